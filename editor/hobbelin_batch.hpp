@@ -1,0 +1,9 @@
+#pragma once
+
+#include "eprsim/batch.hpp"
+
+namespace epr::editor {
+
+const batch::Program& hobbelinBatch();
+
+}  // namespace epr::editor

@@ -1,0 +1,119 @@
+#include "eprsim/batch.hpp"
+
+#include <cmath>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+#include "shell/field_text.hpp"
+#include "shell/spectrum_file.hpp"
+
+namespace epr::batch {
+
+float realValue(std::string_view name, std::string_view text) {
+    const auto value = readRealFieldText(text);
+    if (!value) {
+        throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) +
+                         "' is not a number");
+    }
+    return *value;
+}
+
+int intValue(std::string_view name, std::string_view text) {
+    const float value = realValue(name, text);
+    if (std::fabs(value) > 2.0e9f) {
+        throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) +
+                         "' is out of range");
+    }
+    return static_cast<int>(value);
+}
+
+int switchValue(std::string_view name, std::string_view text) {
+    if (text == "on" || text == "yes" || text == "true" || text == "1") {
+        return -1;
+    }
+    if (text == "off" || text == "no" || text == "false" || text == "0") {
+        return 0;
+    }
+    throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) +
+                     "' (use on or off)");
+}
+
+void requireRange(std::string_view name, double value, double low, double high) {
+    if (!(value >= low && value <= high)) {
+        std::ostringstream message;
+        message << "bad value for " << name << ": " << value << " is outside " << low << " ... "
+                << high;
+        throw UsageError(message.str());
+    }
+}
+
+std::string showReal(float value) {
+    std::ostringstream text;
+    text << std::setprecision(7) << value;
+    return text.str();
+}
+
+std::string showInt(int value) { return std::to_string(value); }
+
+std::string showSwitch(int flag) { return flag != 0 ? "on" : "off"; }
+
+std::optional<Assignment> splitAssignment(std::string_view argument) {
+    if (argument.starts_with("-")) {
+        return std::nullopt;
+    }
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string_view::npos || equals == 0) {
+        return std::nullopt;
+    }
+    return Assignment{argument.substr(0, equals), argument.substr(equals + 1)};
+}
+
+std::string_view ArgumentCursor::valueOf(std::string_view option) {
+    if (done()) {
+        throw UsageError(std::string(program_) + ": " + std::string(option) +
+                         " needs a file name");
+    }
+    return next();
+}
+
+void unknownArgument(std::string_view program, std::string_view argument) {
+    throw UsageError(std::string(program) + ": unknown argument '" + std::string(argument) +
+                     "' (see 'eprsim " + std::string(program) + " --help')");
+}
+
+void loadExperimental(const std::filesystem::path& path, SpectrumTrace& trace, int& pointCount) {
+    const SpectrumRefusal refusal = loadSpectrumFile(path, trace, pointCount);
+    if (refusal != SpectrumRefusal::none) {
+        throw UsageError("cannot load " + path.string() + ": " + std::string(describe(refusal)));
+    }
+}
+
+void storeSpectrum(const std::filesystem::path& path, std::span<const float> values, bool force) {
+    const StoreFailure failure = storeSpectrumFile(path, values, force);
+    if (failure == StoreFailure::exists) {
+        throw UsageError("cannot store " + path.string() +
+                         ": the file exists (give --force to replace it)");
+    }
+    if (failure != StoreFailure::none) {
+        throw UsageError("cannot store " + path.string() + ": " + std::string(describe(failure)));
+    }
+}
+
+void printParameterLine(std::ostream& out, std::string_view name, std::string_view value,
+                        std::string_view unit, std::string_view meaning) {
+    std::string left = "  " + std::string(name) + "=" + std::string(value);
+    if (!unit.empty()) {
+        left += " " + std::string(unit);
+    }
+    out << std::left << std::setw(34) << left << " " << meaning << "\n";
+}
+
+void printOptions(std::ostream& out, std::span<const OptionHelp> options) {
+    for (const auto& option : options) {
+        out << std::left << std::setw(34) << ("  " + std::string(option.syntax)) << " "
+            << option.meaning << "\n";
+    }
+}
+
+}  // namespace epr::batch

@@ -1,0 +1,57 @@
+// eprsim: runs any program of the suite without a window.
+//   eprsim PROGRAM [NAME=VALUE ...] [options]
+
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "eprsim/programs.hpp"
+
+namespace {
+
+void printOverview(std::ostream& out) {
+    out << "usage: eprsim PROGRAM [NAME=VALUE ...] [options]\n"
+           "       eprsim PROGRAM --help\n\n"
+           "NAME=VALUE sets a parameter as if VALUE were typed into its field. Unknown names,\n"
+           "values that are not numbers and values the program refuses are errors (exit 2).\n\n"
+           "Programs:\n";
+    for (const auto* program : epr::batch::allPrograms()) {
+        out << "  " << program->name << std::string(12 - program->name.size(), ' ')
+            << program->summary << "\n";
+    }
+    out << "\nEach program's parameters, defaults and options: eprsim PROGRAM --help\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    if (arguments.empty()) {
+        printOverview(std::cerr);
+        return epr::batch::kExitBadInput;
+    }
+    if (arguments[0] == "--help" || arguments[0] == "-h") {
+        printOverview(std::cout);
+        return 0;
+    }
+    for (const auto* program : epr::batch::allPrograms()) {
+        if (program->name != arguments[0]) {
+            continue;
+        }
+        const std::span<const std::string_view> rest(arguments.begin() + 1, arguments.end());
+        for (const auto argument : rest) {
+            if (argument == "--help" || argument == "-h") {
+                program->help(std::cout);
+                return 0;
+            }
+        }
+        try {
+            return program->run(rest, std::cout);
+        } catch (const epr::batch::UsageError& error) {
+            std::cerr << "eprsim: " << error.what() << "\n";
+            return epr::batch::kExitBadInput;
+        }
+    }
+    std::cerr << "eprsim: unknown program '" << arguments[0] << "' (see 'eprsim --help')\n";
+    return epr::batch::kExitBadInput;
+}

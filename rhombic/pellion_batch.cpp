@@ -1,0 +1,105 @@
+#include "rhombic/pellion_batch.hpp"
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "rhombic/powder_kernel.hpp"
+
+namespace epr::rhombic {
+
+namespace {
+
+using Record = PowderParameters;
+
+const std::vector<batch::Parameter<Record>>& parameters() {
+    using batch::intParameter;
+    using batch::realParameter;
+    static const std::vector<batch::Parameter<Record>> table = {
+        realParameter<Record>("fieldMin", "gauss", "low end of the sweep (B-min)",
+                              [](auto& r) -> auto& { return r.sweep.fieldMin; }),
+        realParameter<Record>("fieldMax", "gauss", "high end of the sweep (B-max)",
+                              [](auto& r) -> auto& { return r.sweep.fieldMax; }),
+        realParameter<Record>("frequency", "MHz", "microwave frequency (Freq)",
+                              [](auto& r) -> auto& { return r.sweep.frequency; }),
+        realParameter<Record>("gZ", "", "principal g-value along z",
+                              [](auto& r) -> auto& { return r.gZ; }),
+        realParameter<Record>("gY", "", "principal g-value along y",
+                              [](auto& r) -> auto& { return r.gY; }),
+        realParameter<Record>("gX", "", "principal g-value along x",
+                              [](auto& r) -> auto& { return r.gX; }),
+        realParameter<Record>("widthZ", "gauss", "half width at half height along z",
+                              [](auto& r) -> auto& { return r.widthZ; }),
+        realParameter<Record>("widthY", "gauss", "half width at half height along y",
+                              [](auto& r) -> auto& { return r.widthY; }),
+        realParameter<Record>("widthX", "gauss", "half width at half height along x",
+                              [](auto& r) -> auto& { return r.widthX; }),
+        intParameter<Record>("thetaSteps", "", "cos(theta) steps of the grid (dim-1)",
+                             [](auto& r) -> auto& { return r.thetaSteps; }),
+        intParameter<Record>("phiSteps", "", "phi steps of the grid (dim-2)",
+                             [](auto& r) -> auto& { return r.phiSteps; }),
+    };
+    return table;
+}
+
+constexpr batch::OptionHelp kOptions[] = {
+    {"--exp FILE", "load an experimental spectrum (sets the point count)"},
+    {"--out FILE", "store the simulated spectrum as a spectrum text file"},
+    {"--force", "replace an existing --out file"},
+};
+
+int run(std::span<const std::string_view> arguments, std::ostream& out) {
+    const auto record = std::make_unique<Record>();
+    std::optional<std::string_view> experimental;
+    std::optional<std::string_view> output;
+    bool force = false;
+    batch::ArgumentCursor cursor("pellion", arguments);
+    while (!cursor.done()) {
+        const std::string_view argument = cursor.next();
+        if (const auto assignment = batch::splitAssignment(argument)) {
+            batch::assignParameter<Record>(parameters(), *record, "pellion", *assignment);
+        } else if (argument == "--exp") {
+            experimental = cursor.valueOf(argument);
+        } else if (argument == "--out") {
+            output = cursor.valueOf(argument);
+        } else if (argument == "--force") {
+            force = true;
+        } else {
+            batch::unknownArgument("pellion", argument);
+        }
+    }
+    if (experimental) {
+        batch::loadExperimental(*experimental, record->experimentalTrace,
+                                record->sweep.pointCount);
+    }
+    simulateRhombicPowder(*record);
+    if (output) {
+        batch::storeSpectrum(*output, record->simulatedTrace.first(record->sweep.pointCount),
+                             force);
+        out << "pellion: stored " << record->sweep.pointCount << " points in " << *output
+            << "\n";
+    }
+    return 0;
+}
+
+void help(std::ostream& out) {
+    const auto defaults = std::make_unique<Record>();
+    out << "eprsim pellion [NAME=VALUE ...] [--exp FILE] [--out FILE] [--force]\n"
+           "  S = 1/2 powder spectrum with rhombic g and anisotropic line width.\n\n"
+           "Parameters (default, unit):\n";
+    batch::printParameterHelp<Record>(out, parameters(), *defaults);
+    out << "\nOptions:\n";
+    batch::printOptions(out, kOptions);
+}
+
+}  // namespace
+
+const batch::Program& pellionBatch() {
+    static const batch::Program program{
+        "pellion", "S = 1/2 powder spectrum with rhombic g and anisotropic line width", run,
+        help};
+    return program;
+}
+
+}  // namespace epr::rhombic

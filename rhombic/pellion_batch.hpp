@@ -1,0 +1,9 @@
+#pragma once
+
+#include "eprsim/batch.hpp"
+
+namespace epr::rhombic {
+
+const batch::Program& pellionBatch();
+
+}  // namespace epr::rhombic

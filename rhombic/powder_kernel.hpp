@@ -1,0 +1,38 @@
+#pragma once
+
+#include "shell/line_shape.hpp"
+#include "shell/spectrum_trace.hpp"
+
+namespace epr::rhombic {
+
+// Pellion's parameter record: sweep, rhombic g and width tensors along common axes, and the
+// cos(theta) x phi orientation grid.
+struct PowderParameters {
+    SweepSettings sweep{2400.0f, 4400.0f, 9500.0f, kTraceCapacity};
+    float gZ = 2.05f;
+    float gY = 1.94f;
+    float gX = 1.9f;
+    float widthZ = 15.0f;  // half width at half height along z, gauss
+    float widthY = 15.0f;
+    float widthX = 15.0f;
+    int thetaSteps = 40;
+    int phiSteps = 10;
+    SpectrumTrace simulatedTrace;
+    SpectrumTrace experimentalTrace;
+    int abortRequested = 0;  // -1 once the abort command has arrived
+    LineShapeTable lineShape;
+};
+
+// pi / 2 as the grid holds it.
+inline constexpr float kQuarterTurn = 1.570796f;
+
+// What happens when a line is added while abortRequested is set: by default the process ends
+// at once with status 0. A handler that returns makes the computation stop and return.
+using AbortHandler = void (*)();
+[[noreturn]] void endProcessOnAbort();
+
+// Fills simulatedTrace with the normalised first-derivative powder spectrum.
+void simulateRhombicPowder(PowderParameters& parameters,
+                           AbortHandler onAbort = endProcessOnAbort);
+
+}  // namespace epr::rhombic

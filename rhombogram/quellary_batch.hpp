@@ -1,0 +1,9 @@
+#pragma once
+
+#include "eprsim/batch.hpp"
+
+namespace epr::rhombogram {
+
+const batch::Program& quellaryBatch();
+
+}  // namespace epr::rhombogram

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace epr {
+
+// 10 * width + decimals of a fixed-point field format; codes outside a program's offer use 20.10.
+using FieldFormatCode = int;
+
+inline constexpr int kFieldTextLimit = 15;
+inline constexpr FieldFormatCode kAllRealCodes[] = {31, 41, 42, 63, 70, 72, 74, 82};
+inline constexpr FieldFormatCode kSharedRealCodes[] = {72, 74, 82};
+inline constexpr int kAllIntWidths[] = {2, 3, 4};
+inline constexpr int kSharedIntWidths[] = {4};
+
+// The number a field text stands for: the first item of its first 15 characters (an item ends at
+// a blank, a comma or a slash; quotes around it are dropped). Nothing when the text is blank or
+// its first item is not a number, so that the caller keeps the previous value.
+std::optional<float> readRealFieldText(std::string_view text);
+
+// The text a real value is shown with: fixed point of the code's width and decimals, leading
+// blanks removed, one blank appended; asterisks when it does not fit.
+std::string realFieldText(float value, FieldFormatCode code,
+                          std::span<const FieldFormatCode> offered = kAllRealCodes);
+
+// The text an integer is shown with in a field of the given width (10 for widths not offered).
+std::string intFieldText(int value, int width, std::span<const int> offered = kAllIntWidths);
+
+}  // namespace epr

@@ -1,0 +1,71 @@
+#include "shell/number_text.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace epr {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<ParsedNumber> parseLeadingNumber(std::string_view text) {
+    std::size_t i = 0;
+    std::string normalised;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        normalised += text[i];
+        ++i;
+    }
+    std::size_t digits = 0;
+    while (i < text.size() && isDigit(text[i])) {
+        normalised += text[i++];
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        normalised += text[i++];
+        while (i < text.size() && isDigit(text[i])) {
+            normalised += text[i++];
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    // An exponent counts only when digits follow it; "1.5E" reads as 1.5.
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            exponent += text[j++];
+        }
+        const std::size_t exponentStart = j;
+        while (j < text.size() && isDigit(text[j])) {
+            exponent += text[j++];
+        }
+        if (j > exponentStart) {
+            normalised += exponent;
+            i = j;
+        }
+    }
+    char* end = nullptr;
+    const double value = std::strtod(normalised.c_str(), &end);
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+    }
+    return ParsedNumber{value, i};
+}
+
+std::optional<double> parseWholeNumber(std::string_view text) {
+    const auto parsed = parseLeadingNumber(text);
+    if (!parsed || parsed->length != text.size()) {
+        return std::nullopt;
+    }
+    return parsed->value;
+}
+
+}  // namespace epr

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace epr {
+
+// Reads a decimal real at the start of `text`: optional sign, digits with an optional decimal
+// point, optional exponent introduced by E or D (either case) with optional sign. Returns the
+// value and the number of characters it used, or nothing when no number starts there or the
+// value lies outside the single-precision range.
+struct ParsedNumber {
+    double value = 0.0;
+    std::size_t length = 0;
+};
+std::optional<ParsedNumber> parseLeadingNumber(std::string_view text);
+
+// The whole of `text` as one number in the same notation, or nothing.
+std::optional<double> parseWholeNumber(std::string_view text);
+
+}  // namespace epr
