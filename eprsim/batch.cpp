@@ -54,9 +54,13 @@ std::string showReal(float value) {
     return text.str();
 }
 
-std::string showInt(int value) { return std::to_string(value); }
+std::string showInt(int value) {
+    return std::to_string(value);
+}
 
-std::string showSwitch(int flag) { return flag != 0 ? "on" : "off"; }
+std::string showSwitch(int flag) {
+    return flag != 0 ? "on" : "off";
+}
 
 std::optional<Assignment> splitAssignment(std::string_view argument) {
     if (argument.starts_with("-")) {
@@ -71,8 +75,7 @@ std::optional<Assignment> splitAssignment(std::string_view argument) {
 
 std::string_view ArgumentCursor::valueOf(std::string_view option) {
     if (done()) {
-        throw UsageError(std::string(program_) + ": " + std::string(option) +
-                         " needs a file name");
+        throw UsageError(std::string(program_) + ": " + std::string(option) + " needs a file name");
     }
     return next();
 }

@@ -21,7 +21,7 @@ namespace epr::batch {
 inline constexpr int kExitBadInput = 2;
 
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -110,14 +110,13 @@ void assignParameter(std::span<const Parameter<Record>> parameters, Record& reco
             return;
         }
     }
-    throw UsageError(std::string(program) + ": unknown parameter '" +
-                     std::string(assignment.name) + "' (see 'eprsim " + std::string(program) +
-                     " --help')");
+    throw UsageError(std::string(program) + ": unknown parameter '" + std::string(assignment.name) +
+                     "' (see 'eprsim " + std::string(program) + " --help')");
 }
 
 // Walks the arguments in order; options that take a value take the next argument.
 class ArgumentCursor {
-public:
+  public:
     ArgumentCursor(std::string_view program, std::span<const std::string_view> arguments)
         : program_(program), arguments_(arguments) {}
 
@@ -126,7 +125,7 @@ public:
     // The value that follows option `option`; an error when there is none.
     std::string_view valueOf(std::string_view option);
 
-private:
+  private:
     std::string_view program_;
     std::span<const std::string_view> arguments_;
     std::size_t index_ = 0;

@@ -15,9 +15,8 @@ namespace epr::batch {
 
 std::span<const Program* const> allPrograms() {
     static const std::array<const Program*, 8> programs = {
-        &rhombic::pellionBatch(),      &hyperfine::brannockBatch(),
-        &rhombogram::quellaryBatch(),  &gstrain::marlinthBatch(),
-        &radicals::corvanelBatch(),    &integerspin::dunmerrowBatch(),
+        &rhombic::pellionBatch(),      &hyperfine::brannockBatch(), &rhombogram::quellaryBatch(),
+        &gstrain::marlinthBatch(),     &radicals::corvanelBatch(),  &integerspin::dunmerrowBatch(),
         &converter::fallowmereBatch(), &editor::hobbelinBatch(),
     };
     return programs;

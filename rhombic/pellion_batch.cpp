@@ -17,28 +17,36 @@ const std::vector<batch::Parameter<Record>>& parameters() {
     using batch::intParameter;
     using batch::realParameter;
     static const std::vector<batch::Parameter<Record>> table = {
-        realParameter<Record>("fieldMin", "gauss", "low end of the sweep (B-min)",
-                              [](auto& r) -> auto& { return r.sweep.fieldMin; }),
-        realParameter<Record>("fieldMax", "gauss", "high end of the sweep (B-max)",
-                              [](auto& r) -> auto& { return r.sweep.fieldMax; }),
-        realParameter<Record>("frequency", "MHz", "microwave frequency (Freq)",
-                              [](auto& r) -> auto& { return r.sweep.frequency; }),
-        realParameter<Record>("gZ", "", "principal g-value along z",
-                              [](auto& r) -> auto& { return r.gZ; }),
-        realParameter<Record>("gY", "", "principal g-value along y",
-                              [](auto& r) -> auto& { return r.gY; }),
-        realParameter<Record>("gX", "", "principal g-value along x",
-                              [](auto& r) -> auto& { return r.gX; }),
-        realParameter<Record>("widthZ", "gauss", "half width at half height along z",
-                              [](auto& r) -> auto& { return r.widthZ; }),
-        realParameter<Record>("widthY", "gauss", "half width at half height along y",
-                              [](auto& r) -> auto& { return r.widthY; }),
-        realParameter<Record>("widthX", "gauss", "half width at half height along x",
-                              [](auto& r) -> auto& { return r.widthX; }),
-        intParameter<Record>("thetaSteps", "", "cos(theta) steps of the grid (dim-1)",
-                             [](auto& r) -> auto& { return r.thetaSteps; }),
-        intParameter<Record>("phiSteps", "", "phi steps of the grid (dim-2)",
-                             [](auto& r) -> auto& { return r.phiSteps; }),
+        realParameter<Record>(
+            "fieldMin", "gauss", "low end of the sweep (B-min)",
+            [](auto& r) -> auto& { return r.sweep.fieldMin; }),
+        realParameter<Record>(
+            "fieldMax", "gauss", "high end of the sweep (B-max)",
+            [](auto& r) -> auto& { return r.sweep.fieldMax; }),
+        realParameter<Record>(
+            "frequency", "MHz", "microwave frequency (Freq)",
+            [](auto& r) -> auto& { return r.sweep.frequency; }),
+        realParameter<Record>(
+            "gZ", "", "principal g-value along z", [](auto& r) -> auto& { return r.gZ; }),
+        realParameter<Record>(
+            "gY", "", "principal g-value along y", [](auto& r) -> auto& { return r.gY; }),
+        realParameter<Record>(
+            "gX", "", "principal g-value along x", [](auto& r) -> auto& { return r.gX; }),
+        realParameter<Record>(
+            "widthZ", "gauss", "half width at half height along z",
+            [](auto& r) -> auto& { return r.widthZ; }),
+        realParameter<Record>(
+            "widthY", "gauss", "half width at half height along y",
+            [](auto& r) -> auto& { return r.widthY; }),
+        realParameter<Record>(
+            "widthX", "gauss", "half width at half height along x",
+            [](auto& r) -> auto& { return r.widthX; }),
+        intParameter<Record>(
+            "thetaSteps", "", "cos(theta) steps of the grid (dim-1)",
+            [](auto& r) -> auto& { return r.thetaSteps; }),
+        intParameter<Record>(
+            "phiSteps", "", "phi steps of the grid (dim-2)",
+            [](auto& r) -> auto& { return r.phiSteps; }),
     };
     return table;
 }
@@ -70,15 +78,13 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
         }
     }
     if (experimental) {
-        batch::loadExperimental(*experimental, record->experimentalTrace,
-                                record->sweep.pointCount);
+        batch::loadExperimental(*experimental, record->experimentalTrace, record->sweep.pointCount);
     }
     simulateRhombicPowder(*record);
     if (output) {
         batch::storeSpectrum(*output, record->simulatedTrace.first(record->sweep.pointCount),
                              force);
-        out << "pellion: stored " << record->sweep.pointCount << " points in " << *output
-            << "\n";
+        out << "pellion: stored " << record->sweep.pointCount << " points in " << *output << "\n";
     }
     return 0;
 }
@@ -97,8 +103,7 @@ void help(std::ostream& out) {
 
 const batch::Program& pellionBatch() {
     static const batch::Program program{
-        "pellion", "S = 1/2 powder spectrum with rhombic g and anisotropic line width", run,
-        help};
+        "pellion", "S = 1/2 powder spectrum with rhombic g and anisotropic line width", run, help};
     return program;
 }
 

@@ -6,7 +6,9 @@
 
 namespace epr::rhombic {
 
-void endProcessOnAbort() { std::exit(0); }
+void endProcessOnAbort() {
+    std::exit(0);
+}
 
 void simulateRhombicPowder(PowderParameters& p, AbortHandler onAbort) {
     constexpr int kEndMargin = 3;

@@ -32,7 +32,6 @@ using AbortHandler = void (*)();
 [[noreturn]] void endProcessOnAbort();
 
 // Fills simulatedTrace with the normalised first-derivative powder spectrum.
-void simulateRhombicPowder(PowderParameters& parameters,
-                           AbortHandler onAbort = endProcessOnAbort);
+void simulateRhombicPowder(PowderParameters& parameters, AbortHandler onAbort = endProcessOnAbort);
 
 }  // namespace epr::rhombic

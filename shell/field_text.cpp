@@ -9,7 +9,9 @@ namespace epr {
 
 namespace {
 
-bool isItemEnd(char c) { return c == ' ' || c == ',' || c == '/'; }
+bool isItemEnd(char c) {
+    return c == ' ' || c == ',' || c == '/';
+}
 
 std::string trimmedWithBlank(std::string text) {
     const std::size_t start = text.find_first_not_of(' ');
@@ -52,11 +54,10 @@ std::string realFieldText(float value, FieldFormatCode code,
     }
     char buffer[64];
     // A format without decimals still shows its decimal point ("5000.").
-    const int length = decimals == 0
-                           ? std::snprintf(buffer, sizeof buffer, "%*.0f.", width - 1,
-                                           static_cast<double>(value))
-                           : std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals,
-                                           static_cast<double>(value));
+    const int length = decimals == 0 ? std::snprintf(buffer, sizeof buffer, "%*.0f.", width - 1,
+                                                     static_cast<double>(value))
+                                     : std::snprintf(buffer, sizeof buffer, "%*.*f", width,
+                                                     decimals, static_cast<double>(value));
     if (length < 0 || length > width) {
         return std::string(static_cast<std::size_t>(width), '*') + ' ';
     }

@@ -13,8 +13,12 @@ namespace epr {
 
 namespace {
 
-bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isSeparator(char c) {
+    return c == ' ' || c == '\t' || c == ',';
+}
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 struct FileCloser {
     void operator()(std::FILE* file) const {

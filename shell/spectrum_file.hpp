@@ -38,9 +38,9 @@ SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues = 
 
 enum class SpectrumRefusal {
     none,
-    cannotOpen,           // the file does not exist or cannot be read
-    badLineTooEarly,      // a line that is not a number before the 21st value
-    tooFewValues,         // fewer than 4 values
+    cannotOpen,       // the file does not exist or cannot be read
+    badLineTooEarly,  // a line that is not a number before the 21st value
+    tooFewValues,     // fewer than 4 values
 };
 std::string_view describe(SpectrumRefusal refusal);
 

@@ -6,7 +6,8 @@
 namespace epr {
 
 std::span<float> SpectrumTrace::first(int n) {
-    return std::span<float>(values).first(static_cast<std::size_t>(std::clamp(n, 0, kTraceCapacity)));
+    return std::span<float>(values).first(
+        static_cast<std::size_t>(std::clamp(n, 0, kTraceCapacity)));
 }
 
 std::span<const float> SpectrumTrace::first(int n) const {
@@ -29,9 +30,13 @@ bool isUsableSweep(const SweepSettings& sweep) {
            std::isfinite(sweep.frequency);
 }
 
-float resonanceField(float frequency, float g) { return kResonanceConstant * frequency / g; }
+float resonanceField(float frequency, float g) {
+    return kResonanceConstant * frequency / g;
+}
 
-float gValueAtField(float frequency, float field) { return kResonanceConstant * frequency / field; }
+float gValueAtField(float frequency, float field) {
+    return kResonanceConstant * frequency / field;
+}
 
 float normaliseTrace(std::span<float> values) {
     if (values.empty()) {

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "rhombic/powder_kernel.hpp"
+#include "shell/spectrum_file.hpp"
+
+namespace epr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class BatchCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        directory = fs::temp_directory_path() /
+                    (std::string("epr-batch-") +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                     std::to_string(::getpid()));
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    Outcome run(const std::string& arguments) const {
+        const fs::path out = directory / "stdout.txt";
+        const fs::path err = directory / "stderr.txt";
+        const std::string command = "cd '" + directory.string() + "' && '" EPR_BIN_DIR "/eprsim' " +
+                                    arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, *readWholeFile(out), *readWholeFile(err)};
+    }
+
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(directory / name, std::ios::binary) << text;
+    }
+
+    fs::path directory;
+};
+
+TEST_F(BatchCommand, WritesTheSpectrumTheKernelComputes) {
+    const Outcome outcome =
+        run("pellion gZ=2.25 gY=2.05 gX=2.05 fieldMin=2500 fieldMax=3700 --out sim.txt");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("sim.txt"), std::string::npos);
+
+    auto p = std::make_unique<rhombic::PowderParameters>();
+    p->gZ = 2.25f;
+    p->gY = 2.05f;
+    p->gX = 2.05f;
+    p->sweep.fieldMin = 2500.0f;
+    p->sweep.fieldMax = 3700.0f;
+    rhombic::simulateRhombicPowder(*p);
+    EXPECT_EQ(readWholeFile(directory / "sim.txt"),
+              spectrumFileText(p->simulatedTrace.first(1024)));
+}
+
+TEST_F(BatchCommand, ExperimentalFileSetsThePointCount) {
+    std::string text;
+    for (int i = 0; i < 500; ++i) {
+        text += std::to_string(std::sin(i * 0.05)) + "\n";
+    }
+    write("exp.txt", text);
+    const Outcome outcome = run("pellion --exp exp.txt --out sim.txt");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const auto stored = readSpectrumText(*readWholeFile(directory / "sim.txt"));
+    EXPECT_EQ(stored.values.size(), 500u);
+}
+
+TEST_F(BatchCommand, BadInputIsRefusedWithStatusTwo) {
+    write("heading.txt", "Field Intensity\n1\n2\n3\n4\n");
+    write("existing.txt", "keep me\n");
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"pellion gQ=2", "unknown parameter 'gQ'"},
+        {"pellion gZ=abc", "bad value for gZ"},
+        {"pellion thetaSteps=", "bad value for thetaSteps"},
+        {"pellion --exp heading.txt", "heading.txt"},
+        {"pellion --exp absent.txt", "absent.txt"},
+        {"pellion --out existing.txt", "existing.txt"},
+        {"pellion --out", "needs a file name"},
+        {"pellion --frobnicate", "unknown argument"},
+        {"noprogram", "unknown program"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.status, 2) << c.arguments;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos)
+            << c.arguments << ": " << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    }
+    EXPECT_EQ(readWholeFile(directory / "existing.txt"), "keep me\n");
+    EXPECT_FALSE(fs::exists(directory / "sim.txt"));
+
+    EXPECT_EQ(run("pellion --out existing.txt --force").status, 0);
+    EXPECT_NE(readWholeFile(directory / "existing.txt"), "keep me\n");
+}
+
+TEST_F(BatchCommand, HelpListsProgramsParametersAndDefaults) {
+    const Outcome overview = run("--help");
+    EXPECT_EQ(overview.status, 0);
+    for (const char* name : {"pellion", "brannock", "quellary", "marlinth", "corvanel", "dunmerrow",
+                             "fallowmere", "hobbelin"}) {
+        EXPECT_NE(overview.out.find(name), std::string::npos) << name;
+    }
+    const Outcome pellion = run("pellion --help");
+    EXPECT_EQ(pellion.status, 0);
+    for (const char* text : {"fieldMin=2400 gauss", "frequency=9500 MHz", "gZ=2.05",
+                             "thetaSteps=40", "--out FILE", "--exp FILE", "--force"}) {
+        EXPECT_NE(pellion.out.find(text), std::string::npos) << text;
+    }
+}
+
+}  // namespace
+}  // namespace epr

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "shell/spectrum_file.hpp"
+
+namespace epr {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SpectrumFileText, SevenCharacterLinesWithCrLf) {
+    EXPECT_EQ(spectrumValueText(0.1234f), " 0.1234");
+    EXPECT_EQ(spectrumValueText(-0.5f), "-0.5000");
+    EXPECT_EQ(spectrumValueText(1.0f), " 1.0000");
+    EXPECT_EQ(spectrumValueText(-1.0f), "-1.0000");
+    EXPECT_EQ(spectrumValueText(0.05f), " 0.0500");
+    EXPECT_EQ(spectrumValueText(123.0f), "*******");
+    EXPECT_EQ(spectrumValueText(-10.0f), "*******");
+
+    const std::vector<float> values(1024, 0.25f);
+    const std::string text = spectrumFileText(values);
+    EXPECT_EQ(text.size(), 1024u * 9u);
+    EXPECT_EQ(text.substr(0, 9), " 0.2500\r\n");
+}
+
+TEST(SpectrumFileText, FirstNumberOfEachLine) {
+    struct Case {
+        const char* line;
+        std::optional<float> value;
+    };
+    const Case cases[] = {
+        {"2.5,7.1", 2.5f}, {"  -3E2  word", -300.0f}, {"12", 12.0f},       {"-3.5", -3.5f},
+        {".25", 0.25f},    {"1.5E-3", 1.5e-3f},       {"1.5D-3", 1.5e-3f}, {"\t4\t5", 4.0f},
+        {"7\r", 7.0f},     {"Field Intensity", {}},   {"12abc", {}},       {"-", {}},
+        {"1e999", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseSpectrumLine(c.line), c.value) << c.line;
+    }
+}
+
+TEST(SpectrumFileText, ReadingSkipsBlankLinesAndAcceptsBothLineEnds) {
+    const auto reading = readSpectrumText("1\r\n\r\n2\n   \n3,x\n4");
+    EXPECT_EQ(reading.values, (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_FALSE(reading.stoppedOnBadLine);
+
+    const auto stopped = readSpectrumText("1\n2\nend\n3\n");
+    EXPECT_EQ(stopped.values, (std::vector<float>{1, 2}));
+    EXPECT_TRUE(stopped.stoppedOnBadLine);
+}
+
+std::string numberLines(int count, int start = 0) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += std::to_string(start + i) + "\n";
+    }
+    return text;
+}
+
+TEST(ExperimentalSpectrum, AcceptanceRules) {
+    struct Case {
+        std::string text;
+        SpectrumRefusal refusal;
+        int pointCount;
+    };
+    const Case cases[] = {
+        {"Field Intensity\n" + numberLines(50), SpectrumRefusal::badLineTooEarly, 1024},
+        {numberLines(20) + "text\n" + numberLines(5), SpectrumRefusal::badLineTooEarly, 1024},
+        {numberLines(30) + "text\n" + numberLines(5), SpectrumRefusal::none, 30},
+        {numberLines(21) + "text\n", SpectrumRefusal::none, 21},
+        {numberLines(10), SpectrumRefusal::none, 10},
+        {numberLines(3), SpectrumRefusal::tooFewValues, 1024},
+        {"", SpectrumRefusal::tooFewValues, 1024},
+        {numberLines(1500), SpectrumRefusal::none, 1024},
+    };
+    for (const auto& c : cases) {
+        SpectrumTrace trace;
+        trace.values[0] = 42.0f;
+        trace.amplitude = 3.0f;
+        int pointCount = 1024;
+        EXPECT_EQ(acceptExperimentalSpectrum(readSpectrumText(c.text), trace, pointCount),
+                  c.refusal)
+            << c.text.substr(0, 20);
+        EXPECT_EQ(pointCount, c.pointCount);
+        if (c.refusal != SpectrumRefusal::none) {
+            EXPECT_EQ(trace.values[0], 42.0f);
+            EXPECT_EQ(trace.amplitude, 3.0f);
+        }
+    }
+}
+
+TEST(ExperimentalSpectrum, OffsetRemovedThenNormalised) {
+    SpectrumTrace trace;
+    int pointCount = 1024;
+    ASSERT_EQ(acceptExperimentalSpectrum(readSpectrumText("5\n6\n7\n9\n"), trace, pointCount),
+              SpectrumRefusal::none);
+    EXPECT_EQ(pointCount, 4);
+    EXPECT_FLOAT_EQ(trace.amplitude, 4.0f);
+    EXPECT_EQ(trace.point(1), 0.0f);
+    EXPECT_FLOAT_EQ(trace.point(2), 0.25f);
+    EXPECT_FLOAT_EQ(trace.point(3), 0.5f);
+    EXPECT_FLOAT_EQ(trace.point(4), 1.0f);
+
+    // All values equal: accepted with amplitude 0, so it is not drawn.
+    ASSERT_EQ(acceptExperimentalSpectrum(readSpectrumText("3\n3\n3\n3\n3\n"), trace, pointCount),
+              SpectrumRefusal::none);
+    EXPECT_EQ(trace.amplitude, 0.0f);
+    EXPECT_EQ(pointCount, 5);
+}
+
+class SpectrumFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        directory = fs::temp_directory_path() /
+                    ("epr-spectrum-files-" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    fs::path directory;
+};
+
+TEST_F(SpectrumFiles, StoreNeverReplacesAnExistingFile) {
+    const fs::path path = directory / "sim.txt";
+    const std::vector<float> values{0.5f, -1.0f, 0.0f, 0.25f};
+    ASSERT_EQ(storeSpectrumFile(path, values), StoreFailure::none);
+    EXPECT_EQ(readWholeFile(path), " 0.5000\r\n-1.0000\r\n 0.0000\r\n 0.2500\r\n");
+
+    const std::vector<float> other{1, 1, 1, 1};
+    EXPECT_EQ(storeSpectrumFile(path, other), StoreFailure::exists);
+    EXPECT_EQ(readWholeFile(path), " 0.5000\r\n-1.0000\r\n 0.0000\r\n 0.2500\r\n");
+    EXPECT_EQ(storeSpectrumFile(path, other, true), StoreFailure::none);
+    EXPECT_EQ(readWholeFile(path)->substr(0, 9), " 1.0000\r\n");
+
+    EXPECT_EQ(storeSpectrumFile(directory / "missing" / "sim.txt", values),
+              StoreFailure::cannotCreate);
+}
+
+TEST_F(SpectrumFiles, StoredSpectrumReadsBack) {
+    const fs::path path = directory / "round.txt";
+    std::vector<float> values(300);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<float>(i % 50) / 49.0f - 0.5f;
+    }
+    ASSERT_EQ(storeSpectrumFile(path, values), StoreFailure::none);
+    SpectrumTrace trace;
+    int pointCount = 1024;
+    ASSERT_EQ(loadSpectrumFile(path, trace, pointCount), SpectrumRefusal::none);
+    EXPECT_EQ(pointCount, 300);
+    EXPECT_NEAR(trace.amplitude, 1.0f, 1e-4f);
+
+    EXPECT_EQ(loadSpectrumFile(directory / "absent.txt", trace, pointCount),
+              SpectrumRefusal::cannotOpen);
+    EXPECT_EQ(loadSpectrumFile(directory, trace, pointCount), SpectrumRefusal::cannotOpen);
+    EXPECT_EQ(pointCount, 300);
+}
+
+}  // namespace
+}  // namespace epr
