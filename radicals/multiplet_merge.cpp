@@ -1,0 +1,207 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "radicals/multiplet.hpp"
+
+namespace epr::radicals {
+
+namespace {
+
+// Bins are this fine against the half width: a bin's lines lie within a few hundredths of a
+// half width of their mean, far below what the point-by-point tolerance can see.
+constexpr double kBinsPerHalfWidth = 256.0;
+// Upper bound of the bin array (two doubles per bin); a multiplet that needs more is left to
+// the line-by-line path.
+constexpr std::size_t kMaxBins = std::size_t{1} << 21;
+
+// Lines at exactly this centre, counted.
+struct ExactCentre {
+    float field;
+    double count;
+};
+
+// Lines of one bin: their total count and the count-weighted mean of their centres.
+struct BinnedCentre {
+    double field;
+    double count;
+};
+
+// Centre fields from which a line still adds something to the trace, widened at each level by
+// how far the nuclei not yet added can still move a line.
+struct Reach {
+    double low;
+    double high;
+    std::array<double, kMaxNuclei> remaining;  // after nucleus k, sum over j > k of I_j |A_j|
+    double margin;                             // covers the rounding of single-precision fields
+
+    bool contains(double field, std::size_t k) const {
+        return field >= low - remaining[k] - margin && field <= high + remaining[k] + margin;
+    }
+};
+
+Reach reachOf(const Multiplet& multiplet, float halfWidth, const SweepSettings& sweep,
+              int pointLimit) {
+    const double step = fieldStep(sweep);
+    const double h = static_cast<double>(halfWidth) * kTableReach;
+    Reach reach{};
+    // A line below low or above high has its last point below 1 or its first beyond pointLimit.
+    reach.low = sweep.fieldMin - h - 2.0 * step;
+    reach.high = sweep.fieldMin + (pointLimit + 2.0) * step + h;
+    double remaining = 0.0;
+    for (std::size_t k = kMaxNuclei; k-- > 0;) {
+        reach.remaining[k] = remaining;
+        remaining += 0.5 * multiplet.twiceSpin[k] * std::fabs(multiplet.splitting[k]);
+    }
+    reach.margin =
+        step + 1.0e-5 * (std::max(std::fabs(reach.low), std::fabs(reach.high)) + remaining);
+    return reach;
+}
+
+std::vector<ExactCentre> exactLevel(const std::vector<ExactCentre>& centres, std::size_t k,
+                                    const Multiplet& multiplet, const Reach& reach) {
+    const int n = multiplet.twiceSpin[k];
+    const float spin = static_cast<float>(n) * 0.5f;
+    std::vector<ExactCentre> next;
+    next.reserve(centres.size() * static_cast<std::size_t>(n + 1));
+    for (const ExactCentre& c : centres) {
+        for (int j = 0; j <= n; ++j) {
+            const float field =
+                shiftedField(c.field, multiplet.splitting[k], static_cast<float>(j) - spin);
+            if (std::isfinite(field) && reach.contains(field, k)) {
+                next.push_back({field, c.count});
+            }
+        }
+    }
+    std::sort(next.begin(), next.end(),
+              [](const ExactCentre& a, const ExactCentre& b) { return a.field < b.field; });
+    // Equal centres add identical shapes: keep one with their summed count.
+    std::vector<ExactCentre> merged;
+    merged.reserve(next.size());
+    for (const ExactCentre& c : next) {
+        if (!merged.empty() && merged.back().field == c.field) {
+            merged.back().count += c.count;
+        } else {
+            merged.push_back(c);
+        }
+    }
+    return merged;
+}
+
+// Dense bins over the fields reachable at one level, reused from level to level.
+class BinGrid {
+  public:
+    // False when the level needs more than kMaxBins bins.
+    bool spanLevel(const Reach& reach, std::size_t k, double binWidth) {
+        origin_ = reach.low - reach.remaining[k] - reach.margin;
+        const double top = reach.high + reach.remaining[k] + reach.margin;
+        const double bins = std::floor((top - origin_) / binWidth) + 1.0;
+        if (!(bins >= 1.0 && bins <= static_cast<double>(kMaxBins))) {
+            return false;
+        }
+        width_ = binWidth;
+        count_.assign(static_cast<std::size_t>(bins), 0.0);
+        moment_.assign(static_cast<std::size_t>(bins), 0.0);
+        return true;
+    }
+
+    void add(double field, double count) {
+        const double position = std::floor((field - origin_) / width_);
+        const std::size_t last = count_.size() - 1;
+        const std::size_t bin =
+            position <= 0.0 ? 0 : std::min(static_cast<std::size_t>(position), last);
+        count_[bin] += count;
+        moment_[bin] += count * field;
+    }
+
+    std::vector<BinnedCentre> occupied() const {
+        std::vector<BinnedCentre> centres;
+        for (std::size_t bin = 0; bin < count_.size(); ++bin) {
+            if (count_[bin] > 0.0) {
+                centres.push_back({moment_[bin] / count_[bin], count_[bin]});
+            }
+        }
+        return centres;
+    }
+
+  private:
+    double origin_ = 0.0;
+    double width_ = 1.0;
+    std::vector<double> count_;
+    std::vector<double> moment_;
+};
+
+}  // namespace
+
+bool addMergedMultiplet(const LineShapeTable& table, std::span<float> values,
+                        const Multiplet& multiplet, float halfWidth, const SweepSettings& sweep,
+                        std::size_t exactCentreLimit) {
+    const int pointLimit = std::min(sweep.pointCount, static_cast<int>(values.size()));
+    const double step = fieldStep(sweep);
+    // Where every line adds nothing, so does the merged multiplet.
+    if (lineCount(multiplet.twiceSpin) == 0 || !(halfWidth > 0.0f) || !std::isfinite(halfWidth) ||
+        !(step > 0.0) || !std::isfinite(step) || pointLimit < 1 ||
+        !std::isfinite(multiplet.centre)) {
+        return true;
+    }
+    for (std::size_t k = 0; k < kMaxNuclei; ++k) {
+        if (multiplet.twiceSpin[k] > 0 && !std::isfinite(multiplet.splitting[k])) {
+            return true;  // every centre is infinite or not a number
+        }
+    }
+    const Reach reach = reachOf(multiplet, halfWidth, sweep, pointLimit);
+    const double binWidth = static_cast<double>(halfWidth) / kBinsPerHalfWidth;
+
+    std::vector<ExactCentre> exact{{multiplet.centre, 1.0}};
+    std::vector<BinnedCentre> binned;
+    bool binning = false;
+    BinGrid grid;
+    for (std::size_t k = 0; k < kMaxNuclei; ++k) {
+        if (!binning) {
+            exact = exactLevel(exact, k, multiplet, reach);
+            if (exact.size() <= exactCentreLimit) {
+                continue;
+            }
+            // Too many distinct centres: from here on they are binned.
+            if (!grid.spanLevel(reach, k, binWidth)) {
+                return false;
+            }
+            for (const ExactCentre& c : exact) {
+                grid.add(c.field, c.count);
+            }
+            exact.clear();
+            binning = true;
+        } else {
+            if (!grid.spanLevel(reach, k, binWidth)) {
+                return false;
+            }
+            const int n = multiplet.twiceSpin[k];
+            const double splitting = multiplet.splitting[k];
+            for (const BinnedCentre& c : binned) {
+                for (int j = 0; j <= n; ++j) {
+                    const double field = c.field + splitting * (j - 0.5 * n);
+                    if (reach.contains(field, k)) {
+                        grid.add(field, c.count);
+                    }
+                }
+            }
+        }
+        binned = grid.occupied();
+    }
+
+    const double lineWeight = multiplet.lineWeight;
+    if (!binning) {
+        for (const ExactCentre& c : exact) {
+            addGaussianLine(table, values, c.field, halfWidth,
+                            static_cast<float>(lineWeight * c.count), sweep, 0);
+        }
+    } else {
+        for (const BinnedCentre& c : binned) {
+            addGaussianLine(table, values, static_cast<float>(c.field), halfWidth,
+                            static_cast<float>(lineWeight * c.count), sweep, 0);
+        }
+    }
+    return true;
+}
+
+}  // namespace epr::radicals
