@@ -1,0 +1,56 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "rhombogram/rhombicity_spectra.hpp"
+
+namespace epr::rhombogram {
+namespace {
+
+std::unique_ptr<QuellaryState> startState(int twoS, float rhombicity) {
+    auto state = std::make_unique<QuellaryState>();
+    state->twoS = twoS;
+    state->rhombicity = rhombicity;
+    buildQuellaryLineTable(state->lineTable);
+    updateEffectiveGValues(*state);
+    return state;
+}
+
+void effectiveGValuesNineHalves(benchmark::State& bench) {
+    float gReal = 2.0f;
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(computeEffectiveGValues(9, 0.1f, gReal, 9400.0f));
+    }
+}
+BENCHMARK(effectiveGValuesNineHalves)->Unit(benchmark::kMicrosecond);
+
+void sumSpectrumFiveHalves(benchmark::State& bench) {
+    const auto state = startState(5, 0.0f);
+    for (auto _ : bench) {
+        sumSpectrum(*state);
+        benchmark::DoNotOptimize(state->simulatedTrace.values.data());
+    }
+}
+BENCHMARK(sumSpectrumFiveHalves)->Unit(benchmark::kMillisecond);
+
+// At E/D = 0.1 all three doublets of S = 5/2 contribute.
+void sumSpectrumFiveHalvesRhombic(benchmark::State& bench) {
+    const auto state = startState(5, 0.1f);
+    for (auto _ : bench) {
+        sumSpectrum(*state);
+        benchmark::DoNotOptimize(state->simulatedTrace.values.data());
+    }
+}
+BENCHMARK(sumSpectrumFiveHalvesRhombic)->Unit(benchmark::kMillisecond);
+
+void distributedSpectrumFiveHalves(benchmark::State& bench) {
+    const auto state = startState(5, 0.1f);
+    for (auto _ : bench) {
+        distributedSpectrum(*state);
+        benchmark::DoNotOptimize(state->simulatedTrace.values.data());
+    }
+}
+BENCHMARK(distributedSpectrumFiveHalves)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace epr::rhombogram

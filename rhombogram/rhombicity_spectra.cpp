@@ -1,0 +1,206 @@
+#include "rhombogram/rhombicity_spectra.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace epr::rhombogram {
+
+namespace {
+
+// Peak-to-peak of the values; 0 when flat or when any value is not finite.
+float peakToPeak(std::span<const float> values) {
+    if (!std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) {
+        return 0.0f;
+    }
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    const float range = *high - *low;
+    return range > 0.0f && std::isfinite(range) ? range : 0.0f;
+}
+
+// simulated = values * blowUp / range, or zeros with amplitude 0 for a flat sum.
+void storeNormalised(SpectrumTrace& simulated, std::span<const float> values, float blowUp) {
+    const float range = peakToPeak(values);
+    simulated.amplitude = range;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!(range > 0.0f)) {
+            simulated.values[i] = 0.0f;
+            continue;
+        }
+        const float scaled = values[i] * blowUp;
+        // Only a huge blow up overflows the product; the quotient itself is at most blowUp.
+        simulated.values[i] =
+            std::isfinite(scaled)
+                ? scaled / range
+                : static_cast<float>(static_cast<double>(values[i]) * static_cast<double>(blowUp) /
+                                     static_cast<double>(range));
+    }
+}
+
+// The g-values of one doublet as the powder grid pairs them with its axes.
+struct OrderedAxes {
+    int largest = 0;
+    int middle = 0;
+    int smallest = 0;
+};
+
+// The first largest and the first smallest, scanning z, y, x with strict comparisons; the middle
+// one is the last index that is neither (x when all three are equal).
+OrderedAxes orderAxes(const std::array<float, 3>& g) {
+    OrderedAxes axes;
+    for (int i = 1; i < 3; ++i) {
+        if (g[static_cast<std::size_t>(i)] > g[static_cast<std::size_t>(axes.largest)]) {
+            axes.largest = i;
+        }
+        if (g[static_cast<std::size_t>(i)] < g[static_cast<std::size_t>(axes.smallest)]) {
+            axes.smallest = i;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (i != axes.largest && i != axes.smallest) {
+            axes.middle = i;
+        }
+    }
+    return axes;
+}
+
+}  // namespace
+
+void doubletPowderSpectrum(QuellaryState& state, std::array<float, 3> g,
+                           std::array<float, 3> widths, float residualWidth) {
+    std::span<float> trace(state.doubletTrace);
+    std::fill(trace.begin(), trace.end(), 0.0f);
+    const SweepSettings& sweep = state.sweep;
+    const float step = quellaryFieldStep(sweep);
+    if (!(step > 0.0f) || !std::isfinite(step) || state.stepZ < 1) {
+        return;
+    }
+    buildQuellaryLineTable(state.lineTable);
+    const float c0 = kResonanceConstant * sweep.frequency;
+
+    const OrderedAxes axes = orderAxes(g);
+    auto at = [](int i) { return static_cast<std::size_t>(i); };
+    const float gMax = g[at(axes.largest)];
+    const float gMid = g[at(axes.middle)];
+    const float gMin = g[at(axes.smallest)];
+    const float gMax2 = gMax * gMax;
+    const float gMid2 = gMid * gMid;
+    const float gMin2 = gMin * gMin;
+    const float gMax4 = gMax2 * gMax2;
+    const float gMid4 = gMid2 * gMid2;
+    const float gMin4 = gMin2 * gMin2;
+    const float wMax = widths[at(axes.largest)];
+    const float wMid = widths[at(axes.middle)];
+    const float wMin = widths[at(axes.smallest)];
+    const float widthMax = wMax * wMax * gMax4;
+    const float widthMid = wMid * wMid * gMid4;
+    const float widthMin = wMin * wMin * gMin4;
+    const float residual2 = residualWidth * residualWidth;
+    const float ringWeight = static_cast<float>(state.stepXY);
+
+    // Single-precision counters: u from 1 down by 1/stepZ per ring, and the azimuth from pi/2
+    // down by (pi/2)/j per orientation of ring j, never reset between rings.
+    float phi = kQuarterTurn;
+    float u = 1.0f;
+    const float du = 1.0f / static_cast<float>(state.stepZ);
+    for (int j = 1; j <= state.stepZ; ++j) {
+        const float ring = static_cast<float>(j);
+        const float u2 = u * u;
+        const float s2 = 1.0f - u2;
+        const float dphi = kQuarterTurn / ring;
+        for (int k = 1; k <= j; ++k) {
+            const float cp = std::cos(phi);
+            const float cp2 = cp * cp;
+            const float onMin = (1.0f - cp2) * s2;
+            const float onMid = cp2 * s2;
+            const float onMax = u2;
+            const float g2 = gMin2 * onMin + gMax2 * onMax + gMid2 * onMid;
+            const float gEff = std::sqrt(g2);
+            const float field = c0 / gEff;
+            if (field >= sweep.fieldMin && field <= sweep.fieldMax) {
+                const float transition = (gMin2 - gMin4 * onMin / g2) +
+                                         (gMid2 - gMid4 * onMid / g2) +
+                                         (gMax2 - gMax4 * onMax / g2);
+                const float intensity = transition / gEff * ringWeight / ring;
+                const float width =
+                    std::sqrt((widthMin * onMin + widthMax * onMax + widthMid * onMid) / (g2 * g2) +
+                              residual2);
+                addTableLine(state.lineTable, trace, sweep, field, intensity, width);
+            }
+            phi -= dphi;
+        }
+        u -= du;
+    }
+    differentiateTrace(trace, DerivativeForm::first);
+}
+
+void sumSpectrum(QuellaryState& state) {
+    std::fill(state.simulatedTrace.values.begin(), state.simulatedTrace.values.end(), 0.0f);
+    std::fill(state.unscaledSum.begin(), state.unscaledSum.end(), 0.0f);
+    const float width = state.linewidth;
+    const int doublets = doubletCount(state.twoS);
+    for (int k = 0; k < doublets; ++k) {
+        const DoubletGValues::Row& row = state.doubletGValues.rows[static_cast<std::size_t>(k)];
+        const std::array<float, 3> g = {static_cast<float>(row[kColumnZ]),
+                                        static_cast<float>(row[kColumnY]),
+                                        static_cast<float>(row[kColumnX])};
+        // A doublet with a tiny g-value resonates far outside any sweep (the negated test also
+        // skips NaN); a row still unset (no resonance field, e.g. at frequency 0) has no lines.
+        if (row == DoubletGValues::kUnsetRow ||
+            !std::all_of(g.begin(), g.end(), [](float v) { return v >= kSmallestDoubletG; })) {
+            continue;
+        }
+        doubletPowderSpectrum(state, g, {width, width, width}, width);
+        for (std::size_t i = 0; i < state.doubletTrace.size(); ++i) {
+            state.simulatedTrace.values[i] += state.doubletTrace[i];
+            state.unscaledSum[i] += state.doubletTrace[i];
+        }
+    }
+    storeNormalised(state.simulatedTrace, state.simulatedTrace.values, state.blowUp);
+}
+
+void distributedSpectrum(QuellaryState& state, const ProgressReport& progress) {
+    const float lambda0 = state.rhombicity;
+    const int half = (distributionStepCount(state.distributionSteps) - 1) / 2;
+    const int steps = 2 * half + 1;
+    const float h = static_cast<float>(half);
+    const float spread = state.spreadPercent / 100.0f * kDistributionReach;
+    // On the scale D = 10, E = 10 lambda0: relative shifts scale with D and E, absolute ones are
+    // the same for both.
+    const bool relative = state.distributionMode == DistributionMode::relative;
+    const float a = relative ? 10.0f * spread / h : spread / h;
+    const float b = relative ? 10.0f * lambda0 * spread / h : spread / h;
+    const float weightScale = h / kDistributionReach;
+
+    std::fill(state.distributedSum.begin(), state.distributedSum.end(), 0.0f);
+    float x = -h;
+    for (int k = 1; k <= steps; ++k) {
+        std::fill(state.unscaledSum.begin(), state.unscaledSum.end(), 0.0f);
+        const float t = x / weightScale;
+        const float weight = std::exp(-kDistributionWeightFactor * (t * t));
+        const float denominator = x * a + 10.0f;
+        // A shift that cancels D altogether has no rhombicity: the step is left out.
+        if (denominator != 0.0f) {
+            float r = std::fabs((10.0f * lambda0 - x * b) / denominator);
+            if (r > kMaxRhombicity) {
+                r = kMaxRhombicity - std::fmod(r, kMaxRhombicity);
+            }
+            if (std::isfinite(r)) {
+                state.doubletGValues = computeEffectiveGValues(
+                    state.twoS, r, state.gReal, state.sweep.frequency, state.zeroFieldSplitting);
+                sumSpectrum(state);
+                for (std::size_t i = 0; i < state.distributedSum.size(); ++i) {
+                    state.distributedSum[i] += weight * state.unscaledSum[i];
+                }
+            }
+        }
+        if (progress) {
+            progress(k);
+        }
+        x += 1.0f;
+    }
+    storeNormalised(state.simulatedTrace, state.distributedSum, state.blowUp);
+    state.amplitude = state.simulatedTrace.amplitude;
+    updateEffectiveGValues(state);
+}
+
+}  // namespace epr::rhombogram
