@@ -1,0 +1,38 @@
+#pragma once
+
+namespace epr::platform {
+
+// A colour of three components 0 ... 255.
+struct Colour {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+
+    // The single number a colour is stored as: r + 256 g + 65536 b.
+    constexpr int value() const { return r + 256 * g + 65536 * b; }
+    friend constexpr bool operator==(const Colour&, const Colour&) = default;
+};
+
+enum class PenStyle { solid, dashed };
+
+struct Pen {
+    Colour colour;
+    int width = 1;
+    PenStyle style = PenStyle::solid;
+    friend constexpr bool operator==(const Pen&, const Pen&) = default;
+};
+
+// What a dialog procedure may draw on the main window: lines with a pen in plain copy mode, and
+// the pattern-invert of a rectangle (drawing it twice restores the pixels). Coordinates are
+// client pixels of the main window, x to the right, y downward.
+class Canvas {
+  public:
+    virtual ~Canvas() = default;
+    virtual void setPen(const Pen& pen) = 0;
+    virtual void moveTo(int x, int y) = 0;
+    // A line from the current position to (x, y), which becomes the current position.
+    virtual void lineTo(int x, int y) = 0;
+    virtual void invertRect(int x, int y, int width, int height) = 0;
+};
+
+}  // namespace epr::platform

@@ -1,0 +1,43 @@
+#pragma once
+
+// The contract between a host and a program's dialog procedure. The procedure owns the
+// program's parameter record; the host calls it, and it talks to the controls only through the
+// host, by control id.
+
+#include "platform/canvas.hpp"
+#include "platform/host.hpp"
+
+namespace epr::platform {
+
+// Why a control sent its command. Procedures dispatch on the id alone; the kind is there for
+// hosts and tests.
+enum class Notification {
+    clicked,  // a button, check box or radio button was pressed (or Enter, Escape, close box)
+    changed,  // an edit's text changed, typed or set
+    focusIn,
+    focusOut,
+};
+
+class DialogProcedure {
+  public:
+    virtual ~DialogProcedure() = default;
+
+    // The dialog exists with its controls and its size; write the defaults into the fields.
+    virtual void init(DialogHost& host) = 0;
+
+    // A command from control `id`. Returns true when the procedure handled it as its own
+    // (the compute command), false otherwise; hosts do not depend on the value.
+    virtual bool command(DialogHost& host, int id, Notification notification) = 0;
+
+    // A track bar or up-down control `id` moved.
+    virtual bool scroll(DialogHost& host, int id) {
+        (void)host;
+        (void)id;
+        return false;
+    }
+
+    // Paints the main window: the tick axis and the traces.
+    virtual void paint(DialogHost& host, Canvas& canvas) = 0;
+};
+
+}  // namespace epr::platform

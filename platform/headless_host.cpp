@@ -1,0 +1,363 @@
+#include "platform/headless_host.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "shell/frame.hpp"
+
+namespace epr::platform {
+
+void RecordingCanvas::setPen(const Pen& pen) {
+    calls.push_back({CanvasCall::Op::setPen, pen, 0, 0, 0, 0});
+}
+void RecordingCanvas::moveTo(int x, int y) {
+    calls.push_back({CanvasCall::Op::moveTo, {}, x, y});
+}
+void RecordingCanvas::lineTo(int x, int y) {
+    calls.push_back({CanvasCall::Op::lineTo, {}, x, y});
+}
+void RecordingCanvas::invertRect(int x, int y, int width, int height) {
+    calls.push_back({CanvasCall::Op::invertRect, {}, x, y, width, height});
+}
+
+namespace {
+
+int clampToRange(int value, int low, int high) {
+    return std::clamp(value, std::min(low, high), std::max(low, high));
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(const ProgramResources& resources, HeadlessOptions options)
+    : resources_(resources), options_(options) {
+    int group = -1;
+    bool previousWasRadio = false;
+    int previousId = 0;
+    for (const auto& layout : resources_.dialog.controls) {
+        const bool radio = layout.kind == ControlKind::radioButton;
+        if (radio && (!previousWasRadio || layout.has(style::groupStart))) {
+            ++group;
+        }
+        previousWasRadio = radio;
+        if (layout.id == kStaticId) {
+            continue;
+        }
+        Control control;
+        control.layout = &layout;
+        control.visible = !layout.has(style::hidden);
+        if (layout.kind == ControlKind::edit || layout.kind == ControlKind::label ||
+            layout.kind == ControlKind::pushButton || layout.kind == ControlKind::checkBox ||
+            layout.kind == ControlKind::radioButton || layout.kind == ControlKind::groupBox) {
+            control.text = std::string(layout.caption);
+        }
+        if (layout.kind == ControlKind::edit) {
+            control.text.clear();
+        }
+        if (radio) {
+            control.radioGroup = group;
+        }
+        if (layout.kind == ControlKind::upDown) {
+            control.buddy = layout.buddy != 0 ? layout.buddy : previousId;
+        }
+        controls_[layout.id] = control;
+        previousId = layout.id;
+    }
+}
+
+void HeadlessHost::start(DialogProcedure& procedure) {
+    procedure_ = &procedure;
+    procedure.init(*this);
+}
+
+HeadlessHost::Control* HeadlessHost::find(int id) {
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : &it->second;
+}
+
+const HeadlessHost::Control* HeadlessHost::find(int id) const {
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : &it->second;
+}
+
+bool HeadlessHost::acceptsInput(int id) const {
+    const Control* control = find(id);
+    return running() && procedure_ != nullptr && control != nullptr && control->visible &&
+           !control->layout->has(style::disabled);
+}
+
+void HeadlessHost::send(int id, Notification notification) {
+    if (procedure_ != nullptr && running()) {
+        procedure_->command(*this, id, notification);
+    }
+}
+
+void HeadlessHost::sendScroll(int id) {
+    if (procedure_ != nullptr && running()) {
+        procedure_->scroll(*this, id);
+    }
+}
+
+void HeadlessHost::type(int id, std::string_view text) {
+    if (!acceptsInput(id) || find(id)->layout->kind != ControlKind::edit ||
+        find(id)->layout->has(style::readOnly)) {
+        return;
+    }
+    setText(id, text);
+}
+
+bool HeadlessHost::click(int id) {
+    if (!acceptsInput(id)) {
+        return false;
+    }
+    Control& control = *find(id);
+    switch (control.layout->kind) {
+        case ControlKind::pushButton:
+            break;
+        case ControlKind::checkBox:
+            control.checked = !control.checked;
+            break;
+        case ControlKind::radioButton:
+            for (auto& [otherId, other] : controls_) {
+                if (other.radioGroup == control.radioGroup) {
+                    other.checked = otherId == id;
+                }
+            }
+            break;
+        default:
+            return false;
+    }
+    send(id, Notification::clicked);
+    return true;
+}
+
+void HeadlessHost::stepUpDown(int id, int delta) {
+    if (!acceptsInput(id) || find(id)->layout->kind != ControlKind::upDown) {
+        return;
+    }
+    const Control& control = *find(id);
+    // A reversed range (low above high) steps the other way, as the arrows show it.
+    const int direction = control.low <= control.high ? 1 : -1;
+    setUpDownPosition(id, control.position + direction * delta);
+    sendScroll(id);
+}
+
+void HeadlessHost::moveTrackBar(int id, int position) {
+    if (!acceptsInput(id) || find(id)->layout->kind != ControlKind::trackBar) {
+        return;
+    }
+    setTrackBarPosition(id, position);
+    sendScroll(id);
+}
+
+void HeadlessHost::pressKey(std::string_view key) {
+    if (!running() || procedure_ == nullptr) {
+        return;
+    }
+    if (key == "Enter") {
+        for (const auto& layout : resources_.dialog.controls) {
+            if (layout.kind == ControlKind::pushButton && layout.has(style::defaultButton) &&
+                acceptsInput(layout.id)) {
+                send(layout.id, Notification::clicked);
+                return;
+            }
+        }
+        send(kComputeCommand, Notification::clicked);
+        return;
+    }
+    if (key == "Escape") {
+        send(kQuitCommand, Notification::clicked);
+        return;
+    }
+    if (const int command = acceleratorCommand(resources_, key); command != 0) {
+        menuCommand(command);
+    }
+}
+
+void HeadlessHost::closeDialog() {
+    if (running()) {
+        send(kQuitCommand, Notification::clicked);
+    }
+}
+
+void HeadlessHost::menuCommand(int command) {
+    if (running() && mainWindowCommand(command) == FrameAction::closeMainWindow) {
+        closeMainWindow();
+    }
+}
+
+void HeadlessHost::closeMainWindow() {
+    if (running()) {
+        exitCode_ = kExitCode;
+    }
+}
+
+void HeadlessHost::queueFileAnswer(std::optional<std::string> name) {
+    fileAnswers_.push_back(std::move(name));
+}
+
+std::vector<CanvasCall> HeadlessHost::paint() {
+    RecordingCanvas canvas;
+    if (procedure_ != nullptr) {
+        procedure_->paint(*this, canvas);
+    }
+    return canvas.calls;
+}
+
+const std::vector<int>& HeadlessHost::progressHistory(int id) const {
+    static const std::vector<int> none;
+    const Control* control = find(id);
+    return control == nullptr ? none : control->progressHistory;
+}
+
+std::string HeadlessHost::text(int id) const {
+    const Control* control = find(id);
+    return control == nullptr ? std::string() : control->text;
+}
+
+void HeadlessHost::setText(int id, std::string_view text) {
+    Control* control = find(id);
+    if (control == nullptr) {
+        return;
+    }
+    control->text = std::string(text);
+    if (control->layout->kind == ControlKind::edit) {
+        send(id, Notification::changed);
+    }
+}
+
+bool HeadlessHost::isChecked(int id) const {
+    const Control* control = find(id);
+    return control != nullptr && control->checked;
+}
+
+void HeadlessHost::setChecked(int id, bool checked) {
+    if (Control* control = find(id)) {
+        control->checked = checked;
+    }
+}
+
+void HeadlessHost::checkRadioButton(int firstId, int lastId, int id) {
+    for (int other = firstId; other <= lastId; ++other) {
+        setChecked(other, other == id);
+    }
+}
+
+void HeadlessHost::setProgressRange(int id, int low, int high) {
+    if (Control* control = find(id)) {
+        control->low = low;
+        control->high = high;
+        control->position = clampToRange(control->position, low, high);
+    }
+}
+
+void HeadlessHost::setProgressPosition(int id, int position) {
+    if (Control* control = find(id)) {
+        control->position = clampToRange(position, control->low, control->high);
+        control->progressHistory.push_back(control->position);
+    }
+}
+
+int HeadlessHost::progressPosition(int id) const {
+    const Control* control = find(id);
+    return control == nullptr ? 0 : control->position;
+}
+
+void HeadlessHost::setTrackBarRange(int id, int low, int high) {
+    setProgressRange(id, low, high);
+}
+
+void HeadlessHost::setTrackBarPosition(int id, int position) {
+    if (Control* control = find(id)) {
+        control->position = clampToRange(position, control->low, control->high);
+    }
+}
+
+int HeadlessHost::trackBarPosition(int id) const {
+    return progressPosition(id);
+}
+
+void HeadlessHost::setUpDownRange(int id, int low, int high) {
+    if (Control* control = find(id)) {
+        control->low = low;
+        control->high = high;
+    }
+}
+
+void HeadlessHost::setUpDownPosition(int id, int position) {
+    Control* control = find(id);
+    if (control == nullptr) {
+        return;
+    }
+    control->position = clampToRange(position, control->low, control->high);
+    if (control->layout->has(style::setBuddyInt) && control->buddy != 0) {
+        setText(control->buddy, std::to_string(control->position));
+    }
+}
+
+int HeadlessHost::upDownPosition(int id) const {
+    return progressPosition(id);
+}
+
+void HeadlessHost::setVisible(int id, bool visible) {
+    if (Control* control = find(id)) {
+        control->visible = visible;
+    }
+}
+
+bool HeadlessHost::isVisible(int id) const {
+    const Control* control = find(id);
+    return control != nullptr && control->visible;
+}
+
+int HeadlessHost::dialogHeight() const {
+    return options_.dialogHeight.value_or(
+        dialogUnitsToPixelsY(resources_.dialog.height, options_.baseUnits));
+}
+
+int HeadlessHost::mainClientHeight() const {
+    return options_.mainClientHeight.value_or(options_.screen.height);
+}
+
+void HeadlessHost::drawOnMainWindow(const std::function<void(Canvas&)>& draw) {
+    RecordingCanvas canvas;
+    draw(canvas);
+    directDrawing_.insert(directDrawing_.end(), canvas.calls.begin(), canvas.calls.end());
+}
+
+void HeadlessHost::tone(int frequencyHz, int durationMs) {
+    tones_.push_back({frequencyHz, durationMs});
+}
+
+std::optional<std::string> HeadlessHost::chooseFile(FileDialogKind kind,
+                                                    FileDialogSettings& settings) {
+    fileDialogs_.push_back({kind, settings});
+    if (fileAnswers_.empty()) {
+        return std::nullopt;
+    }
+    auto answer = std::move(fileAnswers_.front());
+    fileAnswers_.pop_front();
+    if (!answer || answer->size() > kFileNameCapacity) {
+        return std::nullopt;
+    }
+    // Like the real dialog, a name typed without an extension gets the default one.
+    std::filesystem::path chosen(*answer);
+    if (!chosen.has_extension() && !settings.defaultExtension.empty()) {
+        chosen += "." + settings.defaultExtension;
+    }
+    settings.fileName = chosen.string();
+    return settings.fileName;
+}
+
+void HeadlessHost::showAboutBox() {
+    ++aboutBoxesShown_;
+    aboutLabels_.clear();
+    for (const auto& label : resources_.about.labels) {
+        aboutLabels_[label.id] = aboutLabelText(resources_, label.text);
+    }
+}
+
+void HeadlessHost::quit() {
+    closeMainWindow();
+}
+
+}  // namespace epr::platform

@@ -1,0 +1,167 @@
+#pragma once
+
+// A host without windows: every control's state lives in memory, every tone, repaint request
+// and drawing call is recorded, and the file dialogs are answered from a queue. Tests and the
+// batch command drive programs through it exactly as a user drives the windows.
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.hpp"
+#include "platform/dialog_procedure.hpp"
+#include "platform/dialog_units.hpp"
+#include "platform/host.hpp"
+#include "platform/resources.hpp"
+
+namespace epr::platform {
+
+struct RecordedTone {
+    int frequencyHz = 0;
+    int durationMs = 0;
+    friend bool operator==(const RecordedTone&, const RecordedTone&) = default;
+};
+
+struct CanvasCall {
+    enum class Op { setPen, moveTo, lineTo, invertRect };
+    Op op = Op::moveTo;
+    Pen pen;  // setPen
+    int x = 0;
+    int y = 0;
+    int width = 0;  // invertRect
+    int height = 0;
+    friend bool operator==(const CanvasCall&, const CanvasCall&) = default;
+};
+
+// A canvas that only writes down what it is asked to draw.
+class RecordingCanvas final : public Canvas {
+  public:
+    void setPen(const Pen& pen) override;
+    void moveTo(int x, int y) override;
+    void lineTo(int x, int y) override;
+    void invertRect(int x, int y, int width, int height) override;
+
+    std::vector<CanvasCall> calls;
+};
+
+struct FileDialogRecord {
+    FileDialogKind kind = FileDialogKind::open;
+    FileDialogSettings settings;  // as the dialog was given them
+};
+
+struct HeadlessOptions {
+    ScreenSize screen{};
+    BaseUnits baseUnits{};
+    // The parameter dialog's window height; by default its template height in pixels.
+    std::optional<int> dialogHeight;
+    // The main window's client height; by default the screen height.
+    std::optional<int> mainClientHeight;
+};
+
+class HeadlessHost final : public DialogHost {
+  public:
+    explicit HeadlessHost(const ProgramResources& resources, HeadlessOptions options = {});
+
+    // Creates the controls from the template and runs the procedure's initialisation.
+    void start(DialogProcedure& procedure);
+
+    // What a user does. Hidden or disabled controls take no input; after the program has ended
+    // nothing has an effect.
+    void type(int id, std::string_view text);  // replaces an edit's text
+    bool click(int id);                        // button, check box (flips) or radio button (checks)
+    void stepUpDown(int id, int delta);        // arrow clicks: position moves within its range
+    void moveTrackBar(int id, int position);
+    // "Enter" (the default button, else command 1), "Escape" (command 2) or an accelerator key.
+    void pressKey(std::string_view key);
+    void closeDialog();  // the dialog's close box
+    void menuCommand(int command);
+    void closeMainWindow();
+
+    // The next file dialog is answered with this name, or cancelled with nothing. Without a
+    // queued answer a dialog is cancelled.
+    void queueFileAnswer(std::optional<std::string> name);
+
+    // Paints the main window now, as after a repaint request, and returns the drawing calls.
+    std::vector<CanvasCall> paint();
+
+    const std::vector<RecordedTone>& tones() const { return tones_; }
+    int repaintRequests() const { return repaintRequests_; }
+    const std::vector<FileDialogRecord>& fileDialogs() const { return fileDialogs_; }
+    const std::vector<CanvasCall>& directDrawing() const { return directDrawing_; }
+    // Every position a progress bar was set to, in order.
+    const std::vector<int>& progressHistory(int id) const;
+    // The label texts of the last About box shown, by label id.
+    const std::map<int, std::string>& aboutLabels() const { return aboutLabels_; }
+    int aboutBoxesShown() const { return aboutBoxesShown_; }
+    bool running() const { return !exitCode_.has_value(); }
+    std::optional<int> exitCode() const { return exitCode_; }
+    // True when the control exists in the template (hidden or not).
+    bool hasControl(int id) const { return controls_.contains(id); }
+    const ProgramResources& resources() const { return resources_; }
+
+    // DialogHost
+    std::string text(int id) const override;
+    void setText(int id, std::string_view text) override;
+    bool isChecked(int id) const override;
+    void setChecked(int id, bool checked) override;
+    void checkRadioButton(int firstId, int lastId, int id) override;
+    void setProgressRange(int id, int low, int high) override;
+    void setProgressPosition(int id, int position) override;
+    int progressPosition(int id) const override;
+    void setTrackBarRange(int id, int low, int high) override;
+    void setTrackBarPosition(int id, int position) override;
+    int trackBarPosition(int id) const override;
+    void setUpDownRange(int id, int low, int high) override;
+    void setUpDownPosition(int id, int position) override;
+    int upDownPosition(int id) const override;
+    void setVisible(int id, bool visible) override;
+    bool isVisible(int id) const override;
+    ScreenSize screenSize() const override { return options_.screen; }
+    int dialogHeight() const override;
+    int mainClientHeight() const override;
+    void requestRepaint() override { ++repaintRequests_; }
+    void drawOnMainWindow(const std::function<void(Canvas&)>& draw) override;
+    void tone(int frequencyHz, int durationMs) override;
+    std::optional<std::string> chooseFile(FileDialogKind kind,
+                                          FileDialogSettings& settings) override;
+    void showAboutBox() override;
+    void quit() override;
+
+  private:
+    struct Control {
+        const ControlTemplate* layout = nullptr;
+        std::string text;
+        bool checked = false;
+        bool visible = true;
+        int low = 0;
+        int high = 100;
+        int position = 0;
+        int radioGroup = -1;
+        int buddy = 0;
+        std::vector<int> progressHistory;
+    };
+
+    Control* find(int id);
+    const Control* find(int id) const;
+    bool acceptsInput(int id) const;
+    void send(int id, Notification notification);
+    void sendScroll(int id);
+
+    const ProgramResources& resources_;
+    HeadlessOptions options_;
+    DialogProcedure* procedure_ = nullptr;
+    std::map<int, Control> controls_;
+    std::deque<std::optional<std::string>> fileAnswers_;
+    std::vector<RecordedTone> tones_;
+    std::vector<FileDialogRecord> fileDialogs_;
+    std::vector<CanvasCall> directDrawing_;
+    std::map<int, std::string> aboutLabels_;
+    int repaintRequests_ = 0;
+    int aboutBoxesShown_ = 0;
+    std::optional<int> exitCode_;
+};
+
+}  // namespace epr::platform

@@ -1,0 +1,82 @@
+#pragma once
+
+// What a dialog procedure may ask of the platform. Controls are addressed by their id in the
+// program's dialog template. Both hosts (the Qt windows and the headless one) implement it.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/canvas.hpp"
+#include "platform/file_dialog.hpp"
+
+namespace epr::platform {
+
+struct ScreenSize {
+    int width = 1280;
+    int height = 1024;
+};
+
+class DialogHost {
+  public:
+    virtual ~DialogHost() = default;
+
+    // Edit and label texts. Setting an edit's text sends the procedure a `changed` command for
+    // it at once, as typing does.
+    virtual std::string text(int id) const = 0;
+    virtual void setText(int id, std::string_view text) = 0;
+
+    // Check boxes and radio buttons; setting sends no command.
+    virtual bool isChecked(int id) const = 0;
+    virtual void setChecked(int id, bool checked) = 0;
+    // Checks `id` and clears the other radio buttons firstId ... lastId.
+    virtual void checkRadioButton(int firstId, int lastId, int id) = 0;
+
+    // Progress bars: the bar shows a new position at once, also while a computation runs.
+    virtual void setProgressRange(int id, int low, int high) = 0;
+    virtual void setProgressPosition(int id, int position) = 0;
+    virtual int progressPosition(int id) const = 0;
+
+    // Track bars; setting sends no scroll notification.
+    virtual void setTrackBarRange(int id, int low, int high) = 0;
+    virtual void setTrackBarPosition(int id, int position) = 0;
+    virtual int trackBarPosition(int id) const = 0;
+
+    // Up-down controls. Setting the position writes it into the buddy (which then sends its
+    // `changed` command) when the up-down has style::setBuddyInt.
+    virtual void setUpDownRange(int id, int low, int high) = 0;
+    virtual void setUpDownPosition(int id, int position) = 0;
+    virtual int upDownPosition(int id) const = 0;
+
+    virtual void setVisible(int id, bool visible) = 0;
+    virtual bool isVisible(int id) const = 0;
+
+    // Geometry: the screen in pixels, the parameter dialog's window height, and the height of
+    // the main window's client area (the bottom of the plot).
+    virtual ScreenSize screenSize() const = 0;
+    virtual int dialogHeight() const = 0;
+    virtual int mainClientHeight() const = 0;
+
+    // Invalidates the main window: it is cleared and the procedure's paint draws it again.
+    virtual void requestRepaint() = 0;
+    // Draws on the main window at once, outside a paint (the marker lines).
+    virtual void drawOnMainWindow(const std::function<void(Canvas&)>& draw) = 0;
+
+    // A tone of the given pitch and length; returns when it has finished. The dialog also
+    // shows a brief visible signal.
+    virtual void tone(int frequencyHz, int durationMs) = 0;
+
+    // The open or save dialog, modal to the main window. Gives the chosen name (also kept in
+    // settings.fileName) or nothing when the user cancels or the dialog fails.
+    virtual std::optional<std::string> chooseFile(FileDialogKind kind,
+                                                  FileDialogSettings& settings) = 0;
+
+    // The About box, modal to the main window; returns when it is closed.
+    virtual void showAboutBox() = 0;
+
+    // Destroys the parameter dialog and closes the main window; the program ends with 0.
+    virtual void quit() = 0;
+};
+
+}  // namespace epr::platform

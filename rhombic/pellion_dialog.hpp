@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/dialog_procedure.hpp"
+#include "platform/file_dialog.hpp"
+#include "rhombic/powder_kernel.hpp"
+#include "shell/plot.hpp"
+
+namespace epr::rhombic {
+
+// Pellion's dialog procedure: owns the parameter record, reads every field on its own
+// notifications, runs the powder simulation on command 1 and paints both traces.
+class PellionDialog final : public platform::DialogProcedure {
+  public:
+    // `onAbort` is what a simulation does when it meets the abort flag (by default the process
+    // ends with 0).
+    explicit PellionDialog(AbortHandler onAbort = endProcessOnAbort);
+
+    void init(platform::DialogHost& host) override;
+    bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
+    void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+
+    PowderParameters& parameters() { return *parameters_; }
+    const PowderParameters& parameters() const { return *parameters_; }
+    const PlotFrame& plotFrame() const { return plotFrame_; }
+    const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
+
+  private:
+    std::unique_ptr<PowderParameters> parameters_;  // large: holds the line-shape table
+    PlotFrame plotFrame_;
+    platform::FileDialogSettings fileDialogs_;
+    AbortHandler onAbort_;
+};
+
+}  // namespace epr::rhombic

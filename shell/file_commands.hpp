@@ -1,0 +1,38 @@
+#pragma once
+
+// The shared file commands of every simulator: read an experimental spectrum, store the
+// simulated one. Every failure is signalled by the error tone only.
+
+#include <string_view>
+
+#include "platform/file_dialog.hpp"
+#include "platform/host.hpp"
+#include "shell/spectrum_trace.hpp"
+
+namespace epr {
+
+inline constexpr std::string_view kFileFilterDescription = "bio EPR data files (*.*)";
+inline constexpr int kErrorToneHz = 40;
+inline constexpr int kErrorToneMs = 20;
+
+// The settings both file dialogs share: one filter, default extension txt, no name yet.
+platform::FileDialogSettings initFileDialogs(
+    std::string_view filterDescription = kFileFilterDescription);
+
+// The short low tone of every file failure and refused command.
+void errorBeep(platform::DialogHost& host);
+
+// Asks for a file and reads it into `trace`: offset of the first value removed, normalised to
+// unit peak-to-peak (its amplitude set), pointCount replaced, then a repaint. A cancelled dialog
+// sounds the tone and repaints; a refused file sounds the tone and changes nothing.
+void loadExperimentalSpectrum(platform::DialogHost& host,
+                              platform::FileDialogSettings& fileDialogSettings,
+                              SpectrumTrace& trace, int& pointCount);
+
+// Asks for a new file name and writes points 1 ... pointCount of `trace`. An existing file is
+// never replaced: choosing one sounds the tone and leaves it untouched. No repaint.
+void storeSimulatedSpectrum(platform::DialogHost& host,
+                            platform::FileDialogSettings& fileDialogSettings,
+                            const SpectrumTrace& trace, int pointCount);
+
+}  // namespace epr
