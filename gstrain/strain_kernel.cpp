@@ -52,56 +52,39 @@ SpeciesTerms speciesTerms(const StrainComponent& c) {
 }
 
 // Walks the whole sphere of directions and adds one line per direction into `cells`.
-void accumulateSpecies(MarlinthParameters& p, const StrainComponent& c, const StrainGrid& grid,
-                       int phiSteps, std::span<float> cells, int progressOffset,
-                       const ProgressReport& progress) {
+void accumulateSpecies(const MarlinthParameters& p, const StrainComponent& c,
+                       const StrainGrid& grid, int phiSteps, std::span<float> cells,
+                       int progressOffset, const ProgressReport& progress) {
     const SpeciesTerms t = speciesTerms(c);
     const float r = residualBroadening(p.residualWidth, grid.gStep);
     const double r2 = static_cast<double>(r) * r;
-
-    // u (cos theta) and phi are single-precision counters; phi is never restarted, each row
-    // adds a full turn to it.
-    const float du = 2.0f / static_cast<float>(p.thetaSteps);
-    float u = 1.0f + du / 4.0f;
-    const float dphi = phiSteps >= 1 ? kFullTurn / static_cast<float>(phiSteps) : 0.0f;
-    float phi = -dphi / 8.0f;
-
-    for (int row = 1; row <= p.thetaSteps; ++row) {
-        u -= du;
-        // Rounding of u over many rows must not leave the sphere.
-        const float sinTheta =
-            static_cast<float>(std::sqrt(std::max(0.0, 1.0 - static_cast<double>(u) * u)));
-        const float lz = u;
-        const double lz2 = static_cast<double>(lz) * lz;
-        for (int step = 0; step < phiSteps; ++step) {
-            phi += dphi;
-            const double angle = phi;
-            const float lx = static_cast<float>(sinTheta * std::cos(angle));
-            const float ly = static_cast<float>(sinTheta * std::sin(angle));
-            const double lx2 = static_cast<double>(lx) * lx;
-            const double ly2 = static_cast<double>(ly) * ly;
-
-            const float g2 = static_cast<float>(t.gX2 * lx2 + t.gY2 * ly2 + t.gZ2 * lz2);
-            if (!(g2 > 0.0f)) {
-                continue;
-            }
-            const float gEff = std::sqrt(g2);
-            const float intensity =
-                static_cast<float>(t.sumOfSquares - (t.gX4 * lx2 + t.gY4 * ly2 + t.gZ4 * lz2) / g2);
-            // The off-diagonal terms keep the signs of the direction cosines: they skew the
-            // powder pattern.
-            const float strain = static_cast<float>(static_cast<double>(c.gX) * c.wXX * lx2 +
-                                                    static_cast<double>(c.gY) * c.wYY * ly2 +
-                                                    static_cast<double>(c.gZ) * c.wZZ * lz2 +
-                                                    2.0 * (static_cast<double>(t.offYZ) * ly * lz +
-                                                           static_cast<double>(t.offXZ) * lx * lz +
-                                                           static_cast<double>(t.offXY) * lx * ly));
-            const float halfWidth =
-                static_cast<float>(std::sqrt(static_cast<double>(strain) * strain / g2 + r2));
-            addStrainLine(cells, p.lineTable, intensity, halfWidth, gEff, grid);
+    const auto addLine = [&](const Orientation& o) {
+        const double lx2 = static_cast<double>(o.lx) * o.lx;
+        const double ly2 = static_cast<double>(o.ly) * o.ly;
+        const double lz2 = static_cast<double>(o.lz) * o.lz;
+        const float g2 = static_cast<float>(t.gX2 * lx2 + t.gY2 * ly2 + t.gZ2 * lz2);
+        if (!(g2 > 0.0f)) {
+            return;
         }
+        const float gEff = std::sqrt(g2);
+        const float intensity =
+            static_cast<float>(t.sumOfSquares - (t.gX4 * lx2 + t.gY4 * ly2 + t.gZ4 * lz2) / g2);
+        // The off-diagonal terms keep the signs of the direction cosines: they skew the powder
+        // pattern.
+        const float strain = static_cast<float>(static_cast<double>(c.gX) * c.wXX * lx2 +
+                                                static_cast<double>(c.gY) * c.wYY * ly2 +
+                                                static_cast<double>(c.gZ) * c.wZZ * lz2 +
+                                                2.0 * (static_cast<double>(t.offYZ) * o.ly * o.lz +
+                                                       static_cast<double>(t.offXZ) * o.lx * o.lz +
+                                                       static_cast<double>(t.offXY) * o.lx * o.ly));
+        const float halfWidth =
+            static_cast<float>(std::sqrt(static_cast<double>(strain) * strain / g2 + r2));
+        addStrainLine(cells, p.lineTable, intensity, halfWidth, gEff, grid);
+    };
+    const auto rowDone = [&](int row) {
         report(progress, clampToInt(static_cast<std::int64_t>(progressOffset) + row));
-    }
+    };
+    walkOrientationGrid(p.thetaSteps, phiSteps, addLine, rowDone);
 }
 
 }  // namespace
@@ -179,13 +162,6 @@ void toFieldSpace(std::span<const float> cells, const StrainGrid& grid, const Sw
         const std::size_t cell = static_cast<std::size_t>(m);
         trace[i] = g * (cells[cell] * (1.0f - o) + cells[cell + 1] * o);
     }
-}
-
-int phiCount(int phiSteps) {
-    if (phiSteps < 1) {
-        return 0;
-    }
-    return phiSteps % 2 != 0 ? phiSteps : phiSteps - 1;
 }
 
 void simulateStrainComponent(MarlinthParameters& p, int speciesNumber, int progressOffset,

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "gstrain/orientation_grid.hpp"
 #include "gstrain/strain_grid.hpp"
 #include "gstrain/strain_line_table.hpp"
 #include "gstrain/strain_parameters.hpp"
@@ -12,7 +13,6 @@ namespace epr::gstrain {
 inline constexpr float kStrainLineReach = 3.157f;
 // ... which is 3.157 * 4054.482 table steps.
 inline constexpr float kStrainTableCutoff = 12800.0f;
-inline constexpr float kFullTurn = 6.283185f;
 
 // Adds one Gaussian line of half width `halfWidth` centred at g = `centre` into `cells`, the
 // 3 * grid.points cells of the working spectrum (cell k, 1-based, stands for
@@ -26,9 +26,6 @@ void addStrainLine(std::span<float> cells, const StrainLineTable& table, float i
 // of the sweep into `trace`, as a field-swept absorption.
 void toFieldSpace(std::span<const float> cells, const StrainGrid& grid, const SweepSettings& sweep,
                   std::span<float> trace);
-
-// The number of phi steps per row: phiSteps made odd by going one lower, 0 when below 1.
-int phiCount(int phiSteps);
 
 // Computes the first-derivative spectrum of species `speciesNumber` (1 ... 5) into points
 // 1 ... pointCount of simulatedTrace, not normalised. After row j of the cos(theta) grid it
