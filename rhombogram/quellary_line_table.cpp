@@ -3,9 +3,51 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "shell/line_shape.hpp"
 
 namespace epr::rhombogram {
+
+namespace {
+
+// The table entry that the n-th point of a line reads.
+int tableEntryOf(float start, float rate, int n) {
+    return static_cast<int>(start + static_cast<float>(n) * rate + 0.5f);
+}
+
+// points[n] += scale * T(entry of point n), four points at a time where the processor allows;
+// the four-wide arithmetic rounds exactly as the one-by-one form.
+void accumulateLine(const QuellaryLineTable& table, std::span<float> points, float start,
+                    float rate, float scale) {
+    const int count = static_cast<int>(points.size());
+    int n = 0;
+#if defined(__SSE2__)
+    const __m128 startV = _mm_set1_ps(start);
+    const __m128 rateV = _mm_set1_ps(rate);
+    const __m128 halfV = _mm_set1_ps(0.5f);
+    const __m128 scaleV = _mm_set1_ps(scale);
+    const __m128 fourV = _mm_set1_ps(4.0f);
+    __m128 nV = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+    alignas(16) std::array<int, 4> entries;
+    for (; n + 4 <= count; n += 4) {
+        const __m128 position = _mm_add_ps(_mm_add_ps(startV, _mm_mul_ps(nV, rateV)), halfV);
+        _mm_store_si128(reinterpret_cast<__m128i*>(entries.data()), _mm_cvttps_epi32(position));
+        const __m128 values = _mm_set_ps(table.entry(entries[3]), table.entry(entries[2]),
+                                         table.entry(entries[1]), table.entry(entries[0]));
+        float* target = points.data() + n;
+        _mm_storeu_ps(target, _mm_add_ps(_mm_loadu_ps(target), _mm_mul_ps(scaleV, values)));
+        nV = _mm_add_ps(nV, fourV);
+    }
+#endif
+    for (; n < count; ++n) {
+        points[static_cast<std::size_t>(n)] += scale * table.entry(tableEntryOf(start, rate, n));
+    }
+}
+
+}  // namespace
 
 void buildQuellaryLineTable(QuellaryLineTable& table) {
     if (table.isBuilt()) {
@@ -52,16 +94,19 @@ void addTableLine(const QuellaryLineTable& table, std::span<float> trace,
     }
     const float rate = step * static_cast<float>(QuellaryLineTable::kHalfSize) / reach;
     const float scale = intensity * rate;
-    float position = 1.0f + (static_cast<float>(first) - left) * rate;
-    for (int i = first; i <= last; ++i) {
-        // A position past either end of the table (lines wider than the table) adds nothing.
-        const float rounded = position + 0.5f;
-        if (rounded >= 1.0f && rounded < static_cast<float>(QuellaryLineTable::kSize + 1)) {
-            trace[static_cast<std::size_t>(i - 1)] +=
-                scale * table.entry(static_cast<int>(rounded));
-        }
-        position += rate;
+    // Table position of point `first`; each further point lies `rate` entries on. Every point's
+    // position is formed from the start rather than by adding `rate` point after point, so that
+    // the points do not wait for one another and four are done at a time.
+    const float start = 1.0f + (static_cast<float>(first) - left) * rate;
+    // The positions grow from at least 1; for lines wider than the table (rate below 1) the
+    // points whose position lies past the last entry add nothing.
+    int count = last - first + 1;
+    while (count > 0 && tableEntryOf(start, rate, count - 1) > QuellaryLineTable::kSize) {
+        --count;
     }
+    accumulateLine(
+        table, trace.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(count)),
+        start, rate, scale);
 }
 
 }  // namespace epr::rhombogram
