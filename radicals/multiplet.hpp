@@ -36,7 +36,7 @@ void addMultipletLineByLine(const LineShapeTable& table, std::span<float> values
                             const SweepSettings& sweep);
 
 // Above this many distinct centres the merged path bins centres instead of keeping them exact.
-inline constexpr std::size_t kExactCentreLimit = 16384;
+inline constexpr std::size_t kExactCentreLimit = 131072;
 
 // The fast path. Lines with exactly equal centres are merged nucleus by nucleus (equivalent
 // nuclei collapse to few centres); once more than exactCentreLimit distinct centres exist, the

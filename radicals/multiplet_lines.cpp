@@ -1,5 +1,7 @@
 #include "radicals/multiplet.hpp"
 
+#include "radicals/line_accumulator.hpp"
+
 namespace epr::radicals {
 
 std::int64_t lineCount(std::span<const int, kMaxNuclei> twiceSpin) {
@@ -17,15 +19,12 @@ namespace {
 
 // The eight nested loops of the stick spectrum, one level per nucleus.
 struct LineByLine {
-    const LineShapeTable& table;
-    std::span<float> values;
+    LineAccumulator& lines;
     const Multiplet& multiplet;
-    float halfWidth;
-    const SweepSettings& sweep;
 
     void addLevel(std::size_t k, float field) const {
         if (k == kMaxNuclei) {
-            addGaussianLine(table, values, field, halfWidth, multiplet.lineWeight, sweep, 0);
+            lines.add(field, multiplet.lineWeight);
             return;
         }
         const int n = multiplet.twiceSpin[k];
@@ -45,8 +44,10 @@ void addMultipletLineByLine(const LineShapeTable& table, std::span<float> values
     if (lineCount(multiplet.twiceSpin) == 0) {
         return;
     }
-    const LineByLine lines{table, values, multiplet, halfWidth, sweep};
-    lines.addLevel(0, multiplet.centre);
+    LineAccumulator lines(table, sweep, halfWidth);
+    const LineByLine loops{lines, multiplet};
+    loops.addLevel(0, multiplet.centre);
+    lines.addTo(values);
 }
 
 }  // namespace epr::radicals

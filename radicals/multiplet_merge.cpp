@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "radicals/line_accumulator.hpp"
 #include "radicals/multiplet.hpp"
 
 namespace epr::radicals {
@@ -21,10 +22,12 @@ struct ExactCentre {
     double count;
 };
 
-// Lines of one bin: their total count and the count-weighted mean of their centres.
+// Lines of one bin: their total count, the count-weighted mean of their centres and the
+// variance of the centres about that mean.
 struct BinnedCentre {
     double field;
     double count;
+    double variance;
 };
 
 // Centre fields from which a line still adds something to the trace, widened at each level by
@@ -88,7 +91,8 @@ std::vector<ExactCentre> exactLevel(const std::vector<ExactCentre>& centres, std
     return merged;
 }
 
-// Dense bins over the fields reachable at one level, reused from level to level.
+// Dense bins over the fields reachable at one level, reused from level to level. Each bin sums
+// the count and the first two moments of its centres about the bin's low edge.
 class BinGrid {
   public:
     // False when the level needs more than kMaxBins bins.
@@ -100,35 +104,46 @@ class BinGrid {
             return false;
         }
         width_ = binWidth;
-        count_.assign(static_cast<std::size_t>(bins), 0.0);
-        moment_.assign(static_cast<std::size_t>(bins), 0.0);
+        const auto size = static_cast<std::size_t>(bins);
+        count_.assign(size, 0.0);
+        moment_.assign(size, 0.0);
+        square_.assign(size, 0.0);
         return true;
     }
 
-    void add(double field, double count) {
+    // Lines of the given count whose centres have this mean and variance.
+    void add(double field, double count, double variance) {
         const double position = std::floor((field - origin_) / width_);
         const std::size_t last = count_.size() - 1;
         const std::size_t bin =
             position <= 0.0 ? 0 : std::min(static_cast<std::size_t>(position), last);
+        const double offset = field - edge(bin);
         count_[bin] += count;
-        moment_[bin] += count * field;
+        moment_[bin] += count * offset;
+        square_[bin] += count * (offset * offset + variance);
     }
 
     std::vector<BinnedCentre> occupied() const {
         std::vector<BinnedCentre> centres;
         for (std::size_t bin = 0; bin < count_.size(); ++bin) {
-            if (count_[bin] > 0.0) {
-                centres.push_back({moment_[bin] / count_[bin], count_[bin]});
+            const double count = count_[bin];
+            if (count > 0.0) {
+                const double mean = moment_[bin] / count;
+                const double variance = std::max(0.0, square_[bin] / count - mean * mean);
+                centres.push_back({edge(bin) + mean, count, variance});
             }
         }
         return centres;
     }
 
   private:
+    double edge(std::size_t bin) const { return origin_ + static_cast<double>(bin) * width_; }
+
     double origin_ = 0.0;
     double width_ = 1.0;
     std::vector<double> count_;
     std::vector<double> moment_;
+    std::vector<double> square_;
 };
 
 }  // namespace
@@ -167,7 +182,7 @@ bool addMergedMultiplet(const LineShapeTable& table, std::span<float> values,
                 return false;
             }
             for (const ExactCentre& c : exact) {
-                grid.add(c.field, c.count);
+                grid.add(c.field, c.count, 0.0);
             }
             exact.clear();
             binning = true;
@@ -176,12 +191,19 @@ bool addMergedMultiplet(const LineShapeTable& table, std::span<float> values,
                 return false;
             }
             const int n = multiplet.twiceSpin[k];
-            const double splitting = multiplet.splitting[k];
+            const float spin = static_cast<float>(n) * 0.5f;
             for (const BinnedCentre& c : binned) {
+                // Each line's field is shifted in single precision, which rounds the shift to the
+                // spacing of single-precision fields there, alike for every line of a bin: the
+                // bin is moved by the shift its mean would get.
+                const auto from = static_cast<float>(c.field);
                 for (int j = 0; j <= n; ++j) {
-                    const double field = c.field + splitting * (j - 0.5 * n);
-                    if (reach.contains(field, k)) {
-                        grid.add(field, c.count);
+                    const float to =
+                        shiftedField(from, multiplet.splitting[k], static_cast<float>(j) - spin);
+                    const double field =
+                        c.field + (static_cast<double>(to) - static_cast<double>(from));
+                    if (std::isfinite(field) && reach.contains(field, k)) {
+                        grid.add(field, c.count, c.variance);
                     }
                 }
             }
@@ -190,17 +212,26 @@ bool addMergedMultiplet(const LineShapeTable& table, std::span<float> values,
     }
 
     const double lineWeight = multiplet.lineWeight;
+    LineAccumulator lines(table, sweep, halfWidth);
     if (!binning) {
         for (const ExactCentre& c : exact) {
-            addGaussianLine(table, values, c.field, halfWidth,
-                            static_cast<float>(lineWeight * c.count), sweep, 0);
+            lines.add(c.field, static_cast<float>(lineWeight * c.count));
         }
     } else {
+        // Two lines at the mean plus and minus the spread keep the first three moments of the
+        // bin's centres, so what is left differs from its lines in the fourth order only.
         for (const BinnedCentre& c : binned) {
-            addGaussianLine(table, values, static_cast<float>(c.field), halfWidth,
-                            static_cast<float>(lineWeight * c.count), sweep, 0);
+            if (c.variance > 0.0) {
+                const double spread = std::sqrt(c.variance);
+                const auto weight = static_cast<float>(0.5 * lineWeight * c.count);
+                lines.addMerged(c.field - spread, weight);
+                lines.addMerged(c.field + spread, weight);
+            } else {
+                lines.addMerged(c.field, static_cast<float>(lineWeight * c.count));
+            }
         }
     }
+    lines.addTo(values);
     return true;
 }
 
