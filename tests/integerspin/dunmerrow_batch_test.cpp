@@ -89,6 +89,18 @@ TEST_F(DunmerrowBatch, EachExperimentalFileSetsThePointCountInTurn) {
     EXPECT_EQ(readSpectrumText(read("parallel.txt")).values.size(), 500u);
 }
 
+TEST_F(DunmerrowBatch, MeasuredFilesLongerThanATraceAreCutToItsCapacity) {
+    // 2048 measured points: the trace keeps the first 1024.
+    ASSERT_EQ(run({"--exp", EPR_SHARED_DATA_DIR "/SAMPLE2.txt", "--exp-normal",
+                   EPR_SHARED_DATA_DIR "/100416_wt60min.txt", "--out", path("parallel.txt"),
+                   "--out-normal", path("normal.txt")}),
+              0);
+    auto p = std::make_unique<DoubletParameters>();
+    simulateDoubletDualMode(*p);
+    EXPECT_EQ(read("parallel.txt"), spectrumFileText(p->parallelTrace.first(1024)));
+    EXPECT_EQ(read("normal.txt"), spectrumFileText(p->normalTrace.first(1024)));
+}
+
 TEST_F(DunmerrowBatch, AReversedSweepStoresFlatSpectra) {
     ASSERT_EQ(
         run({"fieldMin=5000", "--out", path("parallel.txt"), "--out-normal", path("normal.txt")}),
