@@ -67,8 +67,9 @@ void accumulateSpecies(const MarlinthParameters& p, const StrainComponent& c,
             return;
         }
         const float gEff = std::sqrt(g2);
-        const float intensity =
-            static_cast<float>(t.sumOfSquares - (t.gX4 * lx2 + t.gY4 * ly2 + t.gZ4 * lz2) / g2);
+        const double inverseG2 = 1.0 / static_cast<double>(g2);
+        const float intensity = static_cast<float>(
+            t.sumOfSquares - (t.gX4 * lx2 + t.gY4 * ly2 + t.gZ4 * lz2) * inverseG2);
         // The off-diagonal terms keep the signs of the direction cosines: they skew the powder
         // pattern.
         const float strain = static_cast<float>(static_cast<double>(c.gX) * c.wXX * lx2 +
@@ -78,7 +79,7 @@ void accumulateSpecies(const MarlinthParameters& p, const StrainComponent& c,
                                                        static_cast<double>(t.offXZ) * o.lx * o.lz +
                                                        static_cast<double>(t.offXY) * o.lx * o.ly));
         const float halfWidth =
-            static_cast<float>(std::sqrt(static_cast<double>(strain) * strain / g2 + r2));
+            static_cast<float>(std::sqrt(static_cast<double>(strain) * strain * inverseG2 + r2));
         addStrainLine(cells, p.lineTable, intensity, halfWidth, gEff, grid);
     };
     const auto rowDone = [&](int row) {
