@@ -63,6 +63,7 @@ bool accumulateRows(const DoubletParameters& p, std::span<float> parallel,
         if (!(reach >= 1.0f)) {
             continue;
         }
+        // Never more points than the trace holds, whatever rounding does to the quotient.
         const int m = reach >= static_cast<float>(n) ? n : static_cast<int>(reach);
 
         const float u2 = u * u;

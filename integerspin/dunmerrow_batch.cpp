@@ -16,6 +16,18 @@ namespace {
 using Record = DoubletParameters;
 constexpr std::string_view kName = "dunmerrow";
 
+// Past this many steps the single-precision walk of cos(theta) no longer follows the grid it
+// stands for, and the computation runs for many seconds.
+constexpr int kMaximumCosThetaSteps = 100000;
+
+void refuseEndlessGrid(std::string_view name, int steps) {
+    if (steps > kMaximumCosThetaSteps) {
+        throw batch::UsageError("bad value for " + std::string(name) + ": " +
+                                std::to_string(steps) + " is more than " +
+                                std::to_string(kMaximumCosThetaSteps) + " steps");
+    }
+}
+
 const std::vector<batch::Parameter<Record>>& parameters() {
     using batch::intParameter;
     using batch::realParameter;
@@ -39,8 +51,8 @@ const std::vector<batch::Parameter<Record>>& parameters() {
             "splittingCentre", "gauss", "centre of the zero-field splitting distribution (brhom)",
             [](auto& r) -> auto& { return r.splittingCentre; }),
         intParameter<Record>(
-            "cosThetaSteps", "", "steps in cos(theta)",
-            [](auto& r) -> auto& { return r.cosThetaSteps; }),
+            "cosThetaSteps", "", "steps in cos(theta), at most 100000",
+            [](auto& r) -> auto& { return r.cosThetaSteps; }, refuseEndlessGrid),
     };
     return table;
 }

@@ -122,6 +122,7 @@ TEST_F(DunmerrowBatch, RefusesBadInputAndWritesNothing) {
         {{"gPerpendicular=2"}, "unknown parameter 'gPerpendicular'"},
         {{"splittingWidth=wide"}, "bad value for splittingWidth"},
         {{"cosThetaSteps="}, "bad value for cosThetaSteps"},
+        {{"cosThetaSteps=100001"}, "more than 100000 steps"},
         {{"--exp-normal", path("heading.txt")}, "heading.txt"},
         {{"--exp", path("absent.txt")}, "absent.txt"},
         {{"--out-normal"}, "needs a file name"},
