@@ -1,0 +1,39 @@
+#include "converter/conversion_commands.hpp"
+
+#include <algorithm>
+
+#include "converter/master_file.hpp"
+#include "converter/resampling.hpp"
+
+namespace epr::converter {
+
+ConverterRefusal executeConversion(ConverterState& state) {
+    if (!state.masterOpen) {
+        return ConverterRefusal::noMasterOpen;
+    }
+    state.rawRange = 0.0f;
+    state.amplitudeFactor = 0.0f;
+    state.secondDerivativeRange = 0.0f;
+    state.integralRange = 0.0f;
+    state.convertedDrawable = false;
+    state.conversionDone = false;
+    const ConverterRefusal reading = readMasterValues(state);
+    state.masterOpen = false;
+    state.conversionDone = true;
+    if (reading != ConverterRefusal::none) {
+        return reading;
+    }
+    state.convertedDrawable = state.rawRange > 0.0f;
+    return convertTo1024(state);
+}
+
+void setLeftLimit(ConverterState& state, int index) {
+    state.leftLimit = std::clamp(index, 1, kConvertedPoints);
+}
+
+void setRightLimit(ConverterState& state, int index) {
+    const int right = index > state.leftLimit ? index : state.leftLimit + 1;
+    state.rightLimit = std::clamp(right, 1, kConvertedPoints);
+}
+
+}  // namespace epr::converter

@@ -1,0 +1,85 @@
+#pragma once
+
+// Fallowmere's program-wide record: the open master file, the values read from it, the
+// converted 1024-point trace and the traces derived from it.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "shell/spectrum_trace.hpp"
+
+namespace epr::converter {
+
+// A master file gives at most this many values; a full buffer is a count the conversion refuses.
+inline constexpr int kMaxMasterValues = 10000;
+// The conversion takes 20 ... 9999 values.
+inline constexpr int kMinConvertibleCount = 20;
+inline constexpr int kMaxConvertibleCount = 9999;
+// Every converted and derived trace has the suite's 1024 points.
+inline constexpr int kConvertedPoints = kTraceCapacity;
+
+// The head-line display: the first eleven lines, each as a text of 80 characters.
+inline constexpr int kHeadLineCount = 11;
+inline constexpr std::size_t kHeadLineWidth = 80;
+
+// The tone of a refused value count (the file failures use the shell's error tone).
+inline constexpr int kCountToneHz = 1000;
+inline constexpr int kCountToneMs = 50;
+
+// The smoothing window of 2n - 1 points must fit into the 1024 points: n = 1 ... 512.
+inline constexpr int kMinFilterWidth = 1;
+inline constexpr int kMaxFilterWidth = 512;
+
+using MasterValues = std::array<float, kMaxMasterValues>;
+
+struct ConverterState {
+    // The open master file: its whole text while it is open (reading starts at its beginning),
+    // nothing while it is closed. At most one master file is open.
+    std::optional<std::string> openMaster;
+    std::array<std::string, kHeadLineCount> headLines{};
+    int skipLines = 0;
+    int twoColumn = 0;  // check-box flag: 0 off, -1 on (take the second number of each line)
+    // Gate of the conversion command: set by every open command, cleared by every conversion.
+    bool masterOpen = false;
+    // Set by each conversion; the limits and the derived traces take effect on screen from then.
+    bool conversionDone = false;
+    // Set by a conversion whose read values had a positive range.
+    bool convertedDrawable = false;
+
+    MasterValues rawValues{};
+    int rawCount = 0;
+    float rawRange = 0.0f;  // peak-to-peak of the offset-corrected values before normalisation
+
+    // The traces' own amplitude is not used: the ranges below are their presence marks, and a
+    // trace is drawn only while its range is positive.
+    SpectrumTrace convertedTrace;
+    float amplitudeFactor = 0.0f;  // rawRange of the conversion that produced convertedTrace
+    SpectrumTrace secondDerivativeTrace;
+    float secondDerivativeRange = 0.0f;
+    SpectrumTrace integralTrace;
+    float integralRange = 0.0f;
+
+    int leftLimit = 1;
+    int rightLimit = kConvertedPoints;
+    int filterWidth = 1;    // the smoothing sums 2 filterWidth - 1 points
+    int lastHalfWidth = 0;  // filterWidth - 1 of the last smoothing that ran
+
+    // Work copy of the resampling, so that no conversion allocates.
+    MasterValues resampleScratch{};
+};
+
+// Why an operation refused to run; the state is then unchanged unless the operation says
+// otherwise.
+enum class ConverterRefusal {
+    none,
+    cannotOpen,        // the master file does not exist or cannot be read
+    noMasterOpen,      // the conversion needs a freshly opened master file
+    badLineTooEarly,   // a data line that is not a number before the 21st value
+    countOutOfRange,   // fewer than 20 or more than 9999 values (the 1000 Hz tone)
+    filterDoesNotFit,  // filterWidth outside 1 ... 512
+    limitsNotUsable,   // straightening needs two different limits inside 1 ... 1024
+};
+const char* describe(ConverterRefusal refusal);
+
+}  // namespace epr::converter

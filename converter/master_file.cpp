@@ -1,0 +1,168 @@
+#include "converter/master_file.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+
+#include "shell/number_text.hpp"
+#include "shell/spectrum_file.hpp"
+
+namespace epr::converter {
+
+namespace {
+
+bool isSeparator(char c) {
+    return c == ' ' || c == '\t' || c == ',' || c == '\r';
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Walks a text line by line; a line's break (LF or CR LF) is not part of it.
+class LineCursor {
+  public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+
+    std::optional<std::string_view> next() {
+        if (position_ >= text_.size()) {
+            return std::nullopt;
+        }
+        std::size_t end = text_.find('\n', position_);
+        if (end == std::string_view::npos) {
+            end = text_.size();
+        }
+        std::string_view line = text_.substr(position_, end - position_);
+        position_ = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        return line;
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t position_ = 0;
+};
+
+std::string_view skipSeparators(std::string_view text) {
+    const auto start = std::find_if_not(text.begin(), text.end(), isSeparator);
+    return text.substr(static_cast<std::size_t>(start - text.begin()));
+}
+
+enum class Step { value, endOfData, readError };
+
+// One reading step: `count` numbers starting on a new line, of which the last is kept. Empty
+// lines are passed over; a line that runs out of numbers before the step is complete hands over
+// to the next line, whose rest is then ignored like the rest of every line.
+Step readStep(LineCursor& lines, int count, float& kept) {
+    std::string_view rest;
+    for (int taken = 0; taken < count;) {
+        rest = skipSeparators(rest);
+        if (rest.empty()) {
+            const auto line = lines.next();
+            if (!line) {
+                return Step::endOfData;
+            }
+            rest = *line;
+            continue;
+        }
+        const auto number = parseLeadingNumber(rest);
+        if (!number || (number->length < rest.size() && !isSeparator(rest[number->length]))) {
+            return Step::readError;
+        }
+        kept = static_cast<float>(number->value);
+        rest.remove_prefix(number->length);
+        ++taken;
+    }
+    return Step::value;
+}
+
+std::string headLineText(std::string_view line) {
+    std::string text(line.substr(0, kHeadLineWidth));
+    text.resize(kHeadLineWidth, ' ');
+    return text;
+}
+
+}  // namespace
+
+void openMasterText(ConverterState& state, std::string text) {
+    LineCursor lines(text);
+    for (auto& headLine : state.headLines) {
+        const auto line = lines.next();
+        if (!line) {
+            break;
+        }
+        headLine = headLineText(*line);
+    }
+    state.openMaster = std::move(text);
+}
+
+ConverterRefusal readMasterHead(ConverterState& state, const std::filesystem::path& path) {
+    state.openMaster.reset();
+    auto text = readWholeFile(path);
+    if (!text) {
+        return ConverterRefusal::cannotOpen;
+    }
+    openMasterText(state, std::move(*text));
+    return ConverterRefusal::none;
+}
+
+std::string headLineDisplayText(std::string_view headLine) {
+    const auto first = std::find_if_not(headLine.begin(), headLine.end(), isBlank);
+    const auto last = std::find_if_not(headLine.rbegin(), headLine.rend(), isBlank).base();
+    std::string text = first < last ? std::string(first, last) : std::string();
+    text += ' ';
+    return text;
+}
+
+ConverterRefusal readMasterValues(ConverterState& state) {
+    if (!state.openMaster) {
+        state.rawCount = 0;
+        return ConverterRefusal::noMasterOpen;
+    }
+    // Reading closes the file: its text leaves the state.
+    const std::string text = std::move(*state.openMaster);
+    state.openMaster.reset();
+
+    LineCursor lines(text);
+    for (int skipped = 0; skipped < state.skipLines; ++skipped) {
+        if (!lines.next()) {
+            break;
+        }
+    }
+    const int numbersPerStep = state.twoColumn != 0 ? 2 : 1;
+    int n = 0;
+    bool readError = false;
+    while (n < kMaxMasterValues) {
+        float value = 0.0f;
+        const Step step = readStep(lines, numbersPerStep, value);
+        if (step == Step::endOfData) {
+            break;
+        }
+        if (step == Step::readError) {
+            readError = true;
+            break;
+        }
+        state.rawValues[static_cast<std::size_t>(n)] = value;
+        ++n;
+    }
+    state.rawCount = n;
+    if (readError && n < static_cast<int>(kMinimumValuesBeforeBadLine)) {
+        return ConverterRefusal::badLineTooEarly;
+    }
+
+    const std::span<float> values =
+        std::span<float>(state.rawValues).first(static_cast<std::size_t>(n));
+    if (!values.empty()) {
+        const float offset = values[0];
+        for (float& v : values.subspan(1)) {
+            v -= offset;
+        }
+    }
+    state.rawValues[0] = 0.0f;
+    state.rawRange = normaliseTrace(values);
+    return ConverterRefusal::none;
+}
+
+}  // namespace epr::converter

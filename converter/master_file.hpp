@@ -1,0 +1,31 @@
+#pragma once
+
+// Reading a master file: a measured spectrum behind heading lines, with one value per line or
+// field and value pairs. Opening shows the first lines; reading takes the values and closes.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "converter/converter_state.hpp"
+
+namespace epr::converter {
+
+// Opens a master file (closing the one open before): its text becomes the open master file and
+// its first eleven lines the head lines. A file that cannot be read leaves no file open and the
+// head lines unchanged.
+ConverterRefusal readMasterHead(ConverterState& state, const std::filesystem::path& path);
+
+// The same for a text already read: `text` becomes the open master file.
+void openMasterText(ConverterState& state, std::string text);
+
+// A head line as its box shows it: leading and trailing blanks removed, one blank appended.
+std::string headLineDisplayText(std::string_view headLine);
+
+// Reads the values of the open master file after skipLines heading lines, in one- or
+// two-column mode, and closes the file. Accepted values have the first value subtracted and are
+// normalised to a range of 1 (rawRange keeps the range before). A line that is not a number
+// before the 21st value is refused: rawCount keeps the count read, nothing else changes.
+ConverterRefusal readMasterValues(ConverterState& state);
+
+}  // namespace epr::converter
