@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "radicals/interpolated_line.hpp"
+#include "radicals/line_accumulator.hpp"
+#include "radicals/radical_spectrum.hpp"
+
+namespace epr::radicals {
+namespace {
+
+struct LargeCase {
+    const char* name;
+    std::array<int, kMaxNuclei> twiceSpin;
+    std::array<float, kMaxNuclei> splitting;
+    std::size_t exactCentreLimit = kExactCentreLimit;
+};
+
+std::unique_ptr<CorvanelState> stateFor(const LargeCase& c) {
+    auto state = std::make_unique<CorvanelState>();
+    state->twiceSpin = c.twiceSpin;
+    state->splitting = c.splitting;
+    return state;
+}
+
+class MergedAgainstLineByLine : public ::testing::TestWithParam<LargeCase> {};
+
+// The fast path stays within 1e-4 of the peak-to-peak of the reference on every point.
+TEST_P(MergedAgainstLineByLine, AgreeOnEveryPoint) {
+    const LargeCase& c = GetParam();
+    auto reference = stateFor(c);
+    radicalSpectrum(*reference, {MultipletPath::lineByLine});
+    auto merged = stateFor(c);
+    radicalSpectrum(*merged, {MultipletPath::merged, c.exactCentreLimit});
+
+    ASSERT_GT(reference->simulatedTrace.amplitude, 0.0f);
+    EXPECT_NEAR(merged->simulatedTrace.amplitude, reference->simulatedTrace.amplitude,
+                1e-4f * reference->simulatedTrace.amplitude);
+    float worst = 0.0f;
+    for (int i = 1; i <= 1024; ++i) {
+        worst = std::max(
+            worst, std::fabs(merged->simulatedTrace.point(i) - reference->simulatedTrace.point(i)));
+    }
+    EXPECT_LT(worst, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Radicals, MergedAgainstLineByLine,
+                         ::testing::Values(
+                             // 10^6 lines on 46 distinct centres.
+                             LargeCase{"SixEquivalentSpinNineHalves",
+                                       {9, 9, 9, 9, 9, 9},
+                                       {1.7f, 1.7f, 1.7f, 1.7f, 1.7f, 1.7f}},
+                             // Two groups of equivalent nuclei, 160000 lines.
+                             LargeCase{"TwoEquivalentGroups",
+                                       {9, 9, 9, 9, 1, 1, 1, 1},
+                                       {2.1f, 2.1f, 2.1f, 2.1f, 0.7f, 0.7f, 0.7f, 0.7f}},
+                             // 10^6 distinct centres, binned at the last nucleus.
+                             LargeCase{"SixInequivalent",
+                                       {9, 9, 9, 9, 9, 9},
+                                       {0.53f, 0.97f, 1.31f, 1.79f, 2.23f, 2.71f}},
+                             // The same, binned from the third nucleus on.
+                             LargeCase{"SixInequivalentBinnedEarly",
+                                       {9, 9, 9, 9, 9, 9},
+                                       {0.53f, 0.97f, 1.31f, 1.79f, 2.23f, 2.71f},
+                                       100},
+                             // Most of the multiplet outside the sweep, lines dropped on the way.
+                             LargeCase{"MostlyOutsideTheSweep",
+                                       {9, 9, 9, 9, 9, 9},
+                                       {-31.0f, 17.3f, 23.9f, 11.1f, 2.23f, 2.71f},
+                                       1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MultipletPaths, AutomaticChoiceFollowsTheLineCount) {
+    const LargeCase small{"", {9, 9, 9, 9}, {0.53f, 0.97f, 1.31f, 1.79f}};  // 10^4 lines
+    const LargeCase large{
+        "", {9, 9, 9, 9, 9, 9, 9, 9}, {0.53f, 0.97f, 1.31f, 1.79f, 2.23f, 2.71f, 3.17f, 3.59f}};
+    for (const auto& [c, path] :
+         {std::pair{small, MultipletPath::lineByLine}, std::pair{large, MultipletPath::merged}}) {
+        auto automatic = stateFor(c);
+        radicalSpectrum(*automatic);
+        auto chosen = stateFor(c);
+        radicalSpectrum(*chosen, {path});
+        EXPECT_EQ(automatic->simulatedTrace.values, chosen->simulatedTrace.values);
+    }
+}
+
+TEST(MultipletPaths, MergedPathOfFewLinesEqualsTheReference) {
+    auto reference = std::make_unique<CorvanelState>();
+    reference->twiceSpin = {1, 1, 2};
+    reference->splitting = {10.0f, 10.0f, 3.0f};
+    auto merged = std::make_unique<CorvanelState>(*reference);
+    radicalSpectrum(*reference, {MultipletPath::lineByLine});
+    radicalSpectrum(*merged, {MultipletPath::merged});
+    for (int i = 1; i <= 1024; ++i) {
+        ASSERT_NEAR(merged->simulatedTrace.point(i), reference->simulatedTrace.point(i), 1e-6f);
+    }
+}
+
+// Ten million lines of 1e-7 each: a single-precision running sum would stall far below the
+// total; the accumulator gives the total of one line of weight 1.
+TEST(LineAccumulator, ManyTinyLinesSumToTheirTotal) {
+    auto table = std::make_unique<LineShapeTable>();
+    buildLineShapeTable(*table);
+    const SweepSettings sweep{3300.0f, 3500.0f, 9500.0f, 1024};
+    std::vector<float> many(1024, 0.0f);
+    {
+        auto lines = std::make_unique<LineAccumulator>(*table, sweep, 2.0f);
+        for (int i = 0; i < 10'000'000; ++i) {
+            lines->add(3400.0f, 1e-7f);
+        }
+        lines->addTo(many);
+    }
+    std::vector<float> one(1024, 0.0f);
+    addGaussianLine(*table, one, 3400.0f, 2.0f, 1.0f, sweep, 0);
+    const float peak = *std::max_element(one.begin(), one.end());
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        ASSERT_NEAR(many[i], one[i], 1e-5f * peak) << "point " << i + 1;
+    }
+}
+
+// Averaged over centres spread evenly across one table element, the nearest-element lines of
+// addGaussianLine give the interpolated line. Low fields keep the float centres apart by a
+// small part of an element.
+TEST(InterpolatedLine, IsTheAverageOfNearestElementLines) {
+    auto table = std::make_unique<LineShapeTable>();
+    buildLineShapeTable(*table);
+    const SweepSettings sweep{0.0f, 200.0f, 9500.0f, 1024};
+    const double element = 2.0 * 3.65 / 15000.0;  // gauss per table element for halfWidth 2
+    constexpr int kShifts = 64;
+    for (const double centre : {100.0, 1.5, 204.0}) {  // inside, cut at the low end, beyond
+        std::vector<double> average(1024, 0.0);
+        for (int k = 0; k < kShifts; ++k) {
+            std::vector<float> line(1024, 0.0f);
+            const double shifted = centre + (k + 0.5) / kShifts * element;
+            addGaussianLine(*table, line, static_cast<float>(shifted), 2.0f, 1.0f, sweep, 0);
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                average[i] += line[i] / double{kShifts};
+            }
+        }
+        std::vector<float> interpolated(1024, 0.0f);
+        addInterpolatedGaussianLine(*table, interpolated, centre + 0.5 * element, 2.0f, 1.0f,
+                                    sweep);
+        const double peak = *std::max_element(average.begin(), average.end());
+        ASSERT_GT(peak, 0.0);
+        for (std::size_t i = 0; i < interpolated.size(); ++i) {
+            ASSERT_NEAR(interpolated[i], average[i], 1e-5 * peak)
+                << "centre " << centre << " point " << i + 1;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace epr::radicals
