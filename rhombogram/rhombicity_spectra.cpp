@@ -158,6 +158,10 @@ void sumSpectrum(QuellaryState& state) {
     storeNormalised(state.simulatedTrace, state.simulatedTrace.values, state.blowUp);
 }
 
+float foldRhombicity(float r) {
+    return r > kMaxRhombicity ? kMaxRhombicity - std::fmod(r, kMaxRhombicity) : r;
+}
+
 void distributedSpectrum(QuellaryState& state, const ProgressReport& progress) {
     const float lambda0 = state.rhombicity;
     const int half = (distributionStepCount(state.distributionSteps) - 1) / 2;
@@ -180,10 +184,7 @@ void distributedSpectrum(QuellaryState& state, const ProgressReport& progress) {
         const float denominator = x * a + 10.0f;
         // A shift that cancels D altogether has no rhombicity: the step is left out.
         if (denominator != 0.0f) {
-            float r = std::fabs((10.0f * lambda0 - x * b) / denominator);
-            if (r > kMaxRhombicity) {
-                r = kMaxRhombicity - std::fmod(r, kMaxRhombicity);
-            }
+            const float r = foldRhombicity(std::fabs((10.0f * lambda0 - x * b) / denominator));
             if (std::isfinite(r)) {
                 state.doubletGValues = computeEffectiveGValues(
                     state.twoS, r, state.gReal, state.sweep.frequency, state.zeroFieldSplitting);

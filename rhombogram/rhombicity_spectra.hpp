@@ -28,6 +28,9 @@ void doubletPowderSpectrum(QuellaryState& state, std::array<float, 3> g,
 // the simulated trace at zeros with amplitude 0.
 void sumSpectrum(QuellaryState& state);
 
+// E/D above 1/3 folded back below it: 1/3 - (r modulo 1/3).
+float foldRhombicity(float r);
+
 // Called with the step number k = 1 ... M after each distribution step.
 using ProgressReport = std::function<void(int)>;
 

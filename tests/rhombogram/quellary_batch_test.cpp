@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "rhombogram/rhombicity_spectra.hpp"
+#include "shell/spectrum_file.hpp"
+
+namespace epr::rhombogram {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class QuellaryCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        directory = fs::temp_directory_path() /
+                    (std::string("epr-quellary-") +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                     std::to_string(::getpid()));
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    Outcome run(const std::string& arguments) const {
+        const fs::path out = directory / "stdout.txt";
+        const fs::path err = directory / "stderr.txt";
+        const std::string command = "cd '" + directory.string() +
+                                    "' && '" EPR_BIN_DIR "/eprsim' quellary " + arguments + " >'" +
+                                    out.string() + "' 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readWholeFile(out).value_or(""),
+                readWholeFile(err).value_or("")};
+    }
+
+    std::string file(const std::string& name) const {
+        return readWholeFile(directory / name).value_or("<missing>");
+    }
+
+    fs::path directory;
+};
+
+std::unique_ptr<QuellaryState> record(int twoS, float rhombicity) {
+    auto state = std::make_unique<QuellaryState>();
+    state->twoS = twoS;
+    state->rhombicity = rhombicity;
+    state->stepZ = 50;
+    buildQuellaryLineTable(state->lineTable);
+    updateEffectiveGValues(*state);
+    return state;
+}
+
+TEST_F(QuellaryCommand, WritesTheGValueTableWithUnsetRows) {
+    const Outcome outcome = run("twoS=5 rhombicity=0.33333334 --gvalues g.txt");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::istringstream lines(file("g.txt"));
+    const double expected[5][3] = {{0.607, 9.678, 0.857},
+                                   {4.286, 4.286, 4.286},
+                                   {9.678, 0.607, 0.857},
+                                   {999, 999, 999},
+                                   {999, 999, 999}};
+    for (const auto& row : expected) {
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        std::istringstream values(line);
+        for (double g : row) {
+            double read = 0.0;
+            ASSERT_TRUE(values >> read) << line;
+            EXPECT_NEAR(read, g, 0.0005) << line;
+        }
+        EXPECT_TRUE((values >> std::ws).eof()) << line;
+    }
+    std::string extra;
+    EXPECT_FALSE(std::getline(lines, extra));
+}
+
+TEST_F(QuellaryCommand, StoresTheSumAndTheDistributedSpectrumOfTheKernel) {
+    ASSERT_EQ(run("twoS=7 rhombicity=0.05 stepZ=50 linewidth=20 --out sum.txt").status, 0);
+    auto state = record(7, 0.05f);
+    state->linewidth = 20.0f;
+    sumSpectrum(*state);
+    EXPECT_EQ(file("sum.txt"), spectrumFileText(state->simulatedTrace.values));
+
+    const Outcome outcome =
+        run("twoS=5 rhombicity=0.1 stepZ=50 distributionSteps=6 standardDeviation=-80 "
+            "distributionMode=absolute blowUp=2 --distributed --out dist.txt --gvalues g.txt");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("amplitude"), std::string::npos);
+    state = record(5, 0.1f);
+    state->distributionSteps = 7;
+    setStandardDeviation(*state, -80);
+    state->distributionMode = DistributionMode::absolute;
+    state->blowUp = 2.0f;
+    distributedSpectrum(*state);
+    EXPECT_EQ(file("dist.txt"), spectrumFileText(state->simulatedTrace.values));
+    // The table belongs to the E/D typed, not to the last distribution step.
+    double gz = 0.0;
+    std::istringstream(file("g.txt")) >> gz;
+    EXPECT_NEAR(gz, 1.708249, 1e-6);  // |+-1/2> along z at E/D = 0.1
+}
+
+TEST_F(QuellaryCommand, AnExperimentalFileDecidesHowManyPointsAreStored) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        text += std::to_string(i % 17) + "\n";
+    }
+    std::ofstream(directory / "exp.txt") << text;
+    const Outcome outcome = run("stepZ=20 --exp exp.txt --out sim.txt");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    auto state = record(3, 0.0f);
+    state->stepZ = 20;
+    sumSpectrum(*state);  // computed on 1024 points whatever the file holds
+    EXPECT_EQ(file("sim.txt"), spectrumFileText(state->simulatedTrace.first(300)));
+}
+
+TEST_F(QuellaryCommand, RefusesBadInputWithOneLineAndStatusTwo) {
+    std::ofstream(directory / "taken.txt") << "keep\n";
+    const char* refused[] = {
+        "twoS=4",
+        "twoS=11",
+        "rhombicity=0.34",
+        "rhombicity=-0.01",
+        "stepZ=0",
+        "stepXY=1000",
+        "frequency=-1",
+        "distributionSteps=20000",
+        "standardDeviation=abc",
+        "distributionMode=ABS",
+        "fieldMin=5000",
+        "spin=3",
+        "--out",
+        "--gvalues taken.txt",
+        "--out taken.txt",
+        "--exp missing.txt",
+        "--bogus",
+    };
+    for (const char* arguments : refused) {
+        const Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.status, 2) << arguments;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1)
+            << arguments << ": " << outcome.err;
+    }
+    EXPECT_EQ(file("taken.txt"), "keep\n");
+    EXPECT_EQ(run("stepZ=10 --gvalues taken.txt --force").status, 0);
+    EXPECT_NE(file("taken.txt"), "keep\n");
+}
+
+TEST_F(QuellaryCommand, ZeroFrequencyGivesAnUnsetTableAndAFlatSpectrum) {
+    const Outcome outcome = run("frequency=0 stepZ=20 --out sim.txt --gvalues g.txt");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(file("g.txt"), "999 999 999\n999 999 999\n999 999 999\n999 999 999\n999 999 999\n");
+    const std::vector<float> zeros(kQuellaryPoints, 0.0f);
+    EXPECT_EQ(file("sim.txt"), spectrumFileText(zeros));
+}
+
+}  // namespace
+}  // namespace epr::rhombogram
