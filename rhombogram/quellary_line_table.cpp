@@ -13,7 +13,7 @@ namespace epr::rhombogram {
 
 namespace {
 
-// The table entry that the n-th point of a line reads.
+// The table entry that the n-th point of a placed line reads.
 int tableEntryOf(float start, float rate, int n) {
     return static_cast<int>(start + static_cast<float>(n) * rate + 0.5f);
 }
@@ -69,44 +69,70 @@ float quellaryFieldStep(const SweepSettings& sweep) {
     return (sweep.fieldMax - sweep.fieldMin) / static_cast<float>(kQuellaryPoints - 1);
 }
 
+TableLineGrid tableLineGrid(const SweepSettings& sweep, std::size_t traceSize) {
+    TableLineGrid grid;
+    grid.fieldMin = sweep.fieldMin;
+    grid.step = quellaryFieldStep(sweep);
+    grid.pointLimit = static_cast<int>(std::min<std::size_t>(kQuellaryPoints, traceSize));
+    grid.usable = grid.step > 0.0f && std::isfinite(grid.step) && std::isfinite(grid.fieldMin);
+    return grid;
+}
+
 void addTableLine(const QuellaryLineTable& table, std::span<float> trace,
                   const SweepSettings& sweep, float centre, float intensity, float width) {
-    const float step = quellaryFieldStep(sweep);
-    if (!(width > 0.0f) || !(step > 0.0f) || !std::isfinite(width) || !std::isfinite(step) ||
-        !std::isfinite(centre) || !std::isfinite(intensity)) {
-        return;
+    addTableLine(table, trace, tableLineGrid(sweep, trace.size()), centre, intensity, width);
+}
+
+void addTableLine(const QuellaryLineTable& table, std::span<float> trace, const TableLineGrid& grid,
+                  float centre, float intensity, float width) {
+    accumulateTableLine(table, trace, placeTableLine(grid, centre, intensity, width));
+}
+
+LinePlacement placeTableLine(const TableLineGrid& grid, float centre, float intensity,
+                             float width) {
+    LinePlacement line;
+    if (!grid.usable || !(width > 0.0f) || !std::isfinite(width) || !std::isfinite(centre) ||
+        !std::isfinite(intensity)) {
+        return line;
     }
-    const int pointLimit = std::min(kQuellaryPoints, static_cast<int>(trace.size()));
+    const float step = grid.step;
     const float reach = QuellaryLineTable::kSpan * width;
     // Fractional point index of the line's left end.
-    const float left = (centre - reach - sweep.fieldMin) / step + 1.0f;
+    const float left = (centre - reach - grid.fieldMin) / step + 1.0f;
     const float firstAt = left + 1.0f;
     const float lastAt = left - 0.5f + 2.0f * reach / step;
     // Decide the window before truncating so that no out-of-range float becomes an integer.
-    if (!(firstAt < static_cast<float>(pointLimit + 1)) || !(lastAt >= 1.0f)) {
-        return;
+    if (!(firstAt < static_cast<float>(grid.pointLimit + 1)) || !(lastAt >= 1.0f)) {
+        return line;
     }
     const int first = firstAt < 1.0f ? 1 : static_cast<int>(firstAt);
     const int last =
-        lastAt >= static_cast<float>(pointLimit) ? pointLimit : static_cast<int>(lastAt);
+        lastAt >= static_cast<float>(grid.pointLimit) ? grid.pointLimit : static_cast<int>(lastAt);
     if (last < first) {
-        return;
+        return line;
     }
-    const float rate = step * static_cast<float>(QuellaryLineTable::kHalfSize) / reach;
-    const float scale = intensity * rate;
-    // Table position of point `first`; each further point lies `rate` entries on. Every point's
-    // position is formed from the start rather than by adding `rate` point after point, so that
-    // the points do not wait for one another and four are done at a time.
-    const float start = 1.0f + (static_cast<float>(first) - left) * rate;
+    line.first = first;
+    line.rate = step * static_cast<float>(QuellaryLineTable::kHalfSize) / reach;
+    line.scale = intensity * line.rate;
+    line.start = 1.0f + (static_cast<float>(first) - left) * line.rate;
     // The positions grow from at least 1; for lines wider than the table (rate below 1) the
     // points whose position lies past the last entry add nothing.
     int count = last - first + 1;
-    while (count > 0 && tableEntryOf(start, rate, count - 1) > QuellaryLineTable::kSize) {
+    while (count > 0 && tableEntryOf(line.start, line.rate, count - 1) > QuellaryLineTable::kSize) {
         --count;
     }
-    accumulateLine(
-        table, trace.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(count)),
-        start, rate, scale);
+    line.count = count;
+    return line;
+}
+
+void accumulateTableLine(const QuellaryLineTable& table, std::span<float> trace,
+                         const LinePlacement& line) {
+    if (line.count <= 0 || line.first < 1 || static_cast<std::size_t>(line.first) > trace.size()) {
+        return;
+    }
+    const auto offset = static_cast<std::size_t>(line.first - 1);
+    const std::size_t count = std::min(static_cast<std::size_t>(line.count), trace.size() - offset);
+    accumulateLine(table, trace.subspan(offset, count), line.start, line.rate, line.scale);
 }
 
 }  // namespace epr::rhombogram

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace epr::rhombogram {
 
@@ -63,15 +64,58 @@ OrderedAxes orderAxes(const std::array<float, 3>& g) {
     return axes;
 }
 
+// cos^2 of the azimuth of every orientation, in the order the grid walks them: the azimuth
+// starts at pi/2 and falls by (pi/2)/j for each orientation of ring j, in single precision and
+// never reset. Every doublet and every distribution step walks the same grid, so the cosines
+// are found once per command.
+std::vector<float> azimuthCosineSquares(int rings) {
+    std::vector<float> squares;
+    if (rings < 1) {
+        return squares;
+    }
+    squares.reserve(static_cast<std::size_t>(rings) * static_cast<std::size_t>(rings + 1) / 2);
+    float phi = kQuarterTurn;
+    for (int j = 1; j <= rings; ++j) {
+        const float dphi = kQuarterTurn / static_cast<float>(j);
+        for (int k = 1; k <= j; ++k) {
+            const float cp = std::cos(phi);
+            squares.push_back(cp * cp);
+            phi -= dphi;
+        }
+    }
+    return squares;
+}
+
+void doubletSpectrumOnGrid(QuellaryState& state, std::span<const float> cosineSquares,
+                           std::array<float, 3> g, std::array<float, 3> widths,
+                           float residualWidth);
+
+void sumSpectrumOnGrid(QuellaryState& state, std::span<const float> cosineSquares);
+
 }  // namespace
 
 void doubletPowderSpectrum(QuellaryState& state, std::array<float, 3> g,
                            std::array<float, 3> widths, float residualWidth) {
+    const std::vector<float> cosineSquares = azimuthCosineSquares(state.stepZ);
+    doubletSpectrumOnGrid(state, cosineSquares, g, widths, residualWidth);
+}
+
+void sumSpectrum(QuellaryState& state) {
+    sumSpectrumOnGrid(state, azimuthCosineSquares(state.stepZ));
+}
+
+namespace {
+
+void doubletSpectrumOnGrid(QuellaryState& state, std::span<const float> cosineSquares,
+                           std::array<float, 3> g, std::array<float, 3> widths,
+                           float residualWidth) {
     std::span<float> trace(state.doubletTrace);
     std::fill(trace.begin(), trace.end(), 0.0f);
     const SweepSettings& sweep = state.sweep;
     const float step = quellaryFieldStep(sweep);
-    if (!(step > 0.0f) || !std::isfinite(step) || state.stepZ < 1) {
+    if (!(step > 0.0f) || !std::isfinite(step) || state.stepZ < 1 ||
+        cosineSquares.size() <
+            static_cast<std::size_t>(state.stepZ) * static_cast<std::size_t>(state.stepZ + 1) / 2) {
         return;
     }
     buildQuellaryLineTable(state.lineTable);
@@ -97,19 +141,26 @@ void doubletPowderSpectrum(QuellaryState& state, std::array<float, 3> g,
     const float residual2 = residualWidth * residualWidth;
     const float ringWeight = static_cast<float>(state.stepXY);
 
-    // Single-precision counters: u from 1 down by 1/stepZ per ring, and the azimuth from pi/2
-    // down by (pi/2)/j per orientation of ring j, never reset between rings.
-    float phi = kQuarterTurn;
+    // u runs from 1 down by 1/stepZ per ring in single precision; ring j holds j orientations.
+    const TableLineGrid grid = tableLineGrid(sweep, trace.size());
+    const float* cp2At = cosineSquares.data();
+    // Lines are placed a batch at a time and then added in the same order.
+    std::array<LinePlacement, 64> pending;
+    std::size_t pendingCount = 0;
+    auto addPending = [&] {
+        for (std::size_t i = 0; i < pendingCount; ++i) {
+            accumulateTableLine(state.lineTable, trace, pending[i]);
+        }
+        pendingCount = 0;
+    };
     float u = 1.0f;
     const float du = 1.0f / static_cast<float>(state.stepZ);
     for (int j = 1; j <= state.stepZ; ++j) {
         const float ring = static_cast<float>(j);
         const float u2 = u * u;
         const float s2 = 1.0f - u2;
-        const float dphi = kQuarterTurn / ring;
         for (int k = 1; k <= j; ++k) {
-            const float cp = std::cos(phi);
-            const float cp2 = cp * cp;
+            const float cp2 = *cp2At++;
             const float onMin = (1.0f - cp2) * s2;
             const float onMid = cp2 * s2;
             const float onMax = u2;
@@ -124,16 +175,19 @@ void doubletPowderSpectrum(QuellaryState& state, std::array<float, 3> g,
                 const float width =
                     std::sqrt((widthMin * onMin + widthMax * onMax + widthMid * onMid) / (g2 * g2) +
                               residual2);
-                addTableLine(state.lineTable, trace, sweep, field, intensity, width);
+                pending[pendingCount++] = placeTableLine(grid, field, intensity, width);
+                if (pendingCount == pending.size()) {
+                    addPending();
+                }
             }
-            phi -= dphi;
         }
         u -= du;
     }
+    addPending();
     differentiateTrace(trace, DerivativeForm::first);
 }
 
-void sumSpectrum(QuellaryState& state) {
+void sumSpectrumOnGrid(QuellaryState& state, std::span<const float> cosineSquares) {
     std::fill(state.simulatedTrace.values.begin(), state.simulatedTrace.values.end(), 0.0f);
     std::fill(state.unscaledSum.begin(), state.unscaledSum.end(), 0.0f);
     const float width = state.linewidth;
@@ -149,7 +203,7 @@ void sumSpectrum(QuellaryState& state) {
             !std::all_of(g.begin(), g.end(), [](float v) { return v >= kSmallestDoubletG; })) {
             continue;
         }
-        doubletPowderSpectrum(state, g, {width, width, width}, width);
+        doubletSpectrumOnGrid(state, cosineSquares, g, {width, width, width}, width);
         for (std::size_t i = 0; i < state.doubletTrace.size(); ++i) {
             state.simulatedTrace.values[i] += state.doubletTrace[i];
             state.unscaledSum[i] += state.doubletTrace[i];
@@ -157,6 +211,8 @@ void sumSpectrum(QuellaryState& state) {
     }
     storeNormalised(state.simulatedTrace, state.simulatedTrace.values, state.blowUp);
 }
+
+}  // namespace
 
 float foldRhombicity(float r) {
     return r > kMaxRhombicity ? kMaxRhombicity - std::fmod(r, kMaxRhombicity) : r;
@@ -175,6 +231,7 @@ void distributedSpectrum(QuellaryState& state, const ProgressReport& progress) {
     const float b = relative ? 10.0f * lambda0 * spread / h : spread / h;
     const float weightScale = h / kDistributionReach;
 
+    const std::vector<float> cosineSquares = azimuthCosineSquares(state.stepZ);
     std::fill(state.distributedSum.begin(), state.distributedSum.end(), 0.0f);
     float x = -h;
     for (int k = 1; k <= steps; ++k) {
@@ -188,7 +245,7 @@ void distributedSpectrum(QuellaryState& state, const ProgressReport& progress) {
             if (std::isfinite(r)) {
                 state.doubletGValues = computeEffectiveGValues(
                     state.twoS, r, state.gReal, state.sweep.frequency, state.zeroFieldSplitting);
-                sumSpectrum(state);
+                sumSpectrumOnGrid(state, cosineSquares);
                 for (std::size_t i = 0; i < state.distributedSum.size(); ++i) {
                     state.distributedSum[i] += weight * state.unscaledSum[i];
                 }
