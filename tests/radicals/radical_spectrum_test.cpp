@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {0, 1, 0},
                                     {99.0f, 10.0f, -42.0f},
                                     {{-5.0f, 0.5f}, {5.0f, 0.5f}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RadicalSpectrum, NegativeSplittingGivesTheSameSpectrum) {
     auto positive = defaults();
@@ -122,7 +122,8 @@ TEST(RadicalSpectrum, NegativeSplittingGivesTheSameSpectrum) {
     negative->splitting = {-7.5f, 4.0f, -12.0f};
     radicalSpectrum(*positive);
     radicalSpectrum(*negative);
-    expectTraceNear(result(*negative), result(*positive), 1e-6f);
+    // The fields are the same up to the rounding of their single-precision sums.
+    expectTraceNear(result(*negative), result(*positive), 1e-5f);
 }
 
 // A record with a two-nucleus radical in component 1.
