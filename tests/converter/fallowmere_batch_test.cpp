@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "converter/fallowmere_batch.hpp"
+#include "converter/master_file.hpp"
+#include "converter/resampling.hpp"
+#include "shell/spectrum_file.hpp"
+
+namespace epr::converter {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FallowmereBatch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        directory = fs::temp_directory_path() /
+                    (std::string("epr-fallowmere-") +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                     std::to_string(::getpid()));
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    std::string path(const std::string& name) const { return (directory / name).string(); }
+
+    // Runs the program's arguments; a usage error comes back as its message.
+    std::string run(const std::vector<std::string>& arguments) {
+        const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+        std::ostringstream out;
+        try {
+            EXPECT_EQ(fallowmereBatch().run(views, out), 0);
+        } catch (const batch::UsageError& error) {
+            refusal = error.what();
+            return out.str();
+        }
+        refusal.clear();
+        return out.str();
+    }
+
+    std::vector<float> stored(const std::string& name) const {
+        return readSpectrumText(*readWholeFile(path(name)), 2000).values;
+    }
+
+    fs::path directory;
+    std::string refusal;
+};
+
+const std::string kMeasured = EPR_SHARED_DATA_DIR "/SAMPLE2.txt";
+
+TEST_F(FallowmereBatch, ConvertsDerivesAndStoresAMeasuredSpectrum) {
+    const std::string out =
+        run({"twoColumn=on", "--master", kMeasured, "--convert", "--save-converted", path("c.txt"),
+             "filterWidth=3", "--second-derivative", "--save-second-derivative", path("d.txt"),
+             "leftLimit=200", "rightLimit=800", "--integral", "--save-integral", path("i.txt")});
+    ASSERT_EQ(refusal, "");
+    EXPECT_NE(out.find("points=2048\n"), std::string::npos) << out;
+
+    auto state = std::make_unique<ConverterState>();
+    state->twoColumn = -1;
+    ASSERT_EQ(readMasterHead(*state, kMeasured), ConverterRefusal::none);
+    ASSERT_EQ(readMasterValues(*state), ConverterRefusal::none);
+    ASSERT_EQ(convertTo1024(*state), ConverterRefusal::none);
+    EXPECT_EQ(readWholeFile(path("c.txt")),
+              spectrumFileText(state->convertedTrace.first(kConvertedPoints)));
+
+    const auto derivative = stored("d.txt");
+    ASSERT_EQ(derivative.size(), 1024u);
+    const auto [low, high] = std::minmax_element(derivative.begin(), derivative.end());
+    EXPECT_NEAR(*high - *low, 1.0f, 2e-4f);
+
+    const auto integral = stored("i.txt");
+    ASSERT_EQ(integral.size(), 1024u);
+    EXPECT_EQ(integral[0], 0.0f);
+    EXPECT_EQ(integral[1023], integral[799]);
+    EXPECT_TRUE(std::any_of(integral.begin() + 200, integral.begin() + 799,
+                            [](float v) { return v != 0.0f; }));
+}
+
+TEST_F(FallowmereBatch, StepsRunInTheOrderGiven) {
+    std::string text = "field amplitude\n";
+    for (int i = 0; i < 1024; ++i) {
+        text += std::to_string(3000 + i) + " " + std::to_string(0.002 * i) + "\n";
+    }
+    std::ofstream(path("m.txt")) << text;
+    // A sloping straight line is levelled through the limits: the whole stored trace is flat at
+    // its value at the left limit.
+    run({"skipLines=1", "twoColumn=on", "--master", path("m.txt"), "--convert", "leftLimit=10",
+         "rightLimit=1000", "--straighten", "--save-converted", path("s.txt")});
+    ASSERT_EQ(refusal, "");
+    const auto straightened = stored("s.txt");
+    ASSERT_EQ(straightened.size(), 1024u);
+    const float level = straightened[9];
+    EXPECT_NEAR(level, 9.0f / 1023.0f, 1e-4f);
+    EXPECT_TRUE(std::all_of(straightened.begin(), straightened.end(),
+                            [level](float v) { return std::fabs(v - level) < 1e-4f; }));
+
+    // Stores before any conversion write the zero traces.
+    run({"--save-integral", path("z.txt")});
+    ASSERT_EQ(refusal, "");
+    const auto zeros = stored("z.txt");
+    EXPECT_EQ(zeros.size(), 1024u);
+    EXPECT_TRUE(std::all_of(zeros.begin(), zeros.end(), [](float v) { return v == 0.0f; }));
+}
+
+TEST_F(FallowmereBatch, RefusedStepsAndBadValuesAreErrors) {
+    std::string nineteen;
+    for (int i = 0; i < 19; ++i) {
+        nineteen += std::to_string(i % 5) + "\n";
+    }
+    std::ofstream(path("19.txt")) << nineteen;
+    std::ofstream(path("heading.txt")) << "title\n1\n2\n";
+    std::ofstream(path("exists.txt")) << "keep\n";
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--convert"}, "needs a master file"},
+        {{"--master", path("missing.txt")}, "cannot open master file"},
+        {{"--master", path("19.txt"), "--convert"}, "19 values"},
+        {{"--master", path("heading.txt"), "--convert"}, "before the 21st value"},
+        {{"--master", kMeasured, "twoColumn=on", "--convert", "--convert"}, "needs a master"},
+        {{"filterWidth=0"}, "filterWidth"},
+        {{"filterWidth=513"}, "filterWidth"},
+        {{"leftLimit=0"}, "leftLimit"},
+        {{"rightLimit=1025"}, "rightLimit"},
+        {{"skipLines=-1"}, "skipLines"},
+        {{"twoColumn=maybe"}, "twoColumn"},
+        {{"leftLimit=1024", "rightLimit=1024", "--straighten"}, "two different limits"},
+        {{"--save-converted", path("exists.txt")}, "--force"},
+        {{"--bogus"}, "unknown argument"},
+        {{"width=3"}, "unknown parameter"},
+    };
+    for (const Case& c : cases) {
+        run(c.arguments);
+        EXPECT_NE(refusal.find(c.message), std::string::npos)
+            << c.arguments[0] << ": '" << refusal << "'";
+        EXPECT_EQ(refusal.find('\n'), std::string::npos);
+    }
+    EXPECT_EQ(*readWholeFile(path("exists.txt")), "keep\n");
+    run({"--force", "--save-converted", path("exists.txt")});
+    EXPECT_EQ(refusal, "");
+    EXPECT_EQ(stored("exists.txt").size(), 1024u);
+}
+
+}  // namespace
+}  // namespace epr::converter

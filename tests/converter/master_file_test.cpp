@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "converter/master_file.hpp"
+
+namespace epr::converter {
+namespace {
+
+std::unique_ptr<ConverterState> stateWith(const std::string& text, int skipLines = 0,
+                                          bool twoColumn = false) {
+    auto state = std::make_unique<ConverterState>();
+    state->skipLines = skipLines;
+    state->twoColumn = twoColumn ? -1 : 0;
+    openMasterText(*state, text);
+    return state;
+}
+
+std::string numberLines(int count, int first = 0) {
+    std::string text;
+    for (int i = first; i < first + count; ++i) {
+        text += std::to_string(i * i % 37) + "\n";
+    }
+    return text;
+}
+
+TEST(MasterFile, HeadingLinesAreSkippedWholeAndTheValuesSpanOne) {
+    auto state = stateWith("Title 1.5 of the file\n3 4 5 heading\n10\n12\n 11\n14\n", 2);
+    ASSERT_EQ(readMasterValues(*state), ConverterRefusal::none);
+    ASSERT_EQ(state->rawCount, 4);
+    EXPECT_EQ(state->rawValues[0], 0.0f);
+    EXPECT_FLOAT_EQ(state->rawValues[1], 0.5f);
+    EXPECT_FLOAT_EQ(state->rawValues[2], 0.25f);
+    EXPECT_FLOAT_EQ(state->rawValues[3], 1.0f);
+    EXPECT_FLOAT_EQ(state->rawRange, 4.0f);
+    EXPECT_FALSE(state->openMaster) << "reading closes the master file";
+}
+
+TEST(MasterFile, AHeadingReadAsDataBeforeAnyValueIsRefused) {
+    auto state = stateWith("Title of the file\nsecond heading\n" + numberLines(40), 0);
+    state->rawRange = 0.0f;
+    EXPECT_EQ(readMasterValues(*state), ConverterRefusal::badLineTooEarly);
+    EXPECT_EQ(state->rawCount, 0);
+    EXPECT_EQ(state->rawRange, 0.0f);
+}
+
+TEST(MasterFile, TextAfterThirtyValuesEndsTheDataQuietly) {
+    auto state = stateWith(numberLines(30) + "end of data\n5\n6\n");
+    ASSERT_EQ(readMasterValues(*state), ConverterRefusal::none);
+    EXPECT_EQ(state->rawCount, 30);
+}
+
+TEST(MasterFile, TextAfterTwentyValuesIsRefusedButKeepsTheCount) {
+    auto state = stateWith(numberLines(20) + "end of data\n");
+    EXPECT_EQ(readMasterValues(*state), ConverterRefusal::badLineTooEarly);
+    EXPECT_EQ(state->rawCount, 20);
+    EXPECT_EQ(state->rawValues[5], 25.0f) << "values are neither offset-corrected nor normalised";
+}
+
+TEST(MasterFile, TwoColumnModeKeepsAmplitudesAndOneColumnModeTheFields) {
+    const std::string text =
+        " 3000.0 5.0\r\n3001.0\t7.0 rest ignored\r\n3002.0,6.0\r\n\r\n3003.0 9.0";
+    auto two = stateWith(text, 0, true);
+    ASSERT_EQ(readMasterValues(*two), ConverterRefusal::none);
+    ASSERT_EQ(two->rawCount, 4);
+    EXPECT_FLOAT_EQ(two->rawRange, 4.0f);
+    EXPECT_FLOAT_EQ(two->rawValues[1], 0.5f);
+    EXPECT_FLOAT_EQ(two->rawValues[2], 0.25f);
+
+    auto one = stateWith(text, 0, false);
+    ASSERT_EQ(readMasterValues(*one), ConverterRefusal::none);
+    ASSERT_EQ(one->rawCount, 4);
+    EXPECT_FLOAT_EQ(one->rawRange, 3.0f);
+    EXPECT_FLOAT_EQ(one->rawValues[1], 1.0f / 3.0f);
+}
+
+TEST(MasterFile, ALoneNumberTakesItsPartnerFromTheNextLine) {
+    // 3001 stands alone: 8 on the next line is its partner, and the rest of that line is dropped.
+    auto state = stateWith("3000 2\n3001\n8 3002 99\n3003 4\n", 0, true);
+    ASSERT_EQ(readMasterValues(*state), ConverterRefusal::none);
+    ASSERT_EQ(state->rawCount, 3);
+    EXPECT_FLOAT_EQ(state->rawRange, 6.0f);
+    EXPECT_FLOAT_EQ(state->rawValues[1], 1.0f);
+    EXPECT_FLOAT_EQ(state->rawValues[2], 2.0f / 6.0f);
+}
+
+TEST(MasterFile, NumberSyntaxAndUnreadableItems) {
+    auto good = stateWith("1.5D1\n-2E-1 x\n.25\n+3\n");
+    ASSERT_EQ(readMasterValues(*good), ConverterRefusal::none);
+    ASSERT_EQ(good->rawCount, 4);
+    EXPECT_FLOAT_EQ(good->rawRange, 15.2f);
+
+    // In two-column mode the second item must be a number too.
+    auto bad = stateWith("3000 abc\n3001 2\n", 0, true);
+    EXPECT_EQ(readMasterValues(*bad), ConverterRefusal::badLineTooEarly);
+    auto glued = stateWith("12abc\n");
+    EXPECT_EQ(readMasterValues(*glued), ConverterRefusal::badLineTooEarly);
+}
+
+TEST(MasterFile, AtMostTenThousandValuesAreStored) {
+    auto state = stateWith(numberLines(10050));
+    ASSERT_EQ(readMasterValues(*state), ConverterRefusal::none);
+    EXPECT_EQ(state->rawCount, kMaxMasterValues);
+    for (int i = 0; i < state->rawCount; ++i) {
+        ASSERT_TRUE(std::isfinite(state->rawValues[static_cast<std::size_t>(i)]));
+    }
+}
+
+TEST(MasterFile, EmptyDataAndFlatDataGiveRangeZeroWithoutNaN) {
+    auto empty = stateWith("heading\n\n", 1);
+    ASSERT_EQ(readMasterValues(*empty), ConverterRefusal::none);
+    EXPECT_EQ(empty->rawCount, 0);
+    EXPECT_EQ(empty->rawValues[0], 0.0f);
+    EXPECT_EQ(empty->rawRange, 0.0f);
+
+    auto flat = stateWith("7\n7\n7\n7\n");
+    ASSERT_EQ(readMasterValues(*flat), ConverterRefusal::none);
+    EXPECT_EQ(flat->rawRange, 0.0f);
+    for (int i = 0; i < flat->rawCount; ++i) {
+        EXPECT_EQ(flat->rawValues[static_cast<std::size_t>(i)], 0.0f);
+    }
+}
+
+TEST(MasterFile, ReadingWithoutAnOpenFileReadsNothing) {
+    ConverterState state;
+    state.rawCount = 55;
+    EXPECT_EQ(readMasterValues(state), ConverterRefusal::noMasterOpen);
+    EXPECT_EQ(state.rawCount, 0);
+}
+
+TEST(MasterFile, HeadLinesAreEightyCharacterTexts) {
+    const std::string longLine = "# " + std::string(100, 'x') + " 1 2 3";
+    auto state = stateWith(longLine + "\r\n  short line  \n5\n6\n7\n", 2);
+    EXPECT_EQ(state->headLines[0], longLine.substr(0, 80));
+    EXPECT_EQ(state->headLines[1], "  short line" + std::string(68, ' '));
+    EXPECT_EQ(headLineDisplayText(state->headLines[1]), "short line ");
+    EXPECT_EQ(headLineDisplayText(std::string(80, ' ')), " ");
+    EXPECT_EQ(state->headLines[5], "") << "a file of five lines fills five boxes";
+
+    // The long heading line is skipped whole, the numbers beyond its 80th character included.
+    ASSERT_EQ(readMasterValues(*state), ConverterRefusal::none);
+    EXPECT_EQ(state->rawCount, 3);
+}
+
+TEST(MasterFile, AShorterFileKeepsTheLaterHeadLinesOfTheFileBefore) {
+    ConverterState state;
+    openMasterText(state, numberLines(11));
+    openMasterText(state, "a\nb\n");
+    EXPECT_EQ(state.headLines[0].substr(0, 2), "a ");
+    EXPECT_EQ(state.headLines[2].substr(0, 3), "4  ");
+    EXPECT_EQ(state.headLines[2].size(), kHeadLineWidth);
+}
+
+TEST(MasterFile, AFileThatCannotBeOpenedClosesTheOpenOne) {
+    ConverterState state;
+    openMasterText(state, "first\n");
+    EXPECT_EQ(readMasterHead(state, "/nonexistent/master.txt"), ConverterRefusal::cannotOpen);
+    EXPECT_FALSE(state.openMaster);
+    EXPECT_EQ(state.headLines[0].substr(0, 6), "first ");
+}
+
+}  // namespace
+}  // namespace epr::converter
