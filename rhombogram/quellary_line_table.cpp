@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -18,19 +20,59 @@ int tableEntryOf(float start, float rate, int n) {
     return static_cast<int>(start + static_cast<float>(n) * rate + 0.5f);
 }
 
-// points[n] += scale * T(entry of point n), four points at a time where the processor allows;
-// the four-wide arithmetic rounds exactly as the one-by-one form.
+#if defined(__x86_64__)
+// Eight points at a time with gathered look-ups, for processors that have them. Multiplications
+// and additions stay separate (no fused multiply-add), so every value rounds as one by one.
+__attribute__((target("avx2"))) int accumulateEightWide(const QuellaryLineTable& table,
+                                                        std::span<float> points, float start,
+                                                        float rate, float scale) {
+    const int count = static_cast<int>(points.size());
+    const __m256 startV = _mm256_set1_ps(start);
+    const __m256 rateV = _mm256_set1_ps(rate);
+    const __m256 halfV = _mm256_set1_ps(0.5f);
+    const __m256 scaleV = _mm256_set1_ps(scale);
+    const __m256 eightV = _mm256_set1_ps(8.0f);
+    __m256 nV = _mm256_set_ps(7.0f, 6.0f, 5.0f, 4.0f, 3.0f, 2.0f, 1.0f, 0.0f);
+    // Entry i is element i - 1.
+    const float* base = table.entries.data() - 1;
+    int n = 0;
+    for (; n + 8 <= count; n += 8) {
+        const __m256 position =
+            _mm256_add_ps(_mm256_add_ps(startV, _mm256_mul_ps(nV, rateV)), halfV);
+        const __m256 values = _mm256_i32gather_ps(base, _mm256_cvttps_epi32(position), 4);
+        float* target = points.data() + n;
+        _mm256_storeu_ps(target,
+                         _mm256_add_ps(_mm256_loadu_ps(target), _mm256_mul_ps(scaleV, values)));
+        nV = _mm256_add_ps(nV, eightV);
+    }
+    return n;
+}
+
+bool hasGather() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#endif
+
+// points[n] += scale * T(entry of point n), several points at a time where the processor
+// allows; the wide arithmetic rounds exactly as the one-by-one form.
 void accumulateLine(const QuellaryLineTable& table, std::span<float> points, float start,
                     float rate, float scale) {
     const int count = static_cast<int>(points.size());
     int n = 0;
+#if defined(__x86_64__)
+    if (hasGather()) {
+        n = accumulateEightWide(table, points, start, rate, scale);
+    }
+#endif
 #if defined(__SSE2__)
     const __m128 startV = _mm_set1_ps(start);
     const __m128 rateV = _mm_set1_ps(rate);
     const __m128 halfV = _mm_set1_ps(0.5f);
     const __m128 scaleV = _mm_set1_ps(scale);
     const __m128 fourV = _mm_set1_ps(4.0f);
-    __m128 nV = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+    __m128 nV = _mm_set_ps(static_cast<float>(n + 3), static_cast<float>(n + 2),
+                           static_cast<float>(n + 1), static_cast<float>(n));
     alignas(16) std::array<int, 4> entries;
     for (; n + 4 <= count; n += 4) {
         const __m128 position = _mm_add_ps(_mm_add_ps(startV, _mm_mul_ps(nV, rateV)), halfV);

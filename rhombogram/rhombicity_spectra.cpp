@@ -4,6 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace epr::rhombogram {
 
 namespace {
@@ -64,6 +68,77 @@ OrderedAxes orderAxes(const std::array<float, 3>& g) {
     return axes;
 }
 
+// The constants of one doublet's powder pattern, its g-values ordered as the grid pairs them.
+struct DoubletAxes {
+    float gMin2, gMid2, gMax2;
+    float gMin4, gMid4, gMax4;
+    float widthMin, widthMid, widthMax;  // W^2 g^4 of each axis
+    float residual2;
+    float c0;          // 0.714484 frequency
+    float ringWeight;  // stepXY
+};
+
+DoubletAxes doubletAxes(const std::array<float, 3>& g, const std::array<float, 3>& widths,
+                        float residualWidth, float frequency, int stepXY) {
+    const OrderedAxes order = orderAxes(g);
+    auto at = [](int i) { return static_cast<std::size_t>(i); };
+    const float gMax = g[at(order.largest)];
+    const float gMid = g[at(order.middle)];
+    const float gMin = g[at(order.smallest)];
+    DoubletAxes a{};
+    a.gMax2 = gMax * gMax;
+    a.gMid2 = gMid * gMid;
+    a.gMin2 = gMin * gMin;
+    a.gMax4 = a.gMax2 * a.gMax2;
+    a.gMid4 = a.gMid2 * a.gMid2;
+    a.gMin4 = a.gMin2 * a.gMin2;
+    const float wMax = widths[at(order.largest)];
+    const float wMid = widths[at(order.middle)];
+    const float wMin = widths[at(order.smallest)];
+    a.widthMax = wMax * wMax * a.gMax4;
+    a.widthMid = wMid * wMid * a.gMid4;
+    a.widthMin = wMin * wMin * a.gMin4;
+    a.residual2 = residualWidth * residualWidth;
+    a.c0 = kResonanceConstant * frequency;
+    a.ringWeight = static_cast<float>(stepXY);
+    return a;
+}
+
+float squareRoot(float v) {
+    return std::sqrt(v);
+}
+#if defined(__SSE2__)
+// Four orientations at once: the same operations in the same order, each correctly rounded,
+// so every lane equals the one-by-one result.
+using Float4 = __m128;
+Float4 squareRoot(Float4 v) {
+    return _mm_sqrt_ps(v);
+}
+#endif
+
+// Resonance field, intensity and width of the orientation(s) with azimuth cosine squared cp2 on
+// a ring of polar cosine squared u2 (s2 = 1 - u2).
+template <class F>
+struct OrientationLine {
+    F field;
+    F intensity;
+    F width;
+};
+
+template <class F>
+OrientationLine<F> orientationLine(const DoubletAxes& a, F cp2, float u2, float s2, float ring) {
+    const F onMin = (1.0f - cp2) * s2;
+    const F onMid = cp2 * s2;
+    const float onMax = u2;
+    const F g2 = a.gMin2 * onMin + a.gMax2 * onMax + a.gMid2 * onMid;
+    const F gEff = squareRoot(g2);
+    const F transition = (a.gMin2 - a.gMin4 * onMin / g2) + (a.gMid2 - a.gMid4 * onMid / g2) +
+                         (a.gMax2 - a.gMax4 * onMax / g2);
+    return {a.c0 / gEff, transition / gEff * a.ringWeight / ring,
+            squareRoot((a.widthMin * onMin + a.widthMax * onMax + a.widthMid * onMid) / (g2 * g2) +
+                       a.residual2)};
+}
+
 // cos^2 of the azimuth of every orientation, in the order the grid walks them: the azimuth
 // starts at pi/2 and falls by (pi/2)/j for each orientation of ring j, in single precision and
 // never reset. Every doublet and every distribution step walks the same grid, so the cosines
@@ -119,31 +194,9 @@ void doubletSpectrumOnGrid(QuellaryState& state, std::span<const float> cosineSq
         return;
     }
     buildQuellaryLineTable(state.lineTable);
-    const float c0 = kResonanceConstant * sweep.frequency;
-
-    const OrderedAxes axes = orderAxes(g);
-    auto at = [](int i) { return static_cast<std::size_t>(i); };
-    const float gMax = g[at(axes.largest)];
-    const float gMid = g[at(axes.middle)];
-    const float gMin = g[at(axes.smallest)];
-    const float gMax2 = gMax * gMax;
-    const float gMid2 = gMid * gMid;
-    const float gMin2 = gMin * gMin;
-    const float gMax4 = gMax2 * gMax2;
-    const float gMid4 = gMid2 * gMid2;
-    const float gMin4 = gMin2 * gMin2;
-    const float wMax = widths[at(axes.largest)];
-    const float wMid = widths[at(axes.middle)];
-    const float wMin = widths[at(axes.smallest)];
-    const float widthMax = wMax * wMax * gMax4;
-    const float widthMid = wMid * wMid * gMid4;
-    const float widthMin = wMin * wMin * gMin4;
-    const float residual2 = residualWidth * residualWidth;
-    const float ringWeight = static_cast<float>(state.stepXY);
-
-    // u runs from 1 down by 1/stepZ per ring in single precision; ring j holds j orientations.
+    const DoubletAxes axes = doubletAxes(g, widths, residualWidth, sweep.frequency, state.stepXY);
     const TableLineGrid grid = tableLineGrid(sweep, trace.size());
-    const float* cp2At = cosineSquares.data();
+
     // Lines are placed a batch at a time and then added in the same order.
     std::array<LinePlacement, 64> pending;
     std::size_t pendingCount = 0;
@@ -153,33 +206,35 @@ void doubletSpectrumOnGrid(QuellaryState& state, std::span<const float> cosineSq
         }
         pendingCount = 0;
     };
+    auto place = [&](float field, float intensity, float width) {
+        if (field >= sweep.fieldMin && field <= sweep.fieldMax) {
+            pending[pendingCount++] = placeTableLine(grid, field, intensity, width);
+            if (pendingCount == pending.size()) {
+                addPending();
+            }
+        }
+    };
+
+    // u runs from 1 down by 1/stepZ per ring in single precision; ring j holds j orientations.
+    const float* cp2At = cosineSquares.data();
     float u = 1.0f;
     const float du = 1.0f / static_cast<float>(state.stepZ);
     for (int j = 1; j <= state.stepZ; ++j) {
         const float ring = static_cast<float>(j);
         const float u2 = u * u;
         const float s2 = 1.0f - u2;
-        for (int k = 1; k <= j; ++k) {
-            const float cp2 = *cp2At++;
-            const float onMin = (1.0f - cp2) * s2;
-            const float onMid = cp2 * s2;
-            const float onMax = u2;
-            const float g2 = gMin2 * onMin + gMax2 * onMax + gMid2 * onMid;
-            const float gEff = std::sqrt(g2);
-            const float field = c0 / gEff;
-            if (field >= sweep.fieldMin && field <= sweep.fieldMax) {
-                const float transition = (gMin2 - gMin4 * onMin / g2) +
-                                         (gMid2 - gMid4 * onMid / g2) +
-                                         (gMax2 - gMax4 * onMax / g2);
-                const float intensity = transition / gEff * ringWeight / ring;
-                const float width =
-                    std::sqrt((widthMin * onMin + widthMax * onMax + widthMid * onMid) / (g2 * g2) +
-                              residual2);
-                pending[pendingCount++] = placeTableLine(grid, field, intensity, width);
-                if (pendingCount == pending.size()) {
-                    addPending();
-                }
+        int k = 0;
+#if defined(__SSE2__)
+        for (; k + 4 <= j; k += 4, cp2At += 4) {
+            const auto line = orientationLine<Float4>(axes, _mm_loadu_ps(cp2At), u2, s2, ring);
+            for (int lane = 0; lane < 4; ++lane) {
+                place(line.field[lane], line.intensity[lane], line.width[lane]);
             }
+        }
+#endif
+        for (; k < j; ++k, ++cp2At) {
+            const auto line = orientationLine<float>(axes, *cp2At, u2, s2, ring);
+            place(line.field, line.intensity, line.width);
         }
         u -= du;
     }
