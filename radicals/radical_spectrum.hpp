@@ -16,8 +16,9 @@ enum class MultipletPath {
     merged,      // coinciding and nearly coinciding lines merged first
 };
 
-// Up to this many lines a component is added line by line (a few milliseconds at most).
-inline constexpr std::int64_t kLineByLineLimit = 65536;
+// Up to this many lines a component is added line by line (under a millisecond); above, the
+// merged path is faster, and up to kExactCentreLimit lines it adds the very same lines.
+inline constexpr std::int64_t kLineByLineLimit = 4096;
 
 struct SpectrumOptions {
     MultipletPath path = MultipletPath::automatic;

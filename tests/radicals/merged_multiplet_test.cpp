@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Radicals, MergedAgainstLineByLine,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(MultipletPaths, AutomaticChoiceFollowsTheLineCount) {
-    const LargeCase small{"", {9, 9, 9, 9}, {0.53f, 0.97f, 1.31f, 1.79f}};  // 10^4 lines
+    const LargeCase small{"", {9, 9, 9, 3}, {0.53f, 0.97f, 1.31f, 1.79f}};  // 4000 lines
     const LargeCase large{
         "", {9, 9, 9, 9, 9, 9, 9, 9}, {0.53f, 0.97f, 1.31f, 1.79f, 2.23f, 2.71f, 3.17f, 3.59f}};
     for (const auto& [c, path] :
