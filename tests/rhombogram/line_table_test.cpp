@@ -41,6 +41,50 @@ TEST_F(QuellaryLine, TableIsASymmetricGaussianReachingItsSpan) {
     EXPECT_EQ(table->entry(7), before);
 }
 
+// The line as its description gives it, one point after the other with the table position
+// growing by r per point.
+std::vector<float> describedLine(const QuellaryLineTable& table, const SweepSettings& sweep,
+                                 float centre, float intensity, float width) {
+    std::vector<float> trace(kQuellaryPoints, 0.0f);
+    const float k = QuellaryLineTable::kSpan;
+    const float step = (sweep.fieldMax - sweep.fieldMin) / 1023.0f;
+    const float f = (centre - k * width - sweep.fieldMin) / step + 1.0f;
+    const int ilo = std::max(1, static_cast<int>(f + 1.0f));
+    const int hi = std::min(1024, static_cast<int>(f - 0.5f + 2.0f * k * width / step));
+    const float r = step * 15000.0f / (k * width);
+    float m = 1.0f + (static_cast<float>(ilo) - f) * r;
+    for (int i = ilo; i <= hi; ++i) {
+        const int e = static_cast<int>(m + 0.5f);
+        if (e >= 1 && e <= 30000) {
+            trace[static_cast<std::size_t>(i - 1)] += intensity * r * table.entry(e);
+        }
+        m += r;
+    }
+    return trace;
+}
+
+TEST_F(QuellaryLine, MatchesItsPointByPointDescription) {
+    // Narrow to wide lines, centres between points, windows cut at either end: every length of
+    // line and every offset of the wide paths.
+    const float step = quellaryFieldStep(sweep);
+    for (float width : {3.0f, 7.5f, 15.0f, 41.0f, 160.0f, 900.0f}) {
+        for (float offset : {0.0f, 0.13f, 0.5f, 0.77f}) {
+            for (float point : {2.0f, 333.0f, 1020.0f}) {
+                const float centre = (point + offset) * step;
+                const auto actual = line(centre, width, 0.8f);
+                const auto expected = describedLine(*table, sweep, centre, 0.8f, width);
+                const float peak = *std::max_element(expected.begin(), expected.end());
+                for (std::size_t i = 0; i < actual.size(); ++i) {
+                    ASSERT_EQ(actual[i] == 0.0f, expected[i] == 0.0f)
+                        << "width " << width << " centre " << centre << " point " << i + 1;
+                    ASSERT_NEAR(actual[i], expected[i], 5e-4f * peak)
+                        << "width " << width << " centre " << centre << " point " << i + 1;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(QuellaryLine, CentreFallsOnOnePlusTheFieldOffsetOverTheStep) {
     const float step = quellaryFieldStep(sweep);
     // Centre exactly on point 401 of the 1-based grid: 1 + (B0 - Bmin) / step = 401.

@@ -67,6 +67,59 @@ TEST(SumSpectrum, AtZeroRhombicityOnlyTheLowestDoubletContributes) {
     EXPECT_EQ(sum[highEnd + 20], 0.0f);
 }
 
+// The doublet spectrum as its description walks the grid: single-precision u and azimuth, the
+// azimuth carried on from ring to ring.
+template <class Angle>
+std::vector<float> describedDoubletSpectrum(QuellaryState& state, std::array<float, 3> g,
+                                            std::array<float, 3> w, float wr) {
+    // g and w are given as (gmin, gmid, gmax) here.
+    std::vector<float> trace(kQuellaryPoints, 0.0f);
+    const float c0 = kResonanceConstant * state.sweep.frequency;
+    Angle phi = static_cast<Angle>(kQuarterTurn);
+    float u = 1.0f;
+    for (int j = 1; j <= state.stepZ; ++j) {
+        const float u2 = u * u;
+        for (int k = 1; k <= j; ++k) {
+            const float s2 = 1.0f - u2;
+            const float cp = static_cast<float>(std::cos(phi));
+            const float wmin = (1.0f - cp * cp) * s2;
+            const float wmid = cp * cp * s2;
+            const float wmax = u2;
+            const float g2 = g[0] * g[0] * wmin + g[2] * g[2] * wmax + g[1] * g[1] * wmid;
+            const float ge = std::sqrt(g2);
+            const float field = c0 / ge;
+            const float i = ((g[0] * g[0] - g[0] * g[0] * g[0] * g[0] * wmin / g2) +
+                             (g[1] * g[1] - g[1] * g[1] * g[1] * g[1] * wmid / g2) +
+                             (g[2] * g[2] - g[2] * g[2] * g[2] * g[2] * wmax / g2)) /
+                            ge * static_cast<float>(state.stepXY) / static_cast<float>(j);
+            const float width = std::sqrt((w[0] * w[0] * g[0] * g[0] * g[0] * g[0] * wmin +
+                                           w[2] * w[2] * g[2] * g[2] * g[2] * g[2] * wmax +
+                                           w[1] * w[1] * g[1] * g[1] * g[1] * g[1] * wmid) /
+                                              (g2 * g2) +
+                                          wr * wr);
+            if (field >= state.sweep.fieldMin && field <= state.sweep.fieldMax) {
+                addTableLine(state.lineTable, trace, state.sweep, field, i, width);
+            }
+            phi -= static_cast<Angle>(kQuarterTurn) / static_cast<Angle>(j);
+        }
+        u -= 1.0f / static_cast<float>(state.stepZ);
+    }
+    differentiateTrace(trace);
+    return trace;
+}
+
+TEST(DoubletPowderSpectrum, WalksTheRingsAsDescribed) {
+    auto state = stateFor(3, 0.0f, 200);
+    state->sweep.fieldMin = 600.0f;
+    state->sweep.fieldMax = 4000.0f;
+    // (gz, gy, gx) = (4.3, 1.9, 5.8): gmin on y, gmid on z, gmax on x.
+    doubletPowderSpectrum(*state, {4.3f, 1.9f, 5.8f}, {20.0f, 10.0f, 30.0f}, 5.0f);
+    const auto expected =
+        describedDoubletSpectrum<float>(*state, {1.9f, 4.3f, 5.8f}, {10.0f, 20.0f, 30.0f}, 5.0f);
+    const float range = peakToPeak(expected);
+    expectSameTrace(state->doubletTrace, expected, 1e-5f * range);
+}
+
 TEST(DoubletPowderSpectrum, OneRingIsOneOrientationAlongTheLargestG) {
     auto state = stateFor(3, 0.0f, 1);
     state->stepXY = 7;
