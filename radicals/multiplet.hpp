@@ -38,13 +38,15 @@ void addMultipletLineByLine(const LineShapeTable& table, std::span<float> values
 // Above this many distinct centres the merged path bins centres instead of keeping them exact.
 inline constexpr std::size_t kExactCentreLimit = 131072;
 
-// The fast path. Lines with exactly equal centres are merged nucleus by nucleus (equivalent
-// nuclei collapse to few centres); once more than exactCentreLimit distinct centres exist, the
-// rest is built on bins of 1/256 half width, each bin kept as its total weight at the weighted
-// mean of its centres, so the spectrum differs from the line-by-line one by the spread of the
-// centres within a bin squared over the width squared. Lines that can no longer reach the sweep
-// are dropped on the way. Returns false, leaving `values` untouched, when the bins would not fit
-// in memory.
+// The fast path. Lines with exactly equal centres add identical shapes, so they are merged
+// nucleus by nucleus with their counts summed (equivalent nuclei collapse to few centres); these
+// lines are added as the reference adds them. Once more than exactCentreLimit distinct centres
+// exist, the remaining nuclei are added on bins of 1/256 half width that keep the count, mean
+// and spread of their centres and follow the single-precision rounding of the field shifts; each
+// bin becomes two lines at its mean plus and minus its spread, read from the table by
+// interpolation. Lines that can no longer reach the sweep are dropped on the way. Returns false,
+// leaving `values` untouched, when the bins of a level would need more than 2^21 elements (a
+// multiplet thousands of half widths wide); the caller then adds the lines one by one.
 bool addMergedMultiplet(const LineShapeTable& table, std::span<float> values,
                         const Multiplet& multiplet, float halfWidth, const SweepSettings& sweep,
                         std::size_t exactCentreLimit = kExactCentreLimit);

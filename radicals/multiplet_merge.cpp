@@ -12,7 +12,7 @@ namespace {
 // Bins are this fine against the half width: a bin's lines lie within a few hundredths of a
 // half width of their mean, far below what the point-by-point tolerance can see.
 constexpr double kBinsPerHalfWidth = 256.0;
-// Upper bound of the bin array (two doubles per bin); a multiplet that needs more is left to
+// Upper bound of the bin arrays (three doubles per bin); a multiplet that needs more is left to
 // the line-by-line path.
 constexpr std::size_t kMaxBins = std::size_t{1} << 21;
 
