@@ -3,30 +3,24 @@
 #include <array>
 #include <functional>
 
+#include "rhombogram/doublet_powder.hpp"
 #include "rhombogram/quellary_state.hpp"
 
 namespace epr::rhombogram {
 
 // Doublets with an effective g-value below this in any direction add nothing.
 inline constexpr float kSmallestDoubletG = 0.001f;
-// pi / 2 as the orientation grid holds it.
-inline constexpr float kQuarterTurn = 1.570796f;
 // Half-extent of the rhombicity distribution in standard deviations.
 inline constexpr float kDistributionReach = 3.65f;
 // A distribution step at t (-3.65 ... 3.65) weighs exp(-kDistributionWeightFactor t^2).
 inline constexpr float kDistributionWeightFactor = 0.30103f;
 
-// Fills state.doubletTrace with the first-derivative powder spectrum of one Kramers doublet with
-// effective g-values g = (gz, gy, gx), the half widths belonging to them and a residual width,
-// on the record's sweep and orientation grid: ring j of stepZ holds j orientations, each ring
-// weighs stepXY, and the azimuth runs on across the rings without being reset.
-void doubletPowderSpectrum(QuellaryState& state, std::array<float, 3> g,
-                           std::array<float, 3> widths, float residualWidth);
-
 // The sum of the doublet spectra of state.doubletGValues, every doublet weighing 1, into
 // unscaledSum, and normalised to a peak-to-peak of blowUp into simulatedTrace. A flat sum leaves
 // the simulated trace at zeros with amplitude 0.
 void sumSpectrum(QuellaryState& state);
+// The same with the orientation grid's azimuths found already.
+void sumSpectrum(QuellaryState& state, const AzimuthGrid& azimuths);
 
 // E/D above 1/3 folded back below it: 1/3 - (r modulo 1/3).
 float foldRhombicity(float r);

@@ -120,6 +120,22 @@ TEST(DoubletPowderSpectrum, WalksTheRingsAsDescribed) {
     expectSameTrace(state->doubletTrace, expected, 1e-5f * range);
 }
 
+TEST(DoubletPowderSpectrum, FindsTheAzimuthsAgainWhenTheyAreNotKept) {
+    auto state = stateFor(3, 0.0f, 150);
+    const AzimuthGrid kept = azimuthGrid(150);
+    ASSERT_EQ(kept.cosineSquares.size(), 150u * 151u / 2u);
+    EXPECT_TRUE(azimuthGrid(AzimuthGrid::kCachedRings + 1).cosineSquares.empty());
+    AzimuthGrid notKept;
+    notKept.rings = 150;
+    doubletPowderSpectrum(*state, kept, {4.3f, 1.9f, 5.8f}, {20.0f, 10.0f, 30.0f}, 5.0f);
+    const std::vector<float> fromKept(state->doubletTrace.begin(), state->doubletTrace.end());
+    doubletPowderSpectrum(*state, notKept, {4.3f, 1.9f, 5.8f}, {20.0f, 10.0f, 30.0f}, 5.0f);
+    expectSameTrace(state->doubletTrace, fromKept, 0.0f);
+    // A grid of another size is not used.
+    doubletPowderSpectrum(*state, azimuthGrid(20), {4.3f, 1.9f, 5.8f}, {20.0f, 10.0f, 30.0f}, 5.0f);
+    expectSameTrace(state->doubletTrace, fromKept, 0.0f);
+}
+
 TEST(DoubletPowderSpectrum, OneRingIsOneOrientationAlongTheLargestG) {
     auto state = stateFor(3, 0.0f, 1);
     state->stepXY = 7;
