@@ -1,0 +1,53 @@
+#include "hyperfine/isotope_passes.hpp"
+
+namespace epr::hyperfine {
+
+namespace {
+
+void raiseMetalAZ(IsotopePass& pass) {
+    // Written so that a NaN is raised as well.
+    if (!(pass.metalAZ >= kMinimumMetalAZ)) {
+        pass.metalAZ = kMinimumMetalAZ;
+    }
+}
+
+}  // namespace
+
+IsotopePasses isotopePasses(const ComponentParameters& c) {
+    IsotopePasses result;
+    IsotopePass& first = result.passes[0];
+    first = {1.0f, c.metalAX, c.metalAY, c.metalAZ, c.metalSpin};
+    const float twiceSpin = 2.0f * c.metalSpin;
+    const bool mixture = c.naturalAbundance == -1 && twiceSpin >= 1.0f;
+    // trunc(2 I) picks the element: 3 copper, 5 molybdenum, 1 tungsten.
+    const int t = mixture && twiceSpin < 100.0f ? static_cast<int>(twiceSpin) : 0;
+    if (mixture) {
+        if (t == 3) {
+            first.weight = kCopper65Abundance;
+        } else if (t == 5) {
+            first.weight = kMolybdenumMagneticAbundance;
+        } else if (t == 1) {
+            first.weight = kTungsten183Abundance;
+        }
+    }
+    raiseMetalAZ(first);
+    if (!mixture) {
+        return result;
+    }
+    result.count = 2;
+    IsotopePass& second = result.passes[1];
+    second = first;
+    second.weight = 1.0f - first.weight;
+    if (t == 3) {
+        second.metalAX *= kCopper63Ratio;
+        second.metalAY *= kCopper63Ratio;
+        second.metalAZ *= kCopper63Ratio;
+    } else {
+        second.metalAX = second.metalAY = second.metalAZ = 0.0f;
+        second.metalSpin = 0.0f;
+    }
+    raiseMetalAZ(second);
+    return result;
+}
+
+}  // namespace epr::hyperfine
