@@ -200,7 +200,8 @@ void help(std::ostream& out) {
     out << "eprsim quellary [NAME=VALUE ...] [--distributed] [--exp FILE] [--out FILE]\n"
            "                [--gvalues FILE] [--force]\n"
            "  Effective g-values and powder spectra of the Kramers doublets of S = 3/2 ... 9/2,\n"
-           "  for one rhombicity E/D (sum spectrum) or a Gaussian distribution of it.\n\n"
+           "  for one rhombicity E/D (sum spectrum) or a Gaussian distribution of it.\n"
+           "  Spectra are computed on 1024 points; --exp only decides how many are stored.\n\n"
            "Parameters (default, unit):\n";
     batch::printParameterHelp<Record>(out, parameters(), *defaults);
     out << "\nOptions:\n";
