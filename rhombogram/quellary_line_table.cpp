@@ -34,12 +34,13 @@ __attribute__((target("avx2"))) int accumulateEightWide(const QuellaryLineTable&
     const __m256 eightV = _mm256_set1_ps(8.0f);
     __m256 nV = _mm256_set_ps(7.0f, 6.0f, 5.0f, 4.0f, 3.0f, 2.0f, 1.0f, 0.0f);
     // Entry i is element i - 1.
-    const float* base = table.entries.data() - 1;
+    const __m256i oneV = _mm256_set1_epi32(1);
     int n = 0;
     for (; n + 8 <= count; n += 8) {
         const __m256 position =
             _mm256_add_ps(_mm256_add_ps(startV, _mm256_mul_ps(nV, rateV)), halfV);
-        const __m256 values = _mm256_i32gather_ps(base, _mm256_cvttps_epi32(position), 4);
+        const __m256i elements = _mm256_sub_epi32(_mm256_cvttps_epi32(position), oneV);
+        const __m256 values = _mm256_i32gather_ps(table.entries.data(), elements, 4);
         float* target = points.data() + n;
         _mm256_storeu_ps(target,
                          _mm256_add_ps(_mm256_loadu_ps(target), _mm256_mul_ps(scaleV, values)));
