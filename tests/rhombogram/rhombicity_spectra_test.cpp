@@ -109,15 +109,29 @@ std::vector<float> describedDoubletSpectrum(QuellaryState& state, std::array<flo
 }
 
 TEST(DoubletPowderSpectrum, WalksTheRingsAsDescribed) {
+    struct Case {
+        std::array<float, 3> g;  // gz, gy, gx with the widths below
+        std::array<float, 3> widths;
+        std::array<float, 3> ordered;  // gmin, gmid, gmax by the ordering rule
+        std::array<float, 3> orderedWidths;
+    };
+    const Case cases[] = {
+        {{4.3f, 1.9f, 5.8f}, {20.0f, 10.0f, 30.0f}, {1.9f, 4.3f, 5.8f}, {10.0f, 20.0f, 30.0f}},
+        // Ties: the first largest (y) and the first smallest; the middle is the remaining one.
+        {{2.0f, 6.0f, 6.0f}, {10.0f, 20.0f, 30.0f}, {2.0f, 6.0f, 6.0f}, {10.0f, 30.0f, 20.0f}},
+        // All equal: largest and smallest are both z, the middle is x.
+        {{3.0f, 3.0f, 3.0f}, {10.0f, 20.0f, 30.0f}, {3.0f, 3.0f, 3.0f}, {10.0f, 30.0f, 10.0f}},
+    };
     auto state = stateFor(3, 0.0f, 200);
     state->sweep.fieldMin = 600.0f;
     state->sweep.fieldMax = 4000.0f;
-    // (gz, gy, gx) = (4.3, 1.9, 5.8): gmin on y, gmid on z, gmax on x.
-    doubletPowderSpectrum(*state, {4.3f, 1.9f, 5.8f}, {20.0f, 10.0f, 30.0f}, 5.0f);
-    const auto expected =
-        describedDoubletSpectrum<float>(*state, {1.9f, 4.3f, 5.8f}, {10.0f, 20.0f, 30.0f}, 5.0f);
-    const float range = peakToPeak(expected);
-    expectSameTrace(state->doubletTrace, expected, 1e-5f * range);
+    for (const Case& c : cases) {
+        doubletPowderSpectrum(*state, c.g, c.widths, 5.0f);
+        const auto expected =
+            describedDoubletSpectrum<float>(*state, c.ordered, c.orderedWidths, 5.0f);
+        const float range = peakToPeak(expected);
+        expectSameTrace(state->doubletTrace, expected, 1e-5f * range);
+    }
 }
 
 TEST(DoubletPowderSpectrum, FindsTheAzimuthsAgainWhenTheyAreNotKept) {
