@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "hyperfine/brannock_parameters.hpp"
+#include "platform/dialog_procedure.hpp"
+#include "platform/file_dialog.hpp"
+#include "shell/plot.hpp"
+
+namespace epr::hyperfine {
+
+// The tone of a spin value that is none of 0, 1/2, ... 9/2.
+inline constexpr int kSpinToneHz = 440;
+inline constexpr int kSpinToneMs = 20;
+
+// Replaces a spin that is none of 0, 0.5, ... 4.5 by 0 and sounds the spin tone. The field's
+// text is left as typed.
+void checkSpinValue(platform::DialogHost& host, float& spin);
+
+// plotBlowup from the blow-up bar's position: 10^(p / 100), 1 ... 100 over 0 ... 200.
+float blowupAt(int position);
+// plotOffset from the offset bar's position: 0 at 100, growing by powers of ten to +-49.5.
+float offsetAt(int position);
+
+// Brannock's dialog procedure: owns the parameter record, reads every field on its own
+// notifications, runs both components on "Update spectrum" with one progress bar each, and
+// paints the traces enlarged and shifted by the two track bars.
+class BrannockDialog final : public platform::DialogProcedure {
+  public:
+    BrannockDialog();
+
+    void init(platform::DialogHost& host) override;
+    bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
+    bool scroll(platform::DialogHost& host, int id) override;
+    void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+
+    BrannockParameters& parameters() { return *parameters_; }
+    const BrannockParameters& parameters() const { return *parameters_; }
+    const PlotFrame& plotFrame() const { return plotFrame_; }
+
+  private:
+    void updateSpectrumWithProgress(platform::DialogHost& host);
+    void resetDisplay(platform::DialogHost& host);
+
+    std::unique_ptr<BrannockParameters> parameters_;  // large: traces and the line-shape table
+    PlotFrame plotFrame_;
+    platform::FileDialogSettings fileDialogs_;
+};
+
+}  // namespace epr::hyperfine
