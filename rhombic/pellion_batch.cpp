@@ -5,7 +5,11 @@
 #include <ostream>
 #include <vector>
 
+#include "eprsim/dialog_batch.hpp"
+#include "rhombic/pellion_dialog.hpp"
+#include "rhombic/pellion_resources.hpp"
 #include "rhombic/powder_kernel.hpp"
+#include "shell/frame.hpp"
 
 namespace epr::rhombic {
 
@@ -57,34 +61,56 @@ constexpr batch::OptionHelp kOptions[] = {
     {"--force", "replace an existing --out file"},
 };
 
+// The batch is the dialog driven without a window: each NAME=VALUE is typed into its field,
+// then "Update Simulation" is pressed.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
-    const auto record = std::make_unique<Record>();
+    const auto scratch = std::make_unique<Record>();  // checks every value before it is typed
+    std::vector<batch::Assignment> assignments;
     std::optional<std::string_view> experimental;
     std::optional<std::string_view> output;
+    platform::PictureRequest pictures;
     bool force = false;
     batch::ArgumentCursor cursor("pellion", arguments);
     while (!cursor.done()) {
         const std::string_view argument = cursor.next();
         if (const auto assignment = batch::splitAssignment(argument)) {
-            batch::assignParameter<Record>(parameters(), *record, "pellion", *assignment);
+            batch::assignParameter<Record>(parameters(), *scratch, "pellion", *assignment);
+            assignments.push_back(*assignment);
         } else if (argument == "--exp") {
             experimental = cursor.valueOf(argument);
         } else if (argument == "--out") {
             output = cursor.valueOf(argument);
         } else if (argument == "--force") {
             force = true;
-        } else {
+        } else if (!batch::takePictureOption(cursor, argument, pictures)) {
             batch::unknownArgument("pellion", argument);
         }
     }
-    if (experimental) {
-        batch::loadExperimental(*experimental, record->experimentalTrace, record->sweep.pointCount);
+
+    PellionDialog dialog;
+    batch::runThroughDialog(pellionResources(), dialog, pictures, [&](platform::DialogHost& host) {
+        for (const auto& assignment : assignments) {
+            batch::typeAssignment(host, pellionResources(), "pellion", assignment);
+        }
+        Record& record = dialog.parameters();
+        if (experimental) {
+            batch::loadExperimental(*experimental, record.experimentalTrace,
+                                    record.sweep.pointCount);
+            host.requestRepaint();
+        }
+        dialog.command(host, kComputeCommand, platform::Notification::clicked);
+        if (output) {
+            batch::storeSpectrum(*output, record.simulatedTrace.first(record.sweep.pointCount),
+                                 force);
+            out << "pellion: stored " << record.sweep.pointCount << " points in " << *output
+                << "\n";
+        }
+    });
+    if (pictures.plot) {
+        out << "pellion: plot drawn in " << pictures.plot->string() << "\n";
     }
-    simulateRhombicPowder(*record);
-    if (output) {
-        batch::storeSpectrum(*output, record->simulatedTrace.first(record->sweep.pointCount),
-                             force);
-        out << "pellion: stored " << record->sweep.pointCount << " points in " << *output << "\n";
+    if (pictures.screenshot) {
+        out << "pellion: window drawn in " << pictures.screenshot->string() << "\n";
     }
     return 0;
 }
@@ -92,11 +118,13 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
 void help(std::ostream& out) {
     const auto defaults = std::make_unique<Record>();
     out << "eprsim pellion [NAME=VALUE ...] [--exp FILE] [--out FILE] [--force]\n"
+           "               [--plot FILE.png] [--screenshot FILE.png] [--screen WxH]\n"
            "  S = 1/2 powder spectrum with rhombic g and anisotropic line width.\n\n"
            "Parameters (default, unit):\n";
     batch::printParameterHelp<Record>(out, parameters(), *defaults);
     out << "\nOptions:\n";
     batch::printOptions(out, kOptions);
+    batch::printOptions(out, batch::kPictureOptions);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "eprsim/dialog_batch.hpp"
+
+#include <charconv>
+
+#include "platform/headless_host.hpp"
+
+namespace epr::batch {
+
+namespace {
+
+constexpr int kSmallestScreen = 320;
+constexpr int kLargestScreen = 8192;
+
+platform::ScreenSize parseScreen(std::string_view text) {
+    const std::size_t x = text.find('x');
+    int width = 0;
+    int height = 0;
+    const auto parse = [](std::string_view part, int& value) {
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return error == std::errc() && end == part.data() + part.size() && !part.empty();
+    };
+    if (x == std::string_view::npos || !parse(text.substr(0, x), width) ||
+        !parse(text.substr(x + 1), height)) {
+        throw UsageError("bad value for --screen: '" + std::string(text) +
+                         "' (use WIDTHxHEIGHT, e.g. 1280x1024)");
+    }
+    requireRange("--screen width", width, kSmallestScreen, kLargestScreen);
+    requireRange("--screen height", height, kSmallestScreen, kLargestScreen);
+    return {width, height};
+}
+
+void requirePng(std::string_view option, std::string_view file) {
+    if (file.size() < 4 ||
+        (file.substr(file.size() - 4) != ".png" && file.substr(file.size() - 4) != ".PNG")) {
+        throw UsageError(std::string(option) + " needs a file name ending in .png, not '" +
+                         std::string(file) + "'");
+    }
+}
+
+}  // namespace
+
+bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
+                       platform::PictureRequest& request) {
+    if (argument == "--plot" || argument == "--screenshot") {
+        const std::string_view file = cursor.valueOf(argument);
+        requirePng(argument, file);
+        (argument == "--plot" ? request.plot : request.screenshot) = std::filesystem::path(file);
+        return true;
+    }
+    if (argument == "--screen") {
+        request.screen = parseScreen(cursor.valueOf(argument));
+        return true;
+    }
+    return false;
+}
+
+void typeAssignment(platform::DialogHost& host, const platform::ProgramResources& resources,
+                    std::string_view program, const Assignment& assignment) {
+    const auto id = resources.controlForField(assignment.name);
+    if (!id) {
+        throw UsageError(std::string(program) + ": unknown parameter '" +
+                         std::string(assignment.name) + "' (see 'eprsim " + std::string(program) +
+                         " --help')");
+    }
+    host.setText(*id, assignment.value);
+}
+
+void runThroughDialog(const platform::ProgramResources& resources,
+                      platform::DialogProcedure& procedure,
+                      const platform::PictureRequest& pictures,
+                      const platform::Scenario& scenario) {
+    if (!pictures.any()) {
+        platform::HeadlessOptions options;
+        options.screen = pictures.screen;
+        platform::HeadlessHost host(resources, options);
+        host.start(procedure);
+        scenario(host);
+        return;
+    }
+    if (const auto failure = platform::renderPictures(resources, procedure, scenario, pictures)) {
+        throw UsageError(*failure);
+    }
+}
+
+}  // namespace epr::batch

@@ -1,0 +1,39 @@
+#pragma once
+
+// Running a program's batch through its dialog procedure: NAME=VALUE types VALUE into the
+// control whose field name is NAME, and the pictures show the program window.
+
+#include <span>
+#include <string_view>
+
+#include "eprsim/batch.hpp"
+#include "platform/batch_pictures.hpp"
+#include "platform/dialog_procedure.hpp"
+#include "platform/host.hpp"
+#include "platform/resources.hpp"
+
+namespace epr::batch {
+
+inline constexpr OptionHelp kPictureOptions[] = {
+    {"--plot FILE.png", "draw what the main window's plot shows into a PNG file"},
+    {"--screenshot FILE.png", "draw the whole program window (dialog over the plot)"},
+    {"--screen WxH", "screen size in pixels for the pictures (default 1280x1024)"},
+};
+
+// Takes --plot, --screenshot or --screen with its value; false when `argument` is none of them.
+bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
+                       platform::PictureRequest& request);
+
+// Types the value into the control whose field name is the assignment's name, as a user types
+// it. A name that no control carries is an error.
+void typeAssignment(platform::DialogHost& host, const platform::ProgramResources& resources,
+                    std::string_view program, const Assignment& assignment);
+
+// Starts the program with `procedure` and runs `scenario` on it: on the headless host, or,
+// when pictures are asked for, on the program window offscreen, then writes them. A picture
+// that cannot be drawn or written is an error.
+void runThroughDialog(const platform::ProgramResources& resources,
+                      platform::DialogProcedure& procedure,
+                      const platform::PictureRequest& pictures, const platform::Scenario& scenario);
+
+}  // namespace epr::batch

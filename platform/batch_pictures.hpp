@@ -1,0 +1,38 @@
+#pragma once
+
+// Pictures for the batch command: the plot of the main window and the whole program window,
+// rendered offscreen (no display needed) after the batch has applied its assignments.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/dialog_procedure.hpp"
+#include "platform/host.hpp"
+#include "platform/resources.hpp"
+
+namespace epr::platform {
+
+struct PictureRequest {
+    std::optional<std::filesystem::path> plot;        // what the main window's plot shows
+    std::optional<std::filesystem::path> screenshot;  // the dialog over the main window
+    ScreenSize screen{1280, 1024};
+
+    bool any() const { return plot.has_value() || screenshot.has_value(); }
+};
+
+// What the batch does to the program once it runs: typing, pressing, loading.
+using Scenario = std::function<void(DialogHost&)>;
+
+// Starts the program window offscreen with `procedure`, runs `scenario` on it and writes the
+// requested PNG files. Returns nothing on success, else a one-line reason. The scenario's
+// exceptions pass through.
+std::optional<std::string> renderPictures(const ProgramResources& resources,
+                                          DialogProcedure& procedure, const Scenario& scenario,
+                                          const PictureRequest& request);
+
+// True when this build can draw pictures (the Qt host is built).
+bool picturesAvailable();
+
+}  // namespace epr::platform

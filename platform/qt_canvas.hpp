@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPainter>
+
+#include "platform/canvas.hpp"
+
+namespace epr::platform {
+
+// The canvas on a QPainter of a raster device (the plot image): plain lines without
+// antialiasing, true pixel inversion for invertRect.
+class PainterCanvas final : public Canvas {
+  public:
+    explicit PainterCanvas(QPainter& painter);
+
+    void setPen(const Pen& pen) override;
+    void moveTo(int x, int y) override;
+    void lineTo(int x, int y) override;
+    void invertRect(int x, int y, int width, int height) override;
+
+  private:
+    QPainter& painter_;
+    QPoint position_;
+};
+
+QColor toQColor(Colour colour);
+
+}  // namespace epr::platform

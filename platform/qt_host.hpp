@@ -1,0 +1,92 @@
+#pragma once
+
+// The Qt 6 Widgets host: a maximised main window with the program's menu and the plot, and the
+// modeless parameter dialog across the top of the screen at (0, 0), built from the program's
+// resources. Qt events become the procedure's command and scroll calls.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/dialog_procedure.hpp"
+#include "platform/dialog_units.hpp"
+#include "platform/host.hpp"
+#include "platform/resources.hpp"
+
+class QImage;
+class QWidget;
+
+namespace epr::platform {
+
+struct QtHostOptions {
+    // Plays a tone; by default the sound system or the bell. The dialog's visible signal is
+    // given in every case.
+    std::function<void(int frequencyHz, int durationMs)> toneSink;
+    // Chooses a file; by default Qt's file dialog, modal to the main window.
+    std::function<std::optional<std::string>(FileDialogKind, FileDialogSettings&, QWidget* owner)>
+        fileChooser;
+    // Shows the About box; by default modally until it is closed.
+    std::function<void(QWidget* aboutBox)> aboutRunner;
+    // Called once when the program ends; by default it leaves the event loop with 0.
+    std::function<void()> onEnd;
+};
+
+class QtHost final : public DialogHost {
+  public:
+    explicit QtHost(const ProgramResources& resources, QtHostOptions options = {});
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
+    // Builds the windows, initialises the procedure and shows both windows.
+    void start(DialogProcedure& procedure);
+
+    // True once the program has ended (Quit, Escape, a close box or Exit); the exit code is 0.
+    bool finished() const;
+
+    QWidget* mainWindow() const;
+    QWidget* parameterDialog() const;
+    QWidget* controlWidget(int id) const;
+    BaseUnits baseUnits() const;
+    // The main window's plot as it is shown now (painted first when a repaint is pending).
+    QImage plotImage();
+    // The whole screen: the main window with the parameter dialog over it.
+    QImage screenImage();
+
+    // DialogHost
+    std::string text(int id) const override;
+    void setText(int id, std::string_view text) override;
+    bool isChecked(int id) const override;
+    void setChecked(int id, bool checked) override;
+    void checkRadioButton(int firstId, int lastId, int id) override;
+    void setProgressRange(int id, int low, int high) override;
+    void setProgressPosition(int id, int position) override;
+    int progressPosition(int id) const override;
+    void setTrackBarRange(int id, int low, int high) override;
+    void setTrackBarPosition(int id, int position) override;
+    int trackBarPosition(int id) const override;
+    void setUpDownRange(int id, int low, int high) override;
+    void setUpDownPosition(int id, int position) override;
+    int upDownPosition(int id) const override;
+    void setVisible(int id, bool visible) override;
+    bool isVisible(int id) const override;
+    ScreenSize screenSize() const override;
+    int dialogHeight() const override;
+    int mainClientHeight() const override;
+    void requestRepaint() override;
+    void drawOnMainWindow(const std::function<void(Canvas&)>& draw) override;
+    void tone(int frequencyHz, int durationMs) override;
+    std::optional<std::string> chooseFile(FileDialogKind kind,
+                                          FileDialogSettings& settings) override;
+    void showAboutBox() override;
+    void quit() override;
+
+    struct Impl;
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace epr::platform

@@ -1,0 +1,80 @@
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <memory>
+
+#include "platform/batch_pictures.hpp"
+#include "platform/qt_canvas.hpp"
+#include "platform/qt_host.hpp"
+#include "platform/qt_program.hpp"
+
+namespace epr::platform {
+
+namespace {
+
+// The batch prints its own one-line messages; Qt's notes about the offscreen platform would
+// only be noise there.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "eprsim: %s\n", message.toLocal8Bit().constData());
+    }
+}
+
+bool save(const QImage& image, const std::filesystem::path& path) {
+    return image.save(QString::fromStdString(path.string()), "PNG");
+}
+
+}  // namespace
+
+bool picturesAvailable() {
+    return true;
+}
+
+std::optional<std::string> renderPictures(const ProgramResources& resources,
+                                          DialogProcedure& procedure, const Scenario& scenario,
+                                          const PictureRequest& request) {
+    std::unique_ptr<QApplication> application;
+    if (QApplication::instance() == nullptr) {
+        qInstallMessageHandler(quietMessages);
+        // Always offscreen, whatever display there is, with a screen of the stated size.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        useOffscreenScreen(request.screen);
+        static int argc = 1;
+        static char name[] = "eprsim";
+        static char* argv[] = {name, nullptr};
+        application = std::make_unique<QApplication>(argc, argv);
+    }
+    QtHostOptions options;
+    options.toneSink = [](int, int) {};
+    options.fileChooser = [](FileDialogKind, FileDialogSettings&, QWidget*) {
+        return std::optional<std::string>();
+    };
+    options.aboutRunner = [](QWidget*) {};
+    options.onEnd = [] {};
+    QtHost host(resources, options);
+    host.start(procedure);
+    QCoreApplication::processEvents();
+    scenario(host);
+    QCoreApplication::processEvents();
+
+    if (request.plot) {
+        const ScreenSize screen = host.screenSize();
+        QImage image(screen.width, screen.height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            PainterCanvas canvas(painter);
+            procedure.paint(host, canvas);
+        }
+        if (!save(image, *request.plot)) {
+            return "cannot write " + request.plot->string();
+        }
+    }
+    if (request.screenshot && !save(host.screenImage(), *request.screenshot)) {
+        return "cannot write " + request.screenshot->string();
+    }
+    return std::nullopt;
+}
+
+}  // namespace epr::platform

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/qt_canvas.hpp"
+#include "platform/qt_host.hpp"
+#include "platform/qt_program.hpp"
+#include "rhombic/pellion_dialog.hpp"
+#include "rhombic/pellion_resources.hpp"
+#include "shell/plot.hpp"
+#include "shell/spectrum_file.hpp"
+
+namespace epr::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using rhombic::pellionResources;
+
+const QColor kRed(255, 0, 0);
+const QColor kWhite(255, 255, 255);
+
+void ignoreAbort() {}
+
+struct Tone {
+    int hz;
+    int ms;
+};
+
+// Pellion in real (offscreen) windows with recorded tones.
+class QtPellion : public ::testing::Test {
+  protected:
+    QtPellion() : dialog(ignoreAbort) {
+        options.toneSink = [this](int hz, int ms) { tones.push_back({hz, ms}); };
+        options.onEnd = [] {};  // the tests' event loops go on
+        host = std::make_unique<QtHost>(pellionResources(), options);
+        host->start(dialog);
+        QCoreApplication::processEvents();
+    }
+    QLineEdit* edit(int id) { return qobject_cast<QLineEdit*>(host->controlWidget(id)); }
+    QPushButton* button(int id) { return qobject_cast<QPushButton*>(host->controlWidget(id)); }
+    int redPixelsInRow(const QImage& image, int y) {
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            count += image.pixelColor(x, y) == kRed ? 1 : 0;
+        }
+        return count;
+    }
+
+    QtHostOptions options;
+    std::vector<Tone> tones;
+    rhombic::PellionDialog dialog;
+    std::unique_ptr<QtHost> host;
+};
+
+TEST_F(QtPellion, BuildsTheDialogFromItsTemplateInDialogUnits) {
+    const BaseUnits base = host->baseUnits();
+    EXPECT_EQ(base.x, 6);
+    EXPECT_EQ(base.y, 13);
+    EXPECT_EQ(host->parameterDialog()->pos(), QPoint(0, 0));
+    EXPECT_EQ(host->parameterDialog()->width(), dialogUnitsToPixelsX(848, base));
+    for (const ControlTemplate& layout : pellionResources().dialog.controls) {
+        if (layout.id == kStaticId) {
+            continue;
+        }
+        QWidget* widget = host->controlWidget(layout.id);
+        ASSERT_NE(widget, nullptr) << layout.id;
+        EXPECT_EQ(widget->geometry(), QRect(dialogUnitsToPixelsX(layout.rect.x, base),
+                                            dialogUnitsToPixelsY(layout.rect.y, base),
+                                            dialogUnitsToPixelsX(layout.rect.width, base),
+                                            dialogUnitsToPixelsY(layout.rect.height, base)))
+            << layout.id;
+    }
+    EXPECT_EQ(edit(1000)->text(), "2400.00 ");
+    EXPECT_EQ(edit(1010)->text(), "10 ");
+    EXPECT_TRUE(button(1)->text().contains('\n'));  // multi-line caption
+    EXPECT_TRUE(button(1)->isDefault());
+    EXPECT_TRUE(button(rhombic::kAbort)->isHidden());
+    EXPECT_EQ(dialog.plotFrame().screenWidth, 1280);
+    EXPECT_EQ(dialog.plotFrame().dialogHeight, host->parameterDialog()->frameGeometry().height());
+}
+
+TEST_F(QtPellion, TypingAFieldAndClickingUpdateChangesThePaintedTrace) {
+    const int zeroLine = dialog.plotFrame().zeroLine;
+    const QImage before = host->plotImage();
+    EXPECT_GT(redPixelsInRow(before, zeroLine), 1200);  // the flat red line
+
+    edit(1009)->selectAll();
+    QTest::keyClicks(edit(1009), "20");
+    EXPECT_EQ(dialog.parameters().thetaSteps, 20);
+    QTest::mouseClick(button(1), Qt::LeftButton);
+    EXPECT_GT(dialog.parameters().simulatedTrace.amplitude, 0.0f);
+
+    const QImage after = host->plotImage();
+    EXPECT_NE(after, before);
+    // The largest value of the trace is drawn where the plot frame puts it, well above zero.
+    const auto trace = dialog.parameters().simulatedTrace.first(1024);
+    const int top =
+        static_cast<int>(std::max_element(trace.begin(), trace.end()) - trace.begin()) + 1;
+    const int yTop = traceY(dialog.plotFrame(), trace[static_cast<std::size_t>(top - 1)]);
+    EXPECT_LT(yTop, zeroLine - 150);
+    EXPECT_EQ(after.pixelColor(traceX(dialog.plotFrame(), top), yTop), kRed);
+    // The red trace also passes through its second point.
+    const int y2 = traceY(dialog.plotFrame(), dialog.parameters().simulatedTrace.point(2));
+    EXPECT_EQ(after.pixelColor(traceX(dialog.plotFrame(), 2), y2), kRed);
+    // The blue middle tick is there too.
+    EXPECT_EQ(after.pixelColor(640, axisLine(dialog.plotFrame()) - 20), QColor(0, 0, 255));
+}
+
+TEST(QtCanvas, TracePixelsLandWhereThePlotFramePutsThem) {
+    QImage image(1280, 1024, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const PlotFrame frame = makePlotFrame({1280, 1024}, 180);
+    {
+        QPainter painter(&image);
+        PainterCanvas canvas(painter);
+        const std::vector<float> high(1024, 0.5f);
+        const std::vector<float> low(1024, -0.5f);
+        drawTrace(canvas, frame, high, Colour{255, 0, 0});
+        drawTrace(canvas, frame, low, Colour{0, 255, 0});
+        canvas.invertRect(100, 100, 1, 50);
+        canvas.invertRect(100, 100, 1, 50);  // twice restores the pixels
+        canvas.invertRect(200, 100, 1, 50);
+    }
+    EXPECT_EQ(image.pixelColor(640, 339), kRed);
+    EXPECT_EQ(image.pixelColor(640, 335), kWhite);
+    EXPECT_EQ(image.pixelColor(640, 343), kWhite);
+    EXPECT_EQ(image.pixelColor(640, 760), QColor(0, 255, 0));
+    EXPECT_EQ(image.pixelColor(100, 120), kWhite);
+    EXPECT_EQ(image.pixelColor(200, 120), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(201, 120), kWhite);
+}
+
+TEST_F(QtPellion, EnterComputesEscapeEndsTheProgram) {
+    QTest::keyClick(edit(1003), Qt::Key_Return);
+    EXPECT_GT(dialog.parameters().simulatedTrace.amplitude, 0.0f);
+    EXPECT_EQ(dialog.parameters().abortRequested, 0);
+    EXPECT_FALSE(host->finished());
+    QTest::keyClick(host->parameterDialog(), Qt::Key_F1);
+    EXPECT_FALSE(host->finished());
+    QTest::keyClick(edit(1003), Qt::Key_Escape);
+    EXPECT_TRUE(host->finished());
+}
+
+TEST_F(QtPellion, RealFileDialogsLoadAndRefuseToReplace) {
+    const fs::path directory =
+        fs::temp_directory_path() / ("qt-pellion-" + std::to_string(getpid()));
+    fs::create_directories(directory);
+    const fs::path spectrum = directory / "sample.txt";
+    {
+        std::ofstream out(spectrum);
+        for (int i = 0; i < 100; ++i) {
+            out << (i % 10) << "\n";
+        }
+    }
+    // Answers the next file dialog with `path`, typed into its name field, once it is shown;
+    // rejects it after a deadline so that a fault fails the test instead of hanging it.
+    const auto answerWith = [](const fs::path& path) {
+        auto* timer = new QTimer;
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [timer, tries, path] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name =
+                chooser == nullptr ? nullptr : chooser->findChild<QLineEdit*>("fileNameEdit");
+            const bool done = name != nullptr && chooser->isVisible();
+            if (done) {
+                name->setText(QString::fromStdString(path.string()));
+                QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+            } else if (++*tries > 250 && chooser != nullptr) {
+                chooser->reject();
+            }
+            if (done || *tries > 250) {
+                timer->stop();
+                timer->deleteLater();
+            }
+        });
+        timer->start(20);
+    };
+    answerWith(spectrum);
+    QTest::mouseClick(button(rhombic::kGetExpFile), Qt::LeftButton);
+    EXPECT_EQ(dialog.parameters().sweep.pointCount, 100);
+    EXPECT_GT(dialog.parameters().experimentalTrace.amplitude, 0.0f);
+    EXPECT_TRUE(tones.empty());
+
+    answerWith(spectrum);  // exists: refused with the tone, left untouched
+    const auto before = readWholeFile(spectrum);
+    QTest::mouseClick(button(rhombic::kStoreSimFile), Qt::LeftButton);
+    ASSERT_EQ(tones.size(), 1u);
+    EXPECT_EQ(tones[0].hz, 40);
+    EXPECT_EQ(tones[0].ms, 20);
+    EXPECT_EQ(readWholeFile(spectrum), before);
+    fs::remove_all(directory);
+}
+
+TEST_F(QtPellion, AboutBoxIsCentredOverTheMainWindowWithTheVersionTexts) {
+    QRect shownAt;
+    QStringList texts;
+    options.aboutRunner = [&](QWidget* box) {
+        shownAt = box->frameGeometry();
+        for (const int id : {1001, 1002, 1003}) {
+            texts << box->findChild<QLabel*>(QString::number(id))->text();
+        }
+    };
+    host = std::make_unique<QtHost>(pellionResources(), options);
+    host->start(dialog);
+    QTest::mouseClick(qobject_cast<QPushButton*>(host->controlWidget(3)), Qt::LeftButton);
+    EXPECT_EQ(texts, (QStringList{"Bio-EPR Suite", "Pellion", "V 1.0 (2009)"}));
+    const QRect owner = host->mainWindow()->frameGeometry();
+    EXPECT_NEAR(shownAt.center().x(), owner.center().x(), 1);
+    EXPECT_NEAR(shownAt.center().y(), owner.center().y(), 1);
+}
+
+}  // namespace
+}  // namespace epr::platform
+
+int main(int argc, char** argv) {
+    epr::platform::useOffscreenScreen({1280, 1024});
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
