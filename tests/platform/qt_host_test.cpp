@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -221,6 +222,30 @@ TEST_F(QtPellion, AboutBoxIsCentredOverTheMainWindowWithTheVersionTexts) {
     const QRect owner = host->mainWindow()->frameGeometry();
     EXPECT_NEAR(shownAt.center().x(), owner.center().x(), 1);
     EXPECT_NEAR(shownAt.center().y(), owner.center().y(), 1);
+}
+
+TEST(EprsimPictures, PlotPngHoldsTheTicksAndTheTraceWhereThePlotFramePutsThem) {
+    const fs::path png =
+        fs::temp_directory_path() / ("pellion-plot-" + std::to_string(getpid()) + ".png");
+    // A sweep without resonances leaves the simulated trace flat along the zero line.
+    const std::string command = std::string(EPR_BIN_DIR) +
+                                "/eprsim pellion fieldMin=100 fieldMax=200 --screen 1024x768 "
+                                "--plot " +
+                                png.string() + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    QImage image(QString::fromStdString(png.string()));
+    fs::remove(png);
+    ASSERT_EQ(image.size(), QSize(1024, 768));
+    // The dialog's height on this screen is that of the template in the font's base units.
+    const int dialogHeight = dialogUnitsToPixelsY(104, BaseUnits{6, 13});
+    const PlotFrame frame = makePlotFrame({1024, 768}, dialogHeight);
+    EXPECT_EQ(image.pixelColor(300, frame.zeroLine), kRed);
+    EXPECT_EQ(image.pixelColor(300, frame.zeroLine - 4), kWhite);
+    EXPECT_EQ(image.pixelColor(300, frame.zeroLine + 4), kWhite);
+    const int axis = axisLine(frame);
+    EXPECT_EQ(image.pixelColor(512, axis - 20), QColor(0, 0, 255));  // long middle tick
+    EXPECT_EQ(image.pixelColor(307, axis - 10), QColor(0, 0, 255));  // short tick at 3/10
+    EXPECT_EQ(image.pixelColor(307, axis - 20), kWhite);
 }
 
 }  // namespace
