@@ -22,13 +22,14 @@ constexpr auto kField = style::centred;
 // buttons and the sweep, the spins of both components, the tensors of component 1 with its
 // progress bar, the grid and the display settings, the tensors of component 2 with its bar.
 constexpr ControlTemplate kControls[] = {
-    // Command 1 comes before the other default button (6), so that Enter gives it.
+    // Enter gives "Update spectrum": it is the one default button, so that the button shown as
+    // the default is the one Enter presses.
     {kComputeCommand, kButton, "Update spectrum", {528, 130, 81, 23}, style::defaultButton},
     {kQuitCommand, kButton, "Quit", {17, 15, 36, 23}},
     {kInfoCommand, kButton, "Info", {61, 15, 36, 23}},
     {kGetExpFile, kButton, "Get Exp File", {17, 47, 36, 23}, style::multiLine},
     {kStoreSimFile, kButton, "Store Sim File", {61, 47, 36, 23}, style::multiLine},
-    {kResetDisplay, kButton, "reset", {586, 62, 28, 12}, style::defaultButton | style::multiLine},
+    {kResetDisplay, kButton, "reset", {586, 62, 28, 12}, style::multiLine},
 
     {kStaticId, kFrame, "", {119, 7, 5, 146}},
     {kStaticId, kFrame, "", {279, 7, 5, 146}},

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "hyperfine/brannock_dialog.hpp"
+#include "hyperfine/brannock_resources.hpp"
+#include "platform/qt_host.hpp"
+#include "platform/qt_program.hpp"
+#include "shell/frame.hpp"
+
+namespace epr::hyperfine {
+namespace {
+
+// Writes down the value a progress bar shows each time it is painted.
+class PaintWatcher final : public QObject {
+  public:
+    explicit PaintWatcher(QProgressBar* bar) : bar_(bar) { bar->installEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == bar_ && event->type() == QEvent::Paint) {
+            shown.push_back(bar_->value());
+        }
+        return false;
+    }
+    std::vector<int> shown;
+
+  private:
+    QProgressBar* bar_;
+};
+
+// Brannock in real (offscreen) windows.
+class QtBrannock : public ::testing::Test {
+  protected:
+    QtBrannock() {
+        options.toneSink = [this](int hz, int ms) { tones.push_back({hz, ms}); };
+        options.onEnd = [] {};
+        host = std::make_unique<platform::QtHost>(brannockResources(), options);
+        host->start(dialog);
+        QCoreApplication::processEvents();
+    }
+    QProgressBar* bar(int id) { return qobject_cast<QProgressBar*>(host->controlWidget(id)); }
+
+    platform::QtHostOptions options;
+    std::vector<std::pair<int, int>> tones;
+    BrannockDialog dialog;
+    std::unique_ptr<platform::QtHost> host;
+};
+
+TEST_F(QtBrannock, ProgressBarsStandUprightAndAdvanceVisiblyDuringTheComputation) {
+    QProgressBar* first = bar(kProgressBar1);
+    QProgressBar* second = bar(kProgressBar2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->orientation(), Qt::Vertical);
+    EXPECT_GT(first->height(), 5 * first->width());
+
+    host->setText(kThetaStepsEdit, "300");
+    host->setText(kRelativeIntensityEdit2, "0.5");
+    host->setText(kMetalSpinEdit2, "1.5");
+    host->setText(1042, "150");
+    PaintWatcher watchFirst(first);
+    PaintWatcher watchSecond(second);
+    qobject_cast<QPushButton*>(host->controlWidget(kComputeCommand))->click();
+
+    // Each bar was painted while the rows went by, not only once at the end.
+    for (const auto* watch : {&watchFirst, &watchSecond}) {
+        ASSERT_GE(watch->shown.size(), 100u);
+        EXPECT_TRUE(std::is_sorted(watch->shown.begin() + 1, watch->shown.end()));
+        EXPECT_EQ(watch->shown.back(), 300);
+    }
+    EXPECT_GT(dialog.parameters().simulatedTrace.amplitude, 0.0f);
+}
+
+TEST_F(QtBrannock, EnterPressesUpdateSpectrumAndTheTrackBarsMoveTheSettings) {
+    host->setText(kThetaStepsEdit, "10");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(host->parameterDialog(), &enter);
+    EXPECT_GT(dialog.parameters().simulatedTrace.amplitude, 0.0f);
+
+    auto* blowup = qobject_cast<QSlider*>(host->controlWidget(kBlowupTrackBar));
+    ASSERT_NE(blowup, nullptr);
+    blowup->setValue(100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.parameters().plotBlowup, 10.0f);
+    EXPECT_EQ(host->text(kBlowupEdit), "10.00 ");
+}
+
+TEST_F(QtBrannock, InvalidSpinSoundsTheSpinTone) {
+    auto* edit = qobject_cast<QLineEdit*>(host->controlWidget(kLigandSpinEdit1));
+    edit->selectAll();
+    QTest::keyClicks(edit, "0.7");
+    ASSERT_FALSE(tones.empty());
+    EXPECT_EQ(tones.back(), (std::pair{440, 20}));
+    EXPECT_EQ(dialog.parameters().components[0].ligandSpin, 0.0f);
+    EXPECT_EQ(edit->text(), "0.7");
+}
+
+}  // namespace
+}  // namespace epr::hyperfine
+
+int main(int argc, char** argv) {
+    epr::platform::useOffscreenScreen({1280, 1024});
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
