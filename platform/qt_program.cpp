@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -28,7 +29,10 @@ void useOffscreenScreen(ScreenSize screen) {
     }
     const QString path = QDir::temp().filePath(
         QString("epr-offscreen-%1x%2.json").arg(screen.width).arg(screen.height));
-    QFile file(path);
+    // Written under a name of its own, then renamed, so that programs starting at the same
+    // time never read a half-written file.
+    const QString partial = path + QString(".%1").arg(QCoreApplication::applicationPid());
+    QFile file(partial);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         file.write(QString("{\"windowFrameMargins\": false, \"screens\": [{\"name\": "
                            "\"OffscreenScreen\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": "
@@ -37,6 +41,7 @@ void useOffscreenScreen(ScreenSize screen) {
                        .arg(screen.height)
                        .toUtf8());
         file.close();
+        std::rename(partial.toLocal8Bit().constData(), path.toLocal8Bit().constData());
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toUtf8());
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
