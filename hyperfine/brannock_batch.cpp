@@ -6,7 +6,11 @@
 #include <ostream>
 #include <vector>
 
+#include "eprsim/dialog_batch.hpp"
+#include "hyperfine/brannock_dialog.hpp"
+#include "hyperfine/brannock_resources.hpp"
 #include "hyperfine/hyperfine_kernel.hpp"
+#include "shell/frame.hpp"
 
 namespace epr::hyperfine {
 
@@ -122,6 +126,12 @@ const std::vector<batch::Parameter<Record>>& parameters() {
             intParameter<Record>(
                 "phiSteps", "", "phi steps of the grid",
                 [](auto& r) -> auto& { return r.phiSteps; }),
+            realParameter<Record>(
+                "plotBlowup", "", "pictures: every trace drawn times this",
+                [](auto& r) -> auto& { return r.plotBlowup; }),
+            realParameter<Record>(
+                "plotOffset", "", "pictures: and shifted by this",
+                [](auto& r) -> auto& { return r.plotOffset; }),
         };
         addComponent(t, 0);
         addComponent(t, 1);
@@ -136,34 +146,71 @@ constexpr batch::OptionHelp kOptions[] = {
     {"--force", "replace an existing --out file"},
 };
 
+bool isNaturalAbundance(std::string_view name) {
+    return name.ends_with(".naturalAbundance");
+}
+
+// The batch is the dialog driven without a window: each NAME=VALUE is typed into its field (a
+// check box is clicked when it must change), then "Update spectrum" is pressed.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
-    const auto record = std::make_unique<Record>();
+    const auto scratch = std::make_unique<Record>();  // checks every value before it is typed
+    std::vector<batch::Assignment> assignments;
     std::optional<std::string_view> experimental;
     std::optional<std::string_view> output;
+    platform::PictureRequest pictures;
     bool force = false;
     batch::ArgumentCursor cursor("brannock", arguments);
     while (!cursor.done()) {
         const std::string_view argument = cursor.next();
         if (const auto assignment = batch::splitAssignment(argument)) {
-            batch::assignParameter<Record>(parameters(), *record, "brannock", *assignment);
+            batch::assignParameter<Record>(parameters(), *scratch, "brannock", *assignment);
+            assignments.push_back(*assignment);
         } else if (argument == "--exp") {
             experimental = cursor.valueOf(argument);
         } else if (argument == "--out") {
             output = cursor.valueOf(argument);
         } else if (argument == "--force") {
             force = true;
-        } else {
+        } else if (!batch::takePictureOption(cursor, argument, pictures)) {
             batch::unknownArgument("brannock", argument);
         }
     }
-    if (experimental) {
-        batch::loadExperimental(*experimental, record->experimentalTrace, record->sweep.pointCount);
+
+    BrannockDialog dialog;
+    const auto& resources = brannockResources();
+    batch::runThroughDialog(resources, dialog, pictures, [&](platform::DialogHost& host) {
+        Record& record = dialog.parameters();
+        for (const auto& assignment : assignments) {
+            if (!isNaturalAbundance(assignment.name)) {
+                batch::typeAssignment(host, resources, "brannock", assignment);
+                continue;
+            }
+            const int id = *resources.controlForField(assignment.name);
+            const std::size_t k = id == kNaturalAbundanceBox1 ? 0 : 1;
+            const int wanted = batch::switchValue(assignment.name, assignment.value);
+            if (record.components[k].naturalAbundance != wanted) {
+                host.setChecked(id, wanted != 0);
+                dialog.command(host, id, platform::Notification::clicked);
+            }
+        }
+        if (experimental) {
+            batch::loadExperimental(*experimental, record.experimentalTrace,
+                                    record.sweep.pointCount);
+            host.requestRepaint();
+        }
+        dialog.command(host, kComputeCommand, platform::Notification::clicked);
+        if (output) {
+            batch::storeSpectrum(*output, record.simulatedTrace.first(record.sweep.pointCount),
+                                 force);
+            out << "brannock: stored " << record.sweep.pointCount << " points in " << *output
+                << "\n";
+        }
+    });
+    if (pictures.plot) {
+        out << "brannock: plot drawn in " << pictures.plot->string() << "\n";
     }
-    updateSpectrum(*record);
-    if (output) {
-        batch::storeSpectrum(*output, record->simulatedTrace.first(record->sweep.pointCount),
-                             force);
-        out << "brannock: stored " << record->sweep.pointCount << " points in " << *output << "\n";
+    if (pictures.screenshot) {
+        out << "brannock: window drawn in " << pictures.screenshot->string() << "\n";
     }
     return 0;
 }
@@ -171,6 +218,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
 void help(std::ostream& out) {
     const auto defaults = std::make_unique<Record>();
     out << "eprsim brannock [NAME=VALUE ...] [--exp FILE] [--out FILE] [--force]\n"
+           "                [--plot FILE.png] [--screenshot FILE.png] [--screen WxH]\n"
            "  S = 1/2 powder spectra with second-order metal hyperfine splitting, up to six\n"
            "  equivalent ligands and one extra ligand, A-strain and the natural isotope\n"
            "  mixtures of Cu, Mo and W; two components added. c1.NAME and c2.NAME set the\n"
@@ -179,6 +227,7 @@ void help(std::ostream& out) {
     batch::printParameterHelp<Record>(out, parameters(), *defaults);
     out << "\nOptions:\n";
     batch::printOptions(out, kOptions);
+    batch::printOptions(out, batch::kPictureOptions);
 }
 
 }  // namespace

@@ -10,8 +10,13 @@
 #include <QSlider>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hyperfine/brannock_dialog.hpp"
@@ -104,6 +109,28 @@ TEST_F(QtBrannock, InvalidSpinSoundsTheSpinTone) {
     EXPECT_EQ(tones.back(), (std::pair{440, 20}));
     EXPECT_EQ(dialog.parameters().components[0].ligandSpin, 0.0f);
     EXPECT_EQ(edit->text(), "0.7");
+}
+
+TEST(BrannockPictures, ScreenshotShowsTheDialogOverTheComputedSpectrum) {
+    namespace fs = std::filesystem;
+    const fs::path png =
+        fs::temp_directory_path() / ("brannock-shot-" + std::to_string(::getpid()) + ".png");
+    const std::string command = std::string(EPR_BIN_DIR) +
+                                "/eprsim brannock c1.metalSpin=1.5 c1.metalAZ=180 c1.gZ=2.2 "
+                                "c1.naturalAbundance=on thetaSteps=20 --screenshot " +
+                                png.string() + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    QImage image(QString::fromStdString(png.string()));
+    fs::remove(png);
+    ASSERT_EQ(image.size(), QSize(1280, 1024));
+    // Below the dialog: red trace pixels away from the zero line, where the spectrum has lines.
+    int red = 0;
+    for (int y = 300; y < 900; ++y) {
+        for (int x = 0; x < image.width(); x += 2) {
+            red += image.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 500);
 }
 
 }  // namespace
