@@ -73,7 +73,8 @@ void simulateComponent(BrannockParameters& p, int componentNumber, const Progres
     const LigandPattern pattern =
         ligandPattern(c.ligandCount, static_cast<int>(2.0f * c.ligandSpin));
     const LineAdder adder(p.lineShape, trace, p.sweep);
-    for (const IsotopePass& pass : isotopePasses(c).all()) {
+    const IsotopePasses passes = isotopePasses(c);
+    for (const IsotopePass& pass : passes.all()) {
         addPass(p, c, pass, pattern, adder, report);
     }
     differentiateTrace(trace, DerivativeForm::first);
