@@ -5,8 +5,8 @@
 
 #include "hyperfine/isotope_passes.hpp"
 #include "hyperfine/ligand_multiplet.hpp"
-#include "hyperfine/line_adder.hpp"
 #include "hyperfine/metal_lines.hpp"
+#include "shell/line_shape.hpp"
 
 namespace epr::hyperfine {
 
@@ -22,7 +22,8 @@ int lineCount(float spin) {
 }
 
 void addPass(BrannockParameters& p, const ComponentParameters& c, const IsotopePass& pass,
-             const LigandPattern& pattern, const LineAdder& adder, const ProgressReport& report) {
+             const LigandPattern& pattern, const GaussianLineAdder& adder,
+             const ProgressReport& report) {
     const PassTerms terms = passTerms(c, pass, p.sweep.frequency);
     const int extraLines = lineCount(c.extraSpin);
     // The grid runs on single-precision counters: u = cos(theta) from 1 down by du (0 is never
@@ -72,7 +73,7 @@ void simulateComponent(BrannockParameters& p, int componentNumber, const Progres
     buildLineShapeTable(p.lineShape, kTableReach);
     const LigandPattern pattern =
         ligandPattern(c.ligandCount, static_cast<int>(2.0f * c.ligandSpin));
-    const LineAdder adder(p.lineShape, trace, p.sweep);
+    const GaussianLineAdder adder(p.lineShape, trace, p.sweep, 0);
     const IsotopePasses passes = isotopePasses(c);
     for (const IsotopePass& pass : passes.all()) {
         addPass(p, c, pass, pattern, adder, report);

@@ -31,9 +31,9 @@ LigandPattern ligandPattern(int ligandCount, int twiceSpin) {
     return pattern;
 }
 
-void addLigandMultiplet(const LineAdder& adder, const MetalLine& line,
+void addLigandMultiplet(const GaussianLineAdder& adder, const MetalLine& line,
                         const MultipletSplitting& splitting, const LigandPattern& pattern) {
-    const LineAdder::SameWidth lines = adder.withHalfWidth(line.halfWidth);
+    const GaussianLineAdder::SameWidth lines = adder.withHalfWidth(line.halfWidth);
     forEachMultipletLine(line, splitting, pattern,
                          [&](float centre, float weight) { lines.addLine(centre, weight); });
 }

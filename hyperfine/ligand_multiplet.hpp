@@ -4,7 +4,6 @@
 #include <span>
 
 #include "hyperfine/brannock_parameters.hpp"
-#include "hyperfine/line_adder.hpp"
 #include "shell/line_shape.hpp"
 #include "shell/spectrum_trace.hpp"
 
@@ -78,7 +77,7 @@ void forEachMultipletLine(const MetalLine& line, const MultipletSplitting& s,
 
 // Adds every line of one metal line into the adder's trace, as addGaussianLine with no end
 // margin adds them.
-void addLigandMultiplet(const LineAdder& adder, const MetalLine& line,
+void addLigandMultiplet(const GaussianLineAdder& adder, const MetalLine& line,
                         const MultipletSplitting& splitting, const LigandPattern& pattern);
 
 }  // namespace epr::hyperfine

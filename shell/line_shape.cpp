@@ -28,48 +28,90 @@ void buildLineShapeTable(LineShapeTable& table, float reach) {
     table.elements[0] = std::bit_cast<float>(LineShapeTable::kBuiltMarker);
 }
 
-void addGaussianLine(const LineShapeTable& table, std::span<float> values, float centre,
-                     float halfWidth, float weight, const SweepSettings& sweep, int endMargin,
-                     float reach) {
-    if (!(halfWidth > 0.0f)) {
+namespace {
+
+// Lines this far outside the sweep are dropped before their point numbers overflow an int.
+constexpr double kFarPoints = 1.0e8;
+// Element e = 5003 + trunc(position) for positions 0 ... kLastPosition; positions outside read
+// the zero margins or lie beyond the table and add nothing.
+constexpr double kLastPosition = LineShapeTable::kSize - 5003;
+
+}  // namespace
+
+GaussianLineAdder::GaussianLineAdder(const LineShapeTable& table, std::span<float> values,
+                                     const SweepSettings& sweep, int endMargin, float reach)
+    : table_(&table),
+      values_(values),
+      fieldMin_(sweep.fieldMin),
+      step_(fieldStep(sweep)),
+      reach_(reach),
+      pointLimit_(std::min(sweep.pointCount, static_cast<int>(values.size()))),
+      endMargin_(endMargin),
+      usable_(step_ > 0.0 && std::isfinite(step_) && std::isfinite(fieldMin_)) {}
+
+GaussianLineAdder::SameWidth GaussianLineAdder::withHalfWidth(float halfWidth) const {
+    SameWidth group;
+    group.adder_ = this;
+    if (!usable_ || !(halfWidth > 0.0f)) {
+        return group;
+    }
+    group.reachGauss_ = static_cast<double>(halfWidth) * reach_;
+    group.elementsPerPoint_ = step_ * LineShapeTable::kHalfSamples / group.reachGauss_;
+    group.spanPoints_ = 2.0 * group.reachGauss_ / step_;
+    group.empty_ = !std::isfinite(group.elementsPerPoint_) || !std::isfinite(group.spanPoints_);
+    return group;
+}
+
+void GaussianLineAdder::SameWidth::addLine(float centre, float weight) const {
+    if (empty_) {
         return;
     }
-    const double step = fieldStep(sweep);
-    const double h = static_cast<double>(halfWidth) * static_cast<double>(reach);
-    const double u0 = ((static_cast<double>(centre) - sweep.fieldMin) - h) / step;
-    if (!std::isfinite(u0) || !(step > 0.0)) {
+    const GaussianLineAdder& a = *adder_;
+    // Fractional point position of the line's low-field end.
+    const double u0 = ((static_cast<double>(centre) - a.fieldMin_) - reachGauss_) / a.step_;
+    if (!std::isfinite(u0)) {
         return;
     }
-    // Lines far outside the sweep: stop before the point numbers overflow an int.
-    constexpr double kFar = 1.0e8;
-    const double lastExact = u0 - 0.5 + 2.0 * h / step;
-    if (u0 > kFar || lastExact < -kFar) {
+    const double lastExact = u0 - 0.5 + spanPoints_;
+    if (u0 > kFarPoints || lastExact < -kFarPoints) {
         return;
     }
-    int first = static_cast<int>(u0 + 0.5);
-    if (first <= 0) {
-        first = 1;
-    }
-    const int last = static_cast<int>(std::min(lastExact, kFar));
-    const int pointLimit = std::min(sweep.pointCount, static_cast<int>(values.size()));
-    const int end = std::min(pointLimit, last) - endMargin;
+    // The first point is the nearest to the low end, and at least point 1.
+    const int first = std::max(1, static_cast<int>(u0 + 0.5));
+    const int last = static_cast<int>(std::min(lastExact, kFarPoints));
+    const int end = std::min(a.pointLimit_, last) - a.endMargin_;
     if (end < first) {
         return;
     }
-    const double s = step * LineShapeTable::kHalfSamples / h;
-    const double scale = static_cast<double>(weight) * s;
-    double r = 1.0 + (first - u0) * s;
-    for (int i = first; i <= end; ++i) {
-        const double position = r + 0.5;
-        if (position >= 0.0 && position < LineShapeTable::kSize) {
-            const int e = 5003 + static_cast<int>(position);
-            if (e >= 4 && e < LineShapeTable::kSize) {
-                values[static_cast<std::size_t>(i - 1)] +=
-                    static_cast<float>(scale * table.elements[static_cast<std::size_t>(e)]);
-            }
-        }
-        r += s;
+    const double s = elementsPerPoint_;
+    const auto scale = static_cast<float>(static_cast<double>(weight) * s);
+    // Table position of each point from the line's start (plus the half for rounding), so the
+    // points of a line do not wait on one another.
+    const double start = 1.0 + (first - u0) * s + 0.5;
+    const auto positionOf = [&](int i) { return start + (i - first) * s; };
+    // Only lines much narrower than a point reach outside the table; positions grow with i, so
+    // such points lie at the two ends.
+    int low = first;
+    while (low <= end && !(positionOf(low) >= 0.0)) {
+        ++low;
     }
+    int high = end;
+    while (high >= low && !(positionOf(high) < kLastPosition)) {
+        --high;
+    }
+    const float* line = a.table_->elements.data() + 5003;
+    float* values = a.values_.data();
+    for (int i = low; i <= high; ++i) {
+        values[i - 1] += scale * line[static_cast<int>(positionOf(i))];
+    }
+}
+
+void addGaussianLine(const LineShapeTable& table, std::span<float> values, float centre,
+                     float halfWidth, float weight, const SweepSettings& sweep, int endMargin,
+                     float reach) {
+    GaussianLineAdder(table, values, sweep, endMargin, reach)
+        .withHalfWidth(halfWidth)
+        .addLine(centre, weight);
 }
 
 }  // namespace epr
