@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -155,6 +157,68 @@ void printParameterHelp(std::ostream& out, std::span<const Parameter<Record>> pa
     for (const auto& p : parameters) {
         printParameterLine(out, p.name, p.show(defaults), p.unit, p.meaning);
     }
+}
+
+// A simulator driven straight through its kernel: NAME=VALUE assignments, --exp FILE,
+// --out FILE and --force; the spectrum is computed once.
+template <class Record>
+struct Simulator {
+    std::string_view name;
+    std::string_view description;  // help lines below the usage line
+    const std::vector<Parameter<Record>>& (*parameters)();
+    void (*compute)(Record&);
+    SpectrumTrace Record::*simulated;
+    SpectrumTrace Record::*experimental;
+};
+
+inline constexpr OptionHelp kSimulatorOptions[] = {
+    {"--exp FILE", "load an experimental spectrum (sets the point count)"},
+    {"--out FILE", "store the simulated spectrum as a spectrum text file"},
+    {"--force", "replace an existing --out file"},
+};
+
+template <class Record>
+int runSimulator(const Simulator<Record>& simulator, std::span<const std::string_view> arguments,
+                 std::ostream& out) {
+    const auto record = std::make_unique<Record>();
+    std::optional<std::string_view> experimental;
+    std::optional<std::string_view> output;
+    bool force = false;
+    ArgumentCursor cursor(simulator.name, arguments);
+    while (!cursor.done()) {
+        const std::string_view argument = cursor.next();
+        if (const auto assignment = splitAssignment(argument)) {
+            assignParameter<Record>(simulator.parameters(), *record, simulator.name, *assignment);
+        } else if (argument == "--exp") {
+            experimental = cursor.valueOf(argument);
+        } else if (argument == "--out") {
+            output = cursor.valueOf(argument);
+        } else if (argument == "--force") {
+            force = true;
+        } else {
+            unknownArgument(simulator.name, argument);
+        }
+    }
+    int& pointCount = record->sweep.pointCount;
+    if (experimental) {
+        loadExperimental(*experimental, (*record).*simulator.experimental, pointCount);
+    }
+    simulator.compute(*record);
+    if (output) {
+        storeSpectrum(*output, ((*record).*simulator.simulated).first(pointCount), force);
+        out << simulator.name << ": stored " << pointCount << " points in " << *output << "\n";
+    }
+    return 0;
+}
+
+template <class Record>
+void printSimulatorHelp(const Simulator<Record>& simulator, std::ostream& out) {
+    const auto defaults = std::make_unique<Record>();
+    out << "eprsim " << simulator.name << " [NAME=VALUE ...] [--exp FILE] [--out FILE] [--force]\n"
+        << simulator.description << "\n\nParameters (default, unit):\n";
+    printParameterHelp<Record>(out, simulator.parameters(), *defaults);
+    out << "\nOptions:\n";
+    printOptions(out, kSimulatorOptions);
 }
 
 // One program of the batch command.

@@ -87,60 +87,25 @@ const std::vector<batch::Parameter<Record>>& parameters() {
     return table;
 }
 
-constexpr batch::OptionHelp kOptions[] = {
-    {"--exp FILE", "load an experimental spectrum (sets the point count)"},
-    {"--out FILE", "store the simulated spectrum as a spectrum text file"},
-    {"--force", "replace an existing --out file"},
+constexpr batch::Simulator<Record> kSimulator{
+    "marlinth",
+    "  Sum spectrum of up to five S = 1/2 species with g-strain, computed in g-space.\n"
+    "  Species K = 1 ... 5 are set with sK.NAME, e.g. s2.enabled=on s2.wXY=0.005.",
+    parameters,
+    [](Record& r) { sumStrainComponents(r); },
+    &Record::simulatedTrace,
+    &Record::experimentalTrace,
 };
-
-int run(std::span<const std::string_view> arguments, std::ostream& out) {
-    const auto record = std::make_unique<Record>();
-    std::optional<std::string_view> experimental;
-    std::optional<std::string_view> output;
-    bool force = false;
-    batch::ArgumentCursor cursor("marlinth", arguments);
-    while (!cursor.done()) {
-        const std::string_view argument = cursor.next();
-        if (const auto assignment = batch::splitAssignment(argument)) {
-            batch::assignParameter<Record>(parameters(), *record, "marlinth", *assignment);
-        } else if (argument == "--exp") {
-            experimental = cursor.valueOf(argument);
-        } else if (argument == "--out") {
-            output = cursor.valueOf(argument);
-        } else if (argument == "--force") {
-            force = true;
-        } else {
-            batch::unknownArgument("marlinth", argument);
-        }
-    }
-    if (experimental) {
-        batch::loadExperimental(*experimental, record->experimentalTrace, record->sweep.pointCount);
-    }
-    sumStrainComponents(*record);
-    if (output) {
-        batch::storeSpectrum(*output, record->simulatedTrace.first(record->sweep.pointCount),
-                             force);
-        out << "marlinth: stored " << record->sweep.pointCount << " points in " << *output << "\n";
-    }
-    return 0;
-}
-
-void help(std::ostream& out) {
-    const auto defaults = std::make_unique<Record>();
-    out << "eprsim marlinth [NAME=VALUE ...] [--exp FILE] [--out FILE] [--force]\n"
-           "  Sum spectrum of up to five S = 1/2 species with g-strain, computed in g-space.\n"
-           "  Species K = 1 ... 5 are set with sK.NAME, e.g. s2.enabled=on s2.wXY=0.005.\n\n"
-           "Parameters (default, unit):\n";
-    batch::printParameterHelp<Record>(out, parameters(), *defaults);
-    out << "\nOptions:\n";
-    batch::printOptions(out, kOptions);
-}
 
 }  // namespace
 
 const batch::Program& marlinthBatch() {
     static const batch::Program program{
-        "marlinth", "sum spectrum of up to five S = 1/2 species with g-strain", run, help};
+        "marlinth", "sum spectrum of up to five S = 1/2 species with g-strain",
+        [](std::span<const std::string_view> arguments, std::ostream& out) {
+            return batch::runSimulator(kSimulator, arguments, out);
+        },
+        [](std::ostream& out) { batch::printSimulatorHelp(kSimulator, out); }};
     return program;
 }
 

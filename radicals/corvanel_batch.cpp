@@ -94,60 +94,25 @@ const std::vector<batch::Parameter<Record>>& parameters() {
     return table;
 }
 
-constexpr batch::OptionHelp kOptions[] = {
-    {"--exp FILE", "load an experimental spectrum (sets the point count)"},
-    {"--out FILE", "store the simulated spectrum as a spectrum text file"},
-    {"--force", "replace an existing --out file"},
+constexpr batch::Simulator<Record> kSimulator{
+    "corvanel",
+    "  Isotropic radical spectrum: component 1 with up to eight nuclei, components 2 ... 4\n"
+    "  with two nuclei each, added with their ratios. Spins are given as twice the spin.",
+    parameters,
+    [](Record& r) { radicalSpectrum(r); },
+    &Record::simulatedTrace,
+    &Record::experimentalTrace,
 };
-
-int run(std::span<const std::string_view> arguments, std::ostream& out) {
-    const auto record = std::make_unique<Record>();
-    std::optional<std::string_view> experimental;
-    std::optional<std::string_view> output;
-    bool force = false;
-    batch::ArgumentCursor cursor("corvanel", arguments);
-    while (!cursor.done()) {
-        const std::string_view argument = cursor.next();
-        if (const auto assignment = batch::splitAssignment(argument)) {
-            batch::assignParameter<Record>(parameters(), *record, "corvanel", *assignment);
-        } else if (argument == "--exp") {
-            experimental = cursor.valueOf(argument);
-        } else if (argument == "--out") {
-            output = cursor.valueOf(argument);
-        } else if (argument == "--force") {
-            force = true;
-        } else {
-            batch::unknownArgument("corvanel", argument);
-        }
-    }
-    if (experimental) {
-        batch::loadExperimental(*experimental, record->experimentalTrace, record->sweep.pointCount);
-    }
-    radicalSpectrum(*record);
-    if (output) {
-        batch::storeSpectrum(*output, record->simulatedTrace.first(record->sweep.pointCount),
-                             force);
-        out << "corvanel: stored " << record->sweep.pointCount << " points in " << *output << "\n";
-    }
-    return 0;
-}
-
-void help(std::ostream& out) {
-    const auto defaults = std::make_unique<Record>();
-    out << "eprsim corvanel [NAME=VALUE ...] [--exp FILE] [--out FILE] [--force]\n"
-           "  Isotropic radical spectrum: component 1 with up to eight nuclei, components 2 ... 4\n"
-           "  with two nuclei each, added with their ratios. Spins are given as twice the spin.\n\n"
-           "Parameters (default, unit):\n";
-    batch::printParameterHelp<Record>(out, parameters(), *defaults);
-    out << "\nOptions:\n";
-    batch::printOptions(out, kOptions);
-}
 
 }  // namespace
 
 const batch::Program& corvanelBatch() {
     static const batch::Program program{
-        "corvanel", "isotropic radical multiplets and mixtures of up to four radicals", run, help};
+        "corvanel", "isotropic radical multiplets and mixtures of up to four radicals",
+        [](std::span<const std::string_view> arguments, std::ostream& out) {
+            return batch::runSimulator(kSimulator, arguments, out);
+        },
+        [](std::ostream& out) { batch::printSimulatorHelp(kSimulator, out); }};
     return program;
 }
 
