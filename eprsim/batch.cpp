@@ -92,14 +92,46 @@ void loadExperimental(const std::filesystem::path& path, SpectrumTrace& trace, i
     }
 }
 
-void storeSpectrum(const std::filesystem::path& path, std::span<const float> values, bool force) {
-    const StoreFailure failure = storeSpectrumFile(path, values, force);
+void storeText(const std::filesystem::path& path, std::string_view text, bool force) {
+    const StoreFailure failure = storeTextFile(path, text, force);
     if (failure == StoreFailure::exists) {
         throw UsageError("cannot store " + path.string() +
                          ": the file exists (give --force to replace it)");
     }
     if (failure != StoreFailure::none) {
         throw UsageError("cannot store " + path.string() + ": " + std::string(describe(failure)));
+    }
+}
+
+void storeSpectrum(const std::filesystem::path& path, std::span<const float> values, bool force) {
+    storeText(path, spectrumFileText(values), force);
+}
+
+bool takeSpectrumOption(ArgumentCursor& cursor, std::string_view argument,
+                        SpectrumOptions& options) {
+    if (argument == "--exp") {
+        options.experimental = cursor.valueOf(argument);
+    } else if (argument == "--out") {
+        options.output = cursor.valueOf(argument);
+    } else if (argument == "--force") {
+        options.force = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void loadExperimentalOption(const SpectrumOptions& options, SpectrumTrace& trace, int& pointCount) {
+    if (options.experimental) {
+        loadExperimental(*options.experimental, trace, pointCount);
+    }
+}
+
+void storeOutputOption(std::ostream& out, std::string_view program, const SpectrumOptions& options,
+                       const SpectrumTrace& trace, int pointCount) {
+    if (options.output) {
+        storeSpectrum(*options.output, trace.first(pointCount), options.force);
+        out << program << ": stored " << pointCount << " points in " << *options.output << "\n";
     }
 }
 

@@ -139,6 +139,9 @@ class ArgumentCursor {
 // the file and the reason.
 void loadExperimental(const std::filesystem::path& path, SpectrumTrace& trace, int& pointCount);
 
+// Stores a text file; an existing file is an error unless `force` is set.
+void storeText(const std::filesystem::path& path, std::string_view text, bool force);
+
 // Stores the first pointCount values as a spectrum text file; an existing file is an error unless
 // `force` is set.
 void storeSpectrum(const std::filesystem::path& path, std::span<const float> values, bool force);
@@ -159,6 +162,28 @@ void printParameterHelp(std::ostream& out, std::span<const Parameter<Record>> pa
     }
 }
 
+// --exp FILE, --out FILE and --force, the spectrum options every simulator takes.
+struct SpectrumOptions {
+    std::optional<std::string_view> experimental;
+    std::optional<std::string_view> output;
+    bool force = false;
+};
+
+inline constexpr OptionHelp kSimulatorOptions[] = {
+    {"--exp FILE", "load an experimental spectrum (sets the point count)"},
+    {"--out FILE", "store the simulated spectrum as a spectrum text file"},
+    {"--force", "replace an existing --out file"},
+};
+
+// Takes one spectrum option with its value; false when `argument` is none of them.
+bool takeSpectrumOption(ArgumentCursor& cursor, std::string_view argument,
+                        SpectrumOptions& options);
+// Loads the --exp file, if one was given, into `trace`.
+void loadExperimentalOption(const SpectrumOptions& options, SpectrumTrace& trace, int& pointCount);
+// Stores the first pointCount values in the --out file, if one was given, and says so.
+void storeOutputOption(std::ostream& out, std::string_view program, const SpectrumOptions& options,
+                       const SpectrumTrace& trace, int pointCount);
+
 // A simulator driven straight through its kernel: NAME=VALUE assignments, --exp FILE,
 // --out FILE and --force; the spectrum is computed once.
 template <class Record>
@@ -171,43 +196,24 @@ struct Simulator {
     SpectrumTrace Record::*experimental;
 };
 
-inline constexpr OptionHelp kSimulatorOptions[] = {
-    {"--exp FILE", "load an experimental spectrum (sets the point count)"},
-    {"--out FILE", "store the simulated spectrum as a spectrum text file"},
-    {"--force", "replace an existing --out file"},
-};
-
 template <class Record>
 int runSimulator(const Simulator<Record>& simulator, std::span<const std::string_view> arguments,
                  std::ostream& out) {
     const auto record = std::make_unique<Record>();
-    std::optional<std::string_view> experimental;
-    std::optional<std::string_view> output;
-    bool force = false;
+    SpectrumOptions options;
     ArgumentCursor cursor(simulator.name, arguments);
     while (!cursor.done()) {
         const std::string_view argument = cursor.next();
         if (const auto assignment = splitAssignment(argument)) {
             assignParameter<Record>(simulator.parameters(), *record, simulator.name, *assignment);
-        } else if (argument == "--exp") {
-            experimental = cursor.valueOf(argument);
-        } else if (argument == "--out") {
-            output = cursor.valueOf(argument);
-        } else if (argument == "--force") {
-            force = true;
-        } else {
+        } else if (!takeSpectrumOption(cursor, argument, options)) {
             unknownArgument(simulator.name, argument);
         }
     }
     int& pointCount = record->sweep.pointCount;
-    if (experimental) {
-        loadExperimental(*experimental, (*record).*simulator.experimental, pointCount);
-    }
+    loadExperimentalOption(options, (*record).*simulator.experimental, pointCount);
     simulator.compute(*record);
-    if (output) {
-        storeSpectrum(*output, ((*record).*simulator.simulated).first(pointCount), force);
-        out << simulator.name << ": stored " << pointCount << " points in " << *output << "\n";
-    }
+    storeOutputOption(out, simulator.name, options, (*record).*simulator.simulated, pointCount);
     return 0;
 }
 

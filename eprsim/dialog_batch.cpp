@@ -82,4 +82,14 @@ void runThroughDialog(const platform::ProgramResources& resources,
     }
 }
 
+void reportPictures(std::ostream& out, std::string_view program,
+                    const platform::PictureRequest& pictures) {
+    if (pictures.plot) {
+        out << program << ": plot drawn in " << pictures.plot->string() << "\n";
+    }
+    if (pictures.screenshot) {
+        out << program << ": window drawn in " << pictures.screenshot->string() << "\n";
+    }
+}
+
 }  // namespace epr::batch

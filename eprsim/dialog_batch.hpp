@@ -3,6 +3,7 @@
 // Running a program's batch through its dialog procedure: NAME=VALUE types VALUE into the
 // control whose field name is NAME, and the pictures show the program window.
 
+#include <ostream>
 #include <span>
 #include <string_view>
 
@@ -23,6 +24,10 @@ inline constexpr OptionHelp kPictureOptions[] = {
 // Takes --plot, --screenshot or --screen with its value; false when `argument` is none of them.
 bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
                        platform::PictureRequest& request);
+
+// Says where the pictures were drawn.
+void reportPictures(std::ostream& out, std::string_view program,
+                    const platform::PictureRequest& pictures);
 
 // Types the value into the control whose field name is the assignment's name, as a user types
 // it. A name that no control carries is an error.

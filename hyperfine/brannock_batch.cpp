@@ -140,12 +140,6 @@ const std::vector<batch::Parameter<Record>>& parameters() {
     return table;
 }
 
-constexpr batch::OptionHelp kOptions[] = {
-    {"--exp FILE", "load an experimental spectrum (sets the point count)"},
-    {"--out FILE", "store the simulated spectrum as a spectrum text file"},
-    {"--force", "replace an existing --out file"},
-};
-
 bool isNaturalAbundance(std::string_view name) {
     return name.ends_with(".naturalAbundance");
 }
@@ -155,23 +149,16 @@ bool isNaturalAbundance(std::string_view name) {
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const auto scratch = std::make_unique<Record>();  // checks every value before it is typed
     std::vector<batch::Assignment> assignments;
-    std::optional<std::string_view> experimental;
-    std::optional<std::string_view> output;
+    batch::SpectrumOptions options;
     platform::PictureRequest pictures;
-    bool force = false;
     batch::ArgumentCursor cursor("brannock", arguments);
     while (!cursor.done()) {
         const std::string_view argument = cursor.next();
         if (const auto assignment = batch::splitAssignment(argument)) {
             batch::assignParameter<Record>(parameters(), *scratch, "brannock", *assignment);
             assignments.push_back(*assignment);
-        } else if (argument == "--exp") {
-            experimental = cursor.valueOf(argument);
-        } else if (argument == "--out") {
-            output = cursor.valueOf(argument);
-        } else if (argument == "--force") {
-            force = true;
-        } else if (!batch::takePictureOption(cursor, argument, pictures)) {
+        } else if (!batch::takeSpectrumOption(cursor, argument, options) &&
+                   !batch::takePictureOption(cursor, argument, pictures)) {
             batch::unknownArgument("brannock", argument);
         }
     }
@@ -193,25 +180,16 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
                 dialog.command(host, id, platform::Notification::clicked);
             }
         }
-        if (experimental) {
-            batch::loadExperimental(*experimental, record.experimentalTrace,
-                                    record.sweep.pointCount);
+        if (options.experimental) {
+            batch::loadExperimentalOption(options, record.experimentalTrace,
+                                          record.sweep.pointCount);
             host.requestRepaint();
         }
         dialog.command(host, kComputeCommand, platform::Notification::clicked);
-        if (output) {
-            batch::storeSpectrum(*output, record.simulatedTrace.first(record.sweep.pointCount),
-                                 force);
-            out << "brannock: stored " << record.sweep.pointCount << " points in " << *output
-                << "\n";
-        }
+        batch::storeOutputOption(out, "brannock", options, record.simulatedTrace,
+                                 record.sweep.pointCount);
     });
-    if (pictures.plot) {
-        out << "brannock: plot drawn in " << pictures.plot->string() << "\n";
-    }
-    if (pictures.screenshot) {
-        out << "brannock: window drawn in " << pictures.screenshot->string() << "\n";
-    }
+    batch::reportPictures(out, "brannock", pictures);
     return 0;
 }
 
@@ -226,7 +204,7 @@ void help(std::ostream& out) {
            "Parameters (default, unit):\n";
     batch::printParameterHelp<Record>(out, parameters(), *defaults);
     out << "\nOptions:\n";
-    batch::printOptions(out, kOptions);
+    batch::printOptions(out, batch::kSimulatorOptions);
     batch::printOptions(out, batch::kPictureOptions);
 }
 

@@ -55,34 +55,21 @@ const std::vector<batch::Parameter<Record>>& parameters() {
     return table;
 }
 
-constexpr batch::OptionHelp kOptions[] = {
-    {"--exp FILE", "load an experimental spectrum (sets the point count)"},
-    {"--out FILE", "store the simulated spectrum as a spectrum text file"},
-    {"--force", "replace an existing --out file"},
-};
-
 // The batch is the dialog driven without a window: each NAME=VALUE is typed into its field,
 // then "Update Simulation" is pressed.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const auto scratch = std::make_unique<Record>();  // checks every value before it is typed
     std::vector<batch::Assignment> assignments;
-    std::optional<std::string_view> experimental;
-    std::optional<std::string_view> output;
+    batch::SpectrumOptions options;
     platform::PictureRequest pictures;
-    bool force = false;
     batch::ArgumentCursor cursor("pellion", arguments);
     while (!cursor.done()) {
         const std::string_view argument = cursor.next();
         if (const auto assignment = batch::splitAssignment(argument)) {
             batch::assignParameter<Record>(parameters(), *scratch, "pellion", *assignment);
             assignments.push_back(*assignment);
-        } else if (argument == "--exp") {
-            experimental = cursor.valueOf(argument);
-        } else if (argument == "--out") {
-            output = cursor.valueOf(argument);
-        } else if (argument == "--force") {
-            force = true;
-        } else if (!batch::takePictureOption(cursor, argument, pictures)) {
+        } else if (!batch::takeSpectrumOption(cursor, argument, options) &&
+                   !batch::takePictureOption(cursor, argument, pictures)) {
             batch::unknownArgument("pellion", argument);
         }
     }
@@ -93,25 +80,16 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             batch::typeAssignment(host, pellionResources(), "pellion", assignment);
         }
         Record& record = dialog.parameters();
-        if (experimental) {
-            batch::loadExperimental(*experimental, record.experimentalTrace,
-                                    record.sweep.pointCount);
+        if (options.experimental) {
+            batch::loadExperimentalOption(options, record.experimentalTrace,
+                                          record.sweep.pointCount);
             host.requestRepaint();
         }
         dialog.command(host, kComputeCommand, platform::Notification::clicked);
-        if (output) {
-            batch::storeSpectrum(*output, record.simulatedTrace.first(record.sweep.pointCount),
-                                 force);
-            out << "pellion: stored " << record.sweep.pointCount << " points in " << *output
-                << "\n";
-        }
+        batch::storeOutputOption(out, "pellion", options, record.simulatedTrace,
+                                 record.sweep.pointCount);
     });
-    if (pictures.plot) {
-        out << "pellion: plot drawn in " << pictures.plot->string() << "\n";
-    }
-    if (pictures.screenshot) {
-        out << "pellion: window drawn in " << pictures.screenshot->string() << "\n";
-    }
+    batch::reportPictures(out, "pellion", pictures);
     return 0;
 }
 
@@ -123,7 +101,7 @@ void help(std::ostream& out) {
            "Parameters (default, unit):\n";
     batch::printParameterHelp<Record>(out, parameters(), *defaults);
     out << "\nOptions:\n";
-    batch::printOptions(out, kOptions);
+    batch::printOptions(out, batch::kSimulatorOptions);
     batch::printOptions(out, batch::kPictureOptions);
 }
 

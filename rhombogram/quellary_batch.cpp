@@ -1,7 +1,5 @@
 #include "rhombogram/quellary_batch.hpp"
 
-#include <cerrno>
-#include <cstdio>
 #include <iomanip>
 #include <memory>
 #include <optional>
@@ -123,24 +121,6 @@ std::string gValueText(const DoubletGValues& table) {
     return text.str();
 }
 
-void storeGValues(const std::string& path, const DoubletGValues& table, bool force) {
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    // "x" creates the file exclusively, so an existing file is never truncated.
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), force ? "wb" : "wbx"));
-    if (!file) {
-        throw batch::UsageError("cannot store " + path +
-                                (errno == EEXIST ? ": the file exists (give --force to replace it)"
-                                                 : ": the file cannot be created"));
-    }
-    const std::string text = gValueText(table);
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    if (std::fclose(file.release()) != 0 || !written) {
-        throw batch::UsageError("cannot store " + path + ": writing failed");
-    }
-}
-
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const auto record = std::make_unique<Record>();
     std::optional<std::string_view> experimental;
@@ -189,7 +169,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
         out << "quellary: stored " << record->sweep.pointCount << " points in " << *output << "\n";
     }
     if (gValueFile) {
-        storeGValues(std::string(*gValueFile), record->doubletGValues, force);
+        batch::storeText(*gValueFile, gValueText(record->doubletGValues), force);
         out << "quellary: stored the effective g-values in " << *gValueFile << "\n";
     }
     return 0;

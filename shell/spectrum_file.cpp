@@ -163,18 +163,22 @@ std::string_view describe(StoreFailure failure) {
     return "not stored";
 }
 
-StoreFailure storeSpectrumFile(const std::filesystem::path& path, std::span<const float> values,
-                               bool replaceExisting) {
+StoreFailure storeTextFile(const std::filesystem::path& path, std::string_view text,
+                           bool replaceExisting) {
     // "x" creates the file exclusively, so an existing file is never truncated.
     std::unique_ptr<std::FILE, FileCloser> file(
         std::fopen(path.c_str(), replaceExisting ? "wb" : "wbx"));
     if (!file) {
         return errno == EEXIST ? StoreFailure::exists : StoreFailure::cannotCreate;
     }
-    const std::string text = spectrumFileText(values);
     const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
     const bool closed = std::fclose(file.release()) == 0;
     return written && closed ? StoreFailure::none : StoreFailure::writeFailed;
+}
+
+StoreFailure storeSpectrumFile(const std::filesystem::path& path, std::span<const float> values,
+                               bool replaceExisting) {
+    return storeTextFile(path, spectrumFileText(values), replaceExisting);
 }
 
 }  // namespace epr

@@ -64,6 +64,10 @@ enum class StoreFailure {
 };
 std::string_view describe(StoreFailure failure);
 
+// Writes `text` as a new file. An existing file is left untouched unless `replaceExisting` is set.
+StoreFailure storeTextFile(const std::filesystem::path& path, std::string_view text,
+                           bool replaceExisting = false);
+
 // Writes the values as a new spectrum text file. An existing file is left untouched unless
 // `replaceExisting` is set.
 StoreFailure storeSpectrumFile(const std::filesystem::path& path, std::span<const float> values,
