@@ -12,48 +12,22 @@
 
 #include "rhombic/powder_kernel.hpp"
 #include "shell/spectrum_file.hpp"
+#include "tests/support/batch_process.hpp"
 
 namespace epr {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class BatchCommand : public ::testing::Test {
+class BatchCommand : public epr::testing::BatchProcessTest {
   protected:
-    void SetUp() override {
-        directory = fs::temp_directory_path() /
-                    (std::string("epr-batch-") +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                     std::to_string(::getpid()));
-        fs::remove_all(directory);
-        fs::create_directories(directory);
+    epr::testing::CommandOutcome run(const std::string& arguments) const {
+        return runEprsim(arguments);
     }
-    void TearDown() override { fs::remove_all(directory); }
-
-    Outcome run(const std::string& arguments) const {
-        const fs::path out = directory / "stdout.txt";
-        const fs::path err = directory / "stderr.txt";
-        const std::string command = "cd '" + directory.string() + "' && '" EPR_BIN_DIR "/eprsim' " +
-                                    arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, *readWholeFile(out), *readWholeFile(err)};
-    }
-
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(directory / name, std::ios::binary) << text;
-    }
-
-    fs::path directory;
 };
 
 TEST_F(BatchCommand, WritesTheSpectrumTheKernelComputes) {
-    const Outcome outcome =
+    const epr::testing::CommandOutcome outcome =
         run("pellion gZ=2.25 gY=2.05 gX=2.05 fieldMin=2500 fieldMax=3700 --out sim.txt");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("sim.txt"), std::string::npos);
@@ -65,8 +39,7 @@ TEST_F(BatchCommand, WritesTheSpectrumTheKernelComputes) {
     p->sweep.fieldMin = 2500.0f;
     p->sweep.fieldMax = 3700.0f;
     rhombic::simulateRhombicPowder(*p);
-    EXPECT_EQ(readWholeFile(directory / "sim.txt"),
-              spectrumFileText(p->simulatedTrace.first(1024)));
+    EXPECT_EQ(file("sim.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
 }
 
 TEST_F(BatchCommand, ExperimentalFileSetsThePointCount) {
@@ -75,9 +48,9 @@ TEST_F(BatchCommand, ExperimentalFileSetsThePointCount) {
         text += std::to_string(std::sin(i * 0.05)) + "\n";
     }
     write("exp.txt", text);
-    const Outcome outcome = run("pellion --exp exp.txt --out sim.txt");
+    const epr::testing::CommandOutcome outcome = run("pellion --exp exp.txt --out sim.txt");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    const auto stored = readSpectrumText(*readWholeFile(directory / "sim.txt"));
+    const auto stored = readSpectrumText(file("sim.txt"));
     EXPECT_EQ(stored.values.size(), 500u);
 }
 
@@ -100,27 +73,27 @@ TEST_F(BatchCommand, BadInputIsRefusedWithStatusTwo) {
         {"noprogram", "unknown program"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = run(c.arguments);
+        const epr::testing::CommandOutcome outcome = run(c.arguments);
         EXPECT_EQ(outcome.status, 2) << c.arguments;
         EXPECT_NE(outcome.err.find(c.message), std::string::npos)
             << c.arguments << ": " << outcome.err;
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
     }
-    EXPECT_EQ(readWholeFile(directory / "existing.txt"), "keep me\n");
+    EXPECT_EQ(file("existing.txt"), "keep me\n");
     EXPECT_FALSE(fs::exists(directory / "sim.txt"));
 
     EXPECT_EQ(run("pellion --out existing.txt --force").status, 0);
-    EXPECT_NE(readWholeFile(directory / "existing.txt"), "keep me\n");
+    EXPECT_NE(file("existing.txt"), "keep me\n");
 }
 
 TEST_F(BatchCommand, HelpListsProgramsParametersAndDefaults) {
-    const Outcome overview = run("--help");
+    const epr::testing::CommandOutcome overview = run("--help");
     EXPECT_EQ(overview.status, 0);
     for (const char* name : {"pellion", "brannock", "quellary", "marlinth", "corvanel", "dunmerrow",
                              "fallowmere", "hobbelin"}) {
         EXPECT_NE(overview.out.find(name), std::string::npos) << name;
     }
-    const Outcome pellion = run("pellion --help");
+    const epr::testing::CommandOutcome pellion = run("pellion --help");
     EXPECT_EQ(pellion.status, 0);
     for (const char* text : {"fieldMin=2400 gauss", "frequency=9500 MHz", "gZ=2.05",
                              "thetaSteps=40", "--out FILE", "--exp FILE", "--force"}) {

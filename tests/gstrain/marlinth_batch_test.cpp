@@ -12,50 +12,22 @@
 
 #include "gstrain/strain_kernel.hpp"
 #include "shell/spectrum_file.hpp"
+#include "tests/support/batch_process.hpp"
 
 namespace epr::gstrain {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class MarlinthCommand : public ::testing::Test {
+class MarlinthCommand : public epr::testing::BatchProcessTest {
   protected:
-    void SetUp() override {
-        directory = fs::temp_directory_path() /
-                    (std::string("epr-marlinth-") +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                     std::to_string(::getpid()));
-        fs::remove_all(directory);
-        fs::create_directories(directory);
+    epr::testing::CommandOutcome run(const std::string& arguments) const {
+        return runEprsim("marlinth " + arguments);
     }
-    void TearDown() override { fs::remove_all(directory); }
-
-    Outcome run(const std::string& arguments) const {
-        const fs::path out = directory / "stdout.txt";
-        const fs::path err = directory / "stderr.txt";
-        const std::string command = "cd '" + directory.string() +
-                                    "' && '" EPR_BIN_DIR "/eprsim' marlinth " + arguments + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readWholeFile(out).value_or(""),
-                readWholeFile(err).value_or("")};
-    }
-
-    std::string stored(const std::string& name) const {
-        return readWholeFile(directory / name).value_or("");
-    }
-
-    fs::path directory;
 };
 
 TEST_F(MarlinthCommand, StoresTheSumTheKernelComputes) {
-    const Outcome outcome =
+    const epr::testing::CommandOutcome outcome =
         run("fieldMin=2800 fieldMax=3800 frequency=9400 thetaSteps=40 phiSteps=31 "
             "residualWidth=0.002 s1.gX=1.95 s2.enabled=on s2.gZ=2.1 s2.wXY=0.004 s2.wYZ=-0.003 "
             "s2.ratio=0.5 s3.ratio=3 --out sim.txt");
@@ -76,14 +48,14 @@ TEST_F(MarlinthCommand, StoresTheSumTheKernelComputes) {
     p->species[2].ratio = 3.0f;  // species 3 stays off
     sumStrainComponents(*p);
     ASSERT_GT(p->simulatedTrace.amplitude, 0.0f);
-    EXPECT_EQ(stored("sim.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
+    EXPECT_EQ(file("sim.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
 }
 
 TEST_F(MarlinthCommand, FieldMinBelowOneHundredCountsAsOneHundred) {
     ASSERT_EQ(run("fieldMin=50 thetaSteps=20 --out low.txt").status, 0);
     ASSERT_EQ(run("fieldMin=100 thetaSteps=20 --out hundred.txt").status, 0);
-    EXPECT_EQ(stored("low.txt"), stored("hundred.txt"));
-    EXPECT_NE(stored("low.txt").find_first_not_of(" 0.-\r\n"), std::string::npos);
+    EXPECT_EQ(file("low.txt"), file("hundred.txt"));
+    EXPECT_NE(file("low.txt").find_first_not_of(" 0.-\r\n"), std::string::npos);
 }
 
 TEST_F(MarlinthCommand, ExperimentalFileSetsThePointCount) {
@@ -91,21 +63,21 @@ TEST_F(MarlinthCommand, ExperimentalFileSetsThePointCount) {
     for (int i = 0; i < 700; ++i) {
         text += std::to_string(i % 50) + "\n";
     }
-    std::ofstream(directory / "exp.txt", std::ios::binary) << text;
+    write("exp.txt", text);
     ASSERT_EQ(run("--exp exp.txt --out sim.txt").status, 0);
-    EXPECT_EQ(readSpectrumText(stored("sim.txt")).values.size(), 700u);
+    EXPECT_EQ(readSpectrumText(file("sim.txt")).values.size(), 700u);
 }
 
 TEST_F(MarlinthCommand, NoSpeciesStoresAFlatSpectrum) {
     ASSERT_EQ(run("s1.enabled=off --out flat.txt").status, 0);
-    const auto reading = readSpectrumText(stored("flat.txt"));
+    const auto reading = readSpectrumText(file("flat.txt"));
     ASSERT_EQ(reading.values.size(), 1024u);
     EXPECT_TRUE(std::all_of(reading.values.begin(), reading.values.end(),
                             [](float v) { return v == 0.0f; }));
 }
 
 TEST_F(MarlinthCommand, BadInputIsRefusedWithStatusTwo) {
-    std::ofstream(directory / "existing.txt", std::ios::binary) << "keep me\n";
+    write("existing.txt", "keep me\n");
     const struct {
         const char* arguments;
         const char* message;
@@ -123,19 +95,19 @@ TEST_F(MarlinthCommand, BadInputIsRefusedWithStatusTwo) {
         {"--frobnicate", "unknown argument"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = run(c.arguments);
+        const epr::testing::CommandOutcome outcome = run(c.arguments);
         EXPECT_EQ(outcome.status, 2) << c.arguments;
         EXPECT_NE(outcome.err.find(c.message), std::string::npos)
             << c.arguments << ": " << outcome.err;
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
     }
-    EXPECT_EQ(stored("existing.txt"), "keep me\n");
+    EXPECT_EQ(file("existing.txt"), "keep me\n");
     EXPECT_EQ(run("--out existing.txt --force").status, 0);
-    EXPECT_NE(stored("existing.txt"), "keep me\n");
+    EXPECT_NE(file("existing.txt"), "keep me\n");
 }
 
 TEST_F(MarlinthCommand, HelpListsEveryParameterWithItsDefault) {
-    const Outcome help = run("--help");
+    const epr::testing::CommandOutcome help = run("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* text :
          {"fieldMin=2400 gauss", "fieldMax=4400 gauss", "frequency=9500 MHz", "thetaSteps=100",

@@ -12,46 +12,18 @@
 
 #include "rhombogram/rhombicity_spectra.hpp"
 #include "shell/spectrum_file.hpp"
+#include "tests/support/batch_process.hpp"
 
 namespace epr::rhombogram {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class QuellaryCommand : public ::testing::Test {
+class QuellaryCommand : public epr::testing::BatchProcessTest {
   protected:
-    void SetUp() override {
-        directory = fs::temp_directory_path() /
-                    (std::string("epr-quellary-") +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                     std::to_string(::getpid()));
-        fs::remove_all(directory);
-        fs::create_directories(directory);
+    epr::testing::CommandOutcome run(const std::string& arguments) const {
+        return runEprsim("quellary " + arguments);
     }
-    void TearDown() override { fs::remove_all(directory); }
-
-    Outcome run(const std::string& arguments) const {
-        const fs::path out = directory / "stdout.txt";
-        const fs::path err = directory / "stderr.txt";
-        const std::string command = "cd '" + directory.string() +
-                                    "' && '" EPR_BIN_DIR "/eprsim' quellary " + arguments + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readWholeFile(out).value_or(""),
-                readWholeFile(err).value_or("")};
-    }
-
-    std::string file(const std::string& name) const {
-        return readWholeFile(directory / name).value_or("<missing>");
-    }
-
-    fs::path directory;
 };
 
 std::unique_ptr<QuellaryState> record(int twoS, float rhombicity) {
@@ -65,7 +37,8 @@ std::unique_ptr<QuellaryState> record(int twoS, float rhombicity) {
 }
 
 TEST_F(QuellaryCommand, WritesTheGValueTableWithUnsetRows) {
-    const Outcome outcome = run("twoS=5 rhombicity=0.33333334 --gvalues g.txt");
+    const epr::testing::CommandOutcome outcome =
+        run("twoS=5 rhombicity=0.33333334 --gvalues g.txt");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     std::istringstream lines(file("g.txt"));
     const double expected[5][3] = {{0.607, 9.678, 0.857},
@@ -95,7 +68,7 @@ TEST_F(QuellaryCommand, StoresTheSumAndTheDistributedSpectrumOfTheKernel) {
     sumSpectrum(*state);
     EXPECT_EQ(file("sum.txt"), spectrumFileText(state->simulatedTrace.values));
 
-    const Outcome outcome =
+    const epr::testing::CommandOutcome outcome =
         run("twoS=5 rhombicity=0.1 stepZ=50 distributionSteps=6 standardDeviation=-80 "
             "distributionMode=absolute blowUp=2 --distributed --out dist.txt --gvalues g.txt");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
@@ -118,8 +91,8 @@ TEST_F(QuellaryCommand, AnExperimentalFileDecidesHowManyPointsAreStored) {
     for (int i = 0; i < 300; ++i) {
         text += std::to_string(i % 17) + "\n";
     }
-    std::ofstream(directory / "exp.txt") << text;
-    const Outcome outcome = run("stepZ=20 --exp exp.txt --out sim.txt");
+    write("exp.txt", text);
+    const epr::testing::CommandOutcome outcome = run("stepZ=20 --exp exp.txt --out sim.txt");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     auto state = record(3, 0.0f);
     state->stepZ = 20;
@@ -128,7 +101,7 @@ TEST_F(QuellaryCommand, AnExperimentalFileDecidesHowManyPointsAreStored) {
 }
 
 TEST_F(QuellaryCommand, RefusesBadInputWithOneLineAndStatusTwo) {
-    std::ofstream(directory / "taken.txt") << "keep\n";
+    write("taken.txt", "keep\n");
     const char* refused[] = {
         "twoS=4",
         "twoS=11",
@@ -149,7 +122,7 @@ TEST_F(QuellaryCommand, RefusesBadInputWithOneLineAndStatusTwo) {
         "--bogus",
     };
     for (const char* arguments : refused) {
-        const Outcome outcome = run(arguments);
+        const epr::testing::CommandOutcome outcome = run(arguments);
         EXPECT_EQ(outcome.status, 2) << arguments;
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1)
             << arguments << ": " << outcome.err;
@@ -160,7 +133,8 @@ TEST_F(QuellaryCommand, RefusesBadInputWithOneLineAndStatusTwo) {
 }
 
 TEST_F(QuellaryCommand, ZeroFrequencyGivesAnUnsetTableAndAFlatSpectrum) {
-    const Outcome outcome = run("frequency=0 stepZ=20 --out sim.txt --gvalues g.txt");
+    const epr::testing::CommandOutcome outcome =
+        run("frequency=0 stepZ=20 --out sim.txt --gvalues g.txt");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(file("g.txt"), "999 999 999\n999 999 999\n999 999 999\n999 999 999\n999 999 999\n");
     const std::vector<float> zeros(kQuellaryPoints, 0.0f);
