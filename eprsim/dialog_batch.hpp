@@ -3,9 +3,11 @@
 // Running a program's batch through its dialog procedure: NAME=VALUE types VALUE into the
 // control whose field name is NAME, and the pictures show the program window.
 
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "eprsim/batch.hpp"
 #include "platform/batch_pictures.hpp"
@@ -24,6 +26,35 @@ inline constexpr OptionHelp kPictureOptions[] = {
 // Takes --plot, --screenshot or --screen with its value; false when `argument` is none of them.
 bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
                        platform::PictureRequest& request);
+
+// The arguments of a program run through its dialog: assignments in their order (each checked
+// on a scratch record, so a bad value is an error before anything runs), the spectrum options
+// and the pictures.
+struct DialogArguments {
+    std::vector<Assignment> assignments;
+    SpectrumOptions spectrum;
+    platform::PictureRequest pictures;
+};
+
+template <class Record>
+DialogArguments parseDialogArguments(std::string_view program,
+                                     const std::vector<Parameter<Record>>& parameters,
+                                     std::span<const std::string_view> arguments) {
+    const auto scratch = std::make_unique<Record>();
+    DialogArguments parsed;
+    ArgumentCursor cursor(program, arguments);
+    while (!cursor.done()) {
+        const std::string_view argument = cursor.next();
+        if (const auto assignment = splitAssignment(argument)) {
+            assignParameter<Record>(parameters, *scratch, program, *assignment);
+            parsed.assignments.push_back(*assignment);
+        } else if (!takeSpectrumOption(cursor, argument, parsed.spectrum) &&
+                   !takePictureOption(cursor, argument, parsed.pictures)) {
+            unknownArgument(program, argument);
+        }
+    }
+    return parsed;
+}
 
 // Says where the pictures were drawn.
 void reportPictures(std::ostream& out, std::string_view program,

@@ -147,21 +147,8 @@ bool isNaturalAbundance(std::string_view name) {
 // The batch is the dialog driven without a window: each NAME=VALUE is typed into its field (a
 // check box is clicked when it must change), then "Update spectrum" is pressed.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
-    const auto scratch = std::make_unique<Record>();  // checks every value before it is typed
-    std::vector<batch::Assignment> assignments;
-    batch::SpectrumOptions options;
-    platform::PictureRequest pictures;
-    batch::ArgumentCursor cursor("brannock", arguments);
-    while (!cursor.done()) {
-        const std::string_view argument = cursor.next();
-        if (const auto assignment = batch::splitAssignment(argument)) {
-            batch::assignParameter<Record>(parameters(), *scratch, "brannock", *assignment);
-            assignments.push_back(*assignment);
-        } else if (!batch::takeSpectrumOption(cursor, argument, options) &&
-                   !batch::takePictureOption(cursor, argument, pictures)) {
-            batch::unknownArgument("brannock", argument);
-        }
-    }
+    const auto [assignments, options, pictures] =
+        batch::parseDialogArguments<Record>("brannock", parameters(), arguments);
 
     BrannockDialog dialog;
     const auto& resources = brannockResources();

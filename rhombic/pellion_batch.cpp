@@ -58,21 +58,8 @@ const std::vector<batch::Parameter<Record>>& parameters() {
 // The batch is the dialog driven without a window: each NAME=VALUE is typed into its field,
 // then "Update Simulation" is pressed.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
-    const auto scratch = std::make_unique<Record>();  // checks every value before it is typed
-    std::vector<batch::Assignment> assignments;
-    batch::SpectrumOptions options;
-    platform::PictureRequest pictures;
-    batch::ArgumentCursor cursor("pellion", arguments);
-    while (!cursor.done()) {
-        const std::string_view argument = cursor.next();
-        if (const auto assignment = batch::splitAssignment(argument)) {
-            batch::assignParameter<Record>(parameters(), *scratch, "pellion", *assignment);
-            assignments.push_back(*assignment);
-        } else if (!batch::takeSpectrumOption(cursor, argument, options) &&
-                   !batch::takePictureOption(cursor, argument, pictures)) {
-            batch::unknownArgument("pellion", argument);
-        }
-    }
+    const auto [assignments, options, pictures] =
+        batch::parseDialogArguments<Record>("pellion", parameters(), arguments);
 
     PellionDialog dialog;
     batch::runThroughDialog(pellionResources(), dialog, pictures, [&](platform::DialogHost& host) {
