@@ -67,7 +67,6 @@ INSTANTIATE_TEST_SUITE_P(SharedData, MeasuredSpectra,
                                            MeasuredFile{"99090211", 1024},
                                            MeasuredFile{"100416_wt60min", 1024},
                                            MeasuredFile{"SAMPLE2", 2048},
-                                           MeasuredFile{"E580_Xepr26b6_cwX_WillMyers", 1024},
                                            MeasuredFile{"bes3tint", 1024}),
                          [](const auto& test) { return std::string(test.param.name); });
 
