@@ -194,9 +194,10 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
     readSpin(kLigandSpin, 1);
     for (std::size_t k = 0; k < 2; ++k) {
         if (id == kLigandCountIds[k]) {
-            readIntFieldInto(host, id, c[k].ligandCount);
-            if (c[k].ligandCount < 0 || c[k].ligandCount > kMaxLigandCount) {
-                c[k].ligandCount = 0;
+            // Truncated toward zero; a count outside 0 ... 6, however large, is stored as 0.
+            if (const auto read = readRealField(host, id)) {
+                const bool inRange = *read > -1.0f && *read < kMaxLigandCount + 1.0f;
+                c[k].ligandCount = inRange ? static_cast<int>(*read) : 0;
             }
         }
     }

@@ -174,9 +174,37 @@ TEST_F(BrannockFixture, InvalidSpinsSoundTheToneAndBecomeZeroWithTheTextKept) {
     }
 }
 
+TEST_F(BrannockFixture, EveryCommandButQuitAndInfoChecksAllSixSpins) {
+    const auto spoilSpins = [&] {
+        for (const int k : {1, 2}) {
+            component(k).metalSpin = 0.3f;
+            component(k).ligandSpin = 5.0f;
+            component(k).extraSpin = -0.5f;
+        }
+    };
+    spoilSpins();
+    host.click(kInfoCommand);
+    EXPECT_TRUE(host.tones().empty());
+    EXPECT_EQ(component(2).extraSpin, -0.5f);
+
+    // A command from an unrelated field: each spin is set to 0 with its own tone.
+    host.type(1014, "2.1");
+    EXPECT_EQ(host.tones(), std::vector<RecordedTone>(6, RecordedTone{440, 20}));
+    for (const int k : {1, 2}) {
+        EXPECT_EQ(component(k).metalSpin, 0.0f);
+        EXPECT_EQ(component(k).ligandSpin, 0.0f);
+        EXPECT_EQ(component(k).extraSpin, 0.0f);
+    }
+    host.click(kNaturalAbundanceBox2);
+    EXPECT_EQ(host.tones().size(), 6u);
+    spoilSpins();
+    host.click(kComputeCommand);
+    EXPECT_EQ(host.tones().size(), 12u);
+}
+
 TEST_F(BrannockFixture, LigandCountsOutsideZeroToSixAreStoredAsZero) {
-    const std::pair<const char*, int> cases[] = {{"7", 0},  {"6.9", 6},  {"3", 3},
-                                                 {"-1", 0}, {"-0.5", 0}, {"0", 0}};
+    const std::pair<const char*, int> cases[] = {{"7", 0},    {"6.9", 6}, {"3", 3},    {"-1", 0},
+                                                 {"-0.5", 0}, {"4", 4},   {"1e20", 0}, {"0", 0}};
     for (const auto& [text, stored] : cases) {
         host.type(kLigandCountEdit1, text);
         EXPECT_EQ(component(1).ligandCount, stored) << text;
