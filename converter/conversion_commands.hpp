@@ -8,7 +8,9 @@ namespace epr::converter {
 
 // "Execute conversion to 1024 points": the ranges and presence flags are reset, the values of
 // the open master file are read (closing it) and converted. A read refusal stops before the
-// conversion, so the converted trace keeps its old values. Refused unless masterOpen.
+// conversion, so the converted trace keeps its old values (nothingToRead when the open command
+// before it left no file open). Without an open command since the last conversion it does
+// nothing at all (noMasterOpen, no tone).
 ConverterRefusal executeConversion(ConverterState& state);
 
 // The limits as the limit boxes set them, kept inside 1 ... 1024: the left one without a check

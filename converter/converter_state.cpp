@@ -10,6 +10,8 @@ const char* describe(ConverterRefusal refusal) {
             return "the master file cannot be opened";
         case ConverterRefusal::noMasterOpen:
             return "no master file is open (each conversion needs the master file opened again)";
+        case ConverterRefusal::nothingToRead:
+            return "no master file is open to read (the last open failed or was cancelled)";
         case ConverterRefusal::badLineTooEarly:
             return "a data line that is not a number comes before the 21st value";
         case ConverterRefusal::countOutOfRange:

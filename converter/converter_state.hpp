@@ -74,7 +74,8 @@ struct ConverterState {
 enum class ConverterRefusal {
     none,
     cannotOpen,        // the master file does not exist or cannot be read
-    noMasterOpen,      // the conversion needs a freshly opened master file
+    noMasterOpen,      // the conversion needs a freshly opened master file (silently refused)
+    nothingToRead,     // the last open command left no file open: no value can be read
     badLineTooEarly,   // a data line that is not a number before the 21st value
     countOutOfRange,   // fewer than 20 or more than 9999 values (the 1000 Hz tone)
     filterDoesNotFit,  // filterWidth outside 1 ... 512

@@ -83,6 +83,9 @@ void convert(std::ostream& out, Record& record, std::string_view master) {
     if (refusal == ConverterRefusal::noMasterOpen) {
         refuse("--convert needs a master file opened before it (--master FILE)");
     }
+    if (refusal == ConverterRefusal::nothingToRead) {
+        refuse(describe(refusal));
+    }
     if (refusal == ConverterRefusal::badLineTooEarly) {
         refuse(std::string(master) + ": " + describe(refusal) + " (" +
                std::to_string(record.rawCount) + " values read; check skipLines and twoColumn)");

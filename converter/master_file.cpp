@@ -119,7 +119,7 @@ std::string headLineDisplayText(std::string_view headLine) {
 ConverterRefusal readMasterValues(ConverterState& state) {
     if (!state.openMaster) {
         state.rawCount = 0;
-        return ConverterRefusal::noMasterOpen;
+        return ConverterRefusal::nothingToRead;
     }
     // Reading closes the file: its text leaves the state.
     const std::string text = std::move(*state.openMaster);

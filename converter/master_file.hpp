@@ -26,6 +26,7 @@ std::string headLineDisplayText(std::string_view headLine);
 // two-column mode, and closes the file. Accepted values have the first value subtracted and are
 // normalised to a range of 1 (rawRange keeps the range before). A line that is not a number
 // before the 21st value is refused: rawCount keeps the count read, nothing else changes.
+// Without an open file nothing can be read: rawCount becomes 0 (nothingToRead).
 ConverterRefusal readMasterValues(ConverterState& state);
 
 }  // namespace epr::converter

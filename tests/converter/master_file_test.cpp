@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "converter/conversion_commands.hpp"
 #include "converter/master_file.hpp"
 
 namespace epr::converter {
@@ -126,7 +127,7 @@ TEST(MasterFile, EmptyDataAndFlatDataGiveRangeZeroWithoutNaN) {
 TEST(MasterFile, ReadingWithoutAnOpenFileReadsNothing) {
     ConverterState state;
     state.rawCount = 55;
-    EXPECT_EQ(readMasterValues(state), ConverterRefusal::noMasterOpen);
+    EXPECT_EQ(readMasterValues(state), ConverterRefusal::nothingToRead);
     EXPECT_EQ(state.rawCount, 0);
 }
 
@@ -159,6 +160,48 @@ TEST(MasterFile, AFileThatCannotBeOpenedClosesTheOpenOne) {
     EXPECT_EQ(readMasterHead(state, "/nonexistent/master.txt"), ConverterRefusal::cannotOpen);
     EXPECT_FALSE(state.openMaster);
     EXPECT_EQ(state.headLines[0].substr(0, 6), "first ");
+}
+
+// The conversion command resets the ranges, reads, converts and needs a new open every time; a
+// conversion without an open is silent, while one after a failed open is a refused reading.
+TEST(ConversionCommand, RunsOnlyAfterAnOpenAndTellsAFailedOpenFromNone) {
+    auto state = std::make_unique<ConverterState>();
+    state->secondDerivativeRange = 2.0f;
+    state->integralRange = 3.0f;
+    EXPECT_EQ(executeConversion(*state), ConverterRefusal::noMasterOpen);
+    EXPECT_EQ(state->secondDerivativeRange, 2.0f) << "without an open nothing changes";
+    EXPECT_FALSE(state->conversionDone);
+
+    openMasterText(*state, "3000 1\n" + numberLines(100));
+    state->masterOpen = true;
+    ASSERT_EQ(executeConversion(*state), ConverterRefusal::none);
+    EXPECT_EQ(state->rawCount, 101);
+    EXPECT_EQ(state->secondDerivativeRange, 0.0f);
+    EXPECT_EQ(state->integralRange, 0.0f);
+    EXPECT_TRUE(state->conversionDone);
+    EXPECT_TRUE(state->convertedDrawable);
+    EXPECT_FALSE(state->masterOpen);
+    EXPECT_EQ(state->amplitudeFactor, state->rawRange);
+    const float converted = state->convertedTrace.values[700];
+    EXPECT_EQ(executeConversion(*state), ConverterRefusal::noMasterOpen) << "a new open is needed";
+
+    // The open command sets masterOpen whatever its outcome; nothing can then be read.
+    state->secondDerivativeRange = 2.0f;
+    EXPECT_EQ(readMasterHead(*state, "/nonexistent/master.txt"), ConverterRefusal::cannotOpen);
+    state->masterOpen = true;
+    EXPECT_EQ(executeConversion(*state), ConverterRefusal::nothingToRead);
+    EXPECT_EQ(state->rawCount, 0);
+    EXPECT_EQ(state->secondDerivativeRange, 0.0f);
+    EXPECT_EQ(state->amplitudeFactor, 0.0f);
+    EXPECT_FALSE(state->convertedDrawable);
+    EXPECT_FALSE(state->masterOpen);
+
+    // A refused reading stops before the conversion: the converted trace keeps its values.
+    openMasterText(*state, numberLines(20, 3) + "end\n");
+    state->masterOpen = true;
+    EXPECT_EQ(executeConversion(*state), ConverterRefusal::badLineTooEarly);
+    EXPECT_EQ(state->rawCount, 20);
+    EXPECT_EQ(state->convertedTrace.values[700], converted);
 }
 
 }  // namespace
