@@ -339,9 +339,11 @@ std::optional<std::string> HeadlessHost::chooseFile(FileDialogKind kind,
     if (!answer || answer->size() > kFileNameCapacity) {
         return std::nullopt;
     }
-    // Like the real dialog, a name typed without an extension gets the default one.
+    // Like the real dialogs, a name typed into the save dialog without an extension gets the
+    // default one; the open dialog takes the name as it is.
     std::filesystem::path chosen(*answer);
-    if (!chosen.has_extension() && !settings.defaultExtension.empty()) {
+    if (kind == FileDialogKind::save && !chosen.has_extension() &&
+        !settings.defaultExtension.empty()) {
         chosen += "." + settings.defaultExtension;
     }
     settings.fileName = chosen.string();

@@ -106,6 +106,12 @@ TEST_F(PellionFiles, AcceptedSpectrumIsOffsetNormalisedAndDrawnInGreen) {
     EXPECT_FLOAT_EQ(record().experimentalTrace.amplitude, 2.0f);
     EXPECT_EQ(paintedPolylines().size(), 3u);
 
+    // The open dialog takes a name without extension as it is.
+    getExpFile(write("plain", "1\n2\n3\n5\n"));
+    EXPECT_EQ(record().sweep.pointCount, 4);
+    EXPECT_FLOAT_EQ(record().experimentalTrace.amplitude, 4.0f);
+    EXPECT_EQ(dialog.fileDialogSettings().fileName, (directory / "plain").string());
+
     // All values equal: accepted, amplitude 0, not drawn.
     getExpFile(write("flat.txt", numbers(0) + "3\n3\n3\n3\n3\n3\n"));
     EXPECT_EQ(record().sweep.pointCount, 6);

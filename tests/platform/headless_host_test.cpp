@@ -159,21 +159,25 @@ TEST(HeadlessHost, MenuExitAndTheCloseBoxEndTheProgram) {
     EXPECT_EQ(viaClose.exitCode(), 0);
 }
 
-TEST(HeadlessHost, FileDialogsAnsweredFromTheQueueWithTheDefaultExtension) {
+TEST(HeadlessHost, FileDialogsAnsweredFromTheQueueOnlySaveAddsTheDefaultExtension) {
     RecordingProcedure procedure;
     HeadlessHost host(resources());
     host.start(procedure);
     FileDialogSettings settings;
     host.queueFileAnswer("spectrum");
+    host.queueFileAnswer("spectrum");
     host.queueFileAnswer(std::nullopt);
     host.queueFileAnswer(std::string(300, 'x'));
-    EXPECT_EQ(host.chooseFile(FileDialogKind::open, settings), "spectrum.txt");
+    EXPECT_EQ(host.chooseFile(FileDialogKind::open, settings), "spectrum");
+    EXPECT_EQ(settings.fileName, "spectrum");
+    EXPECT_EQ(host.chooseFile(FileDialogKind::save, settings), "spectrum.txt");
     EXPECT_EQ(settings.fileName, "spectrum.txt");
     EXPECT_EQ(host.chooseFile(FileDialogKind::save, settings), std::nullopt);
     EXPECT_EQ(host.chooseFile(FileDialogKind::save, settings), std::nullopt);  // too long
     EXPECT_EQ(host.chooseFile(FileDialogKind::save, settings), std::nullopt);  // queue empty
-    ASSERT_EQ(host.fileDialogs().size(), 4u);
-    EXPECT_EQ(host.fileDialogs()[1].settings.fileName, "spectrum.txt");  // offered next time
+    ASSERT_EQ(host.fileDialogs().size(), 5u);
+    EXPECT_EQ(host.fileDialogs()[1].settings.fileName, "spectrum");  // offered next time
+    EXPECT_EQ(host.fileDialogs()[2].settings.fileName, "spectrum.txt");
     EXPECT_EQ(settings.fileName, "spectrum.txt");
 }
 
