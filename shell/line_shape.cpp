@@ -76,8 +76,9 @@ void GaussianLineAdder::SameWidth::addLine(float centre, float weight) const {
     if (u0 > kFarPoints || lastExact < -kFarPoints) {
         return;
     }
-    // The first point is the nearest to the low end, and at least point 1.
-    const int first = std::max(1, static_cast<int>(u0 + 0.5));
+    // The first point is the nearest to the low end, and at least point 1 (a line far wider
+    // than the sweep starts too far below it for an int).
+    const int first = u0 + 0.5 >= 1.0 ? static_cast<int>(u0 + 0.5) : 1;
     const int last = static_cast<int>(std::min(lastExact, kFarPoints));
     const int end = std::min(a.pointLimit_, last) - a.endMargin_;
     if (end < first) {

@@ -106,6 +106,18 @@ TEST_F(LineShape, LinesAtTheSweepEndsAreCut) {
     EXPECT_EQ(trace.point(1022), 0.0f);
 }
 
+TEST_F(LineShape, LineFarWiderThanTheSweepAddsItsFlatTopFromPointOne) {
+    // Its low end lies some 10^15 points below the sweep.
+    const float halfWidth = 1.0e12f;
+    addGaussianLine(*table, trace.values, 3300.0f, halfWidth, 2.0f, sweep, 3);
+    const double top = 2.0 * fieldStep(sweep) * 15000.0 / (halfWidth * 3.65);
+    for (const int i : {1, 512, 1021}) {
+        EXPECT_NEAR(trace.point(i), top, top * 1e-3) << i;
+    }
+    EXPECT_EQ(trace.point(1022), 0.0f);
+    EXPECT_EQ(trace.point(1024), 0.0f);
+}
+
 TEST_F(LineShape, DegenerateLinesAddNothing) {
     addGaussianLine(*table, trace.values, 3300.0f, 0.0f, 1.0f, sweep, 0);
     addGaussianLine(*table, trace.values, 3300.0f, -5.0f, 1.0f, sweep, 0);
