@@ -157,6 +157,9 @@ TEST(DoubletDualMode, AgreesWithTheSplittingDistributionSum) {
         // A narrow distribution peaking at the third point: the start of the derivative shows
         // how its first point is formed.
         {{418.0f, 51568.0f, 9500.0f, 1024}, 8.3f, 5.0f, 300.0f, 1},
+        // A narrower one peaking on the last point, which continues the straight line
+        // through the two points below it before the derivative is taken.
+        {{0.0f, 518.0f, 9500.0f, 200}, 8.3f, 0.05f, 300.0f, 1},
     };
     for (const auto& c : cases) {
         auto p = defaults();

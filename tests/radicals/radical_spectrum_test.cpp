@@ -175,6 +175,16 @@ TEST(RadicalSpectrum, RatioAddsTheOtherComponentAtItsOwnField) {
     expectTraceNear(result(*state), derivativeOf({{b1, 1.0f}, {b3, 0.5f}}, *state), 1e-6f);
 }
 
+// The first points of the derivative are formed from the absorption as it is (the first form):
+// a line at the low end of the sweep shows it.
+TEST(RadicalSpectrum, ALineAtTheLowEndKeepsItsFirstPoints) {
+    auto state = defaults();
+    const float b0 = resonanceField(9500.0f, 2.0f);
+    state->sweep.fieldMin = b0 - 0.3f;
+    radicalSpectrum(*state);
+    expectTraceNear(result(*state), derivativeOf({{b0, 1.0f}}, *state), 1e-6f);
+}
+
 TEST(RadicalSpectrum, ExperimentalPointCountSetsTheTraceLength) {
     auto state = defaults();
     state->sweep.pointCount = 500;
