@@ -67,6 +67,11 @@ void simulateRhombicPowder(PowderParameters& p, AbortHandler onAbort) {
         }
     }
     differentiateTrace(trace, DerivativeForm::first);
+    // Extreme but finite input (g-values near the single-precision limit) can overflow the sum;
+    // such a trace is left flat rather than holding values that are not numbers.
+    if (!std::all_of(trace.begin(), trace.end(), [](float v) { return std::isfinite(v); })) {
+        std::fill(trace.begin(), trace.end(), 0.0f);
+    }
     p.simulatedTrace.amplitude = normaliseTrace(trace);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -31,6 +32,9 @@ struct FileCloser {
 }  // namespace
 
 std::string spectrumValueText(float value) {
+    if (!std::isfinite(value)) {
+        return "*******";
+    }
     char buffer[48];
     const int length = std::snprintf(buffer, sizeof buffer, "%7.4f", static_cast<double>(value));
     if (length != 7) {

@@ -17,7 +17,8 @@ inline constexpr std::size_t kMinimumValuesBeforeBadLine = 21;
 // Fewer values than this leave no usable field step or derivative.
 inline constexpr std::size_t kMinimumSpectrumValues = 4;
 
-// The 7-character text of one value (fixed point, 4 decimals), asterisks when it does not fit.
+// The 7-character text of one value (fixed point, 4 decimals), asterisks when it does not fit
+// or is not a number.
 std::string spectrumValueText(float value);
 
 // The whole file: one 7-character line per value, each ended by CR LF.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ TEST(SpectrumFileText, SevenCharacterLinesWithCrLf) {
     EXPECT_EQ(spectrumValueText(0.05f), " 0.0500");
     EXPECT_EQ(spectrumValueText(123.0f), "*******");
     EXPECT_EQ(spectrumValueText(-10.0f), "*******");
+    EXPECT_EQ(spectrumValueText(std::numeric_limits<float>::quiet_NaN()), "*******");
+    EXPECT_EQ(spectrumValueText(-std::numeric_limits<float>::infinity()), "*******");
 
     const std::vector<float> values(1024, 0.25f);
     const std::string text = spectrumFileText(values);
