@@ -270,6 +270,75 @@ TEST(StrainComponent, ScaledPerDirectionAndByRatio) {
     EXPECT_NEAR(peakToPeak(speciesSpectrum(*p)) / peakToPeak(base), 1.0f, 0.02f);
 }
 
+// The species spectrum as its description builds it, direction by direction: effective g,
+// transition weight, strain numerator with each off-diagonal element on its own pair of
+// direction cosines, half width with the residual broadening, then the move to cells 1 ... a.
+std::vector<float> describedSpeciesSpectrum(const MarlinthParameters& p, const StrainLineTable& t) {
+    const StrainComponent& c = p.species[0];
+    const StrainGrid grid = makeStrainGrid(p.sweep);
+    const int a = grid.points;
+    const double r = residualBroadening(p.residualWidth, grid.gStep);
+    const double gx = c.gX;
+    const double gy = c.gY;
+    const double gz = c.gZ;
+    std::vector<float> cells(static_cast<std::size_t>(3 * a), 0.0f);
+    const int directions = phiCount(p.phiSteps);
+    walkOrientationGrid(
+        p.thetaSteps, directions,
+        [&](const Orientation& o) {
+            const double lx = o.lx;
+            const double ly = o.ly;
+            const double lz = o.lz;
+            const double g2 = gx * gx * lx * lx + gy * gy * ly * ly + gz * gz * lz * lz;
+            const double intensity = gx * gx + gy * gy + gz * gz -
+                                     (std::pow(gx, 4) * lx * lx + std::pow(gy, 4) * ly * ly +
+                                      std::pow(gz, 4) * lz * lz) /
+                                         g2;
+            const double strain =
+                gx * c.wXX * lx * lx + gy * c.wYY * ly * ly + gz * c.wZZ * lz * lz +
+                2.0 * (std::sqrt(gy * gz) * c.wYZ * ly * lz + std::sqrt(gx * gz) * c.wXZ * lx * lz +
+                       std::sqrt(gx * gy) * c.wXY * lx * ly);
+            addStrainLine(cells, t, static_cast<float>(intensity),
+                          static_cast<float>(std::sqrt(strain * strain / g2 + r * r)),
+                          static_cast<float>(std::sqrt(g2)), grid);
+        },
+        [](int) {});
+    for (int cell = 0; cell < a; ++cell) {
+        cells[static_cast<std::size_t>(cell)] =
+            static_cast<float>(c.ratio * cells[static_cast<std::size_t>(a + cell)] /
+                               (static_cast<double>(grid.gStep) * p.thetaSteps * directions));
+    }
+    std::vector<float> trace(static_cast<std::size_t>(p.sweep.pointCount));
+    toFieldSpace(cells, grid, p.sweep, trace);
+    differentiateTrace(trace, DerivativeForm::second);
+    return trace;
+}
+
+TEST(StrainComponent, FollowsTheDescribedDirectionTerms) {
+    // Three different off-diagonal elements on a rhombic tensor: a pairing of an element with
+    // the wrong direction cosines or the wrong g-values changes the spectrum.
+    auto p = defaults();
+    p->thetaSteps = 40;
+    p->phiSteps = 36;  // 35 directions per row
+    p->residualWidth = 0.004f;
+    auto& s = p->species[0];
+    s.wXX = 0.012f;
+    s.wYY = 0.008f;
+    s.wZZ = 0.015f;
+    s.wXY = 0.006f;
+    s.wXZ = -0.009f;
+    s.wYZ = 0.004f;
+    s.ratio = 0.7f;
+    const auto table = builtTable();
+    const auto expected = describedSpeciesSpectrum(*p, *table);
+    const auto actual = speciesSpectrum(*p);
+    const float range = peakToPeak(expected);
+    ASSERT_GT(range, 0.0f);
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        ASSERT_NEAR(actual[i], expected[i], 1e-4f * range) << "point " << i + 1;
+    }
+}
+
 TEST(StrainComponent, OffDiagonalStrainSkewsTheXYRegionWithASignThatMatters) {
     auto p = defaults();
     const SweepSettings sweep = p->sweep;
