@@ -182,6 +182,7 @@ TEST(RhombicPowder, DegenerateInputGivesAFlatFiniteTrace) {
          [](PowderParameters& p) {
              p.sweep = {100, 200, 9500, 1024};
          }},
+        {"overflowing weights", [](PowderParameters& p) { p.gX = 1.0e20f; }},
     };
     for (const auto& c : cases) {
         auto p = defaults();
