@@ -15,6 +15,7 @@
 #include "converter/master_file.hpp"
 #include "converter/resampling.hpp"
 #include "shell/spectrum_file.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::converter {
 namespace {
@@ -23,16 +24,6 @@ namespace fs = std::filesystem;
 
 class FallowmereBatch : public ::testing::Test {
   protected:
-    void SetUp() override {
-        directory = fs::temp_directory_path() /
-                    (std::string("epr-fallowmere-") +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                     std::to_string(::getpid()));
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
     std::string path(const std::string& name) const { return (directory / name).string(); }
 
     // Runs the program's arguments; a usage error comes back as its message.
@@ -53,7 +44,8 @@ class FallowmereBatch : public ::testing::Test {
         return readSpectrumText(*readWholeFile(path(name)), 2000).values;
     }
 
-    fs::path directory;
+    epr::testing::ScratchFolder scratch;
+    const std::filesystem::path& directory = scratch.path();
     std::string refusal;
 };
 

@@ -12,21 +12,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::editor {
 
 class SpectrumFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        directory = std::filesystem::temp_directory_path() /
-                    (std::string("epr-hobbelin-") +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                     std::to_string(::getpid()));
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory); }
-
     std::string path(const std::string& name) const { return (directory / name).string(); }
 
     // One value per line, then `tail` as it is.
@@ -42,7 +33,8 @@ class SpectrumFiles : public ::testing::Test {
         return path(name);
     }
 
-    std::filesystem::path directory;
+    epr::testing::ScratchFolder scratch;
+    const std::filesystem::path& directory = scratch.path();
 };
 
 // 1024 values of a derivative-shaped line around `centre` whose peak-to-peak is exactly `range`

@@ -13,6 +13,7 @@
 #include "hyperfine/brannock_batch.hpp"
 #include "hyperfine/hyperfine_kernel.hpp"
 #include "shell/spectrum_file.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::hyperfine {
 namespace {
@@ -21,16 +22,6 @@ namespace fs = std::filesystem;
 
 class BrannockBatch : public ::testing::Test {
   protected:
-    void SetUp() override {
-        directory = fs::temp_directory_path() /
-                    (std::string("brannock-batch-") +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                     std::to_string(::getpid()));
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
     static int run(const std::vector<std::string>& arguments, std::string* output = nullptr) {
         const std::vector<std::string_view> views(arguments.begin(), arguments.end());
         std::ostringstream out;
@@ -41,7 +32,8 @@ class BrannockBatch : public ::testing::Test {
         return status;
     }
 
-    fs::path directory;
+    epr::testing::ScratchFolder scratch;
+    const std::filesystem::path& directory = scratch.path();
 };
 
 TEST_F(BrannockBatch, StoresTheSpectrumOfTheNamedParameters) {

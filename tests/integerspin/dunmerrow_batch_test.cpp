@@ -13,6 +13,7 @@
 #include "integerspin/doublet_simulation.hpp"
 #include "integerspin/dunmerrow_batch.hpp"
 #include "shell/spectrum_file.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::integerspin {
 namespace {
@@ -21,16 +22,6 @@ namespace fs = std::filesystem;
 
 class DunmerrowBatch : public ::testing::Test {
   protected:
-    void SetUp() override {
-        directory = fs::temp_directory_path() /
-                    (std::string("epr-dunmerrow-") +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                     std::to_string(::getpid()));
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
     std::string path(const std::string& name) const { return (directory / name).string(); }
 
     // Runs the program with the arguments, file names taken inside the test's directory.
@@ -48,7 +39,8 @@ class DunmerrowBatch : public ::testing::Test {
         return readWholeFile(directory / name).value_or("<missing>");
     }
 
-    fs::path directory;
+    epr::testing::ScratchFolder scratch;
+    const std::filesystem::path& directory = scratch.path();
     std::ostringstream output;
 };
 

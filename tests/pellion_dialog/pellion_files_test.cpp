@@ -9,6 +9,7 @@
 
 #include "pellion_fixture.hpp"
 #include "shell/spectrum_file.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::rhombic {
 namespace {
@@ -21,16 +22,6 @@ const RecordedTone kErrorTone{40, 20};
 
 class PellionFiles : public PellionFixture {
   protected:
-    void SetUp() override {
-        PellionFixture::SetUp();
-        directory = fs::temp_directory_path() /
-                    ("pellion-files-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
     std::string write(const std::string& name, const std::string& content) {
         const fs::path path = directory / name;
         std::ofstream(path, std::ios::binary) << content;
@@ -48,7 +39,8 @@ class PellionFiles : public PellionFixture {
         host.click(kGetExpFile);
     }
 
-    fs::path directory;
+    epr::testing::ScratchFolder scratch;
+    const std::filesystem::path& directory = scratch.path();
 };
 
 TEST_F(PellionFiles, GetExpFileFollowsTheFailureTable) {

@@ -13,6 +13,7 @@
 #include "radicals/corvanel_batch.hpp"
 #include "radicals/radical_spectrum.hpp"
 #include "shell/spectrum_file.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::radicals {
 namespace {
@@ -21,16 +22,6 @@ namespace fs = std::filesystem;
 
 class CorvanelBatch : public ::testing::Test {
   protected:
-    void SetUp() override {
-        directory = fs::temp_directory_path() /
-                    (std::string("epr-corvanel-") +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                     std::to_string(::getpid()));
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
     int run(const std::vector<std::string>& arguments) {
         std::vector<std::string_view> views(arguments.begin(), arguments.end());
         output.str("");
@@ -38,7 +29,8 @@ class CorvanelBatch : public ::testing::Test {
     }
     std::string path(const std::string& name) const { return (directory / name).string(); }
 
-    fs::path directory;
+    epr::testing::ScratchFolder scratch;
+    const std::filesystem::path& directory = scratch.path();
     std::ostringstream output;
 };
 

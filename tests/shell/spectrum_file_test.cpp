@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/spectrum_file.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr {
 namespace {
@@ -117,17 +118,8 @@ TEST(ExperimentalSpectrum, OffsetRemovedThenNormalised) {
 
 class SpectrumFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        directory = fs::temp_directory_path() /
-                    ("epr-spectrum-files-" +
-                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
-    fs::path directory;
+    epr::testing::ScratchFolder scratch;
+    const std::filesystem::path& directory = scratch.path();
 };
 
 TEST_F(SpectrumFiles, StoreNeverReplacesAnExistingFile) {

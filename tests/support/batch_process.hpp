@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "shell/spectrum_file.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::testing {
 
@@ -22,20 +21,9 @@ struct CommandOutcome {
     std::string err;
 };
 
-// A test fixture with an empty folder that lives as long as the test.
+// A test fixture with an empty folder of its own that lives as long as the test.
 class BatchProcessTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        directory = std::filesystem::temp_directory_path() /
-                    (std::string("epr-") +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
-                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                     std::to_string(::getpid()));
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory); }
-
     // `eprsim ARGUMENTS` run in the folder; the arguments go through the shell as written.
     CommandOutcome runEprsim(const std::string& arguments) const {
         const std::filesystem::path out = directory / "stdout.txt";
@@ -56,7 +44,8 @@ class BatchProcessTest : public ::testing::Test {
         std::ofstream(directory / name, std::ios::binary) << text;
     }
 
-    std::filesystem::path directory;
+    ScratchFolder scratch;
+    const std::filesystem::path& directory = scratch.path();
 };
 
 }  // namespace epr::testing
