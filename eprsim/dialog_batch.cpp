@@ -82,6 +82,18 @@ void runThroughDialog(const platform::ProgramResources& resources,
     }
 }
 
+void loadComputeAndStore(std::ostream& out, std::string_view program, platform::DialogHost& host,
+                         platform::DialogProcedure& procedure, int computeCommand,
+                         const SpectrumOptions& options, SpectrumTrace& experimental,
+                         const SpectrumTrace& simulated, int& pointCount) {
+    if (options.experimental) {
+        loadExperimentalOption(options, experimental, pointCount);
+        host.requestRepaint();
+    }
+    procedure.command(host, computeCommand, platform::Notification::clicked);
+    storeOutputOption(out, program, options, simulated, pointCount);
+}
+
 void reportPictures(std::ostream& out, std::string_view program,
                     const platform::PictureRequest& pictures) {
     if (pictures.plot) {

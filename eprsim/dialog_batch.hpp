@@ -56,6 +56,13 @@ DialogArguments parseDialogArguments(std::string_view program,
     return parsed;
 }
 
+// The end of a simulator's scenario, as a user finishes it: the --exp file into `experimental`
+// (then a repaint), the compute command pressed, the --out file written from `simulated`.
+void loadComputeAndStore(std::ostream& out, std::string_view program, platform::DialogHost& host,
+                         platform::DialogProcedure& procedure, int computeCommand,
+                         const SpectrumOptions& options, SpectrumTrace& experimental,
+                         const SpectrumTrace& simulated, int& pointCount);
+
 // Says where the pictures were drawn.
 void reportPictures(std::ostream& out, std::string_view program,
                     const platform::PictureRequest& pictures);

@@ -167,14 +167,9 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
                 dialog.command(host, id, platform::Notification::clicked);
             }
         }
-        if (options.experimental) {
-            batch::loadExperimentalOption(options, record.experimentalTrace,
-                                          record.sweep.pointCount);
-            host.requestRepaint();
-        }
-        dialog.command(host, kComputeCommand, platform::Notification::clicked);
-        batch::storeOutputOption(out, "brannock", options, record.simulatedTrace,
-                                 record.sweep.pointCount);
+        batch::loadComputeAndStore(out, "brannock", host, dialog, kComputeCommand, options,
+                                   record.experimentalTrace, record.simulatedTrace,
+                                   record.sweep.pointCount);
     });
     batch::reportPictures(out, "brannock", pictures);
     return 0;

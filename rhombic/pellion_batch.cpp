@@ -67,14 +67,9 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             batch::typeAssignment(host, pellionResources(), "pellion", assignment);
         }
         Record& record = dialog.parameters();
-        if (options.experimental) {
-            batch::loadExperimentalOption(options, record.experimentalTrace,
-                                          record.sweep.pointCount);
-            host.requestRepaint();
-        }
-        dialog.command(host, kComputeCommand, platform::Notification::clicked);
-        batch::storeOutputOption(out, "pellion", options, record.simulatedTrace,
-                                 record.sweep.pointCount);
+        batch::loadComputeAndStore(out, "pellion", host, dialog, kComputeCommand, options,
+                                   record.experimentalTrace, record.simulatedTrace,
+                                   record.sweep.pointCount);
     });
     batch::reportPictures(out, "pellion", pictures);
     return 0;
