@@ -1,6 +1,9 @@
 # Shared compile settings: warnings are errors everywhere, sanitizers on request.
-set(EPR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
-    -Wno-error=maybe-uninitialized)
+set(EPR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+# g++ only: clang does not know the warning (the fuzz build compiles with clang).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND EPR_WARNINGS -Wno-error=maybe-uninitialized)
+endif()
 
 if(EPR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
