@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "eprsim/dialog_batch.hpp"
+#include "batch/dialog_batch.hpp"
 #include "hyperfine/brannock_dialog.hpp"
 #include "hyperfine/brannock_resources.hpp"
 #include "hyperfine/hyperfine_kernel.hpp"

@@ -32,7 +32,7 @@
 
 #include "platform/qt_canvas.hpp"
 #include "platform/qt_tone.hpp"
-#include "shell/frame.hpp"
+#include "platform/frame_rules.hpp"
 
 namespace epr::platform {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/qt_host.hpp"
-#include "shell/frame.hpp"
+#include "platform/frame_rules.hpp"
 
 namespace epr::platform {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "eprsim/dialog_batch.hpp"
+#include "batch/dialog_batch.hpp"
 #include "rhombic/pellion_dialog.hpp"
 #include "rhombic/pellion_resources.hpp"
 #include "rhombic/powder_kernel.hpp"

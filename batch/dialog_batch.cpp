@@ -1,4 +1,4 @@
-#include "eprsim/dialog_batch.hpp"
+#include "batch/dialog_batch.hpp"
 
 #include <charconv>
 
