@@ -62,15 +62,17 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
         batch::parseDialogArguments<Record>("pellion", parameters(), arguments);
 
     PellionDialog dialog;
-    batch::runThroughDialog(pellionResources(), dialog, pictures, [&](platform::DialogHost& host) {
-        for (const auto& assignment : assignments) {
-            batch::typeAssignment(host, pellionResources(), "pellion", assignment);
-        }
-        Record& record = dialog.parameters();
-        batch::loadComputeAndStore(out, "pellion", host, dialog, kComputeCommand, options,
-                                   record.experimentalTrace, record.simulatedTrace,
-                                   record.sweep.pointCount);
-    });
+    batch::runThroughDialog(
+        pellionResources(), dialog, pictures,
+        [&](platform::DialogHost& host, platform::UserInput&) {
+            for (const auto& assignment : assignments) {
+                batch::typeAssignment(host, pellionResources(), "pellion", assignment);
+            }
+            Record& record = dialog.parameters();
+            batch::loadComputeAndStore(out, "pellion", host, dialog, kComputeCommand, options,
+                                       record.experimentalTrace, record.simulatedTrace,
+                                       record.sweep.pointCount);
+        });
     batch::reportPictures(out, "pellion", pictures);
     return 0;
 }
