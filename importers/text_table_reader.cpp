@@ -151,6 +151,20 @@ int steadyDirection(const std::vector<double>& column) {
     return direction;
 }
 
+// True when the column numbers the points (0, 1, 2, ... or 1, 2, 3, ...) instead of giving
+// their fields.
+bool isPointNumbering(const std::vector<double>& column) {
+    if (column.empty() || (column[0] != 0.0 && column[0] != 1.0)) {
+        return false;
+    }
+    for (std::size_t i = 1; i < column.size(); ++i) {
+        if (column[i] != column[i - 1] + 1.0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 ImportResult refused(const std::string& why) {
     return {std::nullopt, "text: " + why};
 }
@@ -192,13 +206,15 @@ ImportResult readTextTable(std::string_view text, const TextReadOptions& options
             fields.push_back(table.at(row, 0));
         }
     }
-    const bool fieldColumn = steadyDirection(fields) != 0;
+    const bool steadyColumn = steadyDirection(fields) != 0;
+    const bool numbering = steadyColumn && isPointNumbering(fields);
+    const bool fieldColumn = steadyColumn && !numbering;
     std::size_t column = static_cast<std::size_t>(std::max(0, options.column));
     if (column == 0) {
         if (fewestNumbers < 2) {
             return refused("not every line has a second number: not a field/intensity table");
         }
-        if (!fieldColumn) {
+        if (!steadyColumn) {
             return refused("the first column does not rise or fall steadily: no field axis");
         }
         column = 2;
@@ -230,6 +246,8 @@ ImportResult readTextTable(std::string_view text, const TextReadOptions& options
                       static_cast<int>(std::min<std::size_t>(
                           rows, static_cast<std::size_t>(std::numeric_limits<int>::max())))};
         spectrum.format = "text field/intensity";
+    } else if (numbering && column == 2) {
+        spectrum.format = "text point/intensity";
     } else {
         spectrum.format = "text column " + std::to_string(column);
     }

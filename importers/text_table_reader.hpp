@@ -5,7 +5,8 @@
 // points or decimal commas, the field in gauss or millitesla.
 // A table whose first column rises or falls steadily and that has a second number on every line
 // is a field/intensity file: the second column (or the chosen one) is the spectrum and the first
-// the axis. A file of one value per line is left to the suite's own spectrum reader.
+// the axis (unless it only numbers the points 0, 1, 2, ... or 1, 2, 3, ...: then there is no
+// axis). A file of one value per line is left to the suite's own spectrum reader.
 
 #include <filesystem>
 #include <string_view>
