@@ -5,6 +5,7 @@
 # an input that fails is written to build-fuzz/artifacts/ and the script stops with its status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh fuzz
 seconds=${1:-20}
 dir=build-fuzz
 if [ ! -f "$dir/build.ninja" ]; then
