@@ -18,6 +18,9 @@ constexpr double kLargestUnscaled = 1.0e300;
 
 // Brings the values in place to `target` points by the converter's rule.
 void resampleInPlace(std::vector<double>& values, int target) {
+    if (values.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return;  // beyond any file the readers take
+    }
     const int count = static_cast<int>(values.size());
     if (count == target || count < 2) {
         return;
