@@ -1,6 +1,6 @@
 #pragma once
 
-// Bruker ESP/WinEPR files: a parameter text (.par, lines ended by CR alone, LF or CR LF) and the
+// ESP/WinEPR files: a parameter text (.par, lines ended by CR alone, LF or CR LF) and the
 // values as 32-bit numbers (.spc).
 // Read: the number of points from RES or ANZ, else from the data file's size; the axis from GST
 // and GSI (first field and width), else from HCF and HSW (centre and width); the frequency from

@@ -128,7 +128,7 @@ TEST(TextTableRefusals, LeaveOneValuePerLineToTheSuiteReader) {
 
 TEST(TextTableFiles, KeepTheirFirstLinesAndAreChosenByContent) {
     const epr::testing::ScratchFolder folder;
-    std::string text = "Bruker export\nField\tIntensity\n";
+    std::string text = "Spectrometer export\nField\tIntensity\n";
     for (int i = 0; i < 20; ++i) {
         text += std::to_string(3300 + i) + "\t" + std::to_string(i * i) + "\n";
     }
@@ -137,7 +137,7 @@ TEST(TextTableFiles, KeepTheirFirstLinesAndAreChosenByContent) {
     ASSERT_TRUE(result.spectrum) << result.reason;
     EXPECT_EQ(result.spectrum->format, "text field/intensity");
     ASSERT_EQ(result.spectrum->headLines.size(), kHeadLineCount);
-    EXPECT_EQ(result.spectrum->headLines[0], "Bruker export");
+    EXPECT_EQ(result.spectrum->headLines[0], "Spectrometer export");
     EXPECT_EQ(result.spectrum->headLines[2], "3300\t0");
     EXPECT_EQ(result.spectrum->values.size(), 20u);
     EXPECT_EQ(readMeasuredSpectrum(folder.path() / "absent.txt").reason,
