@@ -51,17 +51,24 @@ bool DunmerrowDialog::command(platform::DialogHost& host, int id, platform::Noti
         case kStoreNormalSimFile:
             storeSimulatedSpectrum(host, fileDialogs_, p.normalTrace, p.sweep.pointCount);
             return false;
-        case kComputeCommand:
-            simulateDoubletDualMode(p);
-            host.requestRepaint();
-            return true;
         default:
             break;
     }
     // A step count the grid cannot follow is refused with the tone; the previous count stays.
-    if (readDescribedControl<DoubletParameters>(host, dunmerrowParameters(), p, id) ==
-        FieldRead::coerced) {
-        errorBeep(host);
+    switch (readDescribedControl<DoubletParameters>(host, dunmerrowParameters(), p, id)) {
+        case FieldRead::none:
+            break;
+        case FieldRead::coerced:
+            errorBeep(host);
+            return false;
+        case FieldRead::kept:
+        case FieldRead::stored:
+            return false;
+    }
+    if (id == kComputeCommand) {
+        simulateDoubletDualMode(p);
+        host.requestRepaint();
+        return true;
     }
     return false;
 }
