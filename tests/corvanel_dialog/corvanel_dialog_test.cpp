@@ -162,6 +162,13 @@ TEST_F(CorvanelFixture, EachUpDownShowsAndSetsItsOwnNucleusWithinZeroToNine) {
         host.type(n.edit, "5");
         EXPECT_EQ(host.text(n.edit), "3");
         EXPECT_EQ(n.spin(record()), 3);
+        // The arrow keys step it too, with the focus on the edit or on the up-down.
+        host.focus(n.edit);
+        host.pressKey("Up");
+        EXPECT_EQ(n.spin(record()), 4);
+        host.focus(n.upDown);
+        host.pressKey("Down");
+        EXPECT_EQ(host.text(n.edit), "3");
         host.stepUpDown(n.upDown, 20);
         EXPECT_EQ(host.text(n.edit), "9");
         EXPECT_EQ(n.spin(record()), 9);
