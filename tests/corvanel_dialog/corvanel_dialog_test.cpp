@@ -110,6 +110,7 @@ TEST_F(CorvanelFixture, StartsWithTheDefaultsShownAndNothingComputed) {
     // The hidden n-times column holds 1 beside every spin and reaches no spin: nucleus 8, whose
     // edit 1029 follows the hidden 1027, starts at 0.
     for (const HiddenCounter& counter : kNTimesCounters) {
+        EXPECT_EQ(corvanelResources().control(counter.upDown)->buddy, counter.edit);
         EXPECT_FALSE(host.isVisible(counter.edit));
         EXPECT_FALSE(host.isVisible(counter.upDown));
         EXPECT_EQ(host.text(counter.edit), "1") << counter.edit;
