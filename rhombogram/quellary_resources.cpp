@@ -53,15 +53,15 @@ constexpr ControlTemplate kControls[] = {
 
     // The effective g-values of the five doublets, one row each.
     {kStaticId, kLabel, "|+/-1/2>", {245, 37, 30, 8}},
-    {kFirstGRowDisplay, kEdit, "", {287, 37, 85, 14}, kDisplay, {}, 0, "|+/-1/2>"},
+    {kFirstGRowDisplay, kEdit, "", {287, 37, 95, 14}, kDisplay, {}, 0, "|+/-1/2>"},
     {kStaticId, kLabel, "|+/-3/2>", {245, 55, 30, 8}},
-    {kFirstGRowDisplay + 1, kEdit, "", {287, 55, 85, 14}, kDisplay, {}, 0, "|+/-3/2>"},
+    {kFirstGRowDisplay + 1, kEdit, "", {287, 55, 95, 14}, kDisplay, {}, 0, "|+/-3/2>"},
     {kStaticId, kLabel, "|+/-5/2>", {245, 71, 30, 8}},
-    {kFirstGRowDisplay + 2, kEdit, "", {287, 71, 85, 14}, kDisplay, {}, 0, "|+/-5/2>"},
+    {kFirstGRowDisplay + 2, kEdit, "", {287, 71, 95, 14}, kDisplay, {}, 0, "|+/-5/2>"},
     {kStaticId, kLabel, "|+/-7/2>", {245, 90, 30, 8}},
-    {kFirstGRowDisplay + 3, kEdit, "", {287, 89, 85, 14}, kDisplay, {}, 0, "|+/-7/2>"},
+    {kFirstGRowDisplay + 3, kEdit, "", {287, 89, 95, 14}, kDisplay, {}, 0, "|+/-7/2>"},
     {kStaticId, kLabel, "|+/-9/2>", {245, 109, 30, 8}},
-    {kFirstGRowDisplay + 4, kEdit, "", {287, 109, 85, 14}, kDisplay, {}, 0, "|+/-9/2>"},
+    {kFirstGRowDisplay + 4, kEdit, "", {287, 109, 95, 14}, kDisplay, {}, 0, "|+/-9/2>"},
 
     // The rhombicity, stepped by the up-down through its hidden buddy. The buddy is named
     // explicitly: the control before the up-down in this list is the display 1008.
