@@ -129,6 +129,14 @@ TEST_F(QuellaryFixture, UpDownStepsRhombicityToOneThirdAndRewritesOnlyTheRows) {
     EXPECT_EQ(host.text(kRhombicityDisplay), "0.000 ");
     EXPECT_EQ(row(1), "2.000      4.000      4.000 ");
 
+    // The arrow keys step it once it has the focus, though its buddy is hidden.
+    host.focus(kRhombicityUpDown);
+    host.pressKey("Up");
+    EXPECT_EQ(host.text(kRhombicityDisplay), "0.001 ");
+    EXPECT_NE(row(1), "2.000      4.000      4.000 ");
+    host.pressKey("Down");
+    EXPECT_EQ(host.text(kRhombicityDisplay), "0.000 ");
+
     EXPECT_EQ(record().simulatedTrace.values, spectrum.values);
     EXPECT_EQ(host.repaintRequests(), repaints);
 }

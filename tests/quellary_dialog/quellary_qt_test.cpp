@@ -42,9 +42,8 @@ TEST_F(QtQuellary, TheUpArrowStepsRhombicityThroughTheHiddenBuddy) {
     EXPECT_NE(host->text(kFirstGRowDisplay), "2.000      4.000      4.000 ");
 }
 
-// Waits for the up-down taking focus and stepping with the arrow keys itself: today only its
-// buddy's arrow keys step it, and this buddy is hidden, so it never has focus.
-TEST_F(QtQuellary, DISABLED_AnArrowKeyOnTheUpDownStepsRhombicityAndRewritesTheRows) {
+// The buddy is hidden and never has the focus: the up-down takes it and the arrow keys itself.
+TEST_F(QtQuellary, AnArrowKeyOnTheUpDownStepsRhombicityAndRewritesTheRows) {
     QWidget* upDown = host->controlWidget(kRhombicityUpDown);
     ASSERT_NE(upDown, nullptr);
     host->parameterDialog()->activateWindow();
