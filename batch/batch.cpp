@@ -145,13 +145,24 @@ bool takeSpectrumOption(ArgumentCursor& cursor, std::string_view argument,
     if (argument == "--exp") {
         options.experimental = cursor.valueOf(argument);
     } else if (argument == "--out") {
-        options.output = cursor.valueOf(argument);
+        takeOutputOption(cursor, argument, options.output);
     } else if (argument == "--force") {
         options.force = true;
     } else {
         return false;
     }
     return true;
+}
+
+void takeOutputOption(ArgumentCursor& cursor, std::string_view option,
+                      std::optional<std::string_view>& output) {
+    const std::string_view path = cursor.valueOf(option);
+    if (output) {
+        throw UsageError(std::string(cursor.program()) + ": " + std::string(option) +
+                         " is given twice ('" + std::string(*output) + "' and '" +
+                         std::string(path) + "')");
+    }
+    output = path;
 }
 
 void loadExperimentalOption(const SpectrumOptions& options, SpectrumTrace& trace, int& pointCount) {

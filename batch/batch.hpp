@@ -126,6 +126,7 @@ class ArgumentCursor {
     std::string_view next() { return arguments_[index_++]; }
     // The value that follows option `option`; an error when there is none.
     std::string_view valueOf(std::string_view option);
+    std::string_view program() const { return program_; }
 
   private:
     std::string_view program_;
@@ -178,6 +179,10 @@ inline constexpr OptionHelp kSimulatorOptions[] = {
 // Takes one spectrum option with its value; false when `argument` is none of them.
 bool takeSpectrumOption(ArgumentCursor& cursor, std::string_view argument,
                         SpectrumOptions& options);
+// The file of an output option (--out, --gvalues, ...) into `output`; an option given twice is
+// an error, since only one of its files could be written.
+void takeOutputOption(ArgumentCursor& cursor, std::string_view option,
+                      std::optional<std::string_view>& output);
 // Loads the --exp file, if one was given, into `trace`.
 void loadExperimentalOption(const SpectrumOptions& options, SpectrumTrace& trace, int& pointCount);
 // Stores the first pointCount values in the --out file, if one was given, and says so.

@@ -12,6 +12,7 @@
 
 #include "batch/batch.hpp"
 #include "batch/described_batch.hpp"
+#include "batch/pending_outputs.hpp"
 #include "platform/batch_pictures.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/host.hpp"
@@ -28,6 +29,7 @@ inline constexpr OptionHelp kPictureOptions[] = {
 };
 
 // Takes --plot, --screenshot or --screen with its value; false when `argument` is none of them.
+// A picture option given twice is an error.
 bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
                        platform::PictureRequest& request);
 
@@ -85,47 +87,93 @@ void giveAssignments(platform::DialogHost& host, platform::UserInput& input,
 void printFields(std::ostream& out, const platform::DialogHost& host,
                  const platform::ProgramResources& resources);
 
-// The end of a simulator's scenario, as a user finishes it: the --exp file into `experimental`
-// (then a repaint), the compute command pressed, the --out file written from `simulated`.
-void loadComputeAndStore(std::ostream& out, std::string_view program, platform::DialogHost& host,
-                         platform::DialogProcedure& procedure, int computeCommand,
-                         const SpectrumOptions& options, SpectrumTrace& experimental,
-                         const SpectrumTrace& simulated, int& pointCount);
-
-// Says where the pictures were drawn.
-void reportPictures(std::ostream& out, std::string_view program,
-                    const platform::PictureRequest& pictures);
-
-// Starts the program with `procedure` and runs `scenario` on it: on the headless host, or,
-// when pictures are asked for, on the program window offscreen, then writes them. A picture
-// that cannot be drawn or written is an error. With `fields`, the fields are listed there after
-// the scenario.
+// The same for a run whose only outputs are its pictures: they are refused when they exist and
+// moved into place after the scenario.
 void runThroughDialog(const platform::ProgramResources& resources,
                       platform::DialogProcedure& procedure,
                       const platform::PictureRequest& pictures, const platform::Scenario& scenario,
                       std::ostream* fields = nullptr);
 
+// Says where the pictures were drawn.
+void reportPictures(std::ostream& out, std::string_view program,
+                    const platform::PictureRequest& pictures);
+
+// Holds the text of the spectrum file `path` (the first pointCount values of `trace`) for the
+// end of the run, with the line that says it was stored.
+void holdSpectrum(PendingOutputs& outputs, std::string_view program,
+                  const std::filesystem::path& path, const SpectrumTrace& trace, int pointCount,
+                  std::string_view what = {});
+
+// The end of a simulator's scenario, as a user finishes it: the --exp file into `experimental`
+// (then a repaint), the compute command pressed, the --out file held from `simulated`, and a
+// warning when the spectrum is flat (`flatReason` says why, when it can).
+void loadComputeAndStore(std::string_view program, platform::DialogHost& host,
+                         platform::DialogProcedure& procedure, int computeCommand,
+                         const SpectrumOptions& options, SpectrumTrace& experimental,
+                         const SpectrumTrace& simulated, int& pointCount, PendingOutputs& outputs,
+                         const std::function<std::string()>& flatReason = {});
+
+// One warning line on stderr: "eprsim: PROGRAM: warning: TEXT".
+void warn(std::string_view program, std::string_view text);
+
+// The warning for a flat simulated spectrum, with its reason when there is one.
+void warnFlatSpectrum(std::string_view program, std::string_view reason);
+
+// Why a spectrum on this sweep cannot show anything (a sweep that does not rise, a frequency
+// that is not positive, fewer than 4 points), or nothing when the sweep is usable.
+std::optional<std::string> unusableSweep(const SweepSettings& sweep);
+
+// Why a spectrum is flat, as far as the sweep, the widths and the resonance fields tell:
+// an unusable sweep, a width that is not positive, or resonances (from `lowField` to
+// `highField`, gauss) that all lie outside the sweep; empty when none of these holds.
+std::string flatSpectrumReason(const SweepSettings& sweep, std::span<const double> widths,
+                               double lowField, double highField);
+
+// The lowest and highest resonance field of positive g-values at `frequency` MHz; both 0 when
+// no g-value is positive.
+struct FieldSpan {
+    double low = 0.0;
+    double high = 0.0;
+};
+FieldSpan resonanceSpan(double frequency, std::span<const double> gValues);
+
+// Starts the program with `procedure` and runs `scenario` on it: on the headless host, or,
+// when pictures are asked for, on the program window offscreen, drawing them into hidden files
+// that `outputs` moves into place with the rest. A picture that cannot be drawn or written is an
+// error. With `fields`, the fields are listed there after the scenario. Nothing is written here:
+// the caller commits `outputs` once the run has succeeded.
+void runThroughDialog(const platform::ProgramResources& resources,
+                      platform::DialogProcedure& procedure,
+                      const platform::PictureRequest& pictures, const platform::Scenario& scenario,
+                      std::ostream* fields, PendingOutputs& outputs);
+
 // A simulator run through its dialog: the assignments given in order, then the --exp file
 // loaded, the compute command pressed and the --out file stored; pictures and the field listing
-// as asked. `record` is the dialog's own record.
+// as asked. `record` is the dialog's own record. Every output is checked before the program
+// starts and written only when the whole run has succeeded. `flatReason` gives the reason of a
+// flat spectrum (empty: none known).
 template <class Record>
 int runSimulatorThroughDialog(std::string_view program,
                               std::span<const ParameterDescription<Record>> table,
                               const platform::ProgramResources& resources,
                               platform::DialogProcedure& dialog, Record& record, int computeCommand,
                               SpectrumTrace& experimental, const SpectrumTrace& simulated,
-                              std::span<const std::string_view> arguments, std::ostream& out) {
+                              std::span<const std::string_view> arguments, std::ostream& out,
+                              const std::function<std::string()>& flatReason = {}) {
     const DialogArguments parsed = parseDialogArguments(program, table, arguments);
+    PendingOutputs outputs(program, parsed.spectrum.force);
+    outputs.name("--out", parsed.spectrum.output);
     runThroughDialog(
         resources, dialog, parsed.pictures,
         [&](platform::DialogHost& host, platform::UserInput& input) {
             giveAssignments(host, input, resources, table, record,
                             std::span<const CheckedAssignment>(parsed.assignments));
-            loadComputeAndStore(out, program, host, dialog, computeCommand, parsed.spectrum,
-                                experimental, simulated, record.sweep.pointCount);
+            loadComputeAndStore(program, host, dialog, computeCommand, parsed.spectrum,
+                                experimental, simulated, record.sweep.pointCount, outputs,
+                                flatReason);
         },
-        parsed.listFields ? &out : nullptr);
-    reportPictures(out, program, parsed.pictures);
+        parsed.listFields ? &out : nullptr, outputs);
+    outputs.commit(out);
     return 0;
 }
 

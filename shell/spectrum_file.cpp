@@ -205,6 +205,42 @@ StoreFailure linkIntoPlace(const std::string& partial, const std::filesystem::pa
 
 }  // namespace
 
+std::optional<std::filesystem::path> writeTemporaryBeside(const std::filesystem::path& path,
+                                                          std::string_view text,
+                                                          std::string_view suffix) {
+    // A new file of its own beside the target (so that moving it there is a rename within one
+    // folder), hidden by its leading dot. `suffix` keeps an extension a writer may look at.
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::string partial = (folder / ("." + path.filename().string() + ".partial-XXXXXX")).string();
+    partial += suffix;
+    const int fd = ::mkstemps(partial.data(), static_cast<int>(suffix.size()));
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    bool complete = ::fchmod(fd, newFileMode()) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+    complete = ::close(fd) == 0 && complete;
+    if (!complete) {
+        ::unlink(partial.c_str());
+        return std::nullopt;
+    }
+    return std::filesystem::path(partial);
+}
+
+StoreFailure moveIntoPlace(const std::filesystem::path& temporary,
+                           const std::filesystem::path& path, bool replaceExisting) {
+    if (replaceExisting) {
+        if (::rename(temporary.c_str(), path.c_str()) == 0) {
+            return StoreFailure::none;
+        }
+        ::unlink(temporary.c_str());
+        return StoreFailure::cannotCreate;
+    }
+    const StoreFailure placed = linkIntoPlace(temporary.string(), path);
+    ::unlink(temporary.c_str());
+    return placed;
+}
+
 StoreFailure storeTextFile(const std::filesystem::path& path, std::string_view text,
                            bool replaceExisting) {
     std::error_code error;
@@ -212,32 +248,19 @@ StoreFailure storeTextFile(const std::filesystem::path& path, std::string_view t
                                 std::filesystem::file_type::not_found) {
         return StoreFailure::exists;
     }
-    // The text goes into a new file of its own beside the target and takes the target's name
-    // only once it is complete: a write that fails part-way (a full disk, a size limit) leaves
-    // no file behind, and no reader ever sees half a file.
+    // The text takes the target's name only once it is complete: a write that fails part-way (a
+    // full disk, a size limit) leaves no file behind, and no reader ever sees half a file.
+    std::error_code folderError;
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string partial = (folder / ("." + path.filename().string() + ".partial-XXXXXX")).string();
-    const int fd = ::mkstemp(partial.data());
-    if (fd < 0) {
+    if (!std::filesystem::is_directory(folder, folderError)) {
         return StoreFailure::cannotCreate;
     }
-    bool complete = ::fchmod(fd, newFileMode()) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    complete = ::close(fd) == 0 && complete;
-    if (!complete) {
-        ::unlink(partial.c_str());
+    const auto partial = writeTemporaryBeside(path, text);
+    if (!partial) {
         return StoreFailure::writeFailed;
     }
-    if (replaceExisting) {
-        if (::rename(partial.c_str(), path.c_str()) == 0) {
-            return StoreFailure::none;
-        }
-        ::unlink(partial.c_str());
-        return StoreFailure::cannotCreate;
-    }
-    const StoreFailure placed = linkIntoPlace(partial, path);
-    ::unlink(partial.c_str());
-    return placed;
+    return moveIntoPlace(*partial, path, replaceExisting);
 }
 
 StoreFailure storeSpectrumFile(const std::filesystem::path& path, std::span<const float> values,

@@ -66,6 +66,17 @@ enum class StoreFailure {
 };
 std::string_view describe(StoreFailure failure);
 
+// Writes `text` into a new hidden file beside `path` (its name ends in `suffix`) and returns
+// its name, or nothing when it cannot be created or written whole (then nothing is left).
+std::optional<std::filesystem::path> writeTemporaryBeside(const std::filesystem::path& path,
+                                                          std::string_view text,
+                                                          std::string_view suffix = {});
+
+// Gives the finished `temporary` the name `path`: an existing file is replaced only with
+// `replaceExisting`, else the move fails with `exists`. The temporary is gone afterwards.
+StoreFailure moveIntoPlace(const std::filesystem::path& temporary,
+                           const std::filesystem::path& path, bool replaceExisting);
+
 // Writes `text` as a new file. An existing file is left untouched unless `replaceExisting` is set.
 StoreFailure storeTextFile(const std::filesystem::path& path, std::string_view text,
                            bool replaceExisting = false);
