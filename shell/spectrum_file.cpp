@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <istream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -66,16 +68,15 @@ std::optional<float> parseSpectrumLine(std::string_view line) {
     return static_cast<float>(number->value);
 }
 
-SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues) {
+namespace {
+
+// Reads lines through `nextLine(line)` (false at the end) until the end, a bad line, or
+// `maxValues` values.
+template <class NextLine>
+SpectrumReading readSpectrumLines(NextLine nextLine, std::size_t maxValues) {
     SpectrumReading reading;
-    std::size_t position = 0;
-    while (position < text.size() && reading.values.size() < maxValues) {
-        std::size_t end = text.find('\n', position);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = text.substr(position, end - position);
-        position = end + 1;
+    std::string_view line;
+    while (reading.values.size() < maxValues && nextLine(line)) {
         if (std::all_of(line.begin(), line.end(), isBlank)) {
             continue;
         }
@@ -85,6 +86,83 @@ SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues) {
             break;
         }
         reading.values.push_back(*value);
+    }
+    return reading;
+}
+
+}  // namespace
+
+std::string_view cutLine(std::string_view line) {
+    return line.substr(0, kSpectrumLineLimit);
+}
+
+SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues) {
+    std::size_t position = 0;
+    return readSpectrumLines(
+        [&](std::string_view& line) {
+            if (position >= text.size()) {
+                return false;
+            }
+            std::size_t end = text.find('\n', position);
+            if (end == std::string_view::npos) {
+                end = text.size();
+            }
+            line = cutLine(text.substr(position, end - position));
+            position = end + 1;
+            return true;
+        },
+        maxValues);
+}
+
+bool readLineStart(std::istream& in, std::string& line) {
+    line.resize(kSpectrumLineLimit + 1);
+    in.getline(line.data(), static_cast<std::streamsize>(line.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0 && !in.good()) {
+        line.clear();
+        return false;
+    }
+    if (in.fail() && !in.eof()) {
+        // Longer than the limit: the rest of the line is read past, never kept.
+        in.clear();
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        line.resize(kSpectrumLineLimit);
+        return true;
+    }
+    // gcount counts the line break that getline took but did not store.
+    std::size_t length = got;
+    if (length > 0 && !in.eof()) {
+        --length;
+    }
+    line.resize(std::min(length, kSpectrumLineLimit));
+    if (in.eof()) {
+        in.clear(std::ios::eofbit);
+    }
+    return true;
+}
+
+std::optional<SpectrumReading> readSpectrumFile(const std::filesystem::path& path,
+                                                std::size_t maxValues) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string buffer;
+    SpectrumReading reading = readSpectrumLines(
+        [&](std::string_view& line) {
+            if (!readLineStart(in, buffer)) {
+                return false;
+            }
+            line = buffer;
+            return true;
+        },
+        maxValues);
+    if (in.bad()) {
+        return std::nullopt;
     }
     return reading;
 }
@@ -99,6 +177,8 @@ std::string_view describe(SpectrumRefusal refusal) {
             return "a line that is not a number comes before the 21st value";
         case SpectrumRefusal::tooFewValues:
             return "the file holds fewer than 4 values";
+        case SpectrumRefusal::rangeTooLarge:
+            return "the values span more than single precision holds";
     }
     return "refused";
 }
@@ -112,16 +192,31 @@ SpectrumRefusal acceptExperimentalSpectrum(const SpectrumReading& reading, Spect
         return SpectrumRefusal::tooFewValues;
     }
     const std::size_t n = std::min<std::size_t>(reading.values.size(), kTraceCapacity);
+    // The offset and the peak-to-peak in double: values near the single-precision limit of
+    // opposite signs are further apart than a float holds. What is left for the trace lies in
+    // -1 ... 1; only an amplitude beyond single precision is refused.
+    const double offset = reading.values[0];
+    double minimum = 0.0;
+    double maximum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double v = static_cast<double>(reading.values[i]) - offset;
+        minimum = std::min(minimum, v);
+        maximum = std::max(maximum, v);
+    }
+    const double peakToPeak = maximum - minimum;
+    if (peakToPeak > static_cast<double>(std::numeric_limits<float>::max())) {
+        return SpectrumRefusal::rangeTooLarge;
+    }
+    const double divisor = peakToPeak > 0.0 ? peakToPeak : 1.0;
     pointCount = static_cast<int>(n);
-    std::copy_n(reading.values.begin(), n, trace.values.begin());
-    // A shorter file leaves nothing of an earlier, longer one behind it.
-    std::fill(trace.values.begin() + static_cast<std::ptrdiff_t>(n), trace.values.end(), 0.0f);
-    const float offset = trace.values[0];
-    for (std::size_t i = 1; i < n; ++i) {
-        trace.values[i] -= offset;
+    for (std::size_t i = 0; i < n; ++i) {
+        trace.values[i] =
+            static_cast<float>((static_cast<double>(reading.values[i]) - offset) / divisor);
     }
     trace.values[0] = 0.0f;
-    trace.amplitude = normaliseTrace(trace.first(pointCount));
+    // A shorter file leaves nothing of an earlier, longer one behind it.
+    std::fill(trace.values.begin() + static_cast<std::ptrdiff_t>(n), trace.values.end(), 0.0f);
+    trace.amplitude = static_cast<float>(peakToPeak);
     return SpectrumRefusal::none;
 }
 
@@ -144,11 +239,13 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
 
 SpectrumRefusal loadSpectrumFile(const std::filesystem::path& path, SpectrumTrace& trace,
                                  int& pointCount) {
-    const auto text = readWholeFile(path);
-    if (!text) {
+    // Only as many lines as the trace can take are read: a huge file costs no more than its
+    // first 1024 values.
+    const auto reading = readSpectrumFile(path);
+    if (!reading) {
         return SpectrumRefusal::cannotOpen;
     }
-    return acceptExperimentalSpectrum(readSpectrumText(*text), trace, pointCount);
+    return acceptExperimentalSpectrum(*reading, trace, pointCount);
 }
 
 std::string_view describe(StoreFailure failure) {

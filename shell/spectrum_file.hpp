@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,20 +34,38 @@ struct SpectrumReading {
     bool stoppedOnBadLine = false;  // reading ended on a line that is not a number
 };
 
+// Only the first this many characters of a line are looked at: a first number that does not end
+// within them makes the line a bad line, and a line blank as far as that is a blank line.
+inline constexpr std::size_t kSpectrumLineLimit = 4096;
+
+// The first kSpectrumLineLimit characters of `line`.
+std::string_view cutLine(std::string_view line);
+
 // Reads values line by line (LF or CR LF, the last line may lack its break, blank lines are
 // skipped) until the end, a bad line, or `maxValues` values.
 SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues = kTraceCapacity);
+
+// The next line of `in` without its line feed, cut to kSpectrumLineLimit characters (the rest
+// is read past and never kept); false at the end of the input.
+bool readLineStart(std::istream& in, std::string& line);
+
+// The same reading from a file, which is read only as far as the values go: at most
+// `maxValues` values and whatever lines come before them. Nothing when it cannot be opened.
+std::optional<SpectrumReading> readSpectrumFile(const std::filesystem::path& path,
+                                                std::size_t maxValues = kTraceCapacity);
 
 enum class SpectrumRefusal {
     none,
     cannotOpen,       // the file does not exist or cannot be read
     badLineTooEarly,  // a line that is not a number before the 21st value
     tooFewValues,     // fewer than 4 values
+    rangeTooLarge,    // the values span more than single precision holds
 };
 std::string_view describe(SpectrumRefusal refusal);
 
 // Accepts a reading by the rules of the experimental spectrum: at most `capacity` values, the
-// first value subtracted from all, then normalised to unit peak-to-peak. On success the trace
+// first value subtracted from all, then normalised to unit peak-to-peak (both in double; a
+// peak-to-peak beyond single precision is refused). On success the trace
 // (its points beyond the values set to 0), its amplitude and pointCount are replaced; on refusal
 // nothing changes.
 SpectrumRefusal acceptExperimentalSpectrum(const SpectrumReading& reading, SpectrumTrace& trace,
