@@ -190,12 +190,14 @@ void loadComputeAndStore(std::string_view program, platform::DialogHost& host,
                          platform::DialogProcedure& procedure, int computeCommand,
                          const SpectrumOptions& options, SpectrumTrace& experimental,
                          const SpectrumTrace& simulated, int& pointCount, PendingOutputs& outputs,
-                         const std::function<std::string()>& flatReason) {
+                         const std::function<std::string()>& flatReason,
+                         TerminalProgress& progress) {
     if (options.experimental) {
         loadExperimentalOption(options, experimental, pointCount);
         host.requestRepaint();
     }
     procedure.command(host, computeCommand, platform::Notification::clicked);
+    progress.finish();
     if (simulated.amplitude == 0.0f) {
         warnFlatSpectrum(program, flatReason ? flatReason() : std::string());
     }

@@ -13,6 +13,7 @@
 #include "batch/batch.hpp"
 #include "batch/described_batch.hpp"
 #include "batch/pending_outputs.hpp"
+#include "batch/terminal_progress.hpp"
 #include "platform/batch_pictures.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/host.hpp"
@@ -104,14 +105,22 @@ void holdSpectrum(PendingOutputs& outputs, std::string_view program,
                   const std::filesystem::path& path, const SpectrumTrace& trace, int pointCount,
                   std::string_view what = {});
 
+// What a simulator's batch entry may add to its run: why its spectrum came out flat (empty:
+// no reason known), and how its dialog tells the progress bar how far a computation has come.
+struct SimulatorHooks {
+    std::function<std::string()> flatReason;
+    std::function<void(Progress)> watchProgress;
+};
+
 // The end of a simulator's scenario, as a user finishes it: the --exp file into `experimental`
-// (then a repaint), the compute command pressed, the --out file held from `simulated`, and a
-// warning when the spectrum is flat (`flatReason` says why, when it can).
+// (then a repaint), the compute command pressed (the bar of `progress` cleared after it), the
+// --out file held from `simulated`, and a warning when the spectrum is flat.
 void loadComputeAndStore(std::string_view program, platform::DialogHost& host,
                          platform::DialogProcedure& procedure, int computeCommand,
                          const SpectrumOptions& options, SpectrumTrace& experimental,
                          const SpectrumTrace& simulated, int& pointCount, PendingOutputs& outputs,
-                         const std::function<std::string()>& flatReason = {});
+                         const std::function<std::string()>& flatReason,
+                         TerminalProgress& progress);
 
 // One warning line on stderr: "eprsim: PROGRAM: warning: TEXT".
 void warn(std::string_view program, std::string_view text);
@@ -150,8 +159,7 @@ void runThroughDialog(const platform::ProgramResources& resources,
 // A simulator run through its dialog: the assignments given in order, then the --exp file
 // loaded, the compute command pressed and the --out file stored; pictures and the field listing
 // as asked. `record` is the dialog's own record. Every output is checked before the program
-// starts and written only when the whole run has succeeded. `flatReason` gives the reason of a
-// flat spectrum (empty: none known).
+// starts and written only when the whole run has succeeded.
 template <class Record>
 int runSimulatorThroughDialog(std::string_view program,
                               std::span<const ParameterDescription<Record>> table,
@@ -159,10 +167,14 @@ int runSimulatorThroughDialog(std::string_view program,
                               platform::DialogProcedure& dialog, Record& record, int computeCommand,
                               SpectrumTrace& experimental, const SpectrumTrace& simulated,
                               std::span<const std::string_view> arguments, std::ostream& out,
-                              const std::function<std::string()>& flatReason = {}) {
+                              const SimulatorHooks& hooks = {}) {
     const DialogArguments parsed = parseDialogArguments(program, table, arguments);
     PendingOutputs outputs(program, parsed.spectrum.force);
     outputs.name("--out", parsed.spectrum.output);
+    TerminalProgress progress(program);
+    if (hooks.watchProgress) {
+        hooks.watchProgress(progress.watcher());
+    }
     runThroughDialog(
         resources, dialog, parsed.pictures,
         [&](platform::DialogHost& host, platform::UserInput& input) {
@@ -170,7 +182,7 @@ int runSimulatorThroughDialog(std::string_view program,
                             std::span<const CheckedAssignment>(parsed.assignments));
             loadComputeAndStore(program, host, dialog, computeCommand, parsed.spectrum,
                                 experimental, simulated, record.sweep.pointCount, outputs,
-                                flatReason);
+                                hooks.flatReason, progress);
         },
         parsed.listFields ? &out : nullptr, outputs);
     outputs.commit(out);

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "batch/dialog_batch.hpp"
 #include "rhombic/pellion_dialog.hpp"
@@ -31,7 +32,8 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     return batch::runSimulatorThroughDialog<PowderParameters>(
         kName, pellionParameters(), pellionResources(), dialog, record, kComputeCommand,
         record.experimentalTrace, record.simulatedTrace, arguments, out,
-        [&record] { return flatReason(record); });
+        {[&record] { return flatReason(record); },
+         [&dialog](Progress watcher) { dialog.watchProgress(std::move(watcher)); }});
 }
 
 void help(std::ostream& out) {

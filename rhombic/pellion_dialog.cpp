@@ -41,7 +41,7 @@ bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notifi
             storeSimulatedSpectrum(host, fileDialogs_, p.simulatedTrace, p.sweep.pointCount);
             return false;
         case kComputeCommand: {
-            Progress progress;
+            Progress progress = watcher_;
             progress.cancelled = [&p] { return p.abortRequested == -1; };
             if (simulateRhombicPowder(p, progress) == Completion::cancelled) {
                 onAbort_();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <utility>
+
+#include "shell/progress.hpp"
+
 #include <memory>
 
 #include "platform/dialog_procedure.hpp"
@@ -29,7 +33,11 @@ class PellionDialog final : public platform::DialogProcedure {
     const PlotFrame& plotFrame() const { return plotFrame_; }
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
 
+    // Also tells `watcher` how far each computation has come (the batch's progress bar).
+    void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
+
   private:
+    Progress watcher_;
     std::unique_ptr<PowderParameters> parameters_;  // large: holds the line-shape table
     PlotFrame plotFrame_;
     platform::FileDialogSettings fileDialogs_;

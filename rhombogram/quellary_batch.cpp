@@ -111,6 +111,8 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     batch::PendingOutputs outputs(kName, parsed.spectrum.force);
     outputs.name("--out", parsed.spectrum.output);
     outputs.name("--gvalues", own.gValueFile);
+    batch::TerminalProgress progress(kName);
+    dialog.watchProgress(progress.watcher());
     const auto& resources = quellaryResources();
     batch::runThroughDialog(
         resources, dialog, parsed.pictures,
@@ -126,6 +128,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
                 host.requestRepaint();
             }
             input.click(own.distributed ? kDistributedSpectrum : kUpdateSpectrum);
+            progress.finish();
             if (own.distributed) {
                 out << "quellary: distributed spectrum of " << record.distributionSteps
                     << " steps, amplitude " << record.amplitude << "\n";
