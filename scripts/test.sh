@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every test, in a normal build (build/) and in an AddressSanitizer+UBSan build (build-asan/).
+# Every test, in a normal build (build/) and in an AddressSanitizer+UBSan build (build-asan/),
+# then every fuzz target for a bounded time (build-fuzz/, clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -11,3 +12,6 @@ scripts/build.sh build
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DEPR_SANITIZE=ON -DEPR_BUILD_BENCHMARKS=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j "$jobs")
+
+# Every fuzz target for a bounded time (EPR_FUZZ_SECONDS, 20 s each by default).
+scripts/fuzz.sh "${EPR_FUZZ_SECONDS:-20}"

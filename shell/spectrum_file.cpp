@@ -115,28 +115,22 @@ SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues) {
 }
 
 bool readLineStart(std::istream& in, std::string& line) {
-    line.resize(kSpectrumLineLimit + 1);
-    in.getline(line.data(), static_cast<std::streamsize>(line.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got == 0 && !in.good()) {
-        line.clear();
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    using Traits = std::char_traits<char>;
+    auto c = buffer->sbumpc();
+    if (Traits::eq_int_type(c, Traits::eof())) {
         return false;
     }
-    if (in.fail() && !in.eof()) {
-        // Longer than the limit: the rest of the line is read past, never kept.
-        in.clear();
-        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-        line.resize(kSpectrumLineLimit);
-        return true;
-    }
-    // gcount counts the line break that getline took but did not store.
-    std::size_t length = got;
-    if (length > 0 && !in.eof()) {
-        --length;
-    }
-    line.resize(std::min(length, kSpectrumLineLimit));
-    if (in.eof()) {
-        in.clear(std::ios::eofbit);
+    for (; !Traits::eq_int_type(c, Traits::eof()); c = buffer->sbumpc()) {
+        const char character = Traits::to_char_type(c);
+        if (character == '\n') {
+            break;
+        }
+        // Beyond the limit the line is read past, never kept.
+        if (line.size() < kSpectrumLineLimit) {
+            line.push_back(character);
+        }
     }
     return true;
 }
