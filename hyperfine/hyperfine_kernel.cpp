@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hyperfine/converged_hyperfine.hpp"
 #include "hyperfine/isotope_passes.hpp"
 #include "hyperfine/ligand_multiplet.hpp"
 #include "hyperfine/metal_lines.hpp"
@@ -76,7 +77,11 @@ void simulateComponent(BrannockParameters& p, int componentNumber, const Progres
     const GaussianLineAdder adder(p.lineShape, trace, p.sweep, 0);
     const IsotopePasses passes = isotopePasses(c);
     for (const IsotopePass& pass : passes.all()) {
-        addPass(p, c, pass, pattern, adder, report);
+        if (p.powderAverage == PowderAverage::converged) {
+            addConvergedPass(p, c, pass, pattern, adder, report);
+        } else {
+            addPass(p, c, pass, pattern, adder, report);
+        }
     }
     differentiateTrace(trace, DerivativeForm::first);
     // Extreme but finite input can still overflow a sum; a trace is never left holding it.

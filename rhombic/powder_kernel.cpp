@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "rhombic/converged_powder.hpp"
+
 namespace epr::rhombic {
 
 void endProcessOnAbort() {
@@ -11,6 +13,10 @@ void endProcessOnAbort() {
 }
 
 void simulateRhombicPowder(PowderParameters& p, AbortHandler onAbort) {
+    if (p.powderAverage == PowderAverage::converged) {
+        simulateConvergedRhombicPowder(p, onAbort);
+        return;
+    }
     constexpr int kEndMargin = 3;
     buildLineShapeTable(p.lineShape, kTableReach);
     const int n = usablePointCount(p.sweep);

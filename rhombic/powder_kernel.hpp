@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/line_shape.hpp"
+#include "shell/powder_average.hpp"
 #include "shell/spectrum_trace.hpp"
 
 namespace epr::rhombic {
@@ -17,6 +18,7 @@ struct PowderParameters {
     float widthX = 15.0f;
     int thetaSteps = 40;
     int phiSteps = 10;
+    PowderAverage powderAverage = PowderAverage::original;
     SpectrumTrace simulatedTrace;
     SpectrumTrace experimentalTrace;
     int abortRequested = 0;  // -1 once the abort command has arrived
@@ -31,7 +33,8 @@ inline constexpr float kQuarterTurn = 1.570796f;
 using AbortHandler = void (*)();
 [[noreturn]] void endProcessOnAbort();
 
-// Fills simulatedTrace with the normalised first-derivative powder spectrum.
+// Fills simulatedTrace with the normalised first-derivative powder spectrum, averaged over
+// orientations as powderAverage says.
 void simulateRhombicPowder(PowderParameters& parameters, AbortHandler onAbort = endProcessOnAbort);
 
 }  // namespace epr::rhombic
