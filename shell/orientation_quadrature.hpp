@@ -61,8 +61,9 @@ struct ProductRuleSize {
     int phiNodes = 1;
 };
 
-// A node step in theta or phi moves no line by more than this many of its half widths; at this
-// spacing a Gaussian is integrated to far better than 1e-4 of its height.
+// A node step in theta or phi moves no line by more than this many of its half widths: at this
+// spacing the integral over a Gaussian is good to far better than 1e-4 of its height (the step
+// may be larger where the line's own discretisation is smooth enough, see each kernel).
 inline constexpr double kHalfWidthsPerNode = 0.5;
 // Fewest nodes along either angle; also enough for an isotropic problem.
 inline constexpr int kFewestNodes = 4;
@@ -71,9 +72,10 @@ inline constexpr int kFewestNodes = 4;
 // the node counts the lines' steepest movement asks for (probe(theta, phi) -> ProbeLines; the
 // k-th line of one orientation is compared with the k-th of its neighbours). Counts are kept
 // between kFewestNodes and QuadratureNodes::kMaxCount; phi needs only one node when no line
-// moves with phi at all (axial symmetry).
+// moves with phi at all (axial symmetry). halfWidthsPerNode is the largest step allowed.
 template <class Probe>
-ProductRuleSize productRuleSize(Probe&& probe, double phiRange) {
+ProductRuleSize productRuleSize(Probe&& probe, double phiRange,
+                                double halfWidthsPerNode = kHalfWidthsPerNode) {
     constexpr int kThetaProbes = 24;
     constexpr int kPhiProbes = 12;
     constexpr double kQuarterTurn = 1.5707963267948966;
@@ -112,8 +114,8 @@ ProductRuleSize productRuleSize(Probe&& probe, double phiRange) {
             }
         }
     }
-    const auto nodes = [](double rate, double range, int fewest) {
-        const double wanted = std::ceil(rate * range / kHalfWidthsPerNode);
+    const auto nodes = [&](double rate, double range, int fewest) {
+        const double wanted = std::ceil(rate * range / halfWidthsPerNode);
         if (!(wanted > fewest)) {
             return fewest;
         }
