@@ -98,12 +98,10 @@ void accumulateConvergedSpecies(const MarlinthParameters& p, const StrainCompone
                           static_cast<float>(line.halfWidth), static_cast<float>(line.centre),
                           grid);
         }
-        if (progress.setPosition) {
-            const std::int64_t row = std::max<std::int64_t>(
-                static_cast<std::int64_t>(i + 1) * p.thetaSteps / cosTheta.count, 1);
-            progress.setPosition(static_cast<int>(
-                std::min<std::int64_t>(progressOffset + row, std::numeric_limits<int>::max())));
-        }
+        const std::int64_t row = std::max<std::int64_t>(
+            static_cast<std::int64_t>(i + 1) * p.thetaSteps / cosTheta.count, 1);
+        progress.report(0, static_cast<int>(std::min<std::int64_t>(
+                               progressOffset + row, std::numeric_limits<int>::max())));
     }
 }
 

@@ -15,12 +15,12 @@ Orientation orientationAt(double cosTheta, double phi) {
     return Orientation{(1.0 - s) * (1.0 - lz), s * (1.0 - lz), lz};
 }
 
-void addConvergedPass(const BrannockParameters& p, const ComponentParameters& c,
-                      const IsotopePass& pass, const LigandPattern& pattern,
-                      const GaussianLineAdder& adder, const ProgressReport& report) {
+Completion addConvergedPass(const BrannockParameters& p, const ComponentParameters& c,
+                            const IsotopePass& pass, const LigandPattern& pattern,
+                            const GaussianLineAdder& adder, int stage, const Progress& progress) {
     constexpr double kQuarterTurnExact = std::numbers::pi / 2.0;
     if (p.thetaSteps < 1 || p.phiSteps < 1) {
-        return;
+        return Completion::finished;
     }
     const PassTerms terms = passTerms(c, pass, p.sweep.frequency);
     const int extraLines = static_cast<int>(2.0f * c.extraSpin + 1.0f);
@@ -60,11 +60,13 @@ void addConvergedPass(const BrannockParameters& p, const ComponentParameters& c,
                 addLigandMultiplet(adder, line, lines.splitting, pattern);
             }
         }
-        if (report) {
-            const auto row = static_cast<long long>(i + 1) * p.thetaSteps / cosTheta.count;
-            report(static_cast<int>(std::max<long long>(row, 1)));
+        const auto row = static_cast<long long>(i + 1) * p.thetaSteps / cosTheta.count;
+        progress.report(stage, static_cast<int>(std::max<long long>(row, 1)));
+        if (progress.stopRequested()) {
+            return Completion::cancelled;
         }
     }
+    return Completion::finished;
 }
 
 }  // namespace epr::hyperfine

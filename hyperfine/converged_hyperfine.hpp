@@ -15,9 +15,11 @@ Orientation orientationAt(double cosTheta, double phi);
 // of a rhombic box) taken by a product rule: Gauss-Legendre in cos(theta), midpoints in phi,
 // with as many nodes as the movement of the outermost multiplet lines over the octant asks for.
 // The sum is scaled to thetaSteps x phiSteps orientations, as many as the grid would add. After
-// each cos(theta) row of the rule it reports the grid row it has come to (ending at thetaSteps).
-void addConvergedPass(const BrannockParameters& parameters, const ComponentParameters& component,
-                      const IsotopePass& pass, const LigandPattern& pattern,
-                      const GaussianLineAdder& adder, const ProgressReport& report);
+// each cos(theta) row of the rule it reports, as stage `stage`, the grid row it has come to
+// (ending at thetaSteps), and asks whether to stop.
+Completion addConvergedPass(const BrannockParameters& parameters,
+                            const ComponentParameters& component, const IsotopePass& pass,
+                            const LigandPattern& pattern, const GaussianLineAdder& adder, int stage,
+                            const Progress& progress);
 
 }  // namespace epr::hyperfine

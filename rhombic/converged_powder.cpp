@@ -44,7 +44,7 @@ RhombicLine rhombicLine(const RhombicTerms& t, double cosTheta, double phi) {
     return line;
 }
 
-void simulateConvergedRhombicPowder(PowderParameters& p, AbortHandler onAbort) {
+Completion simulateConvergedRhombicPowder(PowderParameters& p, const Progress& progress) {
     constexpr int kEndMargin = 3;
     constexpr double kQuarterTurnExact = std::numbers::pi / 2.0;
     buildLineShapeTable(p.lineShape, kTableReach);
@@ -53,7 +53,7 @@ void simulateConvergedRhombicPowder(PowderParameters& p, AbortHandler onAbort) {
     std::fill(trace.begin(), trace.end(), 0.0f);
     p.simulatedTrace.amplitude = 0.0f;
     if (!isUsableSweep(p.sweep)) {
-        return;
+        return Completion::finished;
     }
 
     const RhombicTerms terms = rhombicTerms(p);
@@ -85,9 +85,9 @@ void simulateConvergedRhombicPowder(PowderParameters& p, AbortHandler onAbort) {
                 const double weight = orientations * cosTheta.weight[ii] * phi.weight[jj];
                 adder.withHalfWidth(static_cast<float>(line.halfWidth))
                     .addLine(field, static_cast<float>(weight * line.weight));
-                if (p.abortRequested == -1) {
-                    onAbort();
-                    return;
+                if (progress.stopRequested()) {
+                    std::fill(trace.begin(), trace.end(), 0.0f);
+                    return Completion::cancelled;
                 }
             }
         }
@@ -97,6 +97,7 @@ void simulateConvergedRhombicPowder(PowderParameters& p, AbortHandler onAbort) {
         std::fill(trace.begin(), trace.end(), 0.0f);
     }
     p.simulatedTrace.amplitude = normaliseTrace(trace);
+    return Completion::finished;
 }
 
 }  // namespace epr::rhombic

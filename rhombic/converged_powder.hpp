@@ -28,7 +28,8 @@ RhombicLine rhombicLine(const RhombicTerms& terms, double cosTheta, double phi);
 // rule: Gauss-Legendre in cos(theta), midpoints in phi, with as many nodes as the lines'
 // movement over the octant asks for. Lines are added through the same line table, endMargin and
 // field mapping; the sum is scaled to thetaSteps x phiSteps orientations, so that it and its
-// amplitude match the original grid's wherever that grid is fine enough.
-void simulateConvergedRhombicPowder(PowderParameters& parameters, AbortHandler onAbort);
+// amplitude match the original grid's wherever that grid is fine enough. Whether to stop is
+// asked after every line added; a stopped computation leaves the trace flat with amplitude 0.
+Completion simulateConvergedRhombicPowder(PowderParameters& parameters, const Progress& progress);
 
 }  // namespace epr::rhombic

@@ -2,6 +2,7 @@
 
 #include "shell/line_shape.hpp"
 #include "shell/powder_average.hpp"
+#include "shell/progress.hpp"
 #include "shell/spectrum_trace.hpp"
 
 namespace epr::rhombic {
@@ -28,13 +29,9 @@ struct PowderParameters {
 // pi / 2 as the grid holds it.
 inline constexpr float kQuarterTurn = 1.570796f;
 
-// What happens when a line is added while abortRequested is set: by default the process ends
-// at once with status 0. A handler that returns makes the computation stop and return.
-using AbortHandler = void (*)();
-[[noreturn]] void endProcessOnAbort();
-
 // Fills simulatedTrace with the normalised first-derivative powder spectrum, averaged over
-// orientations as powderAverage says.
-void simulateRhombicPowder(PowderParameters& parameters, AbortHandler onAbort = endProcessOnAbort);
+// orientations as powderAverage says. Whether to stop is
+// asked after every line added; a stopped computation leaves the trace flat with amplitude 0.
+Completion simulateRhombicPowder(PowderParameters& parameters, const Progress& progress = {});
 
 }  // namespace epr::rhombic

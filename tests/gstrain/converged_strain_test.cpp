@@ -29,7 +29,7 @@ TEST(ConvergedStrain, TwoSkewedSpeciesWithinATenthOfAPercentOfTheReference) {
     const SpectrumTrace reference = referenceStrainSpectrum(*p, 1000, 500);
     p->powderAverage = PowderAverage::converged;
     int lastPosition = 0;
-    sumStrainComponents(*p, {{}, [&](int position) { lastPosition = position; }});
+    sumStrainComponents(*p, Progress{{}, [&](int, int position) { lastPosition = position; }, {}});
     EXPECT_LT(testing::deviationOfPeakToPeak(p->simulatedTrace.first(1024), reference.first(1024)),
               1e-3);
     EXPECT_EQ(lastPosition, 2 * p->thetaSteps) << "the progress ends where the grid's does";

@@ -49,7 +49,7 @@ TEST(ConvergedHyperfine, WithinATenthOfAPercentOfTheReference) {
         const SpectrumTrace reference = referenceComponentSpectrum(p, 6000, c.referencePhiSteps);
         p.powderAverage = PowderAverage::converged;
         int lastRow = 0;
-        updateSpectrum(p, [&](int row) { lastRow = row; });
+        updateSpectrum(p, Progress{{}, [&](int, int row) { lastRow = row; }, {}});
         EXPECT_LT(
             testing::deviationOfPeakToPeak(p.simulatedTrace.first(1024), reference.first(1024)),
             1e-3)

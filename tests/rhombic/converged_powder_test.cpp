@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,13 +69,16 @@ TEST(ConvergedRhombicPowder, OriginalIsTheDefaultAndStaysBitForBitAfterAConverge
     EXPECT_EQ(p->simulatedTrace.amplitude, original.amplitude);
 }
 
-TEST(ConvergedRhombicPowder, AbortStopsAtTheFirstLine) {
-    static int aborts = 0;
+TEST(ConvergedRhombicPowder, AStopRequestEndsAtTheFirstLineWithAFlatTrace) {
     auto p = std::make_unique<PowderParameters>();
     p->powderAverage = PowderAverage::converged;
-    p->abortRequested = -1;
-    simulateRhombicPowder(*p, [] { ++aborts; });
-    EXPECT_EQ(aborts, 1);
+    int asked = 0;
+    const Progress progress{{}, {}, [&] { return ++asked > 0; }};
+    EXPECT_EQ(simulateRhombicPowder(*p, progress), Completion::cancelled);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(p->simulatedTrace.amplitude, 0.0f);
+    EXPECT_TRUE(std::all_of(p->simulatedTrace.values.begin(), p->simulatedTrace.values.end(),
+                            [](float v) { return v == 0.0f; }));
 }
 
 }  // namespace
