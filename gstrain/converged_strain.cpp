@@ -15,7 +15,7 @@ namespace {
 
 // The g-space lines are sampled in cells of the grid and interpolated into the field sweep,
 // which keeps the sum smooth in the line centre: a node step of 0.7 half widths is enough.
-constexpr double kStrainHalfWidthsPerNode = 0.6;
+constexpr double kStrainHalfWidthsPerNode = 0.7;
 
 struct StrainLine {
     double centre = 0.0;     // effective g
