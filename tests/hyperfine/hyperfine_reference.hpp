@@ -25,7 +25,8 @@ inline SpectrumTrace referenceComponentSpectrum(const BrannockParameters& p, int
     const GaussianLineAdder adder(table, scratch.values, p.sweep, 0);
     const LigandPattern pattern =
         ligandPattern(c.ligandCount, static_cast<int>(2.0f * c.ligandSpin));
-    for (const IsotopePass& pass : isotopePasses(c).all()) {
+    const IsotopePasses passes = isotopePasses(c);
+    for (const IsotopePass& pass : passes.all()) {
         const PassTerms terms = passTerms(c, pass, p.sweep.frequency);
         for (int row = 0; row < cosThetaSteps; ++row) {
             const double u = (row + 0.5) / cosThetaSteps;
