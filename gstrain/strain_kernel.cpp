@@ -1,12 +1,12 @@
 #include "gstrain/strain_kernel.hpp"
 
-#include "gstrain/converged_strain.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
+
+#include "gstrain/converged_strain.hpp"
 
 namespace epr::gstrain {
 
