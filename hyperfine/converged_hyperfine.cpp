@@ -8,6 +8,15 @@
 
 namespace epr::hyperfine {
 
+namespace {
+
+// Most lines one pass adds, whatever the widths ask for: a few hundred million point updates.
+constexpr double kMostLinesPerPass = 4194304.0;
+// Fewest orientations a pass is allowed, also with the largest multiplets.
+constexpr int kFewestOrientationsAllowed = 1024;
+
+}  // namespace
+
 Orientation orientationAt(double cosTheta, double phi) {
     const double lz = cosTheta * cosTheta;
     const double sinPhi = std::sin(phi);
@@ -26,6 +35,8 @@ Completion addConvergedPass(const BrannockParameters& p, const ComponentParamete
     const int extraLines = static_cast<int>(2.0f * c.extraSpin + 1.0f);
     const double extraReach = 0.5 * (extraLines - 1);
     const double ligandReach = 0.5 * (pattern.count - 1);
+    const double linesPerOrientation =
+        static_cast<double>(std::max(terms.metalLineCount, 1)) * extraLines * pattern.count;
 
     // Every sub-line of a metal line lies between the outermost two, and moves no faster than
     // the faster of them.
@@ -42,7 +53,9 @@ Completion addConvergedPass(const BrannockParameters& p, const ComponentParamete
             }
             return probe;
         },
-        kQuarterTurnExact);
+        kQuarterTurnExact, kHalfWidthsPerNode,
+        static_cast<int>(std::max(kMostLinesPerPass / linesPerOrientation,
+                                  static_cast<double>(kFewestOrientationsAllowed))));
     const QuadratureNodes cosTheta = evenGaussLegendre(size.cosThetaNodes);
     const QuadratureNodes phi = midpointNodes(size.phiNodes, kQuarterTurnExact);
     const double orientations = static_cast<double>(p.thetaSteps) * p.phiSteps;

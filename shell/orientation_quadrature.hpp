@@ -67,15 +67,22 @@ struct ProductRuleSize {
 inline constexpr double kHalfWidthsPerNode = 0.5;
 // Fewest nodes along either angle; also enough for an isotropic problem.
 inline constexpr int kFewestNodes = 4;
+// Most orientations of one rule unless a kernel says otherwise: lines far narrower than their
+// movement over the octant would otherwise ask for a quarter of a million. Beyond the limit
+// both counts are cut in the same proportion, which bounds the time at the cost of accuracy for
+// such lines.
+inline constexpr int kMostOrientations = 65536;
 
 // Probes the lines on a coarse grid of theta in [0, pi/2] and phi in [0, phiRange] and returns
 // the node counts the lines' steepest movement asks for (probe(theta, phi) -> ProbeLines; the
 // k-th line of one orientation is compared with the k-th of its neighbours). Counts are kept
-// between kFewestNodes and QuadratureNodes::kMaxCount; phi needs only one node when no line
-// moves with phi at all (axial symmetry). halfWidthsPerNode is the largest step allowed.
+// between kFewestNodes and QuadratureNodes::kMaxCount, their product at most mostOrientations;
+// phi needs only one node when no line moves with phi at all (axial symmetry).
+// halfWidthsPerNode is the largest step allowed.
 template <class Probe>
 ProductRuleSize productRuleSize(Probe&& probe, double phiRange,
-                                double halfWidthsPerNode = kHalfWidthsPerNode) {
+                                double halfWidthsPerNode = kHalfWidthsPerNode,
+                                int mostOrientations = kMostOrientations) {
     constexpr int kThetaProbes = 24;
     constexpr int kPhiProbes = 12;
     constexpr double kQuarterTurn = 1.5707963267948966;
@@ -127,6 +134,16 @@ ProductRuleSize productRuleSize(Probe&& probe, double phiRange,
     // Lines that move by less than 1e-6 of a half width over the whole phi range do not move
     // with phi at all: that is rounding, and one node is exact.
     size.phiNodes = phiRate * phiRange < 1e-6 ? 1 : nodes(phiRate, phiRange, kFewestNodes);
+    const double orientations = static_cast<double>(size.cosThetaNodes) * size.phiNodes;
+    if (orientations > mostOrientations) {
+        const double shrink = std::sqrt(mostOrientations / orientations);
+        const auto cut = [&](int count) {
+            const int smaller = static_cast<int>(count * shrink);
+            return smaller > 1 ? smaller : 1;
+        };
+        size.cosThetaNodes = cut(size.cosThetaNodes);
+        size.phiNodes = cut(size.phiNodes);
+    }
     return size;
 }
 

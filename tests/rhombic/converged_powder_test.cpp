@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,25 @@ TEST(ConvergedRhombicPowder, AStopRequestEndsAtTheFirstLineWithAFlatTrace) {
     EXPECT_EQ(p->simulatedTrace.amplitude, 0.0f);
     EXPECT_TRUE(std::all_of(p->simulatedTrace.values.begin(), p->simulatedTrace.values.end(),
                             [](float v) { return v == 0.0f; }));
+}
+
+// g-values of 0 or near the single-precision limit, and widths far below a point or far above
+// the sweep: the trace stays finite (flat where nothing sensible is left).
+TEST(ConvergedRhombicPowder, ExtremeInputStaysFinite) {
+    for (const float g : {0.0f, 1e-3f, 3e38f}) {
+        for (const float width : {0.0f, 1e-3f, 3e38f}) {
+            auto p = std::make_unique<PowderParameters>();
+            p->powderAverage = PowderAverage::converged;
+            p->gZ = g;
+            p->widthX = width;
+            simulateRhombicPowder(*p);
+            EXPECT_TRUE(std::all_of(p->simulatedTrace.values.begin(),
+                                    p->simulatedTrace.values.end(),
+                                    [](float v) { return std::isfinite(v); }))
+                << g << " " << width;
+            EXPECT_TRUE(std::isfinite(p->simulatedTrace.amplitude));
+        }
+    }
 }
 
 }  // namespace
