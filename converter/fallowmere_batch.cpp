@@ -137,13 +137,13 @@ class Run {
             return;
         }
         // The limit boxes show the point index minus 512 and act only once a spectrum is
-        // converted: a limit given before would be ignored.
-        if (!record_.conversionDone) {
+        // converted: before, a limit other than the one the program has would be ignored.
+        const int index = static_cast<int>(assignment.value);
+        if (!record_.conversionDone && index != (left ? record_.leftLimit : record_.rightLimit)) {
             refuse(std::string(assignment.name) +
                    " acts only after --convert (the limit boxes are read once a spectrum is "
                    "converted)");
         }
-        const int index = static_cast<int>(assignment.value);
         input.type(left ? kLeftLimitEdit : kRightLimitEdit,
                    std::to_string(index - kLimitBoxOffset));
     }

@@ -110,8 +110,12 @@ TEST_F(FallowmereBatch, StepsRunInTheOrderGiven) {
     EXPECT_TRUE(std::all_of(straightened.begin(), straightened.end(),
                             [level](float v) { return std::fabs(v - level) < 1e-4f; }));
 
-    // Stores before any conversion write the zero traces.
-    run({"--save-integral", path("z.txt")});
+    // Stores before any conversion write the zero traces; the limits the program starts with
+    // may be given before a conversion. A name without an extension is taken as it is.
+    run({"leftLimit=1", "rightLimit=1024", "--save-integral", path("z.txt"), "--save-integral",
+         path("bare")});
+    EXPECT_TRUE(fs::exists(path("bare")));
+    EXPECT_FALSE(fs::exists(path("bare.txt")));
     ASSERT_EQ(refusal, "");
     const auto zeros = stored("z.txt");
     EXPECT_EQ(zeros.size(), 1024u);
