@@ -45,10 +45,11 @@ constexpr ControlTemplate kControls[] = {
      style::defaultButton | style::multiLine},
     {kGetSlaveButton, kButton, "Get B spectrum", {211, 34, 42, 24}, style::multiLine},
 
-    // The sweeps: the row labels on the left of the MASTER column.
-    {kStaticId, kLabel, "Freq   (MHz)", {92, 66, 44, 8}},
-    {kStaticId, kLabel, "Bmin  (gauss)", {92, 86, 44, 8}},
-    {kStaticId, kLabel, "Bmax (gauss)", {91, 104, 45, 8}},
+    // The sweeps: the row labels on the left of the MASTER column, a little left of where the
+    // narrower dialog font of the original layout had them, so that "Bmin  (gauss)" shows whole.
+    {kStaticId, kLabel, "Freq   (MHz)", {87, 66, 49, 8}},
+    {kStaticId, kLabel, "Bmin  (gauss)", {87, 86, 49, 8}},
+    {kStaticId, kLabel, "Bmax (gauss)", {87, 104, 49, 8}},
     {kMasterFrequencyBox,
      kEdit,
      "",
