@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "editor/editor_state.hpp"
 #include "platform/dialog_procedure.hpp"
