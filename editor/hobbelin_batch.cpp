@@ -186,17 +186,18 @@ class Driver {
     }
 
     // The limits take effect only from the first "Get A spectrum" on: before it a value other
-    // than the one held is refused, as the dialog would ignore it.
+    // than the one held is refused, as the dialog would ignore it. After it the up-down is
+    // always moved, so that its marker is drawn also for the value held.
     void give(const batch::CheckedAssignment& assignment) {
         const auto& parameter = *findParameter<Record>(hobbelinParameters(), assignment.name);
         if (parameter.kind != ParameterKind::position) {
             input_.type(parameter.controlId, assignment.text);
             return;
         }
-        if (parameter.get(record()) == assignment.value) {
-            return;
-        }
         if (!record().masterRequested) {
+            if (parameter.get(record()) == assignment.value) {
+                return;
+            }
             throw batch::UsageError(std::string(kName) + ": " + std::string(assignment.name) +
                                     ": the limits take effect only after --master");
         }

@@ -145,7 +145,7 @@ TEST(HobbelinPictures, ScreenshotShowsBothSpectraTheDifferenceAndTheIntegral) {
         std::string(EPR_BIN_DIR) +
         "/eprsim hobbelin masterFrequency=9500 masterFieldMax=4000 --master " +
         write("a.txt", lineOfRange(2.0f)) + " --slave " + write("b.txt", lineOfRange(1.0f, 600)) +
-        " --subtract leftLimit=300 rightLimit=700 --integrate --g-at 400"
+        " --subtract leftLimit=300 rightLimit=700 --integrate leftLimit=300 --g-at 400"
         " --screenshot " +
         (folder / "shot.png").string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -162,8 +162,11 @@ TEST(HobbelinPictures, ScreenshotShowsBothSpectraTheDifferenceAndTheIntegral) {
         const auto& c = pen.colour;
         EXPECT_GT(seen[qRgb(c.r, c.g, c.b)], 200) << c.r << "," << c.g << "," << c.b;
     }
-    // The cursor's marker line runs from under the dialog to the bottom.
+    // The marker lines run from under the dialog to the bottom: the cursor's, and the left
+    // limit's, given again after the integral's repaint; the right one went with the repaint.
     EXPECT_EQ(image.pixel(400 * 1280 / 1024, 990), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(300 * 1280 / 1024, 990), qRgb(0, 0, 0));
+    EXPECT_NE(image.pixel(700 * 1280 / 1024, 990), qRgb(0, 0, 0));
 }
 
 }  // namespace
