@@ -120,6 +120,16 @@ void runThroughDialog(const platform::ProgramResources& resources,
     outputs.commit(messages);
 }
 
+void reportPictures(std::ostream& out, std::string_view program,
+                    const platform::PictureRequest& pictures) {
+    if (pictures.plot) {
+        out << program << ": plot drawn in " << pictures.plot->string() << "\n";
+    }
+    if (pictures.screenshot) {
+        out << program << ": window drawn in " << pictures.screenshot->string() << "\n";
+    }
+}
+
 void holdSpectrum(PendingOutputs& outputs, std::string_view program,
                   const std::filesystem::path& path, const SpectrumTrace& trace, int pointCount,
                   std::string_view what) {

@@ -64,6 +64,15 @@ void PendingOutputs::name(std::string_view option, const fs::path& path) {
     outputs_.push_back({std::string(option), path, identity, std::nullopt, std::nullopt, {}});
 }
 
+void PendingOutputs::namePictures(const platform::PictureRequest& request) {
+    if (request.plot && find(*request.plot) == nullptr) {
+        name("--plot", *request.plot);
+    }
+    if (request.screenshot && find(*request.screenshot) == nullptr) {
+        name("--screenshot", *request.screenshot);
+    }
+}
+
 PendingOutputs::Output* PendingOutputs::find(const fs::path& path) {
     for (Output& output : outputs_) {
         if (output.path == path) {

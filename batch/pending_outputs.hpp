@@ -30,6 +30,9 @@ class PendingOutputs {
     void name(std::string_view option, const std::filesystem::path& path);
     void name(std::string_view option, const std::optional<std::string_view>& path);
 
+    // Names the pictures of `request` (--plot, --screenshot) as outputs.
+    void namePictures(const platform::PictureRequest& request);
+
     // The text of a named output, written at `commit`; `message` is printed once it is there.
     void hold(const std::filesystem::path& path, std::string text, std::string message);
 

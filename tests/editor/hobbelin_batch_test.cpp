@@ -150,6 +150,14 @@ TEST_F(HobbelinBatch, RefusedStepsAndBadValuesAreErrors) {
         {{"rightLimit=2000"}, "rightLimit"},
         {{"bAmplitude=x"}, "bAmplitude"},
         {{"--bogus"}, "unknown argument"},
+        // Every output is checked before anything runs, and written only when all succeeded.
+        {{"--save-difference", path("d1.txt"), "--save-difference", path("d2.txt")}, "given twice"},
+        {{"--master", a, "--slave", path("b.txt"), "--subtract", "--save-difference",
+          path("d1.txt"), "--plot", path("nodir/p.png")},
+         "does not exist"},
+        {{"--master", a, "--slave", path("b.txt"), "--subtract", "--save-difference",
+          path("d1.txt"), "--exchange", "--exchange", "--slave", path("missing.txt")},
+         "cannot be opened"},
     };
     for (const Case& c : cases) {
         run(c.arguments);
@@ -158,6 +166,7 @@ TEST_F(HobbelinBatch, RefusedStepsAndBadValuesAreErrors) {
         EXPECT_EQ(refusal.find('\n'), std::string::npos);
     }
     EXPECT_EQ(*readWholeFile(path("exists.txt")), "1\n");
+    EXPECT_FALSE(std::filesystem::exists(path("d1.txt")));
 }
 
 }  // namespace
