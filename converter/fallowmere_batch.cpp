@@ -174,6 +174,9 @@ class Run {
                    std::to_string(record_.rawCount) +
                    " values read; check skipLines and twoColumn)");
         }
+        if (refusal == ConverterRefusal::rangeTooLarge) {
+            refuse(std::string(master_) + ": " + describe(refusal));
+        }
         if (refusal == ConverterRefusal::nothingToRead) {
             refuse(describe(refusal));
         }

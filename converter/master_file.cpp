@@ -1,9 +1,12 @@
 #include "converter/master_file.hpp"
 
 #include <algorithm>
+#include <fstream>
+#include <limits>
 #include <optional>
 #include <span>
 
+#include "converter/fallowmere_parameters.hpp"
 #include "shell/number_text.hpp"
 #include "shell/spectrum_file.hpp"
 
@@ -98,9 +101,51 @@ void openMasterText(ConverterState& state, std::string text) {
     state.openMaster = std::move(text);
 }
 
+std::optional<std::string> readMasterText(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    // The lines that can be heading lines are all kept, blank or not; after them only lines
+    // with something on them (blank ones are passed over by the reading), and no more than the
+    // values can fill in two-column mode. Beyond the head lines a line is kept as its first
+    // characters only (a heading line is skipped whole, a data line's numbers are at its
+    // start): a huge file costs no more than that.
+    constexpr int kLeadingLines = kMaxSkipLines + kHeadLineCount;
+    constexpr int kDataLines = 2 * kMaxMasterValues;
+    constexpr std::size_t kKeptLineStart = 256;
+    std::string text;
+    std::string line;
+    int leading = 0;
+    int data = 0;
+    while (data < kDataLines && readLineStart(in, line)) {
+        if (leading >= kHeadLineCount && line.size() > kKeptLineStart) {
+            line.resize(kKeptLineStart);
+            line += kCutLineMark;
+        }
+        if (leading < kLeadingLines) {
+            ++leading;
+        } else if (std::all_of(line.begin(), line.end(), isSeparator)) {
+            continue;
+        } else {
+            ++data;
+        }
+        text += line;
+        text += '\n';
+    }
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 ConverterRefusal readMasterHead(ConverterState& state, const std::filesystem::path& path) {
     state.openMaster.reset();
-    auto text = readWholeFile(path);
+    auto text = readMasterText(path);
     if (!text) {
         return ConverterRefusal::cannotOpen;
     }
@@ -152,16 +197,28 @@ ConverterRefusal readMasterValues(ConverterState& state) {
         return ConverterRefusal::badLineTooEarly;
     }
 
+    // The offset and the range in double: values near the single-precision limit of opposite
+    // signs lie further apart than a float holds. The normalised values lie in -1 ... 1; a
+    // range beyond single precision is refused, the values kept as read.
     const std::span<float> values =
         std::span<float>(state.rawValues).first(static_cast<std::size_t>(n));
-    if (!values.empty()) {
-        const float offset = values[0];
-        for (float& v : values.subspan(1)) {
-            v -= offset;
-        }
+    const double offset = values.empty() ? 0.0 : static_cast<double>(values[0]);
+    double minimum = 0.0;
+    double maximum = 0.0;
+    for (const float v : values) {
+        minimum = std::min(minimum, static_cast<double>(v) - offset);
+        maximum = std::max(maximum, static_cast<double>(v) - offset);
+    }
+    const double range = maximum - minimum;
+    if (range > static_cast<double>(std::numeric_limits<float>::max())) {
+        return ConverterRefusal::rangeTooLarge;
+    }
+    const double divisor = range > 0.0 ? range : 1.0;
+    for (float& v : values) {
+        v = static_cast<float>((static_cast<double>(v) - offset) / divisor);
     }
     state.rawValues[0] = 0.0f;
-    state.rawRange = normaliseTrace(values);
+    state.rawRange = static_cast<float>(range);
     return ConverterRefusal::none;
 }
 

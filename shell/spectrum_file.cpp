@@ -92,12 +92,9 @@ SpectrumReading readSpectrumLines(NextLine nextLine, std::size_t maxValues) {
 
 }  // namespace
 
-std::string_view cutLine(std::string_view line) {
-    return line.substr(0, kSpectrumLineLimit);
-}
-
 SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues) {
     std::size_t position = 0;
+    std::string cut;
     return readSpectrumLines(
         [&](std::string_view& line) {
             if (position >= text.size()) {
@@ -107,8 +104,14 @@ SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues) {
             if (end == std::string_view::npos) {
                 end = text.size();
             }
-            line = cutLine(text.substr(position, end - position));
+            line = text.substr(position, end - position);
             position = end + 1;
+            if (line.size() > kSpectrumLineLimit) {
+                // As the file reader keeps it.
+                cut.assign(line.substr(0, kSpectrumLineLimit));
+                cut += kCutLineMark;
+                line = cut;
+            }
             return true;
         },
         maxValues);
@@ -130,6 +133,8 @@ bool readLineStart(std::istream& in, std::string& line) {
         // Beyond the limit the line is read past, never kept.
         if (line.size() < kSpectrumLineLimit) {
             line.push_back(character);
+        } else if (line.size() == kSpectrumLineLimit) {
+            line.push_back(kCutLineMark);
         }
     }
     return true;

@@ -34,19 +34,18 @@ struct SpectrumReading {
     bool stoppedOnBadLine = false;  // reading ended on a line that is not a number
 };
 
-// Only the first this many characters of a line are looked at: a first number that does not end
-// within them makes the line a bad line, and a line blank as far as that is a blank line.
+// Only the first this many characters of a line are kept; a longer line is kept as them and
+// kCutLineMark, which no number or separator is, so that a number that does not end within
+// them, or a line blank as far as that, makes the line a bad line.
 inline constexpr std::size_t kSpectrumLineLimit = 4096;
-
-// The first kSpectrumLineLimit characters of `line`.
-std::string_view cutLine(std::string_view line);
+inline constexpr char kCutLineMark = '\x01';
 
 // Reads values line by line (LF or CR LF, the last line may lack its break, blank lines are
 // skipped) until the end, a bad line, or `maxValues` values.
 SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues = kTraceCapacity);
 
-// The next line of `in` without its line feed, cut to kSpectrumLineLimit characters (the rest
-// is read past and never kept); false at the end of the input.
+// The next line of `in` without its line feed, cut to kSpectrumLineLimit characters and
+// kCutLineMark (the rest is read past and never kept); false at the end of the input.
 bool readLineStart(std::istream& in, std::string& line);
 
 // The same reading from a file, which is read only as far as the values go: at most

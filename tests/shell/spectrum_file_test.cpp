@@ -231,9 +231,9 @@ TEST_F(SpectrumFiles, LongLinesAreReadAsTheirFirstNumber) {
     std::ofstream(path, std::ios::binary) << text << std::string(20000, ' ') << "31";
     const auto reading = readSpectrumFile(path);
     ASSERT_TRUE(reading);
-    // The last line's number starts beyond the characters looked at: a blank line.
+    // The last line's number starts beyond the characters kept: a bad line.
     EXPECT_EQ(reading->values.size(), 30u);
-    EXPECT_FALSE(reading->stoppedOnBadLine);
+    EXPECT_TRUE(reading->stoppedOnBadLine);
     EXPECT_EQ(reading->values[29], 29.0f);
     EXPECT_EQ(reading->values, readSpectrumText(text + std::string(20000, ' ') + "31").values);
 }
