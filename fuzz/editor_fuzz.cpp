@@ -4,6 +4,7 @@
 // the g read-out, setting a sweep value, the factor or a limit) and takes its operand from the
 // following bytes. After every action every trace, scale and read-out is finite.
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     auto state = std::make_unique<EditorState>();
     for (std::size_t i = 0; i < actions.size() && i < 64; ++i) {
         const float operand = operandAt(actions, i + 1);
-        const int index = static_cast<int>(operand);
+        const int index = static_cast<int>(std::fmod(std::fabs(operand), 2048.0f));
         switch (static_cast<unsigned char>(actions[i]) % 14) {
             case 0:
                 epr::editor::loadMaster(*state, masterPath);
