@@ -114,14 +114,16 @@ inline std::string randomText(std::mt19937& random, bool count) {
     }
 }
 
-// Runs `actions` random actions on `procedure` (its record's point count read by `pointCount`)
-// in `folder`, which holds the files the choosers are answered with.
+// Runs `actions` random actions on `procedure` (its record's point count read by `pointCount`,
+// which must stay within lowestCount ... highestCount) in `folder`, which holds the files the
+// choosers are answered with.
 template <class Record>
 RandomRunFigures runRandomActions(const platform::ProgramResources& resources,
                                   std::span<const ParameterDescription<Record>> table,
                                   platform::DialogProcedure& procedure,
                                   const std::function<int()>& pointCount,
-                                  const std::filesystem::path& folder, unsigned seed, int actions) {
+                                  const std::filesystem::path& folder, unsigned seed, int actions,
+                                  int lowestCount = 1, int highestCount = 1024) {
     namespace fs = std::filesystem;
     std::string good;
     for (int i = 0; i < 200; ++i) {
@@ -235,7 +237,7 @@ RandomRunFigures runRandomActions(const platform::ProgramResources& resources,
             }
         }
         const int count = pointCount();
-        if (count < 1 || count > 1024) {
+        if (count < lowestCount || count > highestCount) {
             ADD_FAILURE() << "point count " << count << " after " << done;
             return figures;
         }
