@@ -120,5 +120,21 @@ TEST_F(OutputSafety, AFlatSpectrumIsStoredWithOneWarningThatSaysWhy) {
     EXPECT_EQ(normal.err, "");
 }
 
+TEST_F(OutputSafety, ValuesNearTheSinglePrecisionLimitAreRefusedNotMadeInfinite) {
+    std::string opposite;
+    for (int i = 0; i < 40; ++i) {
+        opposite += i % 2 == 0 ? "3e38\n" : "-3e38\n";
+    }
+    write("limit.txt", opposite);
+    for (const std::string arguments : {"pellion --exp limit.txt --out sim.txt",
+                                        "fallowmere --master limit.txt --convert "
+                                        "--save-converted converted.txt"}) {
+        const epr::testing::CommandOutcome outcome = run(arguments);
+        EXPECT_EQ(outcome.status, 2) << arguments;
+        EXPECT_NE(outcome.err.find("single precision"), std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{"limit.txt"});
+}
+
 }  // namespace
 }  // namespace epr
