@@ -347,6 +347,7 @@ void QtHost::Impl::build() {
                          [this, key] { model.pressKey(key); });
     }
     plot = new PlotWidget(*this, main.get());
+    plot->setObjectName("plot");
     QPalette palette = plot->palette();
     palette.setColor(QPalette::Window, Qt::white);
     plot->setPalette(palette);
