@@ -28,8 +28,11 @@ constexpr const char* kFallbackFontFamily = "DejaVu Sans Condensed";
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 constexpr int kIconPixels = 32;
 // QLineEdit keeps two pixels between its frame and the text on each side; a narrow edit of the
-// template would then scroll its own start text out of sight.
+// template would then scroll its own start text out of sight. The text keeps one pixel from the
+// frame on the left and may run under the right frame by the width of the trailing blank that
+// the fields' texts carry.
 constexpr int kLineEditMargin = 2;
+constexpr int kTrailingBlankAllowance = 3;
 
 // A caption broken into lines that fit the width, at blanks.
 QString wrapCaption(const QString& text, const QFontMetrics& metrics, int width) {
@@ -182,7 +185,8 @@ void QtControlView::build(const ControlTemplate& layout) {
                 if (layout.has(style::centred)) {
                     edit->setAlignment(Qt::AlignCenter);
                 }
-                edit->setTextMargins(1 - kLineEditMargin, 0, 1 - kLineEditMargin, 0);
+                edit->setTextMargins(1 - kLineEditMargin, 0,
+                                     -kLineEditMargin - kTrailingBlankAllowance, 0);
                 QObject::connect(edit, &QLineEdit::textEdited, edit,
                                  [this, id](const QString& text) {
                                      typing_ = id;

@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kAboutBoxWidth = 460;
 constexpr int kAboutKeyFontPixels = 14;
+constexpr int kAboutSpacing = 6;
 constexpr int kFlashMs = 150;
 constexpr int kIconPixels = 32;
 
@@ -568,7 +569,6 @@ int QtHost::mainClientHeight() const {
 void QtHost::requestRepaint() {
     impl_->plotDirty = true;
     impl_->plot->update();
-    impl_->dialog->update();
 }
 
 void QtHost::drawOnMainWindow(const std::function<void(Canvas&)>& draw) {
@@ -687,24 +687,34 @@ void QtHost::showAboutBox() {
     QDialog box(impl_->main.get());
     box.setWindowTitle(toQString(resources.about.caption));
     box.setFont(impl_->view->font());
-    box.setFixedWidth(kAboutBoxWidth);
     auto* layout = new QVBoxLayout(&box);
+    layout->setSpacing(kAboutSpacing);
+    const QMargins margins = layout->contentsMargins();
+    const int textWidth = kAboutBoxWidth - margins.left() - margins.right();
+    // A wrapped label is given the height its text takes at its width, so that the lines sit
+    // evenly without the gaps a guessed height leaves.
+    const auto fitHeight = [](QLabel* label, int width) {
+        label->setWordWrap(true);
+        label->setFixedSize(width, label->heightForWidth(width));
+    };
     auto* head = new QHBoxLayout;
+    head->setSpacing(kAboutSpacing * 2);
     auto* icon = new QLabel(&box);
     icon->setPixmap(programIcon(kIconPixels));
     icon->setAlignment(Qt::AlignTop);
-    head->addWidget(icon);
+    head->addWidget(icon, 0, Qt::AlignTop);
     auto* labels = new QVBoxLayout;
+    labels->setSpacing(kAboutSpacing / 2);
     QFont keyFont = impl_->view->font();
     keyFont.setPixelSize(kAboutKeyFontPixels);
     for (const AboutLabel& label : resources.about.labels) {
         const std::string text = aboutLabelText(resources, label.text);
         auto* widget = new QLabel(QString::fromStdString(text), &box);
         widget->setObjectName(QString::number(label.id));
-        widget->setWordWrap(true);
         if (text != label.text) {
             widget->setFont(keyFont);
         }
+        fitHeight(widget, textWidth - kIconPixels - head->spacing());
         labels->addWidget(widget);
     }
     head->addLayout(labels, 1);
@@ -715,14 +725,17 @@ void QtHost::showAboutBox() {
     layout->addWidget(line);
     for (const std::string_view sentence : resources.about.sentences) {
         auto* widget = new QLabel(toQString(sentence), &box);
-        widget->setWordWrap(true);
+        widget->setObjectName("sentence");
+        fitHeight(widget, textWidth);
         layout->addWidget(widget);
     }
     auto* button = new QPushButton(toQString(resources.about.buttonCaption), &box);
     button->setDefault(true);
     QObject::connect(button, &QPushButton::clicked, &box, &QDialog::accept);
+    layout->addSpacing(kAboutSpacing);
     layout->addWidget(button, 0, Qt::AlignHCenter);
-    box.adjustSize();
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->activate();
 
     const QRect owner = impl_->main->frameGeometry();
     const QRect own = box.frameGeometry();

@@ -118,6 +118,22 @@ TEST_F(QtBrannock, InvalidSpinSoundsTheSpinTone) {
     EXPECT_EQ(edit->text(), "0.7");
 }
 
+TEST_F(QtBrannock, EveryEditShowsItsWholeTextWithTheCursorAtEitherEnd) {
+    host->setText(kRelativeIntensityEdit1, "1.0000 ");
+    for (const platform::ControlTemplate& layout : brannockResources().dialog.controls) {
+        auto* edit = qobject_cast<QLineEdit*>(host->controlWidget(layout.id));
+        if (edit == nullptr || edit->isHidden()) {
+            continue;
+        }
+        // Scrolled to show the cursor, an edit too narrow for its text would change its picture.
+        edit->setCursorPosition(0);
+        const QImage fromStart = edit->grab().toImage();
+        edit->setCursorPosition(static_cast<int>(edit->text().size()));
+        EXPECT_EQ(edit->grab().toImage(), fromStart)
+            << layout.id << " \"" << edit->text().toStdString() << "\"";
+    }
+}
+
 TEST(BrannockPictures, ScreenshotShowsTheDialogOverTheComputedSpectrum) {
     namespace fs = std::filesystem;
     const fs::path png =

@@ -259,16 +259,31 @@ TEST_F(QtPellion, AFileThatAppearsBetweenChoosingAndStoringGetsTheToneAndStays) 
 TEST_F(QtPellion, AboutBoxIsCentredOverTheMainWindowWithTheVersionTexts) {
     QRect shownAt;
     QStringList texts;
+    std::vector<int> gaps;
     options.aboutRunner = [&](QWidget* box) {
         shownAt = box->frameGeometry();
         for (const int id : {1001, 1002, 1003}) {
             texts << box->findChild<QLabel*>(QString::number(id))->text();
+        }
+        // The sentences follow each other at one even, small distance.
+        std::vector<QRect> sentences;
+        for (const QLabel* label : box->findChildren<QLabel*>("sentence")) {
+            sentences.push_back(label->geometry());
+        }
+        std::sort(sentences.begin(), sentences.end(),
+                  [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        for (std::size_t i = 1; i < sentences.size(); ++i) {
+            gaps.push_back(sentences[i].top() - sentences[i - 1].bottom());
         }
     };
     host = std::make_unique<QtHost>(pellionResources(), options);
     host->start(dialog);
     QTest::mouseClick(qobject_cast<QPushButton*>(host->controlWidget(3)), Qt::LeftButton);
     EXPECT_EQ(texts, (QStringList{"Bio-EPR Suite", "Pellion", "V 1.0 (2009)"}));
+    ASSERT_FALSE(gaps.empty());
+    EXPECT_EQ(*std::min_element(gaps.begin(), gaps.end()),
+              *std::max_element(gaps.begin(), gaps.end()));
+    EXPECT_LE(gaps.front(), 8);
     const QRect owner = host->mainWindow()->frameGeometry();
     EXPECT_NEAR(shownAt.center().x(), owner.center().x(), 1);
     EXPECT_NEAR(shownAt.center().y(), owner.center().y(), 1);
