@@ -240,6 +240,8 @@ void QtControlView::build(const ControlTemplate& layout) {
             auto* bar = new QProgressBar(&window_);
             bar->setOrientation(layout.has(style::vertical) ? Qt::Vertical : Qt::Horizontal);
             bar->setTextVisible(false);
+            // Opaque, so that its repaints during a computation do not paint the dialog behind.
+            bar->setAutoFillBackground(true);
             bar->setRange(0, 100);
             bar->setValue(0);
             widget = bar;

@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QProgressBar>
+#include <chrono>
 #include <memory>
 
 #include "hyperfine/brannock_dialog.hpp"
@@ -75,6 +77,60 @@ void BM_BrannockComputeInTheWindowBeforeThePlotRepaint(benchmark::State& state) 
 BENCHMARK(BM_BrannockComputeInTheWindowBeforeThePlotRepaint)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// One repaint of a progress bar of the dialog: what a display frame of a computation costs.
+void BM_ProgressBarRepaint(benchmark::State& state) {
+    const auto dialog = std::make_unique<BrannockDialog>();
+    platform::QtHostOptions options;
+    options.onEnd = [] {};
+    platform::QtHost host(brannockResources(), options);
+    host.start(*dialog);
+    QCoreApplication::processEvents();
+    auto* bar = qobject_cast<QProgressBar*>(host.controlWidget(kProgressBar1));
+    bar->setRange(0, 100);
+    int value = 0;
+    for (auto _ : state) {
+        value = value == 30 ? 60 : 30;
+        bar->setValue(value);
+    }
+}
+BENCHMARK(BM_ProgressBarRepaint)->Unit(benchmark::kMicrosecond);
+
+// Both in turn, so that a busy machine slows both alike: the time is the window's, the counter
+// `window/headless` the mean ratio of the pairs.
+void BM_BrannockWindowOverHeadlessInPairs(benchmark::State& state) {
+    const auto headlessDialog = std::make_unique<BrannockDialog>();
+    platform::HeadlessHost headless(brannockResources());
+    headless.start(*headlessDialog);
+    typeCopperWithFourNitrogens(headless);
+    const auto windowDialog = std::make_unique<BrannockDialog>();
+    platform::QtHostOptions options;
+    options.onEnd = [] {};
+    platform::QtHost window(brannockResources(), options);
+    window.start(*windowDialog);
+    QCoreApplication::processEvents();
+    typeCopperWithFourNitrogens(window);
+    QCoreApplication::processEvents();
+    double ratios = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        window.click(kComputeCommand);
+        const auto middle = std::chrono::steady_clock::now();
+        QCoreApplication::processEvents();
+        const auto middle2 = std::chrono::steady_clock::now();
+        headless.click(kComputeCommand);
+        const auto end = std::chrono::steady_clock::now();
+        const std::chrono::duration<double> inWindow = middle - start;
+        ratios += inWindow / (end - middle2);
+        state.SetIterationTime(inWindow.count());
+    }
+    state.counters["window/headless"] =
+        benchmark::Counter(ratios, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BrannockWindowOverHeadlessInPairs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(12);
 
 }  // namespace
 }  // namespace epr::hyperfine
