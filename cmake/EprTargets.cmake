@@ -1,6 +1,12 @@
-# Shared compile settings: warnings are errors everywhere, sanitizers on request.
+# Shared compile settings: warnings are errors everywhere, sanitizers on request. Designated
+# initializers leave the members they do not name at their defaults on purpose, so g++ 12 is not
+# asked to warn about them.
 set(EPR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
-    -Wno-error=maybe-uninitialized)
+    -Wno-missing-field-initializers)
+# g++ only: clang does not know the warning (the fuzz build compiles with clang).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND EPR_WARNINGS -Wno-error=maybe-uninitialized)
+endif()
 
 if(EPR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs, only those that are missing.
+# scripts/setup.sh fuzz also installs clang and libFuzzer for scripts/fuzz.sh.
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev fonts-dejavu-core
-          libgtest-dev libgmock-dev libbenchmark-dev
+          libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev libnlopt-dev libceres-dev
           # real windows under a virtual X server, driven and photographed as a person would
           xvfb xauth openbox xdotool imagemagick x11-apps)
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "hyperfine/brannock_dialog.hpp"
+#include "hyperfine/brannock_parameter_table.hpp"
 #include "hyperfine/brannock_resources.hpp"
 #include "platform/headless_host.hpp"
 #include "shell/frame.hpp"
+#include "tests/support/description_checks.hpp"
 
 namespace epr::hyperfine {
 namespace {
@@ -139,6 +141,22 @@ TEST_F(BrannockFixture, SecondComponentRunsOnceItsIntensityIsTypedAndEnterComput
     EXPECT_GT(record().simulatedTrace.amplitude, 0.0f);
     EXPECT_EQ(host.progressPosition(kProgressBar1), 12);
     EXPECT_EQ(host.progressPosition(kProgressBar2), 12);
+}
+
+// The bars hold 16-bit positions: 40000 rows would wrap to a negative range and leave them
+// empty. They are shown scaled instead and still run from empty to full.
+TEST_F(BrannockFixture, MoreRowsThanABarHoldsStillRunBothBarsFromEmptyToFull) {
+    host.type(kThetaStepsEdit, "40000");
+    host.type(kPhiStepsEdit, "1");
+    host.type(kRelativeIntensityEdit2, "1");
+    host.click(kComputeCommand);
+    for (const int bar : {kProgressBar1, kProgressBar2}) {
+        const std::vector<int>& shown = host.progressHistory(bar);
+        ASSERT_FALSE(shown.empty()) << bar;
+        EXPECT_EQ(shown.front(), 1) << bar;
+        EXPECT_EQ(shown.back(), 32767) << bar;
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << bar;
+    }
 }
 
 TEST_F(BrannockFixture, InvalidSpinsSoundTheToneAndBecomeZeroWithTheTextKept) {
@@ -337,6 +355,15 @@ TEST(BrannockResources, EveryParameterFieldIsNamedOnceAndIdsAreUnique) {
     EXPECT_EQ(r.dialog.caption, "  Brannock");
     EXPECT_EQ(r.about.caption, "        About Brannock");
     EXPECT_EQ(r.menuShape, platform::MenuShape::full);
+}
+
+TEST(BrannockDescriptions, EveryParameterReachesOnlyItsOwnMemberThroughItsNamedControl) {
+    epr::testing::expectControlsCarryTheirParameterNames<BrannockParameters>(brannockResources(),
+                                                                             brannockParameters());
+    // Component 1's intensity is shown read-only and never changes.
+    epr::testing::expectEachParameterReachesOnlyItsMember<BrannockParameters, BrannockDialog>(
+        brannockResources(), brannockParameters(),
+        [] { return std::make_unique<BrannockDialog>(); }, {"c1.relativeIntensity"});
 }
 
 }  // namespace
