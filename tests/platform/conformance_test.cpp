@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -440,6 +441,34 @@ TEST(QtWidgets, ThePlotFollowsTheMouse) {
     ASSERT_NE(plot, nullptr);
     QTest::mouseMove(plot, QPoint(30, 40));
     EXPECT_EQ(side.qt().statusText(), "x 30, y 40");
+}
+
+TEST(QtWidgets, APanelIsAModelessWindowOfTheMainWindowWithRealControls) {
+    Procedure procedure;
+    QtSide side(resources(), procedure);
+    PanelDescription description;
+    description.dialog.caption = "Fit";
+    description.dialog.width = 120;
+    description.dialog.height = 60;
+    description.dialog.controls = kPanelControls;
+    PanelProcedureRecorder recorder;
+    PanelHost& panel = side.host().openPanel(description, recorder);
+    QWidget* window = side.qt().panelWindow(panel);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(window->parentWidget(), side.qt().mainWindow());
+    EXPECT_EQ(window->windowTitle(), "Fit");
+    auto* edit = qobject_cast<QLineEdit*>(side.qt().panelControlWidget(panel, 100));
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "3x1");
+    QTest::mouseClick(side.qt().panelControlWidget(panel, 101), Qt::LeftButton);
+    EXPECT_EQ(panel.text(102), "copied 31");
+    window->close();  // the close box
+    EXPECT_EQ(recorder.closings, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(side.running());
 }
 
 TEST(QtWidgets, AnAcceleratorKeyOfExitEndsTheProgram) {
