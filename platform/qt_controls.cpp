@@ -372,7 +372,8 @@ void QtControlView::showProgress(int id, QProgressBar& bar, const ControlState& 
         return;  // shown already
     }
     const bool atAnEnd = state.position == low || state.position == high;
-    if (!atAnEnd && display.sinceRepaint.isValid() && display.sinceRepaint.elapsed() < kFrameMs) {
+    if (!atAnEnd && display.sinceRepaint.isValid() &&
+        display.sinceRepaint.nsecsElapsed() < display.intervalNs) {
         display.pending = true;
         if (!progressTimer_->isActive()) {
             progressTimer_->start(kFrameMs);
@@ -382,6 +383,10 @@ void QtControlView::showProgress(int id, QProgressBar& bar, const ControlState& 
     display.pending = false;
     display.sinceRepaint.start();
     bar.setValue(state.position);  // repaints at once when the change shows
+    // Where a repaint is slow (a busy display), the bar waits longer, so that painting never
+    // takes more than a small share of the computation.
+    display.intervalNs =
+        std::max(kFrameMs * 1'000'000LL, kRepaintShare * display.sinceRepaint.nsecsElapsed());
 }
 
 void QtControlView::showPendingProgress() {

@@ -42,15 +42,18 @@ class QtControlView {
     BaseUnits baseUnits() const { return base_; }
     const QFont& font() const { return font_; }
 
-    // A progress bar repaints at most once per display frame; the last position set is shown
-    // when the event loop runs again.
+    // A progress bar repaints at most once per display frame (less often where a repaint is
+    // slow); the last position set is shown when the event loop runs again.
     static constexpr int kFrameMs = 16;
 
   private:
     struct ProgressDisplay {
         QElapsedTimer sinceRepaint;
+        qint64 intervalNs = kFrameMs * 1'000'000LL;  // the least time between repaints
         bool pending = false;
     };
+    // A repaint waits at least this many times as long as the last one took.
+    static constexpr qint64 kRepaintShare = 25;
     void build(const ControlTemplate& layout);
     void showProgress(int id, QProgressBar& bar, const ControlState& state);
     void showPendingProgress();
