@@ -1,6 +1,6 @@
 // The batch command's pictures come from a module loaded only when a picture is asked for, so
-// that a run without pictures never loads Qt: the module sits in the lib folder beside the bin
-// folder of the executable.
+// that a run without pictures never loads Qt: the module sits in the suite's private lib folder
+// (lib/eprsuite) beside the bin folder of the executable, in the build tree as when installed.
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@ namespace epr::platform {
 namespace {
 
 constexpr const char* kModuleName = "libeprpictures.so";
+constexpr const char* kModuleFolder = EPR_MODULE_FOLDER;
 constexpr const char* kEntryName = "eprRenderPictures";
 
 using Entry = bool (*)(const ProgramResources*, DialogProcedure*, const Scenario*,
@@ -39,7 +40,7 @@ LoadedEntry loadEntry() {
     const std::filesystem::path folder = executableFolder();
     std::string failure = "pictures need the build with the Qt windows";
     for (const std::filesystem::path& candidate :
-         {folder.parent_path() / "lib" / kModuleName, folder / kModuleName}) {
+         {folder.parent_path() / kModuleFolder / kModuleName, folder / kModuleName}) {
         std::error_code error;
         if (!std::filesystem::exists(candidate, error)) {
             continue;
