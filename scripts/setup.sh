@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev fonts-dejavu-core
-          libgtest-dev libgmock-dev libbenchmark-dev
+          libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev libnlopt-dev libceres-dev
           desktop-file-utils appstream lintian dpkg-dev file man-db)
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

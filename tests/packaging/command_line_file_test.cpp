@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+#include "converter/fallowmere_dialog.hpp"
+#include "converter/fallowmere_resources.hpp"
 #include "gstrain/marlinth_dialog.hpp"
 #include "gstrain/marlinth_resources.hpp"
 #include "hyperfine/brannock_dialog.hpp"
@@ -57,6 +59,8 @@ const std::vector<WindowProgram>& windowPrograms() {
          [] { return std::make_unique<radicals::CorvanelDialog>(); }},
         {"dunmerrow", integerspin::dunmerrowResources,
          [] { return std::make_unique<integerspin::DunmerrowDialog>(); }},
+        {"fallowmere", converter::fallowmereResources,
+         [] { return std::make_unique<converter::FallowmereDialog>(); }},
     };
     return programs;
 }
