@@ -1,5 +1,6 @@
 #include "packaging/help_document.hpp"
 
+#include <array>
 #include <sstream>
 
 namespace epr::packaging {
@@ -36,15 +37,9 @@ std::string withoutIndent(const std::string& line) {
     return start == std::string::npos ? std::string() : line.substr(start);
 }
 
-}  // namespace
-
-ProgramHelp readProgramHelp(const batch::Program& program) {
-    std::ostringstream text;
-    batch::markHelpEntries(text);
-    program.help(text);
-
-    ProgramHelp help{std::string(program.name), std::string(program.summary), {}, {}, {}};
-    std::istringstream lines(text.str());
+ProgramHelp parseHelp(std::string name, std::string summary, const std::string& text) {
+    ProgramHelp help{std::move(name), std::move(summary), {}, {}, {}};
+    std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
         if (!line.empty() && line.front() == batch::kHelpEntryMark) {
@@ -63,6 +58,35 @@ ProgramHelp readProgramHelp(const batch::Program& program) {
         }
     }
     return help;
+}
+
+}  // namespace
+
+ProgramHelp readProgramHelp(const batch::Program& program) {
+    std::ostringstream text;
+    batch::markHelpEntries(text);
+    program.help(text);
+    return parseHelp(std::string(program.name), std::string(program.summary), text.str());
+}
+
+std::vector<ProgramHelp> readNestedHelp(const batch::Program& command,
+                                        std::span<const std::string_view> names) {
+    std::vector<ProgramHelp> nested;
+    for (const std::string_view name : names) {
+        std::ostringstream text;
+        batch::markHelpEntries(text);
+        const std::array<std::string_view, 2> arguments = {name, "--help"};
+        try {
+            if (command.run(arguments, text) != 0) {
+                continue;
+            }
+        } catch (const batch::UsageError&) {
+            continue;  // a program the command does not take
+        }
+        nested.push_back(parseHelp(std::string(command.name) + " " + std::string(name),
+                                   std::string(command.summary), text.str()));
+    }
+    return nested;
 }
 
 std::string optionName(const HelpEntry& option) {

@@ -3,7 +3,9 @@
 // A program's `--help` read back as parts (usage, description, sections of parameters and
 // options), for the manual page and the shell completion: both come from the same help text.
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/batch.hpp"
@@ -32,6 +34,11 @@ struct ProgramHelp {
 };
 
 ProgramHelp readProgramHelp(const batch::Program& program);
+
+// For a command that reads its own help after a program's name (`eprsim fit PROGRAM --help`):
+// the help it gives for each of `names` it accepts, named "COMMAND PROGRAM".
+std::vector<ProgramHelp> readNestedHelp(const batch::Program& command,
+                                        std::span<const std::string_view> names);
 
 // The option's name alone ("--exp"), and the kind of value it takes ("FILE"; empty if none).
 std::string optionName(const HelpEntry& option);

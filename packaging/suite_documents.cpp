@@ -39,6 +39,23 @@ std::vector<ProgramHelp> allHelp() {
     return help;
 }
 
+// The help a command gives for each program it takes (eprsim fit PROGRAM --help).
+std::vector<ProgramHelp> nestedHelp() {
+    std::vector<std::string_view> names;
+    for (const auto* program : epr::batch::allPrograms()) {
+        names.push_back(program->name);
+    }
+    std::vector<ProgramHelp> help;
+    for (const auto* program : epr::batch::allPrograms()) {
+        if (program->readsItsOwnHelp) {
+            for (ProgramHelp& nested : epr::packaging::readNestedHelp(*program, names)) {
+                help.push_back(std::move(nested));
+            }
+        }
+    }
+    return help;
+}
+
 std::string displayName(std::string_view name) {
     std::string shown(name);
     if (!shown.empty() && shown.front() >= 'a' && shown.front() <= 'z') {
@@ -135,6 +152,9 @@ void writeManual(std::ostream& out) {
     for (const ProgramHelp& program : help) {
         writeProgramSection(out, program);
     }
+    for (const ProgramHelp& program : nestedHelp()) {
+        writeProgramSection(out, program);
+    }
     out << ".SH EXIT STATUS\n"
            ".TP\n.B 0\nthe run succeeded, or the help was shown\n"
            ".TP\n.B 2\na bad argument: an unknown program, parameter or option, a refused value, a "
@@ -148,10 +168,9 @@ void writeManual(std::ostream& out) {
            "eprsim corvanel c1.n1=1 c1.a1=16 c1.n2=2 c1.a2=5 \\-\\-screenshot radical.png\n"
            "eprsim dunmerrow gParallel=8.3 \\-\\-out parallel.txt \\-\\-out\\-normal normal.txt\n"
            ".fi\n"
-           ".SH SEE ALSO\n";
-    for (std::size_t i = 0; i < help.size(); ++i) {
-        out << ".BR " << help[i].name << " (1)" << (i + 1 < help.size() ? "," : "") << "\n";
-    }
+           ".SH SEE ALSO\n"
+           "The desktop programs have manual pages of their own, named like them, such as\n"
+           ".BR pellion (1).\n";
 }
 
 const ProgramHelp* findHelp(const std::vector<ProgramHelp>& help, std::string_view name) {
@@ -272,9 +291,32 @@ void writeCompletion(std::ostream& out) {
     out << "--help\" -- \"$cur\"))\n"
            "        return\n"
            "    fi\n"
-           "    local words files values\n"
-           "    case ${COMP_WORDS[1]} in\n";
-    for (const ProgramHelp& program : help) {
+           "    local words files values key=${COMP_WORDS[1]}\n";
+    // A command that takes a program's name first: the names, then that program's words.
+    std::vector<ProgramHelp> all = help;
+    const std::vector<ProgramHelp> nested = nestedHelp();
+    for (const auto* command : epr::batch::allPrograms()) {
+        if (!command->readsItsOwnHelp) {
+            continue;
+        }
+        const std::string prefix = std::string(command->name) + " ";
+        std::string names;
+        for (const ProgramHelp& program : nested) {
+            if (program.name.rfind(prefix, 0) == 0) {
+                names += program.name.substr(prefix.size()) + " ";
+            }
+        }
+        out << "    if [ \"$key\" = " << command->name << " ]; then\n"
+            << "        if [ \"$COMP_CWORD\" -eq 2 ]; then\n"
+            << "            COMPREPLY=($(compgen -W \"" << names << "--help\" -- \"$cur\"))\n"
+            << "            return\n"
+            << "        fi\n"
+            << "        key=\"$key ${COMP_WORDS[2]}\"\n"
+            << "    fi\n";
+    }
+    all.insert(all.end(), nested.begin(), nested.end());
+    out << "    case $key in\n";
+    for (const ProgramHelp& program : all) {
         std::string words;
         std::string files;
         std::string values;
@@ -294,7 +336,32 @@ void writeCompletion(std::ostream& out) {
                 }
             }
         }
-        out << "        " << program.name << ")\n"
+        // Options named only in the usage lines ("[--range NAME=LOW:HIGH ...]").
+        for (const std::string& line : program.usage) {
+            std::istringstream tokens(line);
+            std::vector<std::string> parts;
+            for (std::string token; tokens >> token;) {
+                std::erase_if(token, [](char c) { return c == '[' || c == ']'; });
+                parts.push_back(token);
+            }
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const std::string& name = parts[i];
+                if (name.rfind("--", 0) != 0 || name == "--help" ||
+                    words.find(" " + name + " ") != std::string::npos ||
+                    words.rfind(name + " ", 0) == 0) {
+                    continue;
+                }
+                words += name + " ";
+                const std::string value = i + 1 < parts.size() ? parts[i + 1] : std::string();
+                if (value.find("FILE") != std::string::npos || value.ends_with(".txt") ||
+                    value.ends_with(".png")) {
+                    files += name + " ";
+                } else if (!value.empty() && value.front() != '-' && value != "...") {
+                    values += name + " ";
+                }
+            }
+        }
+        out << "        \"" << program.name << "\")\n"
             << "            words=\"" << words << "--help\"\n"
             << "            files=\" " << files << "\"\n"
             << "            values=\" " << values << "\" ;;\n";

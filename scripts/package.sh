@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
+scripts/setup.sh
 scripts/build.sh "$dir"
 (cd "$dir" && cpack -G DEB > cpack.log) || { cat "$dir/cpack.log"; exit 1; }
 package=$(ls "$dir"/eprsuite_*.deb)

@@ -64,22 +64,35 @@ done
 appstreamcli validate --no-net "$prefix"/share/metainfo/*.xml > "$work/appstream.log" ||
   fail "AppStream data do not validate: $(cat "$work/appstream.log")"
 
-# The manual page lists every parameter and every option of every program's --help.
+# The manual page lists every parameter and every option of every program's --help, each in
+# that program's section; a command that names a program first (eprsim fit PROGRAM --help)
+# has a section for each program it takes.
 manual=$(zcat "$prefix/share/man/man1/eprsim.1.gz")
+check_section() {  # PROGRAM WORDS...: the section of "eprsim WORDS --help"
+  local title=$1; shift
+  local section help names options
+  section=$(awk -v title=".SS $title" '$0 == title {on = 1; next} /^\.S[SH] / {on = 0} on' <<< "$manual")
+  [ -n "$section" ] || fail "the manual page has no section for $title"
+  help=$("$prefix/bin/eprsim" "$@" --help)
+  names=$(sed -n 's/^  \([A-Za-z][A-Za-z0-9.]*\)=.*/\1/p' <<< "$help")
+  options=$(sed -n 's/^  \(--[a-z-]*\).*/\1/p' <<< "$help")
+  for name in $names; do
+    grep -qF "\\fB$name\\fR=" <<< "$section" || fail "the manual page lacks $title's $name"
+  done
+  for option in $options; do
+    grep -qF "\\fB${option//-/\\-}\\fR" <<< "$section" || fail "the manual page lacks $title's $option"
+  done
+  echo "$names" | wc -w
+}
 listed=$("$prefix/bin/eprsim" --help | sed -n '/^Programs:/,/^$/p' | awk 'NF > 1 {print $1}')
 [ -n "$listed" ] || fail "eprsim --help lists no programs"
 for program in $listed; do
-  grep -qx ".SS $program" <<< "$manual" || fail "the manual page has no section for $program"
-  help=$("$prefix/bin/eprsim" "$program" --help)
-  names=$(sed -n 's/^  \([A-Za-z][A-Za-z0-9.]*\)=.*/\1/p' <<< "$help")
-  options=$(sed -n 's/^  \(--[a-z-]*\).*/\1/p' <<< "$help")
-  [ -n "$names" ] || fail "$program --help lists no parameters"
-  for name in $names; do
-    grep -qF "\\fB$name\\fR=" <<< "$manual" || fail "the manual page lacks $program's $name"
+  count=$(check_section "$program" "$program")
+  nested=$("$prefix/bin/eprsim" "$program" --help | sed -n 's/^Programs: //p')
+  for inner in $nested; do
+    count=$((count + $(check_section "$program $inner" "$program" "$inner")))
   done
-  for option in $options; do
-    grep -qF "\\fB${option//-/\\-}\\fR" <<< "$manual" || fail "the manual page lacks $program's $option"
-  done
+  [ "$count" -gt 0 ] || fail "$program --help lists no parameters"
 done
 if command -v man > /dev/null; then
   for page in "$prefix"/share/man/man1/*.1.gz; do
@@ -101,4 +114,6 @@ complete_line() {
 [ "$(complete_line "eprsim pellion --exp si")" = sim.txt ] || fail "the completion offers no file after --exp"
 [ "$(complete_line "eprsim pellion --scr")" = "--screenshot --screen" ] ||
   fail "the completion does not offer the options: $(complete_line "eprsim pellion --scr")"
+[ "$(complete_line "eprsim fit pellion --va")" = "--vary" ] ||
+  fail "the completion does not offer the fit options: $(complete_line "eprsim fit pellion --va")"
 echo "check_install: ${#expected[@]} files in place, ${#programs[@]} desktop programs started"

@@ -100,12 +100,12 @@ TEST(CommandLineFile, EveryWindowProgramLoadsTheFileAsItsLoadButtonWould) {
     for (const WindowProgram& program : windowPrograms()) {
         SCOPED_TRACE(program.name);
         const auto started = start(program);
-        const QImage before = started->host->plotImage();
+        const QImage before = started->host->screenImage();
         EXPECT_TRUE(openCommandLineFile(*started->host, *started->dialog,
                                         {program.name, "-platform-option", file.string()}));
         QCoreApplication::processEvents();
         EXPECT_TRUE(started->tones.empty());
-        EXPECT_NE(started->host->plotImage(), before) << "the measured trace is drawn";
+        EXPECT_NE(started->host->screenImage(), before) << "the file is shown";
     }
     fs::remove(file);
 }
