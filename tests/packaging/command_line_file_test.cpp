@@ -17,6 +17,8 @@
 
 #include "converter/fallowmere_dialog.hpp"
 #include "converter/fallowmere_resources.hpp"
+#include "editor/hobbelin_dialog.hpp"
+#include "editor/hobbelin_resources.hpp"
 #include "gstrain/marlinth_dialog.hpp"
 #include "gstrain/marlinth_resources.hpp"
 #include "hyperfine/brannock_dialog.hpp"
@@ -61,6 +63,8 @@ const std::vector<WindowProgram>& windowPrograms() {
          [] { return std::make_unique<integerspin::DunmerrowDialog>(); }},
         {"fallowmere", converter::fallowmereResources,
          [] { return std::make_unique<converter::FallowmereDialog>(); }},
+        {"hobbelin", editor::hobbelinResources,
+         [] { return std::make_unique<editor::HobbelinDialog>(); }},
     };
     return programs;
 }
