@@ -15,7 +15,7 @@ cmake --install "$build" --prefix "$prefix" > /dev/null
 
 # Every file in its place, and nothing else.
 sizes=(16 22 24 32 48 64 128 256)
-expected=(bin/eprsim lib/eprsuite/libeprpictures.so share/man/man1/eprsim.1.gz
+expected=(bin/eprsim lib/eprsuite/libeprfitting.so lib/eprsuite/libeprpictures.so share/man/man1/eprsim.1.gz
           share/bash-completion/completions/eprsim
           share/doc/eprsuite/copyright share/doc/eprsuite/changelog.gz)
 for p in "${programs[@]}"; do
