@@ -62,7 +62,8 @@ const std::vector<batch::Parameter<Record>>& parameters() {
 }
 
 constexpr batch::OptionHelp kOptions[] = {
-    {"--master FILE", "open the master file (Open master file)"},
+    {"--master FILE", "open the master file (Open master file): a text file read in the chosen"},
+    {"", "mode, or a BES3T (.DSC/.DTA) or ESP (.par/.spc) file read whole"},
     {"--convert", "read its values and convert them to 1024 points; prints points=N"},
     {"--second-derivative", "smoothed 2nd derivative of the converted trace"},
     {"--integral", "1st integral between the limits, straight baseline removed"},
@@ -97,6 +98,22 @@ void convert(std::ostream& out, Record& record, std::string_view master) {
     }
 }
 
+// A spectrometer's file opened as the master file: what it carries beyond its values.
+void reportMeasuredFile(std::ostream& out, const Record& record) {
+    if (!record.openMeasured) {
+        return;
+    }
+    out << kName << ": " << record.measuredFormat << " file of " << record.openMeasured->size()
+        << " points";
+    if (const auto& axis = record.measuredSweep.axis) {
+        out << ", field " << axis->firstGauss << " ... " << axis->lastGauss << " G";
+    }
+    if (const auto& frequency = record.measuredSweep.frequencyMHz) {
+        out << ", frequency " << *frequency << " MHz";
+    }
+    out << " (skipLines and twoColumn do not apply)\n";
+}
+
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const auto record = std::make_unique<Record>();
     const bool force = std::find(arguments.begin(), arguments.end(), "--force") != arguments.end();
@@ -108,10 +125,12 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             batch::assignParameter<Record>(parameters(), *record, kName, *assignment);
         } else if (argument == "--master") {
             master = cursor.valueOf(argument);
-            if (readMasterHead(*record, master) != ConverterRefusal::none) {
-                refuse("cannot open master file " + std::string(master));
+            std::string reason;
+            if (readMasterHead(*record, master, &reason) != ConverterRefusal::none) {
+                refuse("cannot open master file " + std::string(master) + ": " + reason);
             }
             record->masterOpen = true;
+            reportMeasuredFile(out, *record);
         } else if (argument == "--convert") {
             convert(out, *record, master);
         } else if (argument == "--second-derivative") {
