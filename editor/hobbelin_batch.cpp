@@ -27,6 +27,34 @@ void check(EditorRefusal refusal, std::string_view step) {
     }
 }
 
+// A spectrum file read for A or B: a refused spectrometer's file says why; an accepted measured
+// file's axis and frequency go into the sweep, except the values named on the command line.
+void takeSpectrumFile(EditorRefusal refusal, const SpectrumFileReading& reading,
+                      const std::string& step, SweepSettings& sweep, std::string_view prefix,
+                      std::span<const std::string_view> arguments) {
+    if (refusal == EditorRefusal::notReadable) {
+        throw batch::UsageError(std::string(kName) + ": " + step + ": " + reading.reason);
+    }
+    check(refusal, step);
+    const auto named = [&](std::string_view field) {
+        const std::string name = std::string(prefix) + std::string(field);
+        return std::any_of(arguments.begin(), arguments.end(), [&](std::string_view argument) {
+            const auto assignment = batch::splitAssignment(argument);
+            return assignment && assignment->name == name;
+        });
+    };
+    const EditorSweepValues values = editorSweepValues(reading.sweep);
+    if (values.frequency && !named("Frequency")) {
+        sweep.frequency = *values.frequency;
+    }
+    if (values.fieldMin && !named("FieldMin")) {
+        sweep.fieldMin = *values.fieldMin;
+    }
+    if (values.fieldMax && !named("FieldMax")) {
+        sweep.fieldMax = *values.fieldMax;
+    }
+}
+
 int pointIndex(std::string_view name, std::string_view text) {
     const int index = batch::intValue(name, text);
     batch::requireRange(name, index, 1, kEditorPoints);
@@ -74,6 +102,8 @@ const std::vector<batch::Parameter<Record>>& parameters() {
 constexpr batch::OptionHelp kOptions[] = {
     {"--master FILE", "read spectrum A, the sample (Get A spectrum)"},
     {"--slave FILE", "read spectrum B, the baseline (Get B spectrum)"},
+    {"", "either: one value per line, BES3T, ESP or a field/intensity table; the file's"},
+    {"", "axis and frequency set A's or B's sweep, unless named on the command line"},
     {"--exchange", "exchange A and B with their scales and sweeps"},
     {"--adjust", "resample B onto A's field axis (Adjust B to A-settings)"},
     {"--subtract", "form the difference A + k B"},
@@ -94,10 +124,16 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             batch::assignParameter<Record>(parameters(), *record, kName, *assignment);
         } else if (argument == "--master") {
             const std::filesystem::path path(cursor.valueOf(argument));
-            check(loadMaster(*record, path), "cannot read master " + path.string());
+            SpectrumFileReading reading;
+            const EditorRefusal refusal = loadMaster(*record, path, &reading);
+            takeSpectrumFile(refusal, reading, "cannot read master " + path.string(),
+                             record->masterSweep, "master", arguments);
         } else if (argument == "--slave") {
             const std::filesystem::path path(cursor.valueOf(argument));
-            check(loadSlave(*record, path), "cannot read slave " + path.string());
+            SpectrumFileReading reading;
+            const EditorRefusal refusal = loadSlave(*record, path, &reading);
+            takeSpectrumFile(refusal, reading, "cannot read slave " + path.string(),
+                             record->slaveSweep, "slave", arguments);
         } else if (argument == "--exchange") {
             check(exchangeSpectra(*record), "--exchange");
         } else if (argument == "--adjust") {
