@@ -77,6 +77,11 @@ struct ConverterState {
     MasterValues resampleScratch{};
 };
 
+// True while a master file is open: a text file, or a spectrometer's file read at its opening.
+inline bool hasOpenMaster(const ConverterState& state) {
+    return state.openMaster.has_value() || state.openMeasured.has_value();
+}
+
 // Why an operation refused to run; the state is then unchanged unless the operation says
 // otherwise.
 enum class ConverterRefusal {
@@ -87,7 +92,7 @@ enum class ConverterRefusal {
     badLineTooEarly,   // a data line that is not a number before the 21st value
     countOutOfRange,   // fewer than 20 or more than 9999 values (the 1000 Hz tone)
     filterDoesNotFit,  // filterWidth outside 1 ... 512
-    limitsNotUsable,   // straightening needs two different limits inside 1 ... 1024
+    limitsNotUsable,   // the integral and the straightening need two different limits in 1 ... 1024
 };
 const char* describe(ConverterRefusal refusal);
 

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <random>
 
 #include "fitting/evaluator.hpp"
 #include "fitting/fit_problem.hpp"
@@ -166,34 +165,15 @@ void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::ve
     ceres::Solve(options, &ceresProblem, &summary);
 }
 
-// ---- global search: local searches from spread starts, in parallel ---------------------------
+// ---- global search: a controlled random search over the bounds, then refined ----------------
 
-void multiStart(Evaluator& evaluator, const FitProblem& problem, const FitOptions& options) {
-    const std::size_t p = problem.parameters.size();
-    const std::size_t count = std::max<std::size_t>(8, 2 * evaluator.workerCount());
-    // Latin-hypercube starts over the bounds; the given start is the first.
-    std::mt19937 random(options.seed);
-    std::vector<std::vector<double>> points(count, std::vector<double>(p));
-    for (std::size_t j = 0; j < p; ++j) {
-        std::vector<std::size_t> strata(count);
-        for (std::size_t k = 0; k < count; ++k) {
-            strata[k] = k;
-        }
-        std::shuffle(strata.begin(), strata.end(), random);
-        std::uniform_real_distribution<double> within(0.0, 1.0);
-        const auto& parameter = problem.parameters[j];
-        for (std::size_t k = 0; k < count; ++k) {
-            const double u =
-                (static_cast<double>(strata[k]) + within(random)) / static_cast<double>(count);
-            points[k][j] = parameter.lower + u * (parameter.upper - parameter.lower);
-        }
-    }
-    points[0] = starts(problem);
-    const int budget = std::max(50, options.maxSimulations / static_cast<int>(count + 1));
-    evaluator.forEach(count, [&](std::size_t k, Worker& worker) {
-        localSearch(evaluator, problem, NLOPT_LN_BOBYQA, points[k], worker, budget);
-    });
-    // The best of them, refined.
+void globalSearch(Evaluator& evaluator, const FitProblem& problem, const FitOptions& options) {
+    // NLopt's controlled random search with local mutation keeps a population spread over the
+    // whole box, so it finds a narrow line anywhere in it; the budget grows with the dimension.
+    const int budget = std::min(options.maxSimulations / 2,
+                                400 * static_cast<int>(problem.parameters.size()) + 200);
+    nlopt_srand(options.seed);
+    localSearch(evaluator, problem, NLOPT_GN_CRS2_LM, starts(problem), evaluator.worker(0), budget);
     levenbergMarquardt(evaluator, problem, evaluator.bestValues());
 }
 
@@ -223,6 +203,10 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
         }
         evaluator.beginStage(width);
         const std::vector<double> from = evaluator.bestValues();
+        if (width == 0.0) {
+            // The start competes too: a coarse stage must never leave the fit worse than it.
+            evaluator.evaluate(result.start, evaluator.worker(0));
+        }
         switch (options.method) {
             case Method::simplex:
                 localSearch(evaluator, problem, NLOPT_LN_NELDERMEAD, from, evaluator.worker(0),
@@ -236,9 +220,9 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
                 levenbergMarquardt(evaluator, problem, from);
                 break;
             case Method::global:
-                // The spread starts once, on the coarsest stage; later stages refine.
+                // The search over the box once, on the coarsest stage; later stages refine.
                 if (width == stages.front()) {
-                    multiStart(evaluator, problem, options);
+                    globalSearch(evaluator, problem, options);
                 } else {
                     levenbergMarquardt(evaluator, problem, from);
                 }
