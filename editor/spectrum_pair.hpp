@@ -46,6 +46,9 @@ EditorSweepValues editorSweepValues(const importers::MeasuredSweep& sweep);
 EditorRefusal loadMaster(EditorState& state, const std::optional<std::filesystem::path>& chosen,
                          SpectrumFileReading* reading = nullptr);
 
+// A master spectrum with a non-zero range is loaded: "Get B spectrum" may run.
+bool hasMaster(const EditorState& state);
+
 // "Get B spectrum": refused without a master spectrum; otherwise as loadMaster, and both traces
 // end in the scale of the larger range.
 EditorRefusal loadSlave(EditorState& state, const std::optional<std::filesystem::path>& chosen,

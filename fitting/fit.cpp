@@ -151,6 +151,9 @@ void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::ve
     }
     ceres::Solver::Options options;
     options.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
+    // Start with short, gradient-like steps: a full Gauss-Newton step from a start away from
+    // the minimum can jump into the neighbouring one (a hyperfine line off by one).
+    options.initial_trust_region_radius = 1.0e-2;
     options.linear_solver_type = ceres::DENSE_QR;
     options.max_num_iterations = 100;
     // Single-precision spectra: a relative change of the sum below 1e-9 is rounding.
@@ -198,6 +201,7 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
     }
     stages.push_back(0.0);
     for (const double width : stages) {
+        const FitProblem& bounded = problem;
         if (problem.parameters.empty() || evaluator.shouldStop()) {
             break;
         }
@@ -209,22 +213,29 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
         }
         switch (options.method) {
             case Method::simplex:
-                localSearch(evaluator, problem, NLOPT_LN_NELDERMEAD, from, evaluator.worker(0),
+                localSearch(evaluator, bounded, NLOPT_LN_NELDERMEAD, from, evaluator.worker(0),
                             options.maxSimulations);
                 break;
             case Method::bobyqa:
-                localSearch(evaluator, problem, NLOPT_LN_BOBYQA, from, evaluator.worker(0),
+                localSearch(evaluator, bounded, NLOPT_LN_BOBYQA, from, evaluator.worker(0),
                             options.maxSimulations);
                 break;
             case Method::levmar:
-                levenbergMarquardt(evaluator, problem, from);
+                // Far from the minimum the linearised steps mislead: each stage takes the
+                // simplex first; on the spectra as they are Levenberg-Marquardt finishes.
+                localSearch(evaluator, bounded, NLOPT_LN_NELDERMEAD, from, evaluator.worker(0),
+                            options.maxSimulations / 4);
+                if (width == 0.0) {
+                    levenbergMarquardt(evaluator, bounded, evaluator.bestValues());
+                }
                 break;
             case Method::global:
                 // The search over the box once, on the coarsest stage; later stages refine.
                 if (width == stages.front()) {
+                    // Through the whole box the user gave.
                     globalSearch(evaluator, problem, options);
                 } else {
-                    levenbergMarquardt(evaluator, problem, from);
+                    levenbergMarquardt(evaluator, bounded, from);
                 }
                 break;
         }
