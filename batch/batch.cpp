@@ -173,8 +173,31 @@ void storeOutputOption(std::ostream& out, std::string_view program, const Spectr
     }
 }
 
+namespace {
+
+// The stream's slot for the mark of markHelpEntries.
+int helpEntrySlot() {
+    static const int slot = std::ios_base::xalloc();
+    return slot;
+}
+
+bool marksHelpEntries(std::ostream& out) {
+    return out.iword(helpEntrySlot()) != 0;
+}
+
+}  // namespace
+
+void markHelpEntries(std::ostream& out) {
+    out.iword(helpEntrySlot()) = 1;
+}
+
 void printParameterLine(std::ostream& out, std::string_view name, std::string_view value,
                         std::string_view unit, std::string_view meaning) {
+    if (marksHelpEntries(out)) {
+        out << kHelpEntryMark << "parameter\t" << name << '\t' << value << '\t' << unit << '\t'
+            << meaning << '\n';
+        return;
+    }
     std::string left = "  " + std::string(name) + "=" + std::string(value);
     if (!unit.empty()) {
         left += " " + std::string(unit);
@@ -184,6 +207,10 @@ void printParameterLine(std::ostream& out, std::string_view name, std::string_vi
 
 void printOptions(std::ostream& out, std::span<const OptionHelp> options) {
     for (const auto& option : options) {
+        if (marksHelpEntries(out)) {
+            out << kHelpEntryMark << "option\t" << option.syntax << '\t' << option.meaning << '\n';
+            continue;
+        }
         out << std::left << std::setw(34) << ("  " + std::string(option.syntax)) << " "
             << option.meaning << "\n";
     }

@@ -149,6 +149,13 @@ void storeText(const std::filesystem::path& path, std::string_view text, bool fo
 // `force` is set.
 void storeSpectrum(const std::filesystem::path& path, std::span<const float> values, bool force);
 
+// The manual page and the shell completion are made from the same help as `--help`: on a
+// stream marked by markHelpEntries, printParameterLine and printOptions write each entry as one
+// record, kHelpEntryMark, then "parameter" or "option" and the entry's fields, separated by
+// tabs; the other help lines are written as they are.
+inline constexpr char kHelpEntryMark = '\x1e';
+void markHelpEntries(std::ostream& out);
+
 // Writes the help of one program.
 template <class Record>
 void printParameterHelp(std::ostream& out, std::span<const Parameter<Record>> parameters,

@@ -202,6 +202,11 @@ bool FallowmereDialog::command(platform::DialogHost& host, int id, platform::Not
     }
 }
 
+// A file named on the command line is loaded through this button, as a person would load it.
+int FallowmereDialog::openFileCommand() const {
+    return kOpenMasterCommand;
+}
+
 void FallowmereDialog::paint(platform::DialogHost& host, platform::Canvas& canvas) {
     const ConverterState& s = *state_;
     // Both markers go to column 0, where their two inversions cancel: no marker after a repaint.

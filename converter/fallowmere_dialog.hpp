@@ -26,6 +26,7 @@ class FallowmereDialog final : public platform::DialogProcedure {
 
     void init(platform::DialogHost& host) override;
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
+    int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
 
     ConverterState& parameters() { return *state_; }

@@ -260,6 +260,11 @@ bool HobbelinDialog::command(platform::DialogHost& host, int id,
     return false;
 }
 
+// A file named on the command line is loaded through this button, as a person would load it.
+int HobbelinDialog::openFileCommand() const {
+    return kGetMasterButton;
+}
+
 void HobbelinDialog::paint(platform::DialogHost& host, platform::Canvas& canvas) {
     const EditorState& p = *state_;
     // Every marker starts again at column 0: three inversions leave that column inverted.

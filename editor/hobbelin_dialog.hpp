@@ -36,6 +36,7 @@ class HobbelinDialog final : public platform::DialogProcedure {
 
     void init(platform::DialogHost& host) override;
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
+    int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
 
     EditorState& parameters() { return *state_; }

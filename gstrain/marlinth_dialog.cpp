@@ -105,6 +105,11 @@ bool MarlinthDialog::scroll(platform::DialogHost& host, int) {
     return true;
 }
 
+// A file named on the command line is loaded through this button, as a person would load it.
+int MarlinthDialog::openFileCommand() const {
+    return kGetExpSpectrum;
+}
+
 void MarlinthDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const MarlinthParameters& p = *parameters_;
     const int n = usablePointCount(p.sweep);

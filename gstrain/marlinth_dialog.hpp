@@ -19,6 +19,7 @@ class MarlinthDialog final : public platform::DialogProcedure {
     void init(platform::DialogHost& host) override;
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
     bool scroll(platform::DialogHost& host, int id) override;
+    int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
 
     MarlinthParameters& parameters() { return *parameters_; }

@@ -120,6 +120,11 @@ bool BrannockDialog::scroll(platform::DialogHost& host, int) {
     return true;
 }
 
+// A file named on the command line is loaded through this button, as a person would load it.
+int BrannockDialog::openFileCommand() const {
+    return kGetExpFile;
+}
+
 void BrannockDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const BrannockParameters& p = *parameters_;
     const int n = usablePointCount(p.sweep);

@@ -75,6 +75,11 @@ bool DunmerrowDialog::command(platform::DialogHost& host, int id, platform::Noti
     return false;
 }
 
+// A file named on the command line is loaded through this button, as a person would load it.
+int DunmerrowDialog::openFileCommand() const {
+    return kGetParallelExpFile;
+}
+
 void DunmerrowDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const DoubletParameters& p = *parameters_;
     const int n = usablePointCount(p.sweep);

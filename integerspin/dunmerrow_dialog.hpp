@@ -31,6 +31,7 @@ class DunmerrowDialog final : public platform::DialogProcedure {
 
     void init(platform::DialogHost& host) override;
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
+    int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
 
     DoubletParameters& parameters() { return *parameters_; }

@@ -39,6 +39,11 @@ class DialogProcedure {
         return false;
     }
 
+    // The button that loads a measured spectrum ("Get Exp File", the master file): a file named
+    // on the program's command line is opened by pressing it with that file chosen. 0 when the
+    // program opens no file given on its command line.
+    virtual int openFileCommand() const { return 0; }
+
     // Paints the main window: the tick axis and the traces.
     virtual void paint(DialogHost& host, Canvas& canvas) = 0;
 

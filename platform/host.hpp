@@ -60,7 +60,7 @@ class PanelHost;
 class PanelProcedure;
 struct PanelDescription;
 
-// Work on the interface thread, handed over from another thread (see background_work.hpp).
+// Work on the interface thread, handed over from another thread (see shell/background_work.hpp).
 using InterfaceTask = std::function<void()>;
 
 class DialogHost : public ControlHost {

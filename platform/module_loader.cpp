@@ -28,8 +28,7 @@ ModuleEntry loadModuleEntry(std::string_view module, std::string_view entry,
     const std::string name(module);
     std::string failure(missing);
     for (const std::filesystem::path& candidate :
-         {folder.parent_path() / "lib" / name, folder.parent_path() / "lib" / "eprsuite" / name,
-          folder / name}) {
+         {folder.parent_path() / EPR_MODULE_FOLDER / name, folder / name}) {
         std::error_code error;
         if (!std::filesystem::exists(candidate, error)) {
             continue;

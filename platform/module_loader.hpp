@@ -2,8 +2,8 @@
 
 // Parts of the batch command that need large libraries (Qt for pictures, the optimisers for
 // fits) are modules loaded only when they are asked for, so that every other run starts at once.
-// A module sits in the lib folder beside the executable's bin folder (or its eprsuite folder,
-// as installed), or beside the executable.
+// A module sits in the suite's private lib folder (lib/eprsuite) beside the executable's bin
+// folder, in the build tree as when installed, or beside the executable.
 
 #include <string>
 #include <string_view>

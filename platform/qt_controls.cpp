@@ -1,5 +1,7 @@
 #include "platform/qt_controls.hpp"
 
+#include "platform/qt_program_icon.hpp"
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
@@ -99,25 +101,9 @@ BaseUnits measureBaseUnits(const QFont& font) {
     return {(letters / 26 + 1) / 2, metrics.height()};
 }
 
+// The program icon: a first-derivative line in a rounded frame.
 QPixmap programIcon(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 0, 160), 1.5));
-    painter.setBrush(QColor(250, 250, 255));
-    painter.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), 4, 4);
-    QPainterPath path;
-    for (int i = 0; i <= 40; ++i) {
-        const double x = -2.5 + 5.0 * i / 40.0;
-        const double y = -x * std::exp(-x * x / 2.0);
-        const QPointF p(3 + (size - 6) * i / 40.0, size / 2.0 - y * size * 0.55);
-        i == 0 ? path.moveTo(p) : path.lineTo(p);
-    }
-    painter.setPen(QPen(QColor(220, 0, 0), 2.0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-    return pixmap;
+    return QPixmap::fromImage(programIconImage(size));
 }
 
 QtControlView::QtControlView(ControlModel& model, QWidget& window, const DialogTemplate& dialog)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/frame_rules.hpp"
 #include "platform/qt_host.hpp"
@@ -21,6 +22,22 @@ bool isUsable(const ProgramResources& resources) {
 }
 
 }  // namespace
+
+bool openCommandLineFile(QtHost& host, const DialogProcedure& procedure,
+                         const std::vector<std::string>& arguments) {
+    const int button = procedure.openFileCommand();
+    if (button == 0) {
+        return false;
+    }
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].empty() && arguments[i].front() != '-') {
+            host.queueFileAnswer(arguments[i]);
+            host.click(button);
+            return true;
+        }
+    }
+    return false;
+}
 
 void useOffscreenScreen(ScreenSize screen) {
     const char* chosen = std::getenv("QT_QPA_PLATFORM");
@@ -61,6 +78,11 @@ int runProgram(int argc, char** argv, const ProgramResources& resources,
     QApplication::setQuitOnLastWindowClosed(false);
     QtHost host(resources);
     host.start(procedure);
+    std::vector<std::string> arguments;
+    for (const QString& argument : QApplication::arguments()) {
+        arguments.push_back(argument.toStdString());
+    }
+    openCommandLineFile(host, procedure, arguments);
     QApplication::exec();
     return kExitCode;
 }

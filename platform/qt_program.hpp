@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/dialog_procedure.hpp"
 #include "platform/host.hpp"
 #include "platform/resources.hpp"
@@ -11,6 +14,15 @@ namespace epr::platform {
 // "Error" box with the program's start-up error text).
 int runProgram(int argc, char** argv, const ProgramResources& resources,
                DialogProcedure& procedure);
+
+class QtHost;
+
+// A program started with a file argument (the first argument that is not an option, after Qt
+// took its own) opens it as its load button would: the button is pressed and its file chooser
+// answered with the file. A file the program refuses gets its usual signal. Returns whether a
+// file was given to the program.
+bool openCommandLineFile(QtHost& host, const DialogProcedure& procedure,
+                         const std::vector<std::string>& arguments);
 
 // Makes the offscreen platform (when no other is chosen) present a screen of the given size.
 // Call before the application object exists.

@@ -127,6 +127,11 @@ bool CorvanelDialog::command(platform::DialogHost& host, int id, platform::Notif
     return false;
 }
 
+// A file named on the command line is loaded through this button, as a person would load it.
+int CorvanelDialog::openFileCommand() const {
+    return kGetExpFile;
+}
+
 void CorvanelDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const CorvanelState& p = *state_;
     const int n = usablePointCount(p.sweep);

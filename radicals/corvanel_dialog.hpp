@@ -18,6 +18,7 @@ class CorvanelDialog final : public platform::DialogProcedure {
 
     void init(platform::DialogHost& host) override;
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
+    int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
 
     CorvanelState& parameters() { return *state_; }

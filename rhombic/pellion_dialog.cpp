@@ -62,6 +62,11 @@ bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notifi
     return false;
 }
 
+// A file named on the command line is loaded through this button, as a person would load it.
+int PellionDialog::openFileCommand() const {
+    return kGetExpFile;
+}
+
 void PellionDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const PowderParameters& p = *parameters_;
     const int n = usablePointCount(p.sweep);

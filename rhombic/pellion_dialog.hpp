@@ -22,6 +22,7 @@ class PellionDialog final : public platform::DialogProcedure {
 
     void init(platform::DialogHost& host) override;
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
+    int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
 
     PowderParameters& parameters() { return *parameters_; }

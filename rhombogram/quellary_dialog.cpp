@@ -134,6 +134,11 @@ void QuellaryDialog::showGValues(platform::DialogHost& host) {
     }
 }
 
+// A file named on the command line is loaded through this button, as a person would load it.
+int QuellaryDialog::openFileCommand() const {
+    return kGetExpFile;
+}
+
 void QuellaryDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const Record& p = *state_;
     // Every trace over the whole sweep: a shorter experimental file leaves zeros beyond it.

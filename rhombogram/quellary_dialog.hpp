@@ -22,6 +22,7 @@ class QuellaryDialog final : public platform::DialogProcedure {
 
     void init(platform::DialogHost& host) override;
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
+    int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
 
     // Shows the record's E/D and the g-values for its spin, E/D, g-real and frequency, as the

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev fonts-dejavu-core
           libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev libnlopt-dev libceres-dev
+          desktop-file-utils appstream lintian dpkg-dev file man-db
           # real windows under a virtual X server, driven and photographed as a person would
           xvfb xauth openbox xdotool imagemagick x11-apps)
 if [ "${1:-}" = fuzz ]; then

@@ -7,6 +7,7 @@ jobs=$(nproc)
 
 scripts/build.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
+scripts/package.sh build
 
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DEPR_SANITIZE=ON -DEPR_BUILD_BENCHMARKS=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

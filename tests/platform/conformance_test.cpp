@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "host_sides.hpp"
-#include "platform/background_work.hpp"
 #include "platform/frame_rules.hpp"
 #include "platform/panel.hpp"
 #include "platform/qt_program.hpp"
+#include "shell/background_work.hpp"
 
 namespace epr::platform {
 namespace {
@@ -403,31 +403,32 @@ TYPED_TEST(Conformance, WorkOffTheInterfaceThreadReportsItsResultOrIsCancelled) 
     };
     std::optional<int> result;
     int lastProgress = 0;
-    BackgroundWork work;
-    work.start(this->host(), WorkRequest<Record, int>{{50},
-                                                      countUp,
-                                                      nullptr,
-                                                      [&](int, int at) { lastProgress = at; },
-                                                      [&](std::optional<int> r) { result = r; }});
+    epr::BackgroundWork work;
+    work.start(this->host(),
+               epr::WorkRequest<Record, int>{{50},
+                                             countUp,
+                                             nullptr,
+                                             [&](int, int at) { lastProgress = at; },
+                                             [&](std::optional<int> r) { result = r; }});
     this->side.settle([&] { return !work.running(); });
     EXPECT_EQ(result, 50);
     EXPECT_EQ(lastProgress, 50);
 
     // Cancelled from its progress report, it delivers no result.
     bool delivered = false;
-    BackgroundWork cancelled;
-    cancelled.start(this->host(), WorkRequest<Record, int>{{100000},
-                                                           countUp,
-                                                           nullptr,
-                                                           [&](int, int at) {
-                                                               if (at >= 5) {
-                                                                   cancelled.cancel();
-                                                               }
-                                                           },
-                                                           [&](std::optional<int> r) {
-                                                               delivered = true;
-                                                               result = r;
-                                                           }});
+    epr::BackgroundWork cancelled;
+    cancelled.start(this->host(), epr::WorkRequest<Record, int>{{100000},
+                                                                countUp,
+                                                                nullptr,
+                                                                [&](int, int at) {
+                                                                    if (at >= 5) {
+                                                                        cancelled.cancel();
+                                                                    }
+                                                                },
+                                                                [&](std::optional<int> r) {
+                                                                    delivered = true;
+                                                                    result = r;
+                                                                }});
     this->side.settle([&] { return !cancelled.running(); });
     EXPECT_TRUE(delivered);
     EXPECT_EQ(result, std::nullopt);

@@ -15,7 +15,7 @@
 #include "platform/host.hpp"
 #include "shell/progress.hpp"
 
-namespace epr::platform {
+namespace epr {
 
 template <class Record, class Result>
 struct WorkRequest {
@@ -43,7 +43,7 @@ class BackgroundWork {
     }
 
     template <class Record, class Result>
-    void start(DialogHost& host, WorkRequest<Record, Result> request);
+    void start(platform::DialogHost& host, WorkRequest<Record, Result> request);
 
     // Asks the computation to stop at its next check; its result is dropped.
     void cancel() { shared_->cancel = true; }
@@ -70,7 +70,7 @@ class BackgroundWork {
 };
 
 template <class Record, class Result>
-void BackgroundWork::start(DialogHost& host, WorkRequest<Record, Result> request) {
+void BackgroundWork::start(platform::DialogHost& host, WorkRequest<Record, Result> request) {
     wait();
     shared_->cancel = false;
     shared_->running = true;
@@ -116,4 +116,4 @@ void BackgroundWork::start(DialogHost& host, WorkRequest<Record, Result> request
     }
 }
 
-}  // namespace epr::platform
+}  // namespace epr

@@ -1,0 +1,446 @@
+// Writes the suite's documents that come from the programs' own help, so that they cannot
+// drift from `eprsim PROGRAM --help`:
+//   suite_documents manual [FILE]                 the manual page of eprsim
+//   suite_documents program-manual NAME [FILE]    the manual page of the desktop program NAME
+//   suite_documents desktop NAME [FILE]           the desktop entry of the desktop program NAME
+//   suite_documents metainfo NAME [FILE]          the AppStream metadata of the program NAME
+//   suite_documents completion [FILE]             the bash completion of eprsim
+// written to FILE, or to the standard output.
+
+#include <fstream>
+#include <iostream>
+#include <span>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "eprsim/programs.hpp"
+#include "packaging/help_document.hpp"
+#include "packaging/troff.hpp"
+
+namespace {
+
+using epr::packaging::HelpEntry;
+using epr::packaging::ProgramHelp;
+using epr::packaging::troffText;
+
+constexpr std::string_view kSuiteVersion = "1.0";
+constexpr std::string_view kManualTitle = "bio-EPR suite";
+constexpr std::string_view kReleaseDate = "2026-12-20";
+// The suite has no domain of its own: its AppStream ids sit under the placeholder domain.
+constexpr std::string_view kComponentIdPrefix = "org.example.eprsuite.";
+
+std::vector<ProgramHelp> allHelp() {
+    std::vector<ProgramHelp> help;
+    for (const auto* program : epr::batch::allPrograms()) {
+        help.push_back(epr::packaging::readProgramHelp(*program));
+    }
+    return help;
+}
+
+// The help a command gives for each program it takes (eprsim fit PROGRAM --help).
+std::vector<ProgramHelp> nestedHelp() {
+    std::vector<std::string_view> names;
+    for (const auto* program : epr::batch::allPrograms()) {
+        names.push_back(program->name);
+    }
+    std::vector<ProgramHelp> help;
+    for (const auto* program : epr::batch::allPrograms()) {
+        if (program->readsItsOwnHelp) {
+            for (ProgramHelp& nested : epr::packaging::readNestedHelp(*program, names)) {
+                help.push_back(std::move(nested));
+            }
+        }
+    }
+    return help;
+}
+
+std::string displayName(std::string_view name) {
+    std::string shown(name);
+    if (!shown.empty() && shown.front() >= 'a' && shown.front() <= 'z') {
+        shown.front() = static_cast<char>(shown.front() - 'a' + 'A');
+    }
+    return shown;
+}
+
+std::string upperCase(std::string_view name) {
+    std::string shown(name);
+    for (char& c : shown) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return shown;
+}
+
+// "--exp FILE" as a bold option and an italic value.
+std::string optionTroff(const HelpEntry& option) {
+    const std::string value = epr::packaging::optionValue(option);
+    // Every dash of an option's name is a minus sign.
+    std::string name;
+    for (const char c : epr::packaging::optionName(option)) {
+        name += c == '-' ? std::string("\\-") : std::string(1, c);
+    }
+    std::string text = "\\fB" + name + "\\fR";
+    if (!value.empty()) {
+        text += " \\fI" + troffText(value) + "\\fR";
+    }
+    return text;
+}
+
+std::string parameterTroff(const HelpEntry& parameter) {
+    std::string text =
+        "\\fB" + troffText(parameter.name) + "\\fR=\\fI" + troffText(parameter.value) + "\\fR";
+    if (!parameter.unit.empty()) {
+        text += " (" + troffText(parameter.unit) + ")";
+    }
+    return text;
+}
+
+void writeHeader(std::ostream& out, std::string_view name) {
+    out << ".TH " << upperCase(name) << " 1 \"\" \"" << kManualTitle << " " << kSuiteVersion
+        << "\" \"User Commands\"\n";
+}
+
+void writeProgramSection(std::ostream& out, const ProgramHelp& help) {
+    out << ".SS " << help.name << "\n.nf\n";
+    for (const std::string& line : help.usage) {
+        out << troffText(line) << "\n";
+    }
+    out << ".fi\n.PP\n";
+    for (const std::string& line : help.description) {
+        out << troffText(line) << "\n";
+    }
+    for (const auto& section : help.sections) {
+        out << ".PP\n" << troffText(section.title) << ":\n";
+        for (const HelpEntry& entry : section.entries) {
+            out << ".TP\n"
+                << (entry.isParameter ? parameterTroff(entry) : optionTroff(entry)) << "\n"
+                << troffText(entry.meaning) << "\n";
+        }
+    }
+}
+
+void writeManual(std::ostream& out) {
+    const std::vector<ProgramHelp> help = allHelp();
+    writeHeader(out, "eprsim");
+    out << ".SH NAME\neprsim \\- run the programs of the bio-EPR suite without a window\n"
+           ".SH SYNOPSIS\n"
+           ".B eprsim\n.I PROGRAM\n.RI [ NAME = VALUE \" ...] [\" options ]\n.br\n"
+           ".B eprsim\n.I PROGRAM\n.B \\-\\-help\n.br\n.B eprsim \\-\\-help\n"
+           ".SH DESCRIPTION\n"
+           ".B eprsim\n"
+           "runs any of the eight programs of the suite for continuous-wave EPR spectroscopy as "
+           "its window would run, without showing it.\n"
+           "Each\n.IR NAME = VALUE\n"
+           "sets a parameter as if VALUE were typed into its field; then the program's command is "
+           "pressed and the options store its spectra, draw its plot or its whole window, or list "
+           "its fields.\n"
+           "An unknown name, a value that is not a number and a value the program refuses end "
+           "the command with a one-line message.\n"
+           "An existing output file is never replaced unless\n.B \\-\\-force\nis given.\n"
+           ".PP\n"
+           "Spectrum files are plain text, one value per line.\n"
+           "Pictures are drawn offscreen as PNG files.\n"
+           ".SH PROGRAMS\n";
+    for (const ProgramHelp& program : help) {
+        out << ".TP\n.B " << program.name << "\n" << troffText(program.summary) << "\n";
+    }
+    out << ".PP\nThe parameters of each program are listed with the value its window starts with "
+           "and their unit, then its options.\n";
+    for (const ProgramHelp& program : help) {
+        writeProgramSection(out, program);
+    }
+    for (const ProgramHelp& program : nestedHelp()) {
+        writeProgramSection(out, program);
+    }
+    out << ".SH EXIT STATUS\n"
+           ".TP\n.B 0\nthe run succeeded, or the help was shown\n"
+           ".TP\n.B 2\na bad argument: an unknown program, parameter or option, a refused value, a "
+           "file that cannot be read, an output file that exists without \\fB\\-\\-force\\fR, or a "
+           "picture that cannot be drawn\n"
+           ".SH EXAMPLES\n.nf\n"
+           "eprsim pellion gZ=2.25 gY=2.05 gX=2.05 fieldMin=2500 fieldMax=3700 \\-\\-out sim.txt\n"
+           "eprsim brannock c1.metalSpin=1.5 c1.metalAZ=180 \\-\\-plot cu.png\n"
+           "eprsim quellary twoS=5 rhombicity=0.1 standardDeviation=50 \\-\\-distributed "
+           "\\-\\-out d.txt\n"
+           "eprsim corvanel c1.n1=1 c1.a1=16 c1.n2=2 c1.a2=5 \\-\\-screenshot radical.png\n"
+           "eprsim dunmerrow gParallel=8.3 \\-\\-out parallel.txt \\-\\-out\\-normal normal.txt\n"
+           ".fi\n"
+           ".SH SEE ALSO\n"
+           "The desktop programs have manual pages of their own, named like them, such as\n"
+           ".BR pellion (1).\n";
+}
+
+const ProgramHelp* findHelp(const std::vector<ProgramHelp>& help, std::string_view name) {
+    for (const ProgramHelp& program : help) {
+        if (program.name == name) {
+            return &program;
+        }
+    }
+    return nullptr;
+}
+
+void writeProgramManual(std::ostream& out, const ProgramHelp& program) {
+    writeHeader(out, program.name);
+    out << ".SH NAME\n"
+        << program.name << " \\- " << troffText(program.summary) << "\n"
+        << ".SH SYNOPSIS\n.B " << program.name << "\n.RI [ FILE ]\n"
+        << ".SH DESCRIPTION\n.B " << displayName(program.name) << "\n"
+        << "opens its main window with the parameter dialog across the top of the screen.\n"
+           "A measured spectrum named as\n.I FILE\n"
+           "is loaded through the dialog's load button (\"Get Exp File\"; in Fallowmere the "
+           "master file, in Hobbelin \"Get A spectrum\"), as if it had been chosen in that "
+           "button's file dialog; a file the "
+           "program cannot read gets the program's usual error tone.\n"
+        << ".PP\nThe same program runs without a window, with its parameters given by name, as\n"
+        << ".BR \"eprsim " << program.name << "\" ;\n"
+        << "see\n.BR eprsim (1).\n"
+        << ".SH EXIT STATUS\n0 in every case.\n"
+        << ".SH SEE ALSO\n.BR eprsim (1)\n";
+}
+
+void writeDesktopEntry(std::ostream& out, const ProgramHelp& program) {
+    std::string comment = program.summary;
+    if (!comment.empty() && comment.front() >= 'a' && comment.front() <= 'z') {
+        comment.front() = static_cast<char>(comment.front() - 'a' + 'A');
+    }
+    out << "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Version=1.4\n"
+           "Name="
+        << displayName(program.name) << "\nGenericName=EPR spectroscopy\nComment=" << comment
+        << "\nExec=" << program.name << " %f\nIcon=" << program.name
+        << "\nTerminal=false\n"
+           "Categories=Science;Education;Chemistry;\n"
+           "Keywords=EPR;ESR;spectrum;spectroscopy;simulation;\n";
+}
+
+std::string xmlText(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// The description is the help's own, the lines joined into one paragraph.
+void writeMetainfo(std::ostream& out, const ProgramHelp& program) {
+    std::string description;
+    for (const std::string& line : program.description) {
+        description += (description.empty() ? "" : " ") + line;
+    }
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<component type=\"desktop-application\">\n"
+           "  <id>"
+        << kComponentIdPrefix << program.name
+        << "</id>\n"
+           "  <metadata_license>MIT</metadata_license>\n"
+           "  <project_license>MIT</project_license>\n"
+           "  <name>"
+        << displayName(program.name) << "</name>\n  <summary>" << xmlText(program.summary)
+        << "</summary>\n  <description>\n    <p>" << xmlText(description)
+        << "</p>\n    <p>One of the eight programs of the bio-EPR suite for continuous-wave EPR "
+           "spectroscopy; the batch command eprsim runs it without a window.</p>\n"
+           "  </description>\n  <launchable type=\"desktop-id\">"
+        << program.name
+        << ".desktop</launchable>\n"
+           "  <categories>\n    <category>Science</category>\n"
+           "    <category>Education</category>\n    <category>Chemistry</category>\n"
+           "  </categories>\n"
+           "  <content_rating type=\"oars-1.1\"/>\n"
+           "  <developer_name>bio-EPR suite developers</developer_name>\n"
+           "  <provides>\n    <binary>"
+        << program.name
+        << "</binary>\n  </provides>\n"
+           "  <releases>\n    <release version=\""
+        << kSuiteVersion << "\" date=\"" << kReleaseDate
+        << "\"/>\n  </releases>\n"
+           "</component>\n";
+}
+
+// The words the completion offers after a program's name, and the options whose value is a
+// file name.
+void writeCompletion(std::ostream& out) {
+    const std::vector<ProgramHelp> help = allHelp();
+    out << "# bash completion for eprsim, made from the programs' help.\n"
+           "_eprsim()\n{\n"
+           "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+           "    COMPREPLY=()\n"
+           "    if [ \"$COMP_CWORD\" -le 1 ]; then\n"
+           "        COMPREPLY=($(compgen -W \"";
+    for (const ProgramHelp& program : help) {
+        out << program.name << " ";
+    }
+    out << "--help\" -- \"$cur\"))\n"
+           "        return\n"
+           "    fi\n"
+           "    local words files values key=${COMP_WORDS[1]}\n";
+    // A command that takes a program's name first: the names, then that program's words.
+    std::vector<ProgramHelp> all = help;
+    const std::vector<ProgramHelp> nested = nestedHelp();
+    for (const auto* command : epr::batch::allPrograms()) {
+        if (!command->readsItsOwnHelp) {
+            continue;
+        }
+        const std::string prefix = std::string(command->name) + " ";
+        std::string names;
+        for (const ProgramHelp& program : nested) {
+            if (program.name.rfind(prefix, 0) == 0) {
+                names += program.name.substr(prefix.size()) + " ";
+            }
+        }
+        out << "    if [ \"$key\" = " << command->name << " ]; then\n"
+            << "        if [ \"$COMP_CWORD\" -eq 2 ]; then\n"
+            << "            COMPREPLY=($(compgen -W \"" << names << "--help\" -- \"$cur\"))\n"
+            << "            return\n"
+            << "        fi\n"
+            << "        key=\"$key ${COMP_WORDS[2]}\"\n"
+            << "    fi\n";
+    }
+    all.insert(all.end(), nested.begin(), nested.end());
+    out << "    case $key in\n";
+    for (const ProgramHelp& program : all) {
+        std::string words;
+        std::string files;
+        std::string values;
+        for (const auto& section : program.sections) {
+            for (const HelpEntry& entry : section.entries) {
+                if (entry.isParameter) {
+                    words += entry.name + "= ";
+                    continue;
+                }
+                const std::string name = epr::packaging::optionName(entry);
+                const std::string value = epr::packaging::optionValue(entry);
+                words += name + " ";
+                if (value.rfind("FILE", 0) == 0) {
+                    files += name + " ";
+                } else if (!value.empty()) {
+                    values += name + " ";
+                }
+            }
+        }
+        // Options named only in the usage lines ("[--range NAME=LOW:HIGH ...]").
+        for (const std::string& line : program.usage) {
+            std::istringstream tokens(line);
+            std::vector<std::string> parts;
+            for (std::string token; tokens >> token;) {
+                std::erase_if(token, [](char c) { return c == '[' || c == ']'; });
+                parts.push_back(token);
+            }
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const std::string& name = parts[i];
+                if (name.rfind("--", 0) != 0 || name == "--help" ||
+                    words.find(" " + name + " ") != std::string::npos ||
+                    words.rfind(name + " ", 0) == 0) {
+                    continue;
+                }
+                words += name + " ";
+                const std::string value = i + 1 < parts.size() ? parts[i + 1] : std::string();
+                if (value.find("FILE") != std::string::npos || value.ends_with(".txt") ||
+                    value.ends_with(".png")) {
+                    files += name + " ";
+                } else if (!value.empty() && value.front() != '-' && value != "...") {
+                    values += name + " ";
+                }
+            }
+        }
+        out << "        \"" << program.name << "\")\n"
+            << "            words=\"" << words << "--help\"\n"
+            << "            files=\" " << files << "\"\n"
+            << "            values=\" " << values << "\" ;;\n";
+    }
+    out << "        *) return ;;\n"
+           "    esac\n"
+           "    if [[ $files == *\" $prev \"* ]]; then\n"
+           "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+           "        return\n"
+           "    fi\n"
+           "    if [[ $values == *\" $prev \"* || $prev == = || $cur == *=* ]]; then\n"
+           "        return\n"
+           "    fi\n"
+           "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+           "    if [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]]; then\n"
+           "        compopt -o nospace\n"
+           "    fi\n"
+           "}\n"
+           "complete -F _eprsim eprsim\n";
+}
+
+int usage() {
+    std::cerr << "usage: suite_documents manual | completion | program-manual NAME | desktop "
+                 "NAME | metainfo NAME, then an output FILE\n";
+    return 2;
+}
+
+// The document named by the arguments; false for arguments that name none.
+bool writeDocument(std::ostream& out, std::span<const std::string_view> arguments) {
+    if (arguments.size() == 1 && arguments[0] == "manual") {
+        writeManual(out);
+        return true;
+    }
+    if (arguments.size() == 1 && arguments[0] == "completion") {
+        writeCompletion(out);
+        return true;
+    }
+    if (arguments.size() != 2) {
+        return false;
+    }
+    const std::vector<ProgramHelp> help = allHelp();
+    const ProgramHelp* program = findHelp(help, arguments[1]);
+    if (program == nullptr) {
+        return false;
+    }
+    if (arguments[0] == "program-manual") {
+        writeProgramManual(out, *program);
+    } else if (arguments[0] == "desktop") {
+        writeDesktopEntry(out, *program);
+    } else if (arguments[0] == "metainfo") {
+        writeMetainfo(out, *program);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const bool toFile =
+        !arguments.empty() &&
+        (arguments.size() == 3 ||
+         (arguments.size() == 2 && (arguments[0] == "manual" || arguments[0] == "completion")));
+    if (!toFile) {
+        return writeDocument(std::cout, arguments) ? 0 : usage();
+    }
+    const std::string file(arguments.back());
+    arguments.pop_back();
+    std::ostringstream text;
+    if (!writeDocument(text, arguments)) {
+        return usage();
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text.str();
+    if (!out) {
+        std::cerr << "suite_documents: cannot write " << file << "\n";
+        return 1;
+    }
+    return 0;
+}

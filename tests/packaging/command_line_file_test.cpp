@@ -1,0 +1,137 @@
+// A desktop program started with a file argument loads it through its load button, as a
+// person would: each program's window, offscreen, with the file given on its command line.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "converter/fallowmere_dialog.hpp"
+#include "converter/fallowmere_resources.hpp"
+#include "editor/hobbelin_dialog.hpp"
+#include "editor/hobbelin_resources.hpp"
+#include "gstrain/marlinth_dialog.hpp"
+#include "gstrain/marlinth_resources.hpp"
+#include "hyperfine/brannock_dialog.hpp"
+#include "hyperfine/brannock_resources.hpp"
+#include "integerspin/dunmerrow_dialog.hpp"
+#include "integerspin/dunmerrow_resources.hpp"
+#include "platform/qt_host.hpp"
+#include "platform/qt_program.hpp"
+#include "radicals/corvanel_dialog.hpp"
+#include "radicals/corvanel_resources.hpp"
+#include "rhombic/pellion_dialog.hpp"
+#include "rhombic/pellion_resources.hpp"
+#include "rhombogram/quellary_dialog.hpp"
+#include "rhombogram/quellary_resources.hpp"
+
+namespace epr::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+void ignoreAbort() {}
+
+struct WindowProgram {
+    const char* name;
+    const ProgramResources& (*resources)();
+    std::function<std::unique_ptr<DialogProcedure>()> makeDialog;
+};
+
+const std::vector<WindowProgram>& windowPrograms() {
+    static const std::vector<WindowProgram> programs = {
+        {"pellion", rhombic::pellionResources,
+         [] { return std::make_unique<rhombic::PellionDialog>(ignoreAbort); }},
+        {"brannock", hyperfine::brannockResources,
+         [] { return std::make_unique<hyperfine::BrannockDialog>(); }},
+        {"quellary", rhombogram::quellaryResources,
+         [] { return std::make_unique<rhombogram::QuellaryDialog>(); }},
+        {"marlinth", gstrain::marlinthResources,
+         [] { return std::make_unique<gstrain::MarlinthDialog>(); }},
+        {"corvanel", radicals::corvanelResources,
+         [] { return std::make_unique<radicals::CorvanelDialog>(); }},
+        {"dunmerrow", integerspin::dunmerrowResources,
+         [] { return std::make_unique<integerspin::DunmerrowDialog>(); }},
+        {"fallowmere", converter::fallowmereResources,
+         [] { return std::make_unique<converter::FallowmereDialog>(); }},
+        {"hobbelin", editor::hobbelinResources,
+         [] { return std::make_unique<editor::HobbelinDialog>(); }},
+    };
+    return programs;
+}
+
+// A measured spectrum of 512 values, one per line, a derivative-shaped line.
+fs::path writeSpectrum() {
+    const fs::path file =
+        fs::temp_directory_path() / ("epr-command-line-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < 512; ++i) {
+        const double x = (i - 256) / 40.0;
+        out << -x * std::exp(-x * x / 2.0) << "\r\n";
+    }
+    return file;
+}
+
+struct Started {
+    std::unique_ptr<DialogProcedure> dialog;
+    std::unique_ptr<QtHost> host;
+    std::vector<int> tones;
+};
+
+std::unique_ptr<Started> start(const WindowProgram& program) {
+    auto started = std::make_unique<Started>();
+    started->dialog = program.makeDialog();
+    QtHostOptions options;
+    options.toneSink = [tones = &started->tones](int hz, int) { tones->push_back(hz); };
+    options.onEnd = [] {};
+    started->host = std::make_unique<QtHost>(program.resources(), options);
+    started->host->start(*started->dialog);
+    QCoreApplication::processEvents();
+    return started;
+}
+
+TEST(CommandLineFile, EveryWindowProgramLoadsTheFileAsItsLoadButtonWould) {
+    const fs::path file = writeSpectrum();
+    for (const WindowProgram& program : windowPrograms()) {
+        SCOPED_TRACE(program.name);
+        const auto started = start(program);
+        const QImage before = started->host->screenImage();
+        EXPECT_TRUE(openCommandLineFile(*started->host, *started->dialog,
+                                        {program.name, "-platform-option", file.string()}));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(started->tones.empty());
+        EXPECT_NE(started->host->screenImage(), before) << "the file is shown";
+    }
+    fs::remove(file);
+}
+
+TEST(CommandLineFile, AFileTheProgramCannotReadGetsItsToneAndNoArgumentOpensNothing) {
+    for (const WindowProgram& program : windowPrograms()) {
+        SCOPED_TRACE(program.name);
+        const auto started = start(program);
+        EXPECT_FALSE(openCommandLineFile(*started->host, *started->dialog, {program.name}));
+        EXPECT_TRUE(started->tones.empty());
+        EXPECT_TRUE(openCommandLineFile(*started->host, *started->dialog,
+                                        {program.name, "/nonexistent/spectrum.txt"}));
+        EXPECT_FALSE(started->tones.empty());
+    }
+}
+
+}  // namespace
+}  // namespace epr::platform
+
+int main(int argc, char** argv) {
+    epr::platform::useOffscreenScreen({1280, 1024});
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
