@@ -173,13 +173,15 @@ void printParameterHelp(std::ostream& out, std::span<const Parameter<Record>> pa
 struct SpectrumOptions {
     std::optional<std::string_view> experimental;
     std::optional<std::string_view> output;
+    std::optional<std::string_view> outputXy;
     bool force = false;
 };
 
 inline constexpr OptionHelp kSimulatorOptions[] = {
     {"--exp FILE", "load an experimental spectrum (sets the point count)"},
     {"--out FILE", "store the simulated spectrum as a spectrum text file"},
-    {"--force", "replace an existing --out file"},
+    {"--out-xy FILE", "store field (gauss), simulated and measured values in columns"},
+    {"--force", "replace an existing --out or --out-xy file"},
 };
 
 // Takes one spectrum option with its value; false when `argument` is none of them.
@@ -190,6 +192,19 @@ void loadExperimentalOption(const SpectrumOptions& options, SpectrumTrace& trace
 // Stores the first pointCount values in the --out file, if one was given, and says so.
 void storeOutputOption(std::ostream& out, std::string_view program, const SpectrumOptions& options,
                        const SpectrumTrace& trace, int pointCount);
+
+// The columns of --out-xy: a heading line, then per point its field in gauss (point i at
+// fieldMin + (i - 1) (fieldMax - fieldMin) / (n - 1)), the simulated value and, when
+// `measured` holds values, the measured one. Nothing when a value is not finite.
+std::optional<std::string> fieldAxisTableText(const SweepSettings& sweep,
+                                              std::span<const float> simulated,
+                                              std::span<const float> measured);
+
+// Writes --out-xy, when given, over sweep.pointCount points (never replacing a file without
+// --force); `measured` is empty when no measured spectrum is loaded.
+void storeFieldAxisOption(std::ostream& out, std::string_view program,
+                          const SpectrumOptions& options, const SweepSettings& sweep,
+                          std::span<const float> simulated, std::span<const float> measured);
 
 // A simulator driven straight through its kernel: NAME=VALUE assignments, --exp FILE,
 // --out FILE and --force; the spectrum is computed once.
@@ -221,6 +236,11 @@ int runSimulator(const Simulator<Record>& simulator, std::span<const std::string
     loadExperimentalOption(options, (*record).*simulator.experimental, pointCount);
     simulator.compute(*record);
     storeOutputOption(out, simulator.name, options, (*record).*simulator.simulated, pointCount);
+    const SpectrumTrace& measured = (*record).*simulator.experimental;
+    storeFieldAxisOption(
+        out, simulator.name, options, record->sweep,
+        ((*record).*simulator.simulated).first(pointCount),
+        measured.amplitude > 0.0f ? measured.first(pointCount) : std::span<const float>{});
     return 0;
 }
 

@@ -99,13 +99,17 @@ void runThroughDialog(const platform::ProgramResources& resources,
 void loadComputeAndStore(std::ostream& out, std::string_view program, platform::DialogHost& host,
                          platform::DialogProcedure& procedure, int computeCommand,
                          const SpectrumOptions& options, SpectrumTrace& experimental,
-                         const SpectrumTrace& simulated, int& pointCount) {
+                         const SpectrumTrace& simulated, SweepSettings& sweep) {
+    int& pointCount = sweep.pointCount;
     if (options.experimental) {
         loadExperimentalOption(options, experimental, pointCount);
         host.requestRepaint();
     }
     procedure.command(host, computeCommand, platform::Notification::clicked);
     storeOutputOption(out, program, options, simulated, pointCount);
+    storeFieldAxisOption(
+        out, program, options, sweep, simulated.first(pointCount),
+        experimental.amplitude > 0.0f ? experimental.first(pointCount) : std::span<const float>{});
 }
 
 void reportPictures(std::ostream& out, std::string_view program,

@@ -86,11 +86,12 @@ void printFields(std::ostream& out, const platform::DialogHost& host,
                  const platform::ProgramResources& resources);
 
 // The end of a simulator's scenario, as a user finishes it: the --exp file into `experimental`
-// (then a repaint), the compute command pressed, the --out file written from `simulated`.
+// (then a repaint), the compute command pressed, the --out file written from `simulated` and
+// the --out-xy file from the sweep, `simulated` and a loaded `experimental`.
 void loadComputeAndStore(std::ostream& out, std::string_view program, platform::DialogHost& host,
                          platform::DialogProcedure& procedure, int computeCommand,
                          const SpectrumOptions& options, SpectrumTrace& experimental,
-                         const SpectrumTrace& simulated, int& pointCount);
+                         const SpectrumTrace& simulated, SweepSettings& sweep);
 
 // Says where the pictures were drawn.
 void reportPictures(std::ostream& out, std::string_view program,
@@ -122,7 +123,7 @@ int runSimulatorThroughDialog(std::string_view program,
             giveAssignments(host, input, resources, table, record,
                             std::span<const CheckedAssignment>(parsed.assignments));
             loadComputeAndStore(out, program, host, dialog, computeCommand, parsed.spectrum,
-                                experimental, simulated, record.sweep.pointCount);
+                                experimental, simulated, record.sweep);
         },
         parsed.listFields ? &out : nullptr);
     reportPictures(out, program, parsed.pictures);
