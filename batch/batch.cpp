@@ -1,6 +1,8 @@
 #include "batch/batch.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -149,6 +151,8 @@ bool takeSpectrumOption(ArgumentCursor& cursor, std::string_view argument,
         options.experimental = cursor.valueOf(argument);
     } else if (argument == "--out") {
         options.output = cursor.valueOf(argument);
+    } else if (argument == "--out-xy") {
+        options.outputXy = cursor.valueOf(argument);
     } else if (argument == "--force") {
         options.force = true;
     } else {
@@ -171,6 +175,51 @@ void storeOutputOption(std::ostream& out, std::string_view program, const Spectr
         storeSpectrum(*options.output, trace.first(pointCount), options.force);
         out << program << ": stored " << pointCount << " points in " << *options.output << "\n";
     }
+}
+
+std::optional<std::string> fieldAxisTableText(const SweepSettings& sweep,
+                                              std::span<const float> simulated,
+                                              std::span<const float> measured) {
+    const std::size_t n =
+        std::min(simulated.size(), static_cast<std::size_t>(std::max(0, usablePointCount(sweep))));
+    const bool withMeasured = !measured.empty();
+    std::string text = withMeasured ? "field_G\tsimulated\tmeasured\n" : "field_G\tsimulated\n";
+    const double step =
+        n > 1 ? (static_cast<double>(sweep.fieldMax) - sweep.fieldMin) / static_cast<double>(n - 1)
+              : 0.0;
+    char line[96];
+    for (std::size_t i = 0; i < n; ++i) {
+        const double field = sweep.fieldMin + step * static_cast<double>(i);
+        const float sim = simulated[i];
+        const float meas = i < measured.size() ? measured[i] : 0.0f;
+        if (!std::isfinite(field) || !std::isfinite(sim) || !std::isfinite(meas)) {
+            return std::nullopt;
+        }
+        if (withMeasured) {
+            std::snprintf(line, sizeof line, "%.4f\t%.7g\t%.7g\n", field, static_cast<double>(sim),
+                          static_cast<double>(meas));
+        } else {
+            std::snprintf(line, sizeof line, "%.4f\t%.7g\n", field, static_cast<double>(sim));
+        }
+        text += line;
+    }
+    return text;
+}
+
+void storeFieldAxisOption(std::ostream& out, std::string_view program,
+                          const SpectrumOptions& options, const SweepSettings& sweep,
+                          std::span<const float> simulated, std::span<const float> measured) {
+    if (!options.outputXy) {
+        return;
+    }
+    const auto text = fieldAxisTableText(sweep, simulated, measured);
+    if (!text) {
+        throw UsageError("cannot store " + std::string(*options.outputXy) +
+                         ": a value is not finite");
+    }
+    storeText(*options.outputXy, *text, options.force);
+    out << program << ": stored " << usablePointCount(sweep) << " points with their fields in "
+        << *options.outputXy << "\n";
 }
 
 namespace {

@@ -176,6 +176,7 @@ void printParameterHelp(std::ostream& out, std::span<const Parameter<Record>> pa
 struct SpectrumOptions {
     std::optional<std::string_view> experimental;
     std::optional<std::string_view> output;
+    std::optional<std::string_view> outputXy;
     bool force = false;
 };
 
@@ -184,7 +185,8 @@ inline constexpr OptionHelp kSimulatorOptions[] = {
     {"", "intensity table (sets the point count, and fieldMin, fieldMax and frequency"},
     {"", "from the file where it has them; NAME=VALUE given for them wins)"},
     {"--out FILE", "store the simulated spectrum as a spectrum text file"},
-    {"--force", "replace an existing --out file"},
+    {"--out-xy FILE", "store field (gauss), simulated and measured values in columns"},
+    {"--force", "replace an existing --out or --out-xy file"},
 };
 
 // Takes one spectrum option with its value; false when `argument` is none of them.
@@ -196,6 +198,19 @@ importers::MeasuredSweep loadExperimentalOption(const SpectrumOptions& options,
 // Stores the first pointCount values in the --out file, if one was given, and says so.
 void storeOutputOption(std::ostream& out, std::string_view program, const SpectrumOptions& options,
                        const SpectrumTrace& trace, int pointCount);
+
+// The columns of --out-xy: a heading line, then per point its field in gauss (point i at
+// fieldMin + (i - 1) (fieldMax - fieldMin) / (n - 1)), the simulated value and, when
+// `measured` holds values, the measured one. Nothing when a value is not finite.
+std::optional<std::string> fieldAxisTableText(const SweepSettings& sweep,
+                                              std::span<const float> simulated,
+                                              std::span<const float> measured);
+
+// Writes --out-xy, when given, over sweep.pointCount points (never replacing a file without
+// --force); `measured` is empty when no measured spectrum is loaded.
+void storeFieldAxisOption(std::ostream& out, std::string_view program,
+                          const SpectrumOptions& options, const SweepSettings& sweep,
+                          std::span<const float> simulated, std::span<const float> measured);
 
 // A simulator driven straight through its kernel: NAME=VALUE assignments, --exp FILE,
 // --out FILE and --force; the spectrum is computed once.
@@ -227,6 +242,11 @@ int runSimulator(const Simulator<Record>& simulator, std::span<const std::string
     loadExperimentalOption(options, (*record).*simulator.experimental, pointCount);
     simulator.compute(*record);
     storeOutputOption(out, simulator.name, options, (*record).*simulator.simulated, pointCount);
+    const SpectrumTrace& measured = (*record).*simulator.experimental;
+    storeFieldAxisOption(
+        out, simulator.name, options, record->sweep,
+        ((*record).*simulator.simulated).first(pointCount),
+        measured.amplitude > 0.0f ? measured.first(pointCount) : std::span<const float>{});
     return 0;
 }
 

@@ -98,10 +98,14 @@ void runThroughDialog(const platform::ProgramResources& resources,
 
 void computeAndStore(std::ostream& out, std::string_view program, platform::DialogHost& host,
                      platform::DialogProcedure& procedure, int computeCommand,
-                     const SpectrumOptions& options, const SpectrumTrace& simulated,
-                     int pointCount) {
+                     const SpectrumOptions& options, const SpectrumTrace& experimental,
+                     const SpectrumTrace& simulated, const SweepSettings& sweep) {
+    const int pointCount = sweep.pointCount;
     procedure.command(host, computeCommand, platform::Notification::clicked);
     storeOutputOption(out, program, options, simulated, pointCount);
+    storeFieldAxisOption(
+        out, program, options, sweep, simulated.first(pointCount),
+        experimental.amplitude > 0.0f ? experimental.first(pointCount) : std::span<const float>{});
 }
 
 void reportPictures(std::ostream& out, std::string_view program,

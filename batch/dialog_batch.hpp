@@ -104,11 +104,12 @@ void loadExperimentalWithSweep(platform::DialogHost& host,
 }
 
 // The end of a simulator's scenario, as a user finishes it: the compute command pressed, the
-// --out file written from `simulated`.
+// --out file written from `simulated` and the --out-xy file from the sweep, `simulated` and a
+// loaded `experimental`.
 void computeAndStore(std::ostream& out, std::string_view program, platform::DialogHost& host,
                      platform::DialogProcedure& procedure, int computeCommand,
-                     const SpectrumOptions& options, const SpectrumTrace& simulated,
-                     int pointCount);
+                     const SpectrumOptions& options, const SpectrumTrace& experimental,
+                     const SpectrumTrace& simulated, const SweepSettings& sweep);
 
 // Says where the pictures were drawn.
 void reportPictures(std::ostream& out, std::string_view program,
@@ -141,8 +142,8 @@ int runSimulatorThroughDialog(std::string_view program,
                                       record.sweep.pointCount);
             giveAssignments(host, input, resources, table, record,
                             std::span<const CheckedAssignment>(parsed.assignments));
-            computeAndStore(out, program, host, dialog, computeCommand, parsed.spectrum, simulated,
-                            record.sweep.pointCount);
+            computeAndStore(out, program, host, dialog, computeCommand, parsed.spectrum,
+                            experimental, simulated, record.sweep);
         },
         parsed.listFields ? &out : nullptr);
     reportPictures(out, program, parsed.pictures);

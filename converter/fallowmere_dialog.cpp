@@ -8,6 +8,7 @@
 #include "converter/fallowmere_parameters.hpp"
 #include "converter/fallowmere_resources.hpp"
 #include "converter/master_file.hpp"
+#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/dialog_fields.hpp"
 #include "shell/file_commands.hpp"
@@ -151,6 +152,9 @@ bool FallowmereDialog::command(platform::DialogHost& host, int id, platform::Not
     if (handleSharedCommand(host, id)) {
         return false;
     }
+    if (fieldLabels_.command(host, id)) {
+        return false;
+    }
     switch (id) {
         case kOpenMasterCommand:
             openMaster(host);
@@ -218,6 +222,7 @@ void FallowmereDialog::paint(platform::DialogHost& host, platform::Canvas& canva
     invertMarkerColumn(canvas, rightMarker_.x, top, bottom);
 
     drawTickAxis(canvas, plotFrame_);
+    fieldLabels_.draw(canvas, plotFrame_, pointAxis(kConvertedPoints));
     if (s.convertedDrawable && s.amplitudeFactor > 0.0f) {
         drawTrace(canvas, plotFrame_, s.convertedTrace.first(kConvertedPoints), kConvertedColour);
     }
@@ -230,6 +235,23 @@ void FallowmereDialog::paint(platform::DialogHost& host, platform::Canvas& canva
             drawTrace(canvas, plotFrame_, s.integralTrace.first(kConvertedPoints), kIntegralColour);
         }
     }
+}
+
+void FallowmereDialog::mouseOverPlot(platform::DialogHost& host,
+                                     std::optional<platform::PlotPoint> point) {
+    const ConverterState& s = *state_;
+    const ReadoutTrace traces[] = {
+        {"converted", s.convertedDrawable && s.amplitudeFactor > 0.0f
+                          ? s.convertedTrace.first(kConvertedPoints)
+                          : std::span<const float>{}},
+        {"2nd derivative", s.conversionDone && s.secondDerivativeRange > 0.0f
+                               ? s.secondDerivativeTrace.first(kConvertedPoints)
+                               : std::span<const float>{}},
+        {"integral", s.conversionDone && s.integralRange > 0.0f
+                         ? s.integralTrace.first(kConvertedPoints)
+                         : std::span<const float>{}},
+    };
+    showCursorReadout(host, plotFrame_, pointAxis(kConvertedPoints), 0.0f, point, traces);
 }
 
 }  // namespace epr::converter

@@ -4,6 +4,7 @@
 #include "editor/hobbelin_resources.hpp"
 #include "editor/spectrum_pair.hpp"
 #include "editor/spin_counting.hpp"
+#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
@@ -177,6 +178,9 @@ bool HobbelinDialog::command(platform::DialogHost& host, int id,
     if (handleSharedCommand(host, id)) {
         return false;
     }
+    if (fieldLabels_.command(host, id)) {
+        return false;
+    }
     switch (id) {
         case kGetMasterButton:
             lastRefusal_ = EditorRefusal::none;
@@ -275,6 +279,7 @@ void HobbelinDialog::paint(platform::DialogHost& host, platform::Canvas& canvas)
         canvas.invertRect(x, top, kMarkerWidth, height);
     }
     drawTickAxis(canvas, plotFrame_);
+    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.masterSweep, kEditorPoints));
     const int n = p.pointCount;
     if (p.slaveScale > 0.0f) {
         drawTrace(canvas, plotFrame_, p.slaveTrace.first(n), kSlavePen);
@@ -288,6 +293,20 @@ void HobbelinDialog::paint(platform::DialogHost& host, platform::Canvas& canvas)
     if (p.integralRange > 0.0f) {
         drawTrace(canvas, plotFrame_, p.integralTrace.first(n), kIntegralPen);
     }
+}
+
+void HobbelinDialog::mouseOverPlot(platform::DialogHost& host,
+                                   std::optional<platform::PlotPoint> point) {
+    const EditorState& p = *state_;
+    const int n = p.pointCount;
+    const ReadoutTrace traces[] = {
+        {"A", p.commonScale > 0.0f ? p.masterTrace.first(n) : std::span<const float>{}},
+        {"B", p.slaveScale > 0.0f ? p.slaveTrace.first(n) : std::span<const float>{}},
+        {"A-B", p.differenceRange > 0.0f ? p.differenceTrace.first(n) : std::span<const float>{}},
+        {"integral", p.integralRange > 0.0f ? p.integralTrace.first(n) : std::span<const float>{}},
+    };
+    showCursorReadout(host, plotFrame_, sweepAxis(p.masterSweep, kEditorPoints),
+                      p.masterSweep.frequency, point, traces);
 }
 
 }  // namespace epr::editor

@@ -10,6 +10,7 @@
 #include "editor/spectrum_pair.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::editor {
@@ -38,6 +39,9 @@ class HobbelinDialog final : public platform::DialogProcedure {
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The status line reads the field, g and the traces under the mouse.
+    void mouseOverPlot(platform::DialogHost& host,
+                       std::optional<platform::PlotPoint> point) override;
 
     EditorState& parameters() { return *state_; }
     const EditorState& parameters() const { return *state_; }
@@ -70,6 +74,7 @@ class HobbelinDialog final : public platform::DialogProcedure {
 
     std::unique_ptr<EditorState> state_;
     PlotFrame plotFrame_;
+    FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
     std::array<int, 3> markerX_{};
     EditorRefusal lastRefusal_ = EditorRefusal::none;

@@ -7,6 +7,7 @@
 #include "gstrain/marlinth_resources.hpp"
 #include "gstrain/strain_kernel.hpp"
 #include "importers/measured_loading.hpp"
+#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
@@ -42,6 +43,9 @@ void MarlinthDialog::init(platform::DialogHost& host) {
 bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notification) {
     MarlinthParameters& p = *parameters_;
     if (handleSharedCommand(host, id)) {
+        return false;
+    }
+    if (fieldLabels_.command(host, id)) {
         return false;
     }
     if (id == kGetExpSpectrum) {
@@ -115,10 +119,23 @@ void MarlinthDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const int n = usablePointCount(p.sweep);
     const PlotScaling scaling{p.plotBlowup, p.plotOffset};
     drawTickAxis(canvas, plotFrame_);
+    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep));
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour, scaling);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour, scaling);
     }
+}
+
+void MarlinthDialog::mouseOverPlot(platform::DialogHost& host,
+                                   std::optional<platform::PlotPoint> point) {
+    const MarlinthParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    const ReadoutTrace traces[] = {
+        {"sim", p.simulatedTrace.first(n)},
+        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(n)
+                                                     : std::span<const float>{}},
+    };
+    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
 }
 
 }  // namespace epr::gstrain

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "gstrain/strain_parameters.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::gstrain {
@@ -21,6 +23,9 @@ class MarlinthDialog final : public platform::DialogProcedure {
     bool scroll(platform::DialogHost& host, int id) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The status line reads the field, g and the traces under the mouse.
+    void mouseOverPlot(platform::DialogHost& host,
+                       std::optional<platform::PlotPoint> point) override;
 
     MarlinthParameters& parameters() { return *parameters_; }
     const MarlinthParameters& parameters() const { return *parameters_; }
@@ -32,6 +37,7 @@ class MarlinthDialog final : public platform::DialogProcedure {
 
     std::unique_ptr<MarlinthParameters> parameters_;  // large: traces, line table, g-space grid
     PlotFrame plotFrame_;
+    FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
 };
 

@@ -1,5 +1,6 @@
 #include "gstrain/marlinth_resources.hpp"
 
+#include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 
 namespace epr::gstrain {
@@ -222,6 +223,7 @@ const platform::ProgramResources& marlinthResources() {
                    .height = 177,
                    .controls = kControls},
         .menuShape = platform::MenuShape::full,
+        .menuEntries = kPlotMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "About Marlinth",
                   .buttonCaption = "Close",

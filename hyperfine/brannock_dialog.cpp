@@ -6,6 +6,7 @@
 #include "hyperfine/brannock_resources.hpp"
 #include "hyperfine/hyperfine_kernel.hpp"
 #include "importers/measured_loading.hpp"
+#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
@@ -46,6 +47,9 @@ void BrannockDialog::init(platform::DialogHost& host) {
 bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notification) {
     BrannockParameters& p = *parameters_;
     if (handleSharedCommand(host, id)) {
+        return false;
+    }
+    if (fieldLabels_.command(host, id)) {
         return false;
     }
     if (id == kGetExpFile) {
@@ -130,10 +134,23 @@ void BrannockDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const int n = usablePointCount(p.sweep);
     const PlotScaling scaling{p.plotBlowup, p.plotOffset};
     drawTickAxis(canvas, plotFrame_);
+    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep));
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour, scaling);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour, scaling);
     }
+}
+
+void BrannockDialog::mouseOverPlot(platform::DialogHost& host,
+                                   std::optional<platform::PlotPoint> point) {
+    const BrannockParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    const ReadoutTrace traces[] = {
+        {"sim", p.simulatedTrace.first(n)},
+        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(n)
+                                                     : std::span<const float>{}},
+    };
+    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
 }
 
 }  // namespace epr::hyperfine

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "hyperfine/brannock_parameters.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::hyperfine {
@@ -29,6 +31,9 @@ class BrannockDialog final : public platform::DialogProcedure {
     bool scroll(platform::DialogHost& host, int id) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The status line reads the field, g and the traces under the mouse.
+    void mouseOverPlot(platform::DialogHost& host,
+                       std::optional<platform::PlotPoint> point) override;
 
     BrannockParameters& parameters() { return *parameters_; }
     const BrannockParameters& parameters() const { return *parameters_; }
@@ -40,6 +45,7 @@ class BrannockDialog final : public platform::DialogProcedure {
 
     std::unique_ptr<BrannockParameters> parameters_;  // large: traces and the line-shape table
     PlotFrame plotFrame_;
+    FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
 };
 

@@ -1,5 +1,6 @@
 #include "hyperfine/brannock_resources.hpp"
 
+#include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 
 namespace epr::hyperfine {
@@ -281,6 +282,7 @@ const platform::ProgramResources& brannockResources() {
                    .height = 160,
                    .controls = kControls},
         .menuShape = platform::MenuShape::full,
+        .menuEntries = kPlotMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "        About Brannock",
                   .buttonCaption = "Close",

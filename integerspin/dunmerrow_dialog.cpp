@@ -6,6 +6,7 @@
 #include "integerspin/doublet_simulation.hpp"
 #include "integerspin/dunmerrow_parameters.hpp"
 #include "integerspin/dunmerrow_resources.hpp"
+#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
@@ -38,6 +39,9 @@ void DunmerrowDialog::loadMeasured(platform::DialogHost& host, SpectrumTrace& tr
 bool DunmerrowDialog::command(platform::DialogHost& host, int id, platform::Notification) {
     DoubletParameters& p = *parameters_;
     if (handleSharedCommand(host, id)) {
+        return false;
+    }
+    if (fieldLabels_.command(host, id)) {
         return false;
     }
     switch (id) {
@@ -84,6 +88,7 @@ void DunmerrowDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const DoubletParameters& p = *parameters_;
     const int n = usablePointCount(p.sweep);
     drawTickAxis(canvas, plotFrame_);
+    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep));
     drawTrace(canvas, plotFrame_, p.parallelTrace.first(n), kParallelColour);
     drawTrace(canvas, plotFrame_, p.normalTrace.first(n), kNormalColour);
     // A measured trace ends where its file ended, also when the other file set a larger count.
@@ -97,6 +102,23 @@ void DunmerrowDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
                   p.normalExperimental.first(std::min(n, normalMeasuredLength_)),
                   kNormalMeasuredColour);
     }
+}
+
+void DunmerrowDialog::mouseOverPlot(platform::DialogHost& host,
+                                    std::optional<platform::PlotPoint> point) {
+    const DoubletParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    const ReadoutTrace traces[] = {
+        {"parallel", p.parallelTrace.first(n)},
+        {"normal", p.normalTrace.first(n)},
+        {"exp parallel", p.parallelExperimental.amplitude > 0.0f
+                             ? p.parallelExperimental.first(std::min(n, parallelMeasuredLength_))
+                             : std::span<const float>{}},
+        {"exp normal", p.normalExperimental.amplitude > 0.0f
+                           ? p.normalExperimental.first(std::min(n, normalMeasuredLength_))
+                           : std::span<const float>{}},
+    };
+    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
 }
 
 }  // namespace epr::integerspin

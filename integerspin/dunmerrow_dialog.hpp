@@ -3,10 +3,12 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "integerspin/doublet_parameters.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::integerspin {
@@ -33,6 +35,9 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The status line reads the field, g and the traces under the mouse.
+    void mouseOverPlot(platform::DialogHost& host,
+                       std::optional<platform::PlotPoint> point) override;
 
     DoubletParameters& parameters() { return *parameters_; }
     const DoubletParameters& parameters() const { return *parameters_; }
@@ -47,6 +52,7 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     int parallelMeasuredLength_ = 0;
     int normalMeasuredLength_ = 0;
     PlotFrame plotFrame_;
+    FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
 };
 

@@ -1,5 +1,6 @@
 #include "integerspin/dunmerrow_resources.hpp"
 
+#include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 
 namespace epr::integerspin {
@@ -122,6 +123,7 @@ const platform::ProgramResources& dunmerrowResources() {
                    .height = 97,
                    .controls = kControls},
         .menuShape = platform::MenuShape::full,
+        .menuEntries = kPlotMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "   About Dunmerrow",
                   .buttonCaption = "Close",

@@ -5,6 +5,7 @@
 #include "importers/measured_loading.hpp"
 #include "rhombic/pellion_parameters.hpp"
 #include "rhombic/pellion_resources.hpp"
+#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
@@ -32,6 +33,9 @@ void PellionDialog::init(platform::DialogHost& host) {
 bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notification) {
     PowderParameters& p = *parameters_;
     if (handleSharedCommand(host, id)) {
+        return false;
+    }
+    if (fieldLabels_.command(host, id)) {
         return false;
     }
     switch (id) {
@@ -71,10 +75,23 @@ void PellionDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const PowderParameters& p = *parameters_;
     const int n = usablePointCount(p.sweep);
     drawTickAxis(canvas, plotFrame_);
+    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep));
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour);
     }
+}
+
+void PellionDialog::mouseOverPlot(platform::DialogHost& host,
+                                  std::optional<platform::PlotPoint> point) {
+    const PowderParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    const ReadoutTrace traces[] = {
+        {"sim", p.simulatedTrace.first(n)},
+        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(n)
+                                                     : std::span<const float>{}},
+    };
+    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
 }
 
 }  // namespace epr::rhombic

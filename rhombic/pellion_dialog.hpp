@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
 #include "rhombic/powder_kernel.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::rhombic {
@@ -24,6 +26,9 @@ class PellionDialog final : public platform::DialogProcedure {
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The status line reads the field, g and the traces under the mouse.
+    void mouseOverPlot(platform::DialogHost& host,
+                       std::optional<platform::PlotPoint> point) override;
 
     PowderParameters& parameters() { return *parameters_; }
     const PowderParameters& parameters() const { return *parameters_; }
@@ -33,6 +38,7 @@ class PellionDialog final : public platform::DialogProcedure {
   private:
     std::unique_ptr<PowderParameters> parameters_;  // large: holds the line-shape table
     PlotFrame plotFrame_;
+    FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
     AbortHandler onAbort_;
 };

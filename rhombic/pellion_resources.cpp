@@ -1,5 +1,6 @@
 #include "rhombic/pellion_resources.hpp"
 
+#include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 
 namespace epr::rhombic {
@@ -112,6 +113,7 @@ const platform::ProgramResources& pellionResources() {
                    .height = 104,
                    .controls = kControls},
         .menuShape = platform::MenuShape::brief,
+        .menuEntries = kPlotMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "About Pellion",
                   .buttonCaption = "OK",

@@ -123,6 +123,13 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             // Always the whole trace: an experimental file does not shorten it.
             batch::storeOutputOption(out, kName, parsed.spectrum, record.simulatedTrace,
                                      kQuellaryPoints);
+            SweepSettings axis = record.sweep;
+            axis.pointCount = kQuellaryPoints;
+            batch::storeFieldAxisOption(out, kName, parsed.spectrum, axis,
+                                        record.simulatedTrace.first(kQuellaryPoints),
+                                        record.experimentalTrace.amplitude > 0.0f
+                                            ? record.experimentalTrace.first(kQuellaryPoints)
+                                            : std::span<const float>{});
             if (own.gValueFile) {
                 batch::storeText(*own.gValueFile, gValueText(record.doubletGValues),
                                  parsed.spectrum.force);
