@@ -13,6 +13,7 @@
 #include "integerspin/doublet_simulation.hpp"
 #include "integerspin/dunmerrow_batch.hpp"
 #include "shell/spectrum_file.hpp"
+#include "tests/support/measured_data.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace epr::integerspin {
@@ -83,8 +84,10 @@ TEST_F(DunmerrowBatch, EachExperimentalFileSetsThePointCountInTurn) {
 
 TEST_F(DunmerrowBatch, MeasuredFilesLongerThanATraceAreCutToItsCapacity) {
     // 2048 measured points: the trace keeps the first 1024.
-    ASSERT_EQ(run({"--exp", EPR_SHARED_DATA_DIR "/SAMPLE2.txt", "--exp-normal",
-                   EPR_SHARED_DATA_DIR "/100416_wt60min.txt", "--out", path("parallel.txt"),
+    ASSERT_TRUE(epr::testing::measuredFileIsPresent("SAMPLE2.txt"));
+    ASSERT_TRUE(epr::testing::measuredFileIsPresent("100416_wt60min.txt"));
+    ASSERT_EQ(run({"--exp", epr::testing::measuredPath("SAMPLE2.txt"), "--exp-normal",
+                   epr::testing::measuredPath("100416_wt60min.txt"), "--out", path("parallel.txt"),
                    "--out-normal", path("normal.txt")}),
               0);
     auto p = std::make_unique<DoubletParameters>();
