@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eprsim/batch.hpp"
+#include "batch/batch.hpp"
 
 namespace epr::converter {
 

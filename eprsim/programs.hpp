@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "eprsim/batch.hpp"
+#include "batch/batch.hpp"
 
 namespace epr::batch {
 

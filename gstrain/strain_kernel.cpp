@@ -16,9 +16,7 @@ int clampToInt(std::int64_t value) {
 }
 
 void report(const ProgressReport& progress, int position) {
-    if (progress.setPosition) {
-        progress.setPosition(position);
-    }
+    progress.report(0, position);
 }
 
 // A trace with an infinite or undefined value is useless; it is made flat instead.
@@ -201,13 +199,11 @@ void simulateStrainComponent(MarlinthParameters& p, int speciesNumber, int progr
     flattenIfNotFinite(trace);
 }
 
-void sumStrainComponents(MarlinthParameters& p, const ProgressReport& progress) {
+Completion sumStrainComponents(MarlinthParameters& p, const ProgressReport& progress) {
     const auto enabled =
         std::count_if(p.species.begin(), p.species.end(),
                       [](const StrainComponent& c) { return c.enabled == kFlagOn; });
-    if (progress.setRange) {
-        progress.setRange(1, clampToInt(static_cast<std::int64_t>(enabled) * p.thetaSteps));
-    }
+    progress.range(1, clampToInt(static_cast<std::int64_t>(enabled) * p.thetaSteps));
     report(progress, 1);
 
     const int n = usablePointCount(p.sweep);
@@ -220,6 +216,12 @@ void sumStrainComponents(MarlinthParameters& p, const ProgressReport& progress) 
             continue;
         }
         simulateStrainComponent(p, k, clampToInt(done * p.thetaSteps), progress);
+        if (progress.stopRequested()) {
+            std::fill(sum.begin(), sum.end(), 0.0f);
+            std::fill(p.simulatedTrace.values.begin(), p.simulatedTrace.values.end(), 0.0f);
+            p.simulatedTrace.amplitude = 0.0f;
+            return Completion::cancelled;
+        }
         std::transform(sum.begin(), sum.end(), species.begin(), sum.begin(), std::plus<>());
         ++done;
     }
@@ -228,6 +230,7 @@ void sumStrainComponents(MarlinthParameters& p, const ProgressReport& progress) 
     const std::span<float> result = p.simulatedTrace.first(n);
     std::copy(sum.begin(), sum.end(), result.begin());
     p.simulatedTrace.amplitude = normaliseTrace(result);
+    return Completion::finished;
 }
 
 }  // namespace epr::gstrain

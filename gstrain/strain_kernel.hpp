@@ -36,7 +36,8 @@ void simulateStrainComponent(MarlinthParameters& parameters, int speciesNumber, 
 
 // Adds every enabled species and normalises the sum into simulatedTrace, whose amplitude becomes
 // the peak-to-peak of the sum (0, with a flat trace, when no species contributes). The progress
-// range is 1 ... enabled species * thetaSteps.
-void sumStrainComponents(MarlinthParameters& parameters, const ProgressReport& progress = {});
+// range is 1 ... enabled species * thetaSteps. Asked to stop, it stops after the species it is
+// computing and leaves simulatedTrace flat with amplitude 0.
+Completion sumStrainComponents(MarlinthParameters& parameters, const ProgressReport& progress = {});
 
 }  // namespace epr::gstrain

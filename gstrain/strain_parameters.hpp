@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "gstrain/strain_line_table.hpp"
+#include "shell/progress.hpp"
 #include "shell/spectrum_trace.hpp"
 
 namespace epr::gstrain {
@@ -46,11 +47,8 @@ constexpr std::array<StrainComponent, kSpeciesCount> defaultSpecies() {
 }
 
 // Where a computation reports how far it has come: first the range of the positions it will
-// report, then one position after every row of the orientation grid. Either may be empty.
-struct ProgressReport {
-    std::function<void(int first, int last)> setRange;
-    std::function<void(int position)> setPosition;
-};
+// report, then one position (stage 0) after every row of the orientation grid.
+using ProgressReport = Progress;
 
 // Marlinth's parameter record, owned by the program for its whole run. Large (the working
 // storage of the g-space grid lives in it, so that nothing is allocated per computation).

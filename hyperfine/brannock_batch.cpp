@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "eprsim/dialog_batch.hpp"
+#include "batch/dialog_batch.hpp"
 #include "hyperfine/brannock_dialog.hpp"
 #include "hyperfine/brannock_resources.hpp"
 #include "hyperfine/hyperfine_kernel.hpp"
@@ -152,25 +152,26 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
 
     BrannockDialog dialog;
     const auto& resources = brannockResources();
-    batch::runThroughDialog(resources, dialog, pictures, [&](platform::DialogHost& host) {
-        Record& record = dialog.parameters();
-        for (const auto& assignment : assignments) {
-            if (!isNaturalAbundance(assignment.name)) {
-                batch::typeAssignment(host, resources, "brannock", assignment);
-                continue;
+    batch::runThroughDialog(
+        resources, dialog, pictures, [&](platform::DialogHost& host, platform::UserInput&) {
+            Record& record = dialog.parameters();
+            for (const auto& assignment : assignments) {
+                if (!isNaturalAbundance(assignment.name)) {
+                    batch::typeAssignment(host, resources, "brannock", assignment);
+                    continue;
+                }
+                const int id = *resources.controlForField(assignment.name);
+                const std::size_t k = id == kNaturalAbundanceBox1 ? 0 : 1;
+                const int wanted = batch::switchValue(assignment.name, assignment.value);
+                if (record.components[k].naturalAbundance != wanted) {
+                    host.setChecked(id, wanted != 0);
+                    dialog.command(host, id, platform::Notification::clicked);
+                }
             }
-            const int id = *resources.controlForField(assignment.name);
-            const std::size_t k = id == kNaturalAbundanceBox1 ? 0 : 1;
-            const int wanted = batch::switchValue(assignment.name, assignment.value);
-            if (record.components[k].naturalAbundance != wanted) {
-                host.setChecked(id, wanted != 0);
-                dialog.command(host, id, platform::Notification::clicked);
-            }
-        }
-        batch::loadComputeAndStore(out, "brannock", host, dialog, kComputeCommand, options,
-                                   record.experimentalTrace, record.simulatedTrace,
-                                   record.sweep.pointCount);
-    });
+            batch::loadComputeAndStore(out, "brannock", host, dialog, kComputeCommand, options,
+                                       record.experimentalTrace, record.simulatedTrace,
+                                       record.sweep.pointCount);
+        });
     batch::reportPictures(out, "brannock", pictures);
     return 0;
 }

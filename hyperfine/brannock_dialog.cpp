@@ -246,9 +246,11 @@ void BrannockDialog::updateSpectrumWithProgress(platform::DialogHost& host) {
         host.setProgressRange(bar, 1, rows);
         host.setProgressPosition(bar, 1);
     }
-    updateSpectrum(
-        p, [&host](int row) { host.setProgressPosition(kProgressBar1, row); },
-        [&host](int row) { host.setProgressPosition(kProgressBar2, row); });
+    Progress progress;
+    progress.reach = [&host](int component, int row) {
+        host.setProgressPosition(component == 0 ? kProgressBar1 : kProgressBar2, row);
+    };
+    updateSpectrum(p, progress);
     host.requestRepaint();
 }
 

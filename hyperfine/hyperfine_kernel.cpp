@@ -21,9 +21,9 @@ int lineCount(float spin) {
     return static_cast<int>(2.0f * spin + 1.0f);
 }
 
-void addPass(BrannockParameters& p, const ComponentParameters& c, const IsotopePass& pass,
-             const LigandPattern& pattern, const GaussianLineAdder& adder,
-             const ProgressReport& report) {
+Completion addPass(BrannockParameters& p, const ComponentParameters& c, const IsotopePass& pass,
+                   const LigandPattern& pattern, const GaussianLineAdder& adder, int stage,
+                   const Progress& progress) {
     const PassTerms terms = passTerms(c, pass, p.sweep.frequency);
     const int extraLines = lineCount(c.extraSpin);
     // The grid runs on single-precision counters: u = cos(theta) from 1 down by du (0 is never
@@ -46,10 +46,12 @@ void addPass(BrannockParameters& p, const ComponentParameters& c, const IsotopeP
             phi -= dphi;
         }
         u -= du;
-        if (report) {
-            report(row);
+        progress.report(stage, row);
+        if (progress.stopRequested()) {
+            return Completion::cancelled;
         }
     }
+    return Completion::finished;
 }
 
 bool allFinite(std::span<const float> values) {
@@ -63,12 +65,12 @@ bool hasUsableSpins(const ComponentParameters& c) {
            c.ligandCount >= 0 && c.ligandCount <= kMaxLigandCount;
 }
 
-void simulateComponent(BrannockParameters& p, int componentNumber, const ProgressReport& report) {
+Completion simulateComponent(BrannockParameters& p, int componentNumber, const Progress& progress) {
     const ComponentParameters& c = p.components[componentNumber == 2 ? 1 : 0];
     const std::span<float> trace = p.componentTrace.first(usablePointCount(p.sweep));
     std::fill(trace.begin(), trace.end(), 0.0f);
     if (!isUsableSweep(p.sweep) || p.thetaSteps < 1 || !hasUsableSpins(c)) {
-        return;
+        return Completion::finished;
     }
     buildLineShapeTable(p.lineShape, kTableReach);
     const LigandPattern pattern =
@@ -76,28 +78,38 @@ void simulateComponent(BrannockParameters& p, int componentNumber, const Progres
     const GaussianLineAdder adder(p.lineShape, trace, p.sweep, 0);
     const IsotopePasses passes = isotopePasses(c);
     for (const IsotopePass& pass : passes.all()) {
-        addPass(p, c, pass, pattern, adder, report);
+        if (addPass(p, c, pass, pattern, adder, componentNumber - 1, progress) ==
+            Completion::cancelled) {
+            std::fill(trace.begin(), trace.end(), 0.0f);
+            return Completion::cancelled;
+        }
     }
     differentiateTrace(trace, DerivativeForm::first);
     // Extreme but finite input can still overflow a sum; a trace is never left holding it.
     if (!allFinite(trace)) {
         std::fill(trace.begin(), trace.end(), 0.0f);
     }
+    return Completion::finished;
 }
 
-void updateSpectrum(BrannockParameters& p, const ProgressReport& reportComponent1,
-                    const ProgressReport& reportComponent2) {
+Completion updateSpectrum(BrannockParameters& p, const Progress& progress) {
     const int n = usablePointCount(p.sweep);
     const std::span<float> sum = p.simulatedTrace.first(n);
     const std::span<const float> component = p.componentTrace.first(n);
     std::fill(sum.begin(), sum.end(), 0.0f);
 
-    simulateComponent(p, 1, reportComponent1);
+    p.simulatedTrace.amplitude = 0.0f;
+    if (simulateComponent(p, 1, progress) == Completion::cancelled) {
+        return Completion::cancelled;
+    }
     std::copy(component.begin(), component.end(), sum.begin());
     // Component 1 always enters with weight 1; component 2 only when its intensity is not 0.
     const float intensity = p.components[1].relativeIntensity;
     if (intensity != 0.0f) {
-        simulateComponent(p, 2, reportComponent2);
+        if (simulateComponent(p, 2, progress) == Completion::cancelled) {
+            std::fill(sum.begin(), sum.end(), 0.0f);
+            return Completion::cancelled;
+        }
         for (std::size_t i = 0; i < sum.size(); ++i) {
             sum[i] += intensity * component[i];
         }
@@ -106,6 +118,7 @@ void updateSpectrum(BrannockParameters& p, const ProgressReport& reportComponent
         std::fill(sum.begin(), sum.end(), 0.0f);
     }
     p.simulatedTrace.amplitude = normaliseTrace(sum);
+    return Completion::finished;
 }
 
 }  // namespace epr::hyperfine

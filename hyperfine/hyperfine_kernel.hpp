@@ -1,14 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include "hyperfine/brannock_parameters.hpp"
+#include "shell/progress.hpp"
 
 namespace epr::hyperfine {
-
-// Told the number of the cos(theta) row just finished, 1 ... thetaSteps, in every isotope pass.
-// A dialog sets its progress bar with it; an empty report is allowed.
-using ProgressReport = std::function<void(int progressRow)>;
 
 // pi / 2: the first phi of a pass and the phi range.
 inline constexpr float kQuarterTurn = 1.570796f;
@@ -18,13 +13,14 @@ inline constexpr float kQuarterTurn = 1.570796f;
 bool hasUsableSpins(const ComponentParameters& component);
 
 // Fills points 1 ... pointCount of componentTrace with the first-derivative powder spectrum of
-// component 1 or 2 (not normalised).
-void simulateComponent(BrannockParameters& parameters, int componentNumber,
-                       const ProgressReport& report = {});
+// component 1 or 2 (not normalised). After each cos(theta) row of every isotope pass it reports
+// the row, 1 ... thetaSteps, as stage componentNumber - 1. Cancelled, the trace is left flat.
+Completion simulateComponent(BrannockParameters& parameters, int componentNumber,
+                             const Progress& progress = {});
 
 // simulatedTrace = component 1 + relativeIntensity x component 2 (computed only when that
 // intensity is not 0), normalised to unit peak-to-peak; its amplitude is the former one.
-void updateSpectrum(BrannockParameters& parameters, const ProgressReport& reportComponent1 = {},
-                    const ProgressReport& reportComponent2 = {});
+// Cancelled, simulatedTrace is left flat with amplitude 0.
+Completion updateSpectrum(BrannockParameters& parameters, const Progress& progress = {});
 
 }  // namespace epr::hyperfine

@@ -11,6 +11,7 @@
 #include "platform/dialog_procedure.hpp"
 #include "platform/host.hpp"
 #include "platform/resources.hpp"
+#include "platform/user_input.hpp"
 
 namespace epr::platform {
 
@@ -22,8 +23,9 @@ struct PictureRequest {
     bool any() const { return plot.has_value() || screenshot.has_value(); }
 };
 
-// What the batch does to the program once it runs: typing, pressing, loading.
-using Scenario = std::function<void(DialogHost&)>;
+// What the batch does to the program once it runs: typing, pressing, loading, as a person
+// would through `input`.
+using Scenario = std::function<void(DialogHost& host, UserInput& input)>;
 
 // Starts the program window offscreen with `procedure`, runs `scenario` on it and writes the
 // requested PNG files. Returns nothing on success, else a one-line reason. The scenario's

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "shell/frame.hpp"
+#include "platform/frame_rules.hpp"
 
 namespace epr::platform {
 

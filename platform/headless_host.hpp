@@ -16,6 +16,7 @@
 #include "platform/dialog_units.hpp"
 #include "platform/host.hpp"
 #include "platform/resources.hpp"
+#include "platform/user_input.hpp"
 
 namespace epr::platform {
 
@@ -61,7 +62,7 @@ struct HeadlessOptions {
     std::optional<int> mainClientHeight;
 };
 
-class HeadlessHost final : public DialogHost {
+class HeadlessHost final : public DialogHost, public UserInput {
   public:
     explicit HeadlessHost(const ProgramResources& resources, HeadlessOptions options = {});
 
@@ -70,19 +71,18 @@ class HeadlessHost final : public DialogHost {
 
     // What a user does. Hidden or disabled controls take no input; after the program has ended
     // nothing has an effect.
-    void type(int id, std::string_view text);  // replaces an edit's text
-    bool click(int id);                        // button, check box (flips) or radio button (checks)
-    void stepUpDown(int id, int delta);        // arrow clicks: position moves within its range
-    void moveTrackBar(int id, int position);
+    void type(int id, std::string_view text) override;
+    bool click(int id) override;
+    void stepUpDown(int id, int delta) override;
+    void moveTrackBar(int id, int position) override;
     // "Enter" (the default button, else command 1), "Escape" (command 2) or an accelerator key.
-    void pressKey(std::string_view key);
+    void pressKey(std::string_view key) override;
     void closeDialog();  // the dialog's close box
-    void menuCommand(int command);
+    void menuCommand(int command) override;
     void closeMainWindow();
 
-    // The next file dialog is answered with this name, or cancelled with nothing. Without a
-    // queued answer a dialog is cancelled.
-    void queueFileAnswer(std::optional<std::string> name);
+    // Without a queued answer a file dialog is cancelled.
+    void queueFileAnswer(std::optional<std::string> name) override;
 
     // Paints the main window now, as after a repaint request, and returns the drawing calls.
     std::vector<CanvasCall> paint();

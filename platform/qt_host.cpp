@@ -29,10 +29,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
+#include <filesystem>
 
+#include "platform/frame_rules.hpp"
 #include "platform/qt_canvas.hpp"
 #include "platform/qt_tone.hpp"
-#include "shell/frame.hpp"
 
 namespace epr::platform {
 
@@ -169,6 +171,16 @@ struct QtHost::Impl {
     BaseUnits base;
     QFont font;
     bool finished = false;
+    std::deque<std::optional<std::string>> fileAnswers;
+    void chooseMenuCommand(int command) {
+        if (!finished && mainWindowCommand(command) == FrameAction::closeMainWindow) {
+            main->close();
+        }
+    }
+    bool takesInput(int id) const {
+        const Control* c = find(id);
+        return live() && c != nullptr && !c->widget->isHidden() && c->widget->isEnabled();
+    }
 };
 
 namespace {
@@ -278,11 +290,8 @@ void QtHost::Impl::build() {
             QAction* action = menu->addAction(QString::fromStdString(entry.text));
             action->setEnabled(!entry.grayed);
             const int command = entry.command;
-            QObject::connect(action, &QAction::triggered, main.get(), [this, command] {
-                if (!finished && mainWindowCommand(command) == FrameAction::closeMainWindow) {
-                    main->close();
-                }
-            });
+            QObject::connect(action, &QAction::triggered, main.get(),
+                             [this, command] { chooseMenuCommand(command); });
         }
     }
     // The accelerators reach the frame from either window; none of their commands acts.
@@ -814,7 +823,14 @@ void QtHost::tone(int frequencyHz, int durationMs) {
 
 std::optional<std::string> QtHost::chooseFile(FileDialogKind kind, FileDialogSettings& settings) {
     std::optional<std::string> chosen;
-    if (impl_->options.fileChooser) {
+    if (!impl_->fileAnswers.empty()) {
+        chosen = std::move(impl_->fileAnswers.front());
+        impl_->fileAnswers.pop_front();
+        if (chosen && kind == FileDialogKind::save && !settings.defaultExtension.empty() &&
+            !std::filesystem::path(*chosen).has_extension()) {
+            *chosen += "." + settings.defaultExtension;
+        }
+    } else if (impl_->options.fileChooser) {
         chosen = impl_->options.fileChooser(kind, settings, impl_->main.get());
     } else {
         QFileDialog dialog(impl_->main.get());
@@ -902,6 +918,64 @@ void QtHost::showAboutBox() {
     } else {
         box.exec();
     }
+}
+
+void QtHost::type(int id, std::string_view text) {
+    if (!impl_->takesInput(id)) {
+        return;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(impl_->find(id)->widget);
+    if (edit != nullptr && !edit->isReadOnly()) {
+        setText(id, text);
+    }
+}
+
+bool QtHost::click(int id) {
+    if (!impl_->takesInput(id)) {
+        return false;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(impl_->find(id)->widget);
+    if (button == nullptr) {
+        return false;
+    }
+    button->click();
+    return true;
+}
+
+void QtHost::stepUpDown(int id, int delta) {
+    if (impl_->takesInput(id)) {
+        impl_->stepUpDown(id, delta);
+    }
+}
+
+void QtHost::moveTrackBar(int id, int position) {
+    if (!impl_->takesInput(id)) {
+        return;
+    }
+    if (auto* slider = qobject_cast<QSlider*>(impl_->find(id)->widget)) {
+        slider->setValue(position);
+    }
+}
+
+void QtHost::pressKey(std::string_view key) {
+    if (!impl_->live()) {
+        return;
+    }
+    if (key == "Enter") {
+        impl_->sendDefaultCommand();
+    } else if (key == "Escape") {
+        impl_->send(kQuitCommand, Notification::clicked);
+    } else if (const int command = acceleratorCommand(impl_->resources, key); command != 0) {
+        impl_->chooseMenuCommand(command);
+    }
+}
+
+void QtHost::menuCommand(int command) {
+    impl_->chooseMenuCommand(command);
+}
+
+void QtHost::queueFileAnswer(std::optional<std::string> name) {
+    impl_->fileAnswers.push_back(std::move(name));
 }
 
 void QtHost::quit() {

@@ -14,6 +14,7 @@
 #include "platform/dialog_units.hpp"
 #include "platform/host.hpp"
 #include "platform/resources.hpp"
+#include "platform/user_input.hpp"
 
 class QImage;
 class QWidget;
@@ -33,7 +34,7 @@ struct QtHostOptions {
     std::function<void()> onEnd;
 };
 
-class QtHost final : public DialogHost {
+class QtHost final : public DialogHost, public UserInput {
   public:
     explicit QtHost(const ProgramResources& resources, QtHostOptions options = {});
     ~QtHost() override;
@@ -54,6 +55,16 @@ class QtHost final : public DialogHost {
     QImage plotImage();
     // The whole screen: the main window with the parameter dialog over it.
     QImage screenImage();
+
+    // UserInput: a person's actions, as the widgets would receive them.
+    void type(int id, std::string_view text) override;
+    bool click(int id) override;
+    void stepUpDown(int id, int delta) override;
+    void moveTrackBar(int id, int position) override;
+    void pressKey(std::string_view key) override;
+    void menuCommand(int command) override;
+    // Answers the next file dialog without showing it.
+    void queueFileAnswer(std::optional<std::string> name) override;
 
     // DialogHost
     std::string text(int id) const override;

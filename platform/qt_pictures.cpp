@@ -55,7 +55,7 @@ std::optional<std::string> renderPictures(const ProgramResources& resources,
     QtHost host(resources, options);
     host.start(procedure);
     QCoreApplication::processEvents();
-    scenario(host);
+    scenario(host, host);
     QCoreApplication::processEvents();
 
     if (request.plot) {

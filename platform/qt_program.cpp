@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/frame_rules.hpp"
 #include "platform/qt_host.hpp"
-#include "shell/frame.hpp"
 
 namespace epr::platform {
 

@@ -70,6 +70,9 @@ struct ControlTemplate {
     std::string_view fieldName = {};
     // Up-down only: the id of its buddy edit; 0 takes the control before it in the template.
     int buddy = 0;
+    // What the captions beside the control call it ("g-value Z"), for listings of the fields;
+    // empty where no caption stands beside it.
+    std::string_view label = {};
 
     bool has(StyleFlags flags) const { return (styles & flags) == flags; }
 };

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "eprsim/dialog_batch.hpp"
+#include "batch/dialog_batch.hpp"
 #include "rhombic/pellion_dialog.hpp"
 #include "rhombic/pellion_resources.hpp"
 #include "rhombic/powder_kernel.hpp"
@@ -62,15 +62,17 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
         batch::parseDialogArguments<Record>("pellion", parameters(), arguments);
 
     PellionDialog dialog;
-    batch::runThroughDialog(pellionResources(), dialog, pictures, [&](platform::DialogHost& host) {
-        for (const auto& assignment : assignments) {
-            batch::typeAssignment(host, pellionResources(), "pellion", assignment);
-        }
-        Record& record = dialog.parameters();
-        batch::loadComputeAndStore(out, "pellion", host, dialog, kComputeCommand, options,
-                                   record.experimentalTrace, record.simulatedTrace,
-                                   record.sweep.pointCount);
-    });
+    batch::runThroughDialog(
+        pellionResources(), dialog, pictures,
+        [&](platform::DialogHost& host, platform::UserInput&) {
+            for (const auto& assignment : assignments) {
+                batch::typeAssignment(host, pellionResources(), "pellion", assignment);
+            }
+            Record& record = dialog.parameters();
+            batch::loadComputeAndStore(out, "pellion", host, dialog, kComputeCommand, options,
+                                       record.experimentalTrace, record.simulatedTrace,
+                                       record.sweep.pointCount);
+        });
     batch::reportPictures(out, "pellion", pictures);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "rhombic/pellion_dialog.hpp"
 
+#include <cstdlib>
+
 #include "rhombic/pellion_resources.hpp"
 #include "shell/dialog_fields.hpp"
 #include "shell/file_commands.hpp"
@@ -31,6 +33,10 @@ constexpr RealField kRealFields[] = {
 constexpr int kCountWidth = 4;
 
 }  // namespace
+
+void endProcessOnAbort() {
+    std::exit(0);
+}
 
 PellionDialog::PellionDialog(AbortHandler onAbort)
     : parameters_(std::make_unique<PowderParameters>()), onAbort_(onAbort) {}
@@ -79,10 +85,16 @@ bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notifi
         case kPhiStepsEdit:
             readIntFieldInto(host, id, p.phiSteps);
             return false;
-        case kComputeCommand:
-            simulateRhombicPowder(p, onAbort_);
+        case kComputeCommand: {
+            Progress progress;
+            progress.cancelled = [&p] { return p.abortRequested == -1; };
+            if (simulateRhombicPowder(p, progress) == Completion::cancelled) {
+                onAbort_();
+                return true;
+            }
             host.requestRepaint();
             return true;
+        }
         case kAbort:
             p.abortRequested = -1;
             return false;

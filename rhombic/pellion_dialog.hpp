@@ -11,10 +11,13 @@ namespace epr::rhombic {
 
 // Pellion's dialog procedure: owns the parameter record, reads every field on its own
 // notifications, runs the powder simulation on command 1 and paints both traces.
+// What the dialog does when a simulation stops on the abort flag: by default the process ends at
+// once with status 0, as the abort command has always done.
+using AbortHandler = void (*)();
+[[noreturn]] void endProcessOnAbort();
+
 class PellionDialog final : public platform::DialogProcedure {
   public:
-    // `onAbort` is what a simulation does when it meets the abort flag (by default the process
-    // ends with 0).
     explicit PellionDialog(AbortHandler onAbort = endProcessOnAbort);
 
     void init(platform::DialogHost& host) override;

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace epr::rhombic {
 
-void endProcessOnAbort() {
-    std::exit(0);
-}
-
-void simulateRhombicPowder(PowderParameters& p, AbortHandler onAbort) {
+Completion simulateRhombicPowder(PowderParameters& p, const Progress& progress) {
     constexpr int kEndMargin = 3;
     buildLineShapeTable(p.lineShape, kTableReach);
     const int n = usablePointCount(p.sweep);
@@ -18,7 +13,7 @@ void simulateRhombicPowder(PowderParameters& p, AbortHandler onAbort) {
     std::fill(trace.begin(), trace.end(), 0.0f);
     p.simulatedTrace.amplitude = 0.0f;
     if (!isUsableSweep(p.sweep)) {
-        return;
+        return Completion::finished;
     }
 
     const double k = static_cast<double>(kResonanceConstant * p.sweep.frequency);
@@ -56,9 +51,9 @@ void simulateRhombicPowder(PowderParameters& p, AbortHandler onAbort) {
                 if (field >= p.sweep.fieldMin && field <= p.sweep.fieldMax) {
                     addGaussianLine(p.lineShape, trace, field, static_cast<float>(width),
                                     static_cast<float>(weight), p.sweep, kEndMargin);
-                    if (p.abortRequested == -1) {
-                        onAbort();
-                        return;
+                    if (progress.stopRequested()) {
+                        std::fill(trace.begin(), trace.end(), 0.0f);
+                        return Completion::cancelled;
                     }
                 }
                 phi -= dphi;
@@ -73,6 +68,7 @@ void simulateRhombicPowder(PowderParameters& p, AbortHandler onAbort) {
         std::fill(trace.begin(), trace.end(), 0.0f);
     }
     p.simulatedTrace.amplitude = normaliseTrace(trace);
+    return Completion::finished;
 }
 
 }  // namespace epr::rhombic

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/line_shape.hpp"
+#include "shell/progress.hpp"
 #include "shell/spectrum_trace.hpp"
 
 namespace epr::rhombic {
@@ -26,12 +27,8 @@ struct PowderParameters {
 // pi / 2 as the grid holds it.
 inline constexpr float kQuarterTurn = 1.570796f;
 
-// What happens when a line is added while abortRequested is set: by default the process ends
-// at once with status 0. A handler that returns makes the computation stop and return.
-using AbortHandler = void (*)();
-[[noreturn]] void endProcessOnAbort();
-
-// Fills simulatedTrace with the normalised first-derivative powder spectrum.
-void simulateRhombicPowder(PowderParameters& parameters, AbortHandler onAbort = endProcessOnAbort);
+// Fills simulatedTrace with the normalised first-derivative powder spectrum. Whether to stop is
+// asked after every line added; a stopped computation leaves the trace flat with amplitude 0.
+Completion simulateRhombicPowder(PowderParameters& parameters, const Progress& progress = {});
 
 }  // namespace epr::rhombic

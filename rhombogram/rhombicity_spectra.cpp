@@ -71,7 +71,7 @@ float foldRhombicity(float r) {
     return r > kMaxRhombicity ? kMaxRhombicity - std::fmod(r, kMaxRhombicity) : r;
 }
 
-void distributedSpectrum(QuellaryState& state, const ProgressReport& progress) {
+Completion distributedSpectrum(QuellaryState& state, const Progress& progress) {
     const float lambda0 = state.rhombicity;
     const int half = (distributionStepCount(state.distributionSteps) - 1) / 2;
     const int steps = 2 * half + 1;
@@ -104,14 +104,20 @@ void distributedSpectrum(QuellaryState& state, const ProgressReport& progress) {
                 }
             }
         }
-        if (progress) {
-            progress(k);
+        progress.report(0, k);
+        if (progress.stopRequested()) {
+            std::fill(state.simulatedTrace.values.begin(), state.simulatedTrace.values.end(), 0.0f);
+            state.simulatedTrace.amplitude = 0.0f;
+            state.amplitude = 0.0f;
+            updateEffectiveGValues(state);
+            return Completion::cancelled;
         }
         x += 1.0f;
     }
     storeNormalised(state.simulatedTrace, state.distributedSum, state.blowUp);
     state.amplitude = state.simulatedTrace.amplitude;
     updateEffectiveGValues(state);
+    return Completion::finished;
 }
 
 }  // namespace epr::rhombogram

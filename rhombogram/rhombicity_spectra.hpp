@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include "rhombogram/doublet_powder.hpp"
 #include "rhombogram/quellary_state.hpp"
+#include "shell/progress.hpp"
 
 namespace epr::rhombogram {
 
@@ -25,12 +25,10 @@ void sumSpectrum(QuellaryState& state, const AzimuthGrid& azimuths);
 // E/D above 1/3 folded back below it: 1/3 - (r modulo 1/3).
 float foldRhombicity(float r);
 
-// Called with the step number k = 1 ... M after each distribution step.
-using ProgressReport = std::function<void(int)>;
-
 // Sum spectra for a Gaussian distribution of E/D around the record's E/D, weighted and added in
 // distributedSum; its peak-to-peak goes to `amplitude` and the sum, normalised to blowUp, to
-// simulatedTrace. Ends with doubletGValues recomputed for the record's own E/D.
-void distributedSpectrum(QuellaryState& state, const ProgressReport& progress = {});
+// simulatedTrace. Reports the step number k = 1 ... M (stage 0) after each distribution step.
+// Ends with doubletGValues recomputed for the record's own E/D; cancelled, with a flat trace.
+Completion distributedSpectrum(QuellaryState& state, const Progress& progress = {});
 
 }  // namespace epr::rhombogram

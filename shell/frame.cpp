@@ -2,56 +2,6 @@
 
 namespace epr {
 
-std::vector<MenuColumn> buildMenu(platform::MenuShape shape, std::string_view programName) {
-    const MenuEntry separator{"", 0, false, true};
-    const MenuEntry exit{"E&xit", kExitCommand, false, false};
-    switch (shape) {
-        case platform::MenuShape::minimal:
-            return {{"&File", {exit}}};
-        case platform::MenuShape::brief:
-            return {{"&File", {separator, exit}}};
-        case platform::MenuShape::full:
-            break;
-    }
-    return {
-        {"&File",
-         {{"&New", 30002, false, false},
-          {"&Open...", 30003, true, false},
-          {"&Save", 30004, true, false},
-          {"Save &As...", 30005, true, false},
-          separator,
-          {"&Print...", 30006, true, false},
-          {"P&rint Setup...", 30007, true, false},
-          separator,
-          exit}},
-        {"&Edit",
-         {{"&Undo\tCtrl+Z", 30008, true, false},
-          separator,
-          {"Cu&t\tCtrl+X", 30009, true, false},
-          {"&Copy\tCtrl+C", 30010, true, false},
-          {"&Paste\tCtrl+V", 30011, true, false}}},
-        {"&Help",
-         {{"&Contents", kHelpContentsCommand, false, false},
-          {"&Search for Help On...", 30013, false, false},
-          {"&How to Use Help", 30014, false, false},
-          separator,
-          {"&About " + std::string(programName) + "...", kAboutMenuCommand, false, false}}},
-    };
-}
-
-int acceleratorCommand(const platform::ProgramResources& resources, std::string_view key) {
-    for (const auto& accelerator : resources.accelerators) {
-        if (accelerator.key == key) {
-            return accelerator.command;
-        }
-    }
-    return 0;
-}
-
-FrameAction mainWindowCommand(int command) {
-    return command == kExitCommand ? FrameAction::closeMainWindow : FrameAction::none;
-}
-
 bool handleSharedCommand(platform::DialogHost& host, int id) {
     if (id == kQuitCommand) {
         host.quit();
@@ -63,33 +13,6 @@ bool handleSharedCommand(platform::DialogHost& host, int id) {
         return true;
     }
     return false;
-}
-
-std::string aboutLabelText(const platform::ProgramResources& resources, std::string_view text) {
-    for (const auto& entry : resources.versionBlock) {
-        if (entry.key == text) {
-            return std::string(entry.value);
-        }
-    }
-    return std::string(text);
-}
-
-ScreenPoint centerOnOwner(ScreenRect window, ScreenRect owner, platform::ScreenSize screen) {
-    const int width = window.right - window.left;
-    const int height = window.bottom - window.top;
-    ScreenPoint p{owner.left + ((owner.right - owner.left) - width) / 2,
-                  owner.top + ((owner.bottom - owner.top) - height) / 2};
-    if (p.x < 0) {
-        p.x = 0;
-    } else if (p.x + width > screen.width) {
-        p.x = screen.width - width;
-    }
-    if (p.y < 0) {
-        p.y = 0;
-    } else if (p.y + height > screen.height) {
-        p.y = screen.height - height;
-    }
-    return p;
 }
 
 }  // namespace epr

@@ -118,6 +118,8 @@ SpectrumRefusal acceptExperimentalSpectrum(const SpectrumReading& reading, Spect
     const std::size_t n = std::min<std::size_t>(reading.values.size(), kTraceCapacity);
     pointCount = static_cast<int>(n);
     std::copy_n(reading.values.begin(), n, trace.values.begin());
+    // A shorter file leaves nothing of an earlier, longer one behind it.
+    std::fill(trace.values.begin() + static_cast<std::ptrdiff_t>(n), trace.values.end(), 0.0f);
     const float offset = trace.values[0];
     for (std::size_t i = 1; i < n; ++i) {
         trace.values[i] -= offset;

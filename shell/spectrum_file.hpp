@@ -46,8 +46,9 @@ enum class SpectrumRefusal {
 std::string_view describe(SpectrumRefusal refusal);
 
 // Accepts a reading by the rules of the experimental spectrum: at most `capacity` values, the
-// first value subtracted from all, then normalised to unit peak-to-peak. On success the trace,
-// its amplitude and pointCount are replaced; on refusal nothing changes.
+// first value subtracted from all, then normalised to unit peak-to-peak. On success the trace
+// (its points beyond the values set to 0), its amplitude and pointCount are replaced; on refusal
+// nothing changes.
 SpectrumRefusal acceptExperimentalSpectrum(const SpectrumReading& reading, SpectrumTrace& trace,
                                            int& pointCount);
 

@@ -42,9 +42,10 @@ void BM_UpdateSpectrumCopperWithLigands(benchmark::State& state) {
     const auto p = std::make_unique<BrannockParameters>();
     copperCase(*p);
     int rows = 0;
-    const ProgressReport report = [&rows](int row) { rows = row; };
+    Progress progress;
+    progress.reach = [&rows](int, int row) { rows = row; };
     for (auto _ : state) {
-        updateSpectrum(*p, report, report);
+        updateSpectrum(*p, progress);
         benchmark::DoNotOptimize(p->simulatedTrace.values.data());
     }
     benchmark::DoNotOptimize(rows);

@@ -436,8 +436,10 @@ struct ProgressLog {
     std::vector<std::pair<int, int>> ranges;
     std::vector<int> positions;
     ProgressReport report() {
-        return {[this](int first, int last) { ranges.emplace_back(first, last); },
-                [this](int position) { positions.push_back(position); }};
+        ProgressReport progress;
+        progress.setRange = [this](int first, int last) { ranges.emplace_back(first, last); };
+        progress.reach = [this](int, int position) { positions.push_back(position); };
+        return progress;
     }
 };
 

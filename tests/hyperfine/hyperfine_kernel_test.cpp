@@ -141,9 +141,11 @@ TEST(BrannockKernel, ProgressIsReportedPerRowAndComponentTwoOnlyWhenItCounts) {
     p->phiSteps = 3;
     std::vector<int> rows1;
     std::vector<int> rows2;
-    const auto record1 = [&](int row) { rows1.push_back(row); };
-    const auto record2 = [&](int row) { rows2.push_back(row); };
-    updateSpectrum(*p, record1, record2);
+    Progress progress;
+    progress.reach = [&](int component, int row) {
+        (component == 0 ? rows1 : rows2).push_back(row);
+    };
+    updateSpectrum(*p, progress);
     std::vector<int> expected(12);
     std::iota(expected.begin(), expected.end(), 1);
     EXPECT_EQ(rows1, expected);
@@ -154,10 +156,27 @@ TEST(BrannockKernel, ProgressIsReportedPerRowAndComponentTwoOnlyWhenItCounts) {
     p->components[1].relativeIntensity = 0.5f;
     p->components[1].metalSpin = 1.5f;
     p->components[1].naturalAbundance = -1;
-    updateSpectrum(*p, record1, record2);
+    updateSpectrum(*p, progress);
     EXPECT_EQ(rows1, expected);
     expected.insert(expected.end(), expected.begin(), expected.end());
     EXPECT_EQ(rows2, expected);
+}
+
+TEST(BrannockKernel, CancelledComputationStopsAtTheNextRowWithAFlatTrace) {
+    auto p = defaults();
+    p->thetaSteps = 12;
+    updateSpectrum(*p);
+    ASSERT_GT(p->simulatedTrace.amplitude, 0.0f);
+    int rows = 0;
+    Progress progress;
+    progress.reach = [&](int, int) { ++rows; };
+    progress.cancelled = [&] { return rows >= 3; };
+    EXPECT_EQ(updateSpectrum(*p, progress), Completion::cancelled);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(p->simulatedTrace.amplitude, 0.0f);
+    for (const float v : p->simulatedTrace.values) {
+        ASSERT_EQ(v, 0.0f);
+    }
 }
 
 TEST(BrannockKernel, SecondComponentEntersWithItsRelativeIntensity) {

@@ -104,6 +104,18 @@ TEST_F(PellionFixture, AbortButtonIsHiddenItsCommandEndsTheNextSimulation) {
     EXPECT_EQ(testing::abortsSeen, 1);
 }
 
+TEST(PellionDialogDeathTest, WithoutAHandlerTheAbortedSimulationEndsTheProcessWithZero) {
+    EXPECT_EXIT(
+        {
+            platform::HeadlessHost host(pellionResources());
+            PellionDialog dialog;
+            host.start(dialog);
+            dialog.command(host, kAbort, platform::Notification::clicked);
+            host.click(kComputeCommand);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(PellionFixture, InfoShowsTheAboutBoxFromTheVersionBlockThenRepaints) {
     host.click(kInfoCommand);
     EXPECT_EQ(host.aboutBoxesShown(), 1);

@@ -205,13 +205,19 @@ TEST(RhombicPowder, FewerPointsFillOnlyThoseAcrossTheSameSweep) {
     EXPECT_EQ(p->simulatedTrace.point(501), 0.7f);
 }
 
-TEST(RhombicPowderDeathTest, AbortEndsTheProcessAtTheFirstLineInsideTheSweep) {
+TEST(RhombicPowder, StopsAtTheFirstLineInsideTheSweepWhenAskedToWithAFlatTrace) {
     auto p = defaults();
-    p->abortRequested = -1;
-    EXPECT_EXIT(simulateRhombicPowder(*p), ::testing::ExitedWithCode(0), "");
+    int asked = 0;
+    Progress progress;
+    progress.cancelled = [&asked] { return ++asked > 0; };
+    EXPECT_EQ(simulateRhombicPowder(*p, progress), Completion::cancelled);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(p->simulatedTrace.amplitude, 0.0f);
+    EXPECT_EQ(*std::max_element(p->simulatedTrace.values.begin(), p->simulatedTrace.values.end()),
+              0.0f);
 
     p->sweep = {100.0f, 200.0f, 9500.0f, 1024};  // nothing inside: completes normally
-    simulateRhombicPowder(*p);
+    EXPECT_EQ(simulateRhombicPowder(*p, progress), Completion::finished);
     EXPECT_EQ(p->simulatedTrace.amplitude, 0.0f);
 }
 

@@ -211,7 +211,9 @@ TEST(DistributedSpectrum, ThreeStepsWeighTheOuterStepsByTheGaussianAtItsReach) {
     state->distributionSteps = 3;
     setStandardDeviation(*state, 100);  // 10 %
     std::vector<int> reported;
-    distributedSpectrum(*state, [&](int k) { reported.push_back(k); });
+    Progress progress;
+    progress.reach = [&](int, int k) { reported.push_back(k); };
+    distributedSpectrum(*state, progress);
     EXPECT_EQ(reported, (std::vector<int>{1, 2, 3}));
 
     // h = 1, sdv = 0.365: relative shifts D = 10 -/+ 3.65, E = 2 +/- 0.73.
@@ -276,7 +278,9 @@ TEST(DistributedSpectrum, StepWhoseShiftCancelsDIsLeftOut) {
     ASSERT_TRUE(found);
     state->spreadPercent = spread;
     int steps = 0;
-    distributedSpectrum(*state, [&](int) { ++steps; });
+    Progress progress;
+    progress.reach = [&](int, int) { ++steps; };
+    distributedSpectrum(*state, progress);
     EXPECT_EQ(steps, 3);
 
     // x = 0 keeps E/D = 0.1; x = 1 gives |(1 - 10) / 20| = 0.45, folded to 0.2166...

@@ -116,6 +116,24 @@ TEST(ExperimentalSpectrum, OffsetRemovedThenNormalised) {
     EXPECT_EQ(pointCount, 5);
 }
 
+TEST(ExperimentalSpectrum, AShorterFileLeavesNoTailOfTheLongerOneBeforeIt) {
+    SpectrumTrace trace;
+    int pointCount = 1024;
+    std::string longer;
+    for (int i = 0; i < 600; ++i) {
+        longer += std::to_string(i % 7) + "\n";
+    }
+    ASSERT_EQ(acceptExperimentalSpectrum(readSpectrumText(longer), trace, pointCount),
+              SpectrumRefusal::none);
+    ASSERT_NE(trace.point(500), 0.0f);
+    ASSERT_EQ(acceptExperimentalSpectrum(readSpectrumText("1\n2\n4\n3\n"), trace, pointCount),
+              SpectrumRefusal::none);
+    EXPECT_EQ(pointCount, 4);
+    for (int i = 5; i <= kTraceCapacity; ++i) {
+        ASSERT_EQ(trace.point(i), 0.0f) << i;
+    }
+}
+
 class SpectrumFiles : public ::testing::Test {
   protected:
     epr::testing::ScratchFolder scratch;

@@ -1,4 +1,4 @@
-#include "eprsim/dialog_batch.hpp"
+#include "batch/dialog_batch.hpp"
 
 #include <charconv>
 
@@ -74,7 +74,7 @@ void runThroughDialog(const platform::ProgramResources& resources,
         options.screen = pictures.screen;
         platform::HeadlessHost host(resources, options);
         host.start(procedure);
-        scenario(host);
+        scenario(host, host);
         return;
     }
     if (const auto failure = platform::renderPictures(resources, procedure, scenario, pictures)) {

@@ -1,4 +1,4 @@
-#include "eprsim/batch.hpp"
+#include "batch/batch.hpp"
 
 #include <cmath>
 #include <iomanip>

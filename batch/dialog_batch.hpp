@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "eprsim/batch.hpp"
+#include "batch/batch.hpp"
 #include "platform/batch_pictures.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/host.hpp"

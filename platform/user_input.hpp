@@ -1,0 +1,32 @@
+#pragma once
+
+// The actions a person has on a program window. Both hosts take them, so that the batch
+// command, the tests and a person at the screen drive a program the same way.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace epr::platform {
+
+class UserInput {
+  public:
+    virtual ~UserInput() = default;
+
+    // Replaces an edit's text as typing does. Hidden, disabled or read-only edits take nothing.
+    virtual void type(int id, std::string_view text) = 0;
+    // A push button, check box (flips) or radio button (checks). False when the control takes
+    // no click.
+    virtual bool click(int id) = 0;
+    // Arrow clicks on an up-down: its position moves within its range.
+    virtual void stepUpDown(int id, int delta) = 0;
+    virtual void moveTrackBar(int id, int position) = 0;
+    // "Enter" (the default button), "Escape" (command 2) or an accelerator key ("F1").
+    virtual void pressKey(std::string_view key) = 0;
+    // A menu entry of the main window chosen by its command.
+    virtual void menuCommand(int command) = 0;
+    // The next file dialog is answered with this name, or cancelled with nothing.
+    virtual void queueFileAnswer(std::optional<std::string> name) = 0;
+};
+
+}  // namespace epr::platform
