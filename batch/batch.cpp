@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "batch/described_batch.hpp"
 #include "shell/field_text.hpp"
 #include "shell/spectrum_file.hpp"
 
@@ -78,6 +79,38 @@ std::string_view ArgumentCursor::valueOf(std::string_view option) {
         throw UsageError(std::string(program_) + ": " + std::string(option) + " needs a file name");
     }
     return next();
+}
+
+void unknownParameter(std::string_view program, std::string_view name) {
+    throw UsageError(std::string(program) + ": unknown parameter '" + std::string(name) +
+                     "' (see 'eprsim " + std::string(program) + " --help')");
+}
+
+void refusedValue(std::string_view name, std::string_view text, std::string_view reason) {
+    throw UsageError(
+        "bad value for " + std::string(name) + ": '" + std::string(text) + "'" +
+        (reason.empty() ? std::string(" is refused") : " (use " + std::string(reason) + ")"));
+}
+
+double numberFor(ParameterKind kind, std::string_view name, std::string_view text) {
+    const float value = realValue(name, text);
+    if (kind == ParameterKind::real) {
+        return value;
+    }
+    if (std::fabs(value) > 2.0e9f) {
+        throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) +
+                         "' is out of range");
+    }
+    if (value != std::trunc(value)) {
+        throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) +
+                         "' is not a whole number");
+    }
+    return value;
+}
+
+platform::ControlKind controlKind(const platform::ProgramResources& resources, int id) {
+    const auto* control = resources.control(id);
+    return control == nullptr ? platform::ControlKind::label : control->kind;
 }
 
 void unknownArgument(std::string_view program, std::string_view argument) {

@@ -54,30 +54,44 @@ bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
     return false;
 }
 
-void typeAssignment(platform::DialogHost& host, const platform::ProgramResources& resources,
-                    std::string_view program, const Assignment& assignment) {
-    const auto id = resources.controlForField(assignment.name);
-    if (!id) {
-        throw UsageError(std::string(program) + ": unknown parameter '" +
-                         std::string(assignment.name) + "' (see 'eprsim " + std::string(program) +
-                         " --help')");
+bool takeFieldsOption(std::string_view argument, bool& listFields) {
+    if (argument != "--fields") {
+        return false;
     }
-    host.setText(*id, assignment.value);
+    listFields = true;
+    return true;
+}
+
+void printFields(std::ostream& out, const platform::DialogHost& host,
+                 const platform::ProgramResources& resources) {
+    for (const auto& control : resources.dialog.controls) {
+        if (control.kind == platform::ControlKind::edit && control.id != platform::kStaticId &&
+            host.isVisible(control.id)) {
+            out << control.id << " \"" << control.label << "\" \"" << host.text(control.id)
+                << "\"\n";
+        }
+    }
 }
 
 void runThroughDialog(const platform::ProgramResources& resources,
                       platform::DialogProcedure& procedure,
-                      const platform::PictureRequest& pictures,
-                      const platform::Scenario& scenario) {
+                      const platform::PictureRequest& pictures, const platform::Scenario& scenario,
+                      std::ostream* fields) {
+    const platform::Scenario run = [&](platform::DialogHost& host, platform::UserInput& input) {
+        scenario(host, input);
+        if (fields != nullptr) {
+            printFields(*fields, host, resources);
+        }
+    };
     if (!pictures.any()) {
         platform::HeadlessOptions options;
         options.screen = pictures.screen;
         platform::HeadlessHost host(resources, options);
         host.start(procedure);
-        scenario(host, host);
+        run(host, host);
         return;
     }
-    if (const auto failure = platform::renderPictures(resources, procedure, scenario, pictures)) {
+    if (const auto failure = platform::renderPictures(resources, procedure, run, pictures)) {
         throw UsageError(*failure);
     }
 }

@@ -3,6 +3,7 @@
 // Running a program's batch through its dialog procedure: NAME=VALUE types VALUE into the
 // control whose field name is NAME, and the pictures show the program window.
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <span>
@@ -10,10 +11,12 @@
 #include <vector>
 
 #include "batch/batch.hpp"
+#include "batch/described_batch.hpp"
 #include "platform/batch_pictures.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/host.hpp"
 #include "platform/resources.hpp"
+#include "platform/user_input.hpp"
 
 namespace epr::batch {
 
@@ -21,6 +24,7 @@ inline constexpr OptionHelp kPictureOptions[] = {
     {"--plot FILE.png", "draw what the main window's plot shows into a PNG file"},
     {"--screenshot FILE.png", "draw the whole program window (dialog over the plot)"},
     {"--screen WxH", "screen size in pixels for the pictures (default 1280x1024)"},
+    {"--fields", "after the run, list every visible field: id, label and its text as shown"},
 };
 
 // Takes --plot, --screenshot or --screen with its value; false when `argument` is none of them.
@@ -28,33 +32,58 @@ bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
                        platform::PictureRequest& request);
 
 // The arguments of a program run through its dialog: assignments in their order (each checked
-// on a scratch record, so a bad value is an error before anything runs), the spectrum options
-// and the pictures.
+// by its parameter's description, so a bad value is an error before anything runs), the
+// spectrum options, the pictures and the field listing.
 struct DialogArguments {
-    std::vector<Assignment> assignments;
+    std::vector<CheckedAssignment> assignments;
     SpectrumOptions spectrum;
     platform::PictureRequest pictures;
+    bool listFields = false;
 };
+
+// A program's own options: takes `argument` (and its value from the cursor) and returns true,
+// or returns false when it is none of them.
+using OwnOptions = std::function<bool(ArgumentCursor& cursor, std::string_view argument)>;
+
+// Takes --fields; false when `argument` is something else.
+bool takeFieldsOption(std::string_view argument, bool& listFields);
 
 template <class Record>
 DialogArguments parseDialogArguments(std::string_view program,
-                                     const std::vector<Parameter<Record>>& parameters,
-                                     std::span<const std::string_view> arguments) {
-    const auto scratch = std::make_unique<Record>();
+                                     std::span<const ParameterDescription<Record>> table,
+                                     std::span<const std::string_view> arguments,
+                                     const OwnOptions& own = {}) {
     DialogArguments parsed;
     ArgumentCursor cursor(program, arguments);
     while (!cursor.done()) {
         const std::string_view argument = cursor.next();
         if (const auto assignment = splitAssignment(argument)) {
-            assignParameter<Record>(parameters, *scratch, program, *assignment);
-            parsed.assignments.push_back(*assignment);
+            parsed.assignments.push_back(checkAssignment(program, table, *assignment));
         } else if (!takeSpectrumOption(cursor, argument, parsed.spectrum) &&
-                   !takePictureOption(cursor, argument, parsed.pictures)) {
+                   !takePictureOption(cursor, argument, parsed.pictures) &&
+                   !takeFieldsOption(argument, parsed.listFields) &&
+                   !(own && own(cursor, argument))) {
             unknownArgument(program, argument);
         }
     }
     return parsed;
 }
+
+// Gives every assignment to the running program in its order, as a person would.
+template <class Record>
+void giveAssignments(platform::DialogHost& host, platform::UserInput& input,
+                     const platform::ProgramResources& resources,
+                     std::span<const ParameterDescription<Record>> table, Record& record,
+                     std::span<const CheckedAssignment> assignments) {
+    for (const auto& assignment : assignments) {
+        giveAssignment(host, input, resources, table, record, assignment);
+    }
+}
+
+// One line per visible edit of the dialog, in template order: its id, its label and its text
+// exactly as shown, both in double quotes.
+void printFields(std::ostream& out, const platform::DialogHost& host,
+                 const platform::ProgramResources& resources);
 
 // The end of a simulator's scenario, as a user finishes it: the --exp file into `experimental`
 // (then a repaint), the compute command pressed, the --out file written from `simulated`.
@@ -67,16 +96,49 @@ void loadComputeAndStore(std::ostream& out, std::string_view program, platform::
 void reportPictures(std::ostream& out, std::string_view program,
                     const platform::PictureRequest& pictures);
 
-// Types the value into the control whose field name is the assignment's name, as a user types
-// it. A name that no control carries is an error.
-void typeAssignment(platform::DialogHost& host, const platform::ProgramResources& resources,
-                    std::string_view program, const Assignment& assignment);
-
 // Starts the program with `procedure` and runs `scenario` on it: on the headless host, or,
 // when pictures are asked for, on the program window offscreen, then writes them. A picture
-// that cannot be drawn or written is an error.
+// that cannot be drawn or written is an error. With `fields`, the fields are listed there after
+// the scenario.
 void runThroughDialog(const platform::ProgramResources& resources,
                       platform::DialogProcedure& procedure,
-                      const platform::PictureRequest& pictures, const platform::Scenario& scenario);
+                      const platform::PictureRequest& pictures, const platform::Scenario& scenario,
+                      std::ostream* fields = nullptr);
+
+// A simulator run through its dialog: the assignments given in order, then the --exp file
+// loaded, the compute command pressed and the --out file stored; pictures and the field listing
+// as asked. `record` is the dialog's own record.
+template <class Record>
+int runSimulatorThroughDialog(std::string_view program,
+                              std::span<const ParameterDescription<Record>> table,
+                              const platform::ProgramResources& resources,
+                              platform::DialogProcedure& dialog, Record& record, int computeCommand,
+                              SpectrumTrace& experimental, const SpectrumTrace& simulated,
+                              std::span<const std::string_view> arguments, std::ostream& out) {
+    const DialogArguments parsed = parseDialogArguments(program, table, arguments);
+    runThroughDialog(
+        resources, dialog, parsed.pictures,
+        [&](platform::DialogHost& host, platform::UserInput& input) {
+            giveAssignments(host, input, resources, table, record,
+                            std::span<const CheckedAssignment>(parsed.assignments));
+            loadComputeAndStore(out, program, host, dialog, computeCommand, parsed.spectrum,
+                                experimental, simulated, record.sweep.pointCount);
+        },
+        parsed.listFields ? &out : nullptr);
+    reportPictures(out, program, parsed.pictures);
+    return 0;
+}
+
+// The help of a simulator run through its dialog: `about` (the usage and description lines),
+// every parameter with its start value, then the options.
+template <class Record>
+void printSimulatorHelp(std::ostream& out, std::string_view about,
+                        std::span<const ParameterDescription<Record>> table) {
+    out << about << "\nParameters (default, unit):\n";
+    printParameterHelp(out, table);
+    out << "\nOptions:\n";
+    printOptions(out, kSimulatorOptions);
+    printOptions(out, kPictureOptions);
+}
 
 }  // namespace epr::batch

@@ -1,5 +1,8 @@
-# Shared compile settings: warnings are errors everywhere, sanitizers on request.
+# Shared compile settings: warnings are errors everywhere, sanitizers on request. Designated
+# initializers leave the members they do not name at their defaults on purpose, so g++ 12 is not
+# asked to warn about them.
 set(EPR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
+    -Wno-missing-field-initializers
     -Wno-error=maybe-uninitialized)
 
 if(EPR_SANITIZE)

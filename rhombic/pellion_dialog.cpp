@@ -2,37 +2,13 @@
 
 #include <cstdlib>
 
+#include "rhombic/pellion_parameters.hpp"
 #include "rhombic/pellion_resources.hpp"
-#include "shell/dialog_fields.hpp"
+#include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
 
 namespace epr::rhombic {
-
-namespace {
-
-// The real fields: control, the record field it edits, and its format code.
-struct RealField {
-    int id;
-    float& (*field)(PowderParameters&);
-    FieldFormatCode code;
-};
-
-constexpr RealField kRealFields[] = {
-    {kFieldMinEdit, [](PowderParameters& p) -> float& { return p.sweep.fieldMin; }, 82},
-    {kFieldMaxEdit, [](PowderParameters& p) -> float& { return p.sweep.fieldMax; }, 82},
-    {kFrequencyEdit, [](PowderParameters& p) -> float& { return p.sweep.frequency; }, 82},
-    {kGZEdit, [](PowderParameters& p) -> float& { return p.gZ; }, 74},
-    {kGYEdit, [](PowderParameters& p) -> float& { return p.gY; }, 74},
-    {kGXEdit, [](PowderParameters& p) -> float& { return p.gX; }, 74},
-    {kWidthZEdit, [](PowderParameters& p) -> float& { return p.widthZ; }, 72},
-    {kWidthYEdit, [](PowderParameters& p) -> float& { return p.widthY; }, 72},
-    {kWidthXEdit, [](PowderParameters& p) -> float& { return p.widthX; }, 72},
-};
-
-constexpr int kCountWidth = 4;
-
-}  // namespace
 
 void endProcessOnAbort() {
     std::exit(0);
@@ -48,23 +24,8 @@ void PellionDialog::init(platform::DialogHost& host) {
     fileDialogs_ = initFileDialogs();
 
     p.sweep.pointCount = kTraceCapacity;
-    p.sweep.fieldMin = 2400.0f;
-    p.sweep.fieldMax = 4400.0f;
-    p.sweep.frequency = 9500.0f;
-    p.gZ = 2.05f;
-    p.widthZ = 15.0f;
-    p.gY = 1.94f;
-    p.gX = 1.9f;
-    p.widthY = 15.0f;
-    p.widthX = 15.0f;
-    p.thetaSteps = 40;
-    p.phiSteps = 10;
     // Writing a field also reads it back, so each parameter holds the value as shown.
-    for (const RealField& f : kRealFields) {
-        writeRealField(host, f.id, f.field(p), f.code);
-    }
-    writeIntField(host, kThetaStepsEdit, p.thetaSteps, kCountWidth);
-    writeIntField(host, kPhiStepsEdit, p.phiSteps, kCountWidth);
+    writeStartValues<PowderParameters>(host, pellionParameters(), p);
 }
 
 bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notification) {
@@ -78,12 +39,6 @@ bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notifi
             return false;
         case kStoreSimFile:
             storeSimulatedSpectrum(host, fileDialogs_, p.simulatedTrace, p.sweep.pointCount);
-            return false;
-        case kThetaStepsEdit:
-            readIntFieldInto(host, id, p.thetaSteps);
-            return false;
-        case kPhiStepsEdit:
-            readIntFieldInto(host, id, p.phiSteps);
             return false;
         case kComputeCommand: {
             Progress progress;
@@ -101,11 +56,7 @@ bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notifi
         default:
             break;
     }
-    for (const RealField& f : kRealFields) {
-        if (f.id == id) {
-            readRealFieldInto(host, id, f.field(p));
-        }
-    }
+    readDescribedControl<PowderParameters>(host, pellionParameters(), p, id);
     return false;
 }
 

@@ -40,13 +40,13 @@ constexpr ControlTemplate kControls[] = {
 
     // The sweep: label, field, unit on each row.
     {kStaticId, kLabel, "B-min", {84, 29, 30, 8}},
-    {kFieldMinEdit, kEdit, "", {117, 26, 49, 14}, style::none, "fieldMin"},
+    {kFieldMinEdit, kEdit, "", {117, 26, 49, 14}, style::none, "fieldMin", 0, "B-min"},
     {kStaticId, kLabel, "gauss", {170, 29, 30, 8}},
     {kStaticId, kLabel, "B-max", {84, 50, 30, 8}},
-    {kFieldMaxEdit, kEdit, "", {117, 47, 49, 14}, style::none, "fieldMax"},
+    {kFieldMaxEdit, kEdit, "", {117, 47, 49, 14}, style::none, "fieldMax", 0, "B-max"},
     {kStaticId, kLabel, "gauss", {170, 50, 30, 8}},
     {kStaticId, kLabel, "Freq", {84, 74, 30, 8}},
-    {kFrequencyEdit, kEdit, "", {117, 71, 49, 14}, style::none, "frequency"},
+    {kFrequencyEdit, kEdit, "", {117, 71, 49, 14}, style::none, "frequency", 0, "Freq"},
     {kStaticId, kLabel, "MHz", {170, 74, 30, 8}},
 
     // The tensors: column heads over the fields, row labels on the left.
@@ -54,19 +54,26 @@ constexpr ControlTemplate kControls[] = {
     {kStaticId, kLabel, "Y", {325, 26, 49, 8}, style::centred},
     {kStaticId, kLabel, "X", {382, 26, 49, 8}, style::centred},
     {kStaticId, kLabel, "g-value", {231, 42, 34, 8}},
-    {kGZEdit, kEdit, "", {267, 39, 49, 14}, style::none, "gZ"},
-    {kGYEdit, kEdit, "", {325, 39, 49, 14}, style::none, "gY"},
-    {kGXEdit, kEdit, "", {382, 39, 49, 14}, style::none, "gX"},
+    {kGZEdit, kEdit, "", {267, 39, 49, 14}, style::none, "gZ", 0, "g-value Z"},
+    {kGYEdit, kEdit, "", {325, 39, 49, 14}, style::none, "gY", 0, "g-value Y"},
+    {kGXEdit, kEdit, "", {382, 39, 49, 14}, style::none, "gX", 0, "g-value X"},
     {kStaticId, kLabel, "W-value (gauss)", {231, 67, 34, 18}, style::multiLine},
-    {kWidthZEdit, kEdit, "", {267, 69, 49, 14}, style::none, "widthZ"},
-    {kWidthYEdit, kEdit, "", {325, 69, 49, 14}, style::none, "widthY"},
-    {kWidthXEdit, kEdit, "", {382, 69, 49, 14}, style::none, "widthX"},
+    {kWidthZEdit, kEdit, "", {267, 69, 49, 14}, style::none, "widthZ", 0, "W-value (gauss) Z"},
+    {kWidthYEdit, kEdit, "", {325, 69, 49, 14}, style::none, "widthY", 0, "W-value (gauss) Y"},
+    {kWidthXEdit, kEdit, "", {382, 69, 49, 14}, style::none, "widthX", 0, "W-value (gauss) X"},
 
     // The orientation grid.
     {kStaticId, kLabel, "dim-1 (cosTheta)", {467, 35, 38, 18}, style::multiLine},
-    {kThetaStepsEdit, kEdit, "", {507, 37, 49, 14}, style::none, "thetaSteps"},
+    {kThetaStepsEdit,
+     kEdit,
+     "",
+     {507, 37, 49, 14},
+     style::none,
+     "thetaSteps",
+     0,
+     "dim-1 (cosTheta)"},
     {kStaticId, kLabel, "dim-2 (Phi)", {467, 65, 38, 18}, style::multiLine},
-    {kPhiStepsEdit, kEdit, "", {507, 67, 49, 14}, style::none, "phiSteps"},
+    {kPhiStepsEdit, kEdit, "", {507, 67, 49, 14}, style::none, "phiSteps", 0, "dim-2 (Phi)"},
 
     {kStaticId, ControlKind::icon, "Pellion", {676, 7, 21, 20}},
 };

@@ -19,10 +19,17 @@ void readRealFieldInto(const platform::DialogHost& host, int id, float& value) {
     }
 }
 
-void readIntFieldInto(const platform::DialogHost& host, int id, int& value) {
+std::optional<int> readCountField(const platform::DialogHost& host, int id) {
     if (const auto read = readRealField(host, id);
         read && *read >= -kIntLimit && *read <= kIntLimit) {
-        value = static_cast<int>(*read);
+        return static_cast<int>(*read);
+    }
+    return std::nullopt;
+}
+
+void readIntFieldInto(const platform::DialogHost& host, int id, int& value) {
+    if (const auto read = readCountField(host, id)) {
+        value = *read;
     }
 }
 

@@ -14,6 +14,10 @@ namespace epr {
 // number.
 std::optional<float> readRealField(const platform::DialogHost& host, int id);
 
+// The count a field's text stands for: its number truncated toward zero; nothing for a text that
+// is not a number or a number beyond the 32-bit integer range.
+std::optional<int> readCountField(const platform::DialogHost& host, int id);
+
 // Reads the field into `value`; a text that is not a number leaves the previous value.
 void readRealFieldInto(const platform::DialogHost& host, int id, float& value);
 // The same for a count: the number truncated toward zero. A number beyond the integer range

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "hyperfine/brannock_dialog.hpp"
+#include "hyperfine/brannock_parameter_table.hpp"
 #include "hyperfine/brannock_resources.hpp"
 #include "platform/headless_host.hpp"
 #include "shell/frame.hpp"
+#include "tests/support/description_checks.hpp"
 #include "tests/support/measured_data.hpp"
 
 namespace epr::hyperfine {
@@ -336,6 +338,15 @@ TEST(BrannockResources, EveryParameterFieldIsNamedOnceAndIdsAreUnique) {
     EXPECT_EQ(r.dialog.caption, "  Brannock");
     EXPECT_EQ(r.about.caption, "        About Brannock");
     EXPECT_EQ(r.menuShape, platform::MenuShape::full);
+}
+
+TEST(BrannockDescriptions, EveryParameterReachesOnlyItsOwnMemberThroughItsNamedControl) {
+    epr::testing::expectControlsCarryTheirParameterNames<BrannockParameters>(brannockResources(),
+                                                                             brannockParameters());
+    // Component 1's intensity is shown read-only and never changes.
+    epr::testing::expectEachParameterReachesOnlyItsMember<BrannockParameters, BrannockDialog>(
+        brannockResources(), brannockParameters(),
+        [] { return std::make_unique<BrannockDialog>(); }, {"c1.relativeIntensity"});
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "pellion_fixture.hpp"
+#include "rhombic/pellion_parameters.hpp"
 #include "shell/frame.hpp"
+#include "tests/support/description_checks.hpp"
 
 namespace epr::rhombic {
 namespace {
@@ -148,6 +150,14 @@ TEST(PellionResources, EveryParameterFieldCarriesItsRecordName) {
     EXPECT_EQ(resources.dialog.height, 104);
     EXPECT_EQ(resources.control(kComputeCommand)->caption, "Update Simulation");
     EXPECT_TRUE(resources.control(kAbort)->has(platform::style::hidden));
+}
+
+TEST(PellionDescriptions, EveryParameterReachesOnlyItsOwnMemberThroughItsNamedControl) {
+    epr::testing::expectControlsCarryTheirParameterNames<PowderParameters>(pellionResources(),
+                                                                           pellionParameters());
+    epr::testing::expectEachParameterReachesOnlyItsMember<PowderParameters, PellionDialog>(
+        pellionResources(), pellionParameters(),
+        [] { return std::make_unique<PellionDialog>(testing::countAbort); });
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "hyperfine/brannock_parameters.hpp"
+#include "shell/parameter_description.hpp"
+
+namespace epr::hyperfine {
+
+// Brannock's parameters, one description each: the sweep, the grid and the display settings,
+// then each component's (prefixed c1. and c2.). The dialog writes them at start-up in this order.
+const ParameterTable<BrannockParameters>& brannockParameters();
+
+// True for the descriptions of the three spins of either component.
+bool isSpinParameter(const ParameterDescription<BrannockParameters>& parameter);
+
+// The spin rule: 0, 1/2, ... 9/2 are stored as typed, anything else as 0.
+Coerced spinRule(double typed, double previous);
+// A ligand count outside 0 ... 6, however large, is stored as 0.
+Coerced ligandCountRule(double typed, double previous);
+
+}  // namespace epr::hyperfine

@@ -1,0 +1,122 @@
+#pragma once
+
+// A program's described parameters on its dialog: the start-up writes and the reading of a
+// control into the record, both from the parameter's one description.
+
+#include <cmath>
+#include <span>
+
+#include "platform/host.hpp"
+#include "shell/dialog_fields.hpp"
+#include "shell/parameter_description.hpp"
+
+namespace epr {
+
+// What reading a control did to its parameter.
+enum class FieldRead {
+    none,     // the control carries no described parameter, or one the dialog sets itself
+    kept,     // the text is not a number: the parameter keeps its previous value
+    stored,   // stored as typed
+    coerced,  // the parameter's rule stored another value (adjusted or refused)
+};
+
+// Writes the start value into the record and shows it in the parameter's control: an edit gets
+// the text of the value in its format (and, through its change notification, the record the
+// value as shown), a check box its state, a radio group its choice. Up-downs and track bars are
+// set by the dialog itself, which owns their ranges.
+template <class Record>
+void writeStartValue(platform::DialogHost& host, const ParameterDescription<Record>& parameter,
+                     Record& record) {
+    parameter.set(record, parameter.start);
+    switch (parameter.kind) {
+        case ParameterKind::real:
+            if (parameter.controlId != 0) {
+                writeRealField(host, parameter.controlId, static_cast<float>(parameter.start),
+                               parameter.format);
+            }
+            break;
+        case ParameterKind::count:
+            if (parameter.controlId != 0) {
+                writeIntField(host, parameter.controlId, static_cast<int>(parameter.start),
+                              parameter.format);
+            }
+            break;
+        case ParameterKind::flag:
+            if (parameter.controlId != 0) {
+                host.setChecked(parameter.controlId, parameter.start != 0.0);
+            }
+            break;
+        case ParameterKind::choice:
+            for (const auto& choice : parameter.choices) {
+                host.setChecked(choice.controlId, choice.value == parameter.start);
+            }
+            break;
+        case ParameterKind::position:
+            break;
+    }
+}
+
+template <class Record>
+void writeStartValues(platform::DialogHost& host,
+                      std::span<const ParameterDescription<Record>> table, Record& record) {
+    for (const auto& parameter : table) {
+        writeStartValue(host, parameter, record);
+    }
+}
+
+// A number typed into an edit through the parameter's rule.
+template <class Record>
+FieldRead storeTyped(const ParameterDescription<Record>& parameter, Record& record, double typed) {
+    const Coerced coerced = coerceTyped(parameter, typed, parameter.get(record));
+    parameter.set(record, coerced.value);
+    return coerced.outcome == Coercion::kept ? FieldRead::stored : FieldRead::coerced;
+}
+
+// Reads control `id` into its parameter, as every notification of the control does: an edit's
+// text through the parameter's rule (a count truncated toward zero first), a check box flipped
+// by bitwise complement, a radio button's choice.
+template <class Record>
+FieldRead readDescribedControl(const platform::DialogHost& host,
+                               const ParameterDescription<Record>& parameter, Record& record,
+                               int id) {
+    switch (parameter.kind) {
+        case ParameterKind::real: {
+            const auto typed = readRealField(host, id);
+            return typed ? storeTyped(parameter, record, *typed) : FieldRead::kept;
+        }
+        case ParameterKind::count: {
+            // A count's rule sees the number truncated toward zero however large it is (it may
+            // refuse it); without a rule a number beyond the integer range is not a count.
+            if (parameter.coerce != nullptr) {
+                const auto typed = readRealField(host, id);
+                return typed ? storeTyped(parameter, record, std::trunc(*typed)) : FieldRead::kept;
+            }
+            const auto typed = readCountField(host, id);
+            return typed ? storeTyped(parameter, record, *typed) : FieldRead::kept;
+        }
+        case ParameterKind::flag:
+            parameter.set(record, static_cast<double>(~static_cast<int>(parameter.get(record))));
+            return FieldRead::stored;
+        case ParameterKind::choice:
+            if (const auto* choice = parameter.choiceWithControl(id)) {
+                parameter.set(record, choice->value);
+                return FieldRead::stored;
+            }
+            return FieldRead::none;
+        case ParameterKind::position:
+            return FieldRead::none;
+    }
+    return FieldRead::none;
+}
+
+// Reads control `id` into the parameter that it shows, if any.
+template <class Record>
+FieldRead readDescribedControl(const platform::DialogHost& host,
+                               std::span<const ParameterDescription<Record>> table, Record& record,
+                               int id) {
+    const auto* parameter = parameterWithControl(table, id);
+    return parameter == nullptr ? FieldRead::none
+                                : readDescribedControl(host, *parameter, record, id);
+}
+
+}  // namespace epr

@@ -1,0 +1,164 @@
+#pragma once
+
+// One description per parameter of a program: its name, unit and meaning, the control that
+// shows it, the text format, the value the dialog writes at start-up, the rule that coerces or
+// refuses a typed value, and the physical bounds a fit may use. The dialog's start-up writes and
+// field reading, the batch command with its help, and the fitting all work from this one table,
+// so that a parameter cannot be renamed, re-defaulted or re-coerced in one place only.
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace epr {
+
+enum class ParameterKind {
+    real,      // an edit holding a real number, shown with a field format code
+    count,     // an edit holding an integer (read as a real, truncated toward zero)
+    flag,      // a check box: 0 or -1 in the record, flipped by every click
+    choice,    // a radio group: one control per choice
+    position,  // an up-down or a track bar, set by its position
+};
+
+// What a coercion rule made of a typed value.
+enum class Coercion {
+    kept,      // the value is stored as typed
+    adjusted,  // a documented normalisation (an odd count made from an even one, say)
+    refused,   // the dialog stores another value or ignores it: the batch refuses it
+};
+
+struct Coerced {
+    double value = 0.0;
+    Coercion outcome = Coercion::kept;
+};
+
+// A program's rule for a typed value: what it stores, given the value typed and the previous one.
+using CoercionRule = Coerced (*)(double typed, double previous);
+
+struct ParameterChoice {
+    std::string_view name;  // as the batch spells it ("absolute", "5")
+    int controlId = 0;      // the radio button
+    double value = 0.0;     // what the record holds for it
+};
+
+struct FitBounds {
+    double lower = -std::numeric_limits<double>::infinity();
+    double upper = std::numeric_limits<double>::infinity();
+};
+
+template <class Record>
+struct ParameterAccess {
+    std::function<double(const Record&)> get;
+    std::function<void(Record&, double)> set;
+};
+
+template <class Record>
+struct ParameterDescription {
+    std::string name;  // the batch name; components carry a prefix ("c1.gZ")
+    std::string unit;
+    std::string meaning;
+    ParameterKind kind = ParameterKind::real;
+    int controlId = 0;              // 0: no control; the parameter is set on the record only
+    int format = 0;                 // real: field format code; count: integer field width
+    double start = 0.0;             // the value the dialog writes at start-up
+    CoercionRule coerce = nullptr;  // none: every number is stored as typed
+    std::string_view allowed;       // what the rule accepts, for the batch's refusal
+    // Physical bounds a fit may use; for a position, the control's range.
+    FitBounds bounds;
+    std::span<const ParameterChoice> choices;  // a radio group's choices, in a static table
+    ParameterAccess<Record> access;
+
+    double get(const Record& record) const { return access.get(record); }
+    void set(Record& record, double value) const { access.set(record, value); }
+    // A fit may vary it: a real number.
+    bool continuous() const { return kind == ParameterKind::real; }
+    const ParameterChoice* choiceFor(double value) const {
+        for (const auto& choice : choices) {
+            if (choice.value == value) {
+                return &choice;
+            }
+        }
+        return nullptr;
+    }
+    const ParameterChoice* choiceNamed(std::string_view choiceName) const {
+        for (const auto& choice : choices) {
+            if (choice.name == choiceName) {
+                return &choice;
+            }
+        }
+        return nullptr;
+    }
+    const ParameterChoice* choiceWithControl(int id) const {
+        for (const auto& choice : choices) {
+            if (choice.controlId == id) {
+                return &choice;
+            }
+        }
+        return nullptr;
+    }
+};
+
+template <class Record>
+using ParameterTable = std::vector<ParameterDescription<Record>>;
+
+// The accessor of a record member given as [](auto& r) -> auto& { return r.gZ; }: numbers,
+// counts, flags and enumerations are all read and written as doubles.
+template <class Record, class Member>
+ParameterAccess<Record> member(Member member) {
+    return {[member](const Record& r) {
+                const auto& value = member(r);
+                using Value = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_enum_v<Value>) {
+                    return static_cast<double>(static_cast<std::underlying_type_t<Value>>(value));
+                } else {
+                    return static_cast<double>(value);
+                }
+            },
+            [member](Record& r, double value) {
+                auto& target = member(r);
+                using Value = std::remove_cvref_t<decltype(target)>;
+                if constexpr (std::is_enum_v<Value>) {
+                    target = static_cast<Value>(static_cast<std::underlying_type_t<Value>>(value));
+                } else {
+                    target = static_cast<Value>(value);
+                }
+            }};
+}
+
+template <class Record>
+const ParameterDescription<Record>* findParameter(
+    std::span<const ParameterDescription<Record>> table, std::string_view name) {
+    for (const auto& parameter : table) {
+        if (parameter.name == name) {
+            return &parameter;
+        }
+    }
+    return nullptr;
+}
+
+// The parameter whose control (or one of whose radio buttons) is `id`.
+template <class Record>
+const ParameterDescription<Record>* parameterWithControl(
+    std::span<const ParameterDescription<Record>> table, int id) {
+    for (const auto& parameter : table) {
+        if ((parameter.controlId != 0 && parameter.controlId == id) ||
+            parameter.choiceWithControl(id) != nullptr) {
+            return &parameter;
+        }
+    }
+    return nullptr;
+}
+
+// A typed value through the parameter's rule; kept when it has none.
+template <class Record>
+Coerced coerceTyped(const ParameterDescription<Record>& parameter, double typed, double previous) {
+    return parameter.coerce != nullptr ? parameter.coerce(typed, previous) : Coerced{typed};
+}
+
+}  // namespace epr
