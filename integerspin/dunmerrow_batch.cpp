@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "integerspin/doublet_simulation.hpp"
+#include "batch/dialog_batch.hpp"
+#include "integerspin/dunmerrow_dialog.hpp"
+#include "integerspin/dunmerrow_parameters.hpp"
+#include "integerspin/dunmerrow_resources.hpp"
+#include "shell/frame.hpp"
 
 namespace epr::integerspin {
 
@@ -15,47 +19,6 @@ namespace {
 
 using Record = DoubletParameters;
 constexpr std::string_view kName = "dunmerrow";
-
-// Past this many steps the single-precision walk of cos(theta) no longer follows the grid it
-// stands for, and the computation runs for many seconds.
-constexpr int kMaximumCosThetaSteps = 100000;
-
-void refuseEndlessGrid(std::string_view name, int steps) {
-    if (steps > kMaximumCosThetaSteps) {
-        throw batch::UsageError("bad value for " + std::string(name) + ": " +
-                                std::to_string(steps) + " is more than " +
-                                std::to_string(kMaximumCosThetaSteps) + " steps");
-    }
-}
-
-const std::vector<batch::Parameter<Record>>& parameters() {
-    using batch::intParameter;
-    using batch::realParameter;
-    static const std::vector<batch::Parameter<Record>> table = {
-        realParameter<Record>(
-            "fieldMin", "gauss", "low end of the sweep (Bmin)",
-            [](auto& r) -> auto& { return r.sweep.fieldMin; }),
-        realParameter<Record>(
-            "fieldMax", "gauss", "high end of the sweep (Bmax)",
-            [](auto& r) -> auto& { return r.sweep.fieldMax; }),
-        realParameter<Record>(
-            "frequency", "MHz", "microwave frequency (Freq.)",
-            [](auto& r) -> auto& { return r.sweep.frequency; }),
-        realParameter<Record>(
-            "gParallel", "", "effective g-value along z (g-parallel)",
-            [](auto& r) -> auto& { return r.gParallel; }),
-        realParameter<Record>(
-            "splittingWidth", "gauss", "width of the zero-field splitting distribution (bnul)",
-            [](auto& r) -> auto& { return r.splittingWidth; }),
-        realParameter<Record>(
-            "splittingCentre", "gauss", "centre of the zero-field splitting distribution (brhom)",
-            [](auto& r) -> auto& { return r.splittingCentre; }),
-        intParameter<Record>(
-            "cosThetaSteps", "", "steps in cos(theta), at most 100000",
-            [](auto& r) -> auto& { return r.cosThetaSteps; }, refuseEndlessGrid),
-    };
-    return table;
-}
 
 constexpr batch::OptionHelp kOptions[] = {
     {"--exp FILE", "load the parallel-mode experimental spectrum (sets the point count)"},
@@ -65,15 +28,49 @@ constexpr batch::OptionHelp kOptions[] = {
     {"--force", "replace existing output files"},
 };
 
-// One experimental file to load; the files are read in the order given, and each sets the point
-// count of all four traces.
+// One experimental file to load through its "Get Exp File" button; the files are read in the
+// order given, and each sets the point count of all four traces.
 struct Loading {
     std::string_view path;
     bool normalMode = false;
 };
 
-// Both output files are checked before either is written, so that a refused second file does
-// not leave the first one behind.
+struct Arguments {
+    std::vector<batch::CheckedAssignment> assignments;
+    std::vector<Loading> loadings;
+    std::optional<std::string_view> parallelOutput;
+    std::optional<std::string_view> normalOutput;
+    bool force = false;
+    platform::PictureRequest pictures;
+    bool listFields = false;
+};
+
+Arguments parseArguments(std::span<const std::string_view> arguments) {
+    Arguments parsed;
+    batch::ArgumentCursor cursor(kName, arguments);
+    while (!cursor.done()) {
+        const std::string_view argument = cursor.next();
+        if (const auto assignment = batch::splitAssignment(argument)) {
+            parsed.assignments.push_back(
+                batch::checkAssignment<Record>(kName, dunmerrowParameters(), *assignment));
+        } else if (argument == "--exp" || argument == "--exp-normal") {
+            parsed.loadings.push_back({cursor.valueOf(argument), argument == "--exp-normal"});
+        } else if (argument == "--out") {
+            parsed.parallelOutput = cursor.valueOf(argument);
+        } else if (argument == "--out-normal") {
+            parsed.normalOutput = cursor.valueOf(argument);
+        } else if (argument == "--force") {
+            parsed.force = true;
+        } else if (!batch::takePictureOption(cursor, argument, parsed.pictures) &&
+                   !batch::takeFieldsOption(argument, parsed.listFields)) {
+            batch::unknownArgument(kName, argument);
+        }
+    }
+    return parsed;
+}
+
+// Both output files are checked before anything runs, so that a refused second file does not
+// leave the first one behind.
 void checkOutputs(std::optional<std::string_view> parallel, std::optional<std::string_view> normal,
                   bool force) {
     namespace fs = std::filesystem;
@@ -100,6 +97,23 @@ void checkOutputs(std::optional<std::string_view> parallel, std::optional<std::s
     }
 }
 
+// The number of values each file gives, read before the program starts, so that a refused file
+// is a message naming it and its reason (in the window it is only the tone).
+std::vector<int> checkLoadings(std::span<const Loading> loadings) {
+    std::vector<int> counts;
+    const auto scratch = std::make_unique<SpectrumTrace>();
+    for (const auto& loading : loadings) {
+        int count = 0;
+        batch::loadExperimental(loading.path, *scratch, count);
+        counts.push_back(count);
+    }
+    return counts;
+}
+
+// The stores write the dialog's traces straight from its record rather than through the "Store
+// Sim File" buttons: the save dialog never replaces a file (--force must) and adds the default
+// extension to a name without one (the batch writes the name as given). The text is the same
+// as the buttons write.
 void store(std::ostream& out, std::string_view path, const SpectrumTrace& trace, int pointCount,
            std::string_view mode, bool force) {
     batch::storeSpectrum(path, trace.first(pointCount), force);
@@ -107,63 +121,62 @@ void store(std::ostream& out, std::string_view path, const SpectrumTrace& trace,
         << path << "\n";
 }
 
+// The batch is the dialog driven without a window: each NAME=VALUE is typed into its field, each
+// measured file is chosen through its "Get Exp File" button in the order given, then "Update
+// simulation" is pressed and the spectra are stored.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
-    const auto record = std::make_unique<Record>();
-    std::vector<Loading> loadings;
-    std::optional<std::string_view> parallelOutput;
-    std::optional<std::string_view> normalOutput;
-    bool force = false;
-    batch::ArgumentCursor cursor(kName, arguments);
-    while (!cursor.done()) {
-        const std::string_view argument = cursor.next();
-        if (const auto assignment = batch::splitAssignment(argument)) {
-            batch::assignParameter<Record>(parameters(), *record, kName, *assignment);
-        } else if (argument == "--exp") {
-            loadings.push_back({cursor.valueOf(argument), false});
-        } else if (argument == "--exp-normal") {
-            loadings.push_back({cursor.valueOf(argument), true});
-        } else if (argument == "--out") {
-            parallelOutput = cursor.valueOf(argument);
-        } else if (argument == "--out-normal") {
-            normalOutput = cursor.valueOf(argument);
-        } else if (argument == "--force") {
-            force = true;
-        } else {
-            batch::unknownArgument(kName, argument);
-        }
-    }
-    checkOutputs(parallelOutput, normalOutput, force);
-    for (const auto& loading : loadings) {
-        batch::loadExperimental(
-            loading.path,
-            loading.normalMode ? record->normalExperimental : record->parallelExperimental,
-            record->sweep.pointCount);
-    }
-    simulateDoubletDualMode(*record);
-    const int count = record->sweep.pointCount;
-    if (parallelOutput) {
-        store(out, *parallelOutput, record->parallelTrace, count, "parallel-mode", force);
-    }
-    if (normalOutput) {
-        store(out, *normalOutput, record->normalTrace, count, "normal-mode", force);
-    }
-    if (record->parallelTrace.amplitude == 0.0f) {
+    const Arguments parsed = parseArguments(arguments);
+    checkOutputs(parsed.parallelOutput, parsed.normalOutput, parsed.force);
+    const std::vector<int> counts = checkLoadings(parsed.loadings);
+
+    DunmerrowDialog dialog;
+    Record& record = dialog.parameters();
+    const auto& resources = dunmerrowResources();
+    batch::runThroughDialog(
+        resources, dialog, parsed.pictures,
+        [&](platform::DialogHost& host, platform::UserInput& input) {
+            batch::giveAssignments<Record>(host, input, resources, dunmerrowParameters(), record,
+                                           parsed.assignments);
+            for (std::size_t k = 0; k < parsed.loadings.size(); ++k) {
+                const Loading& loading = parsed.loadings[k];
+                input.queueFileAnswer(std::string(loading.path));
+                input.click(loading.normalMode ? kGetNormalExpFile : kGetParallelExpFile);
+                if (record.sweep.pointCount != counts[k]) {
+                    throw batch::UsageError("cannot load " + std::string(loading.path) +
+                                            ": the file changed while it was read");
+                }
+            }
+            input.click(kComputeCommand);
+            const int count = record.sweep.pointCount;
+            if (parsed.parallelOutput) {
+                store(out, *parsed.parallelOutput, record.parallelTrace, count, "parallel-mode",
+                      parsed.force);
+            }
+            if (parsed.normalOutput) {
+                store(out, *parsed.normalOutput, record.normalTrace, count, "normal-mode",
+                      parsed.force);
+            }
+        },
+        parsed.listFields ? &out : nullptr);
+    if (record.parallelTrace.amplitude == 0.0f) {
         out << kName << ": no resonance in the sweep: both spectra are flat\n";
     }
+    batch::reportPictures(out, kName, parsed.pictures);
     return 0;
 }
 
 void help(std::ostream& out) {
-    const auto defaults = std::make_unique<Record>();
     out << "eprsim dunmerrow [NAME=VALUE ...] [--exp FILE] [--exp-normal FILE] [--out FILE]\n"
-           "                 [--out-normal FILE] [--force]\n"
+           "                 [--out-normal FILE] [--force] [--plot FILE.png]\n"
+           "                 [--screenshot FILE.png] [--screen WxH] [--fields]\n"
            "  Parallel-mode and normal-mode powder spectra of one non-Kramers doublet with a\n"
            "  distributed zero-field splitting; both are scaled by the parallel-mode\n"
            "  peak-to-peak.\n\n"
            "Parameters (default, unit):\n";
-    batch::printParameterHelp<Record>(out, parameters(), *defaults);
+    batch::printParameterHelp<Record>(out, dunmerrowParameters());
     out << "\nOptions:\n";
     batch::printOptions(out, kOptions);
+    batch::printOptions(out, batch::kPictureOptions);
 }
 
 }  // namespace

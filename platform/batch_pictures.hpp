@@ -28,13 +28,15 @@ struct PictureRequest {
 using Scenario = std::function<void(DialogHost& host, UserInput& input)>;
 
 // Starts the program window offscreen with `procedure`, runs `scenario` on it and writes the
-// requested PNG files. Returns nothing on success, else a one-line reason. The scenario's
+// requested PNG files, through the picture module loaded at run time (so that a run without
+// pictures never loads Qt). Returns nothing on success, else a one-line reason. The scenario's
 // exceptions pass through.
 std::optional<std::string> renderPictures(const ProgramResources& resources,
                                           DialogProcedure& procedure, const Scenario& scenario,
                                           const PictureRequest& request);
 
-// True when this build can draw pictures (the Qt host is built).
+// True when the picture module (built with the Qt windows) is found beside the executable
+// and loads.
 bool picturesAvailable();
 
 }  // namespace epr::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/control_rules.hpp"
 #include "platform/frame_rules.hpp"
 
 namespace epr::platform {
@@ -20,13 +21,24 @@ void RecordingCanvas::invertRect(int x, int y, int width, int height) {
     calls.push_back({CanvasCall::Op::invertRect, {}, x, y, width, height});
 }
 
-namespace {
-
-int clampToRange(int value, int low, int high) {
-    return std::clamp(value, std::min(low, high), std::max(low, high));
+void replay(const std::vector<CanvasCall>& calls, Canvas& canvas) {
+    for (const CanvasCall& call : calls) {
+        switch (call.op) {
+            case CanvasCall::Op::setPen:
+                canvas.setPen(call.pen);
+                break;
+            case CanvasCall::Op::moveTo:
+                canvas.moveTo(call.x, call.y);
+                break;
+            case CanvasCall::Op::lineTo:
+                canvas.lineTo(call.x, call.y);
+                break;
+            case CanvasCall::Op::invertRect:
+                canvas.invertRect(call.x, call.y, call.width, call.height);
+                break;
+        }
+    }
 }
-
-}  // namespace
 
 HeadlessHost::HeadlessHost(const ProgramResources& resources, HeadlessOptions options)
     : resources_(resources), options_(options) {
@@ -134,11 +146,50 @@ void HeadlessHost::stepUpDown(int id, int delta) {
     if (!acceptsInput(id) || find(id)->layout->kind != ControlKind::upDown) {
         return;
     }
-    const Control& control = *find(id);
+    Control& control = *find(id);
+    // An editable buddy may have been typed into: the up-down steps from what it shows.
+    if (const Control* buddy = find(control.buddy); buddy != nullptr &&
+                                                    buddy->layout->kind == ControlKind::edit &&
+                                                    !buddy->layout->has(style::readOnly)) {
+        control.position = positionFromBuddyText(buddy->text, control.low, control.high)
+                               .value_or(control.position);
+    }
     // A reversed range (low above high) steps the other way, as the arrows show it.
     const int direction = control.low <= control.high ? 1 : -1;
     setUpDownPosition(id, control.position + direction * delta);
     sendScroll(id);
+}
+
+void HeadlessHost::focus(int id) {
+    if (!acceptsInput(id) || focused_ == id) {
+        return;
+    }
+    const int previous = focused_;
+    focused_ = id;
+    if (const Control* old = find(previous);
+        old != nullptr && old->layout->kind == ControlKind::edit) {
+        send(previous, Notification::focusOut);
+    }
+    if (find(id)->layout->kind == ControlKind::edit) {
+        send(id, Notification::focusIn);
+    }
+}
+
+int HeadlessHost::arrowKeyUpDown() const {
+    const Control* control = find(focused_);
+    if (control == nullptr || !control->visible) {
+        return 0;
+    }
+    if (control->layout->kind == ControlKind::upDown) {
+        return control->layout->has(style::arrowKeys) ? focused_ : 0;
+    }
+    for (const auto& [id, other] : controls_) {
+        if (other.layout->kind == ControlKind::upDown && other.buddy == focused_ &&
+            other.layout->has(style::arrowKeys)) {
+            return id;
+        }
+    }
+    return 0;
 }
 
 void HeadlessHost::moveTrackBar(int id, int position) {
@@ -166,6 +217,12 @@ void HeadlessHost::pressKey(std::string_view key) {
     }
     if (key == "Escape") {
         send(kQuitCommand, Notification::clicked);
+        return;
+    }
+    if (key == "Up" || key == "Down") {
+        if (const int upDown = arrowKeyUpDown(); upDown != 0) {
+            stepUpDown(upDown, key == "Up" ? 1 : -1);
+        }
         return;
     }
     if (const int command = acceleratorCommand(resources_, key); command != 0) {
@@ -197,10 +254,19 @@ void HeadlessHost::queueFileAnswer(std::optional<std::string> name) {
 
 std::vector<CanvasCall> HeadlessHost::paint() {
     RecordingCanvas canvas;
+    repaintPending_ = false;
     if (procedure_ != nullptr) {
         procedure_->paint(*this, canvas);
     }
+    picture_ = canvas.calls;
     return canvas.calls;
+}
+
+const std::vector<CanvasCall>& HeadlessHost::mainWindowPicture() {
+    if (repaintPending_) {
+        paint();
+    }
+    return picture_;
 }
 
 const std::vector<int>& HeadlessHost::progressHistory(int id) const {
@@ -319,9 +385,14 @@ int HeadlessHost::mainClientHeight() const {
 }
 
 void HeadlessHost::drawOnMainWindow(const std::function<void(Canvas&)>& draw) {
+    // As on screen, a pending repaint comes first, so that the drawing lands on the new picture.
+    if (repaintPending_) {
+        paint();
+    }
     RecordingCanvas canvas;
     draw(canvas);
     directDrawing_.insert(directDrawing_.end(), canvas.calls.begin(), canvas.calls.end());
+    picture_.insert(picture_.end(), canvas.calls.begin(), canvas.calls.end());
 }
 
 void HeadlessHost::tone(int frequencyHz, int durationMs) {

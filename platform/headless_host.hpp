@@ -48,6 +48,9 @@ class RecordingCanvas final : public Canvas {
     std::vector<CanvasCall> calls;
 };
 
+// Draws recorded calls again on another canvas (to compare a recording with a screen).
+void replay(const std::vector<CanvasCall>& calls, Canvas& canvas);
+
 struct FileDialogRecord {
     FileDialogKind kind = FileDialogKind::open;
     FileDialogSettings settings;  // as the dialog was given them
@@ -75,7 +78,10 @@ class HeadlessHost final : public DialogHost, public UserInput {
     bool click(int id) override;
     void stepUpDown(int id, int delta) override;
     void moveTrackBar(int id, int position) override;
-    // "Enter" (the default button, else command 1), "Escape" (command 2) or an accelerator key.
+    void focus(int id) override;
+    // "Enter" (the default button, else command 1), "Escape" (command 2), "Up" and "Down" (the
+    // focused up-down, or the one whose buddy has the focus, when it takes the arrow keys) or
+    // an accelerator key.
     void pressKey(std::string_view key) override;
     void closeDialog();  // the dialog's close box
     void menuCommand(int command) override;
@@ -86,6 +92,9 @@ class HeadlessHost final : public DialogHost, public UserInput {
 
     // Paints the main window now, as after a repaint request, and returns the drawing calls.
     std::vector<CanvasCall> paint();
+    // What the main window shows now: the last paint (run first when a repaint is pending, as
+    // the screen does) followed by everything drawn on it directly since.
+    const std::vector<CanvasCall>& mainWindowPicture();
 
     const std::vector<RecordedTone>& tones() const { return tones_; }
     int repaintRequests() const { return repaintRequests_; }
@@ -122,7 +131,10 @@ class HeadlessHost final : public DialogHost, public UserInput {
     ScreenSize screenSize() const override { return options_.screen; }
     int dialogHeight() const override;
     int mainClientHeight() const override;
-    void requestRepaint() override { ++repaintRequests_; }
+    void requestRepaint() override {
+        ++repaintRequests_;
+        repaintPending_ = true;
+    }
     void drawOnMainWindow(const std::function<void(Canvas&)>& draw) override;
     void tone(int frequencyHz, int durationMs) override;
     std::optional<std::string> chooseFile(FileDialogKind kind,
@@ -149,6 +161,7 @@ class HeadlessHost final : public DialogHost, public UserInput {
     bool acceptsInput(int id) const;
     void send(int id, Notification notification);
     void sendScroll(int id);
+    int arrowKeyUpDown() const;
 
     const ProgramResources& resources_;
     HeadlessOptions options_;
@@ -158,6 +171,9 @@ class HeadlessHost final : public DialogHost, public UserInput {
     std::vector<RecordedTone> tones_;
     std::vector<FileDialogRecord> fileDialogs_;
     std::vector<CanvasCall> directDrawing_;
+    std::vector<CanvasCall> picture_;
+    bool repaintPending_ = true;  // the first showing paints the window
+    int focused_ = 0;
     std::map<int, std::string> aboutLabels_;
     int repaintRequests_ = 0;
     int aboutBoxesShown_ = 0;

@@ -32,6 +32,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "platform/control_rules.hpp"
 #include "platform/frame_rules.hpp"
 #include "platform/qt_canvas.hpp"
 #include "platform/qt_tone.hpp"
@@ -152,6 +153,9 @@ struct QtHost::Impl {
     }
     void sendDefaultCommand();
     void stepUpDown(int id, int delta);
+    // The up-down that the arrow keys step now: the focused one, or the one whose buddy has
+    // the focus; 0 when none takes the arrow keys.
+    int arrowKeyUpDown() const;
     void ensurePlot();
     void endProgram();
     void flash();
@@ -168,6 +172,7 @@ struct QtHost::Impl {
     bool plotDirty = true;
     std::map<int, Control> controls;
     std::map<int, QObject*> watchers;  // the focus and arrow-key watcher of each edit
+    int focused = 0;                   // the control with the keyboard focus
     BaseUnits base;
     QFont font;
     bool finished = false;
@@ -246,24 +251,32 @@ class ParameterDialog final : public QDialog {
     QtHost::Impl& impl_;
 };
 
-// Sends focus notifications of edits and steps up-downs with the arrow keys of their buddy.
-class EditWatcher final : public QObject {
+// Keeps track of the focus, sends the focus notifications of edits and steps an up-down with
+// the arrow keys when it or its buddy has the focus.
+class FocusWatcher final : public QObject {
   public:
-    EditWatcher(QtHost::Impl& impl, int id, QObject* parent)
-        : QObject(parent), impl_(impl), id_(id) {}
-    int upDown = 0;  // the up-down that steps with the arrow keys, or 0
+    FocusWatcher(QtHost::Impl& impl, int id, bool notifies, QObject* parent)
+        : QObject(parent), impl_(impl), id_(id), notifies_(notifies) {}
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) {
-            impl_.send(id_, Notification::focusIn);
+            impl_.focused = id_;
+            if (notifies_) {
+                impl_.send(id_, Notification::focusIn);
+            }
         } else if (event->type() == QEvent::FocusOut) {
-            impl_.send(id_, Notification::focusOut);
-        } else if (event->type() == QEvent::KeyPress && upDown != 0) {
+            if (notifies_) {
+                impl_.send(id_, Notification::focusOut);
+            }
+        } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                impl_.stepUpDown(upDown, key == Qt::Key_Up ? 1 : -1);
-                return true;
+                impl_.focused = id_;
+                if (const int upDown = impl_.arrowKeyUpDown(); upDown != 0) {
+                    impl_.stepUpDown(upDown, key == Qt::Key_Up ? 1 : -1);
+                    return true;
+                }
             }
         }
         return false;
@@ -272,6 +285,7 @@ class EditWatcher final : public QObject {
   private:
     QtHost::Impl& impl_;
     int id_;
+    bool notifies_;
 };
 
 }  // namespace
@@ -364,7 +378,7 @@ void QtHost::Impl::buildControl(const ControlTemplate& layout, int previousId, Q
             break;
         }
         case ControlKind::edit: {
-            auto* watcher = new EditWatcher(*this, id, dialog);
+            auto* watcher = new FocusWatcher(*this, id, true, dialog);
             watchers[id] = watcher;
             if (layout.has(style::multiLine)) {
                 auto* edit = new QPlainTextEdit(dialog);
@@ -469,16 +483,18 @@ void QtHost::Impl::buildControl(const ControlTemplate& layout, int previousId, Q
                 button->setAutoRepeat(true);
                 button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
                 const int step = delta;
-                QObject::connect(button, &QToolButton::clicked, button,
-                                 [this, id, step] { stepUpDown(id, step); });
+                // The up-down itself takes the focus, so that its arrow keys work also when
+                // its buddy is hidden.
+                button->setFocusPolicy(Qt::NoFocus);
+                QObject::connect(button, &QToolButton::clicked, button, [this, id, step, box] {
+                    box->setFocus(Qt::MouseFocusReason);
+                    stepUpDown(id, step);
+                });
                 arrows->addWidget(button);
             }
+            box->setFocusPolicy(Qt::StrongFocus);
+            box->installEventFilter(new FocusWatcher(*this, id, false, box));
             control.buddy = layout.buddy != 0 ? layout.buddy : previousId;
-            if (layout.has(style::arrowKeys)) {
-                if (const auto watcher = watchers.find(control.buddy); watcher != watchers.end()) {
-                    static_cast<EditWatcher*>(watcher->second)->upDown = id;
-                }
-            }
             widget = box;
             break;
         }
@@ -519,13 +535,38 @@ void QtHost::Impl::sendDefaultCommand() {
 }
 
 void QtHost::Impl::stepUpDown(int id, int delta) {
-    const Control* c = find(id);
+    Control* c = find(id);
     if (c == nullptr || !live()) {
         return;
+    }
+    // An editable buddy may have been typed into: the up-down steps from what it shows.
+    if (const Control* buddy = find(c->buddy); buddy != nullptr) {
+        if (const auto* edit = qobject_cast<QLineEdit*>(buddy->widget);
+            edit != nullptr && !edit->isReadOnly()) {
+            c->position = positionFromBuddyText(edit->text().toStdString(), c->low, c->high)
+                              .value_or(c->position);
+        }
     }
     const int direction = c->low <= c->high ? 1 : -1;
     host.setUpDownPosition(id, c->position + direction * delta);
     sendScroll(id);
+}
+
+int QtHost::Impl::arrowKeyUpDown() const {
+    const Control* c = find(focused);
+    if (c == nullptr || c->widget->isHidden()) {
+        return 0;
+    }
+    if (c->layout->kind == ControlKind::upDown) {
+        return c->layout->has(style::arrowKeys) ? focused : 0;
+    }
+    for (const auto& [id, other] : controls) {
+        if (other.layout->kind == ControlKind::upDown && other.buddy == focused &&
+            other.layout->has(style::arrowKeys)) {
+            return id;
+        }
+    }
+    return 0;
 }
 
 void QtHost::Impl::ensurePlot() {
@@ -948,6 +989,13 @@ void QtHost::stepUpDown(int id, int delta) {
     }
 }
 
+void QtHost::focus(int id) {
+    if (impl_->takesInput(id)) {
+        impl_->find(id)->widget->setFocus(Qt::OtherFocusReason);
+        impl_->focused = id;
+    }
+}
+
 void QtHost::moveTrackBar(int id, int position) {
     if (!impl_->takesInput(id)) {
         return;
@@ -965,6 +1013,10 @@ void QtHost::pressKey(std::string_view key) {
         impl_->sendDefaultCommand();
     } else if (key == "Escape") {
         impl_->send(kQuitCommand, Notification::clicked);
+    } else if (key == "Up" || key == "Down") {
+        if (const int upDown = impl_->arrowKeyUpDown(); upDown != 0) {
+            impl_->stepUpDown(upDown, key == "Up" ? 1 : -1);
+        }
     } else if (const int command = acceleratorCommand(impl_->resources, key); command != 0) {
         impl_->chooseMenuCommand(command);
     }

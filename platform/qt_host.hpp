@@ -61,6 +61,7 @@ class QtHost final : public DialogHost, public UserInput {
     bool click(int id) override;
     void stepUpDown(int id, int delta) override;
     void moveTrackBar(int id, int position) override;
+    void focus(int id) override;
     void pressKey(std::string_view key) override;
     void menuCommand(int command) override;
     // Answers the next file dialog without showing it.

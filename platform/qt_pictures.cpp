@@ -25,15 +25,10 @@ bool save(const QImage& image, const std::filesystem::path& path) {
     return image.save(QString::fromStdString(path.string()), "PNG");
 }
 
-}  // namespace
-
-bool picturesAvailable() {
-    return true;
-}
-
-std::optional<std::string> renderPictures(const ProgramResources& resources,
-                                          DialogProcedure& procedure, const Scenario& scenario,
-                                          const PictureRequest& request) {
+std::optional<std::string> renderPicturesInProcess(const ProgramResources& resources,
+                                                   DialogProcedure& procedure,
+                                                   const Scenario& scenario,
+                                                   const PictureRequest& request) {
     std::unique_ptr<QApplication> application;
     if (QApplication::instance() == nullptr) {
         qInstallMessageHandler(quietMessages);
@@ -77,4 +72,19 @@ std::optional<std::string> renderPictures(const ProgramResources& resources,
     return std::nullopt;
 }
 
+}  // namespace
+
 }  // namespace epr::platform
+
+// The module's one entry point, found by name when the batch command loads the module.
+extern "C" [[gnu::visibility("default")]] bool eprRenderPictures(
+    const epr::platform::ProgramResources* resources, epr::platform::DialogProcedure* procedure,
+    const epr::platform::Scenario* scenario, const epr::platform::PictureRequest* request,
+    std::string* failure) {
+    const auto result =
+        epr::platform::renderPicturesInProcess(*resources, *procedure, *scenario, *request);
+    if (result) {
+        *failure = *result;
+    }
+    return !result.has_value();
+}

@@ -21,7 +21,10 @@ class UserInput {
     // Arrow clicks on an up-down: its position moves within its range.
     virtual void stepUpDown(int id, int delta) = 0;
     virtual void moveTrackBar(int id, int position) = 0;
-    // "Enter" (the default button), "Escape" (command 2) or an accelerator key ("F1").
+    // Gives a control the keyboard focus (a click into an edit, Tab onto an up-down).
+    virtual void focus(int id) = 0;
+    // "Enter" (the default button), "Escape" (command 2), "Up" and "Down" (the focused up-down
+    // or the one whose buddy has the focus) or an accelerator key ("F1").
     virtual void pressKey(std::string_view key) = 0;
     // A menu entry of the main window chosen by its command.
     virtual void menuCommand(int command) = 0;

@@ -1,6 +1,7 @@
 #include "shell/field_text.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "shell/number_text.hpp"
@@ -51,6 +52,9 @@ std::string realFieldText(float value, FieldFormatCode code,
     if (std::find(offered.begin(), offered.end(), code) != offered.end()) {
         width = code / 10;
         decimals = code % 10;
+    }
+    if (!std::isfinite(value)) {
+        return std::string(static_cast<std::size_t>(width), '*') + ' ';
     }
     char buffer[64];
     // A format without decimals still shows its decimal point ("5000.").

@@ -1,5 +1,9 @@
 #include "shell/spectrum_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -20,14 +24,6 @@ bool isSeparator(char c) {
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const {
-        if (file != nullptr) {
-            std::fclose(file);
-        }
-    }
-};
 
 }  // namespace
 
@@ -169,17 +165,79 @@ std::string_view describe(StoreFailure failure) {
     return "not stored";
 }
 
+namespace {
+
+// Permissions a new file gets from the process's file-creation mask, as an ordinary open gives.
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Puts the finished file in place under its name without ever replacing one that exists.
+StoreFailure linkIntoPlace(const std::string& partial, const std::filesystem::path& path) {
+    if (::link(partial.c_str(), path.c_str()) == 0) {
+        return StoreFailure::none;
+    }
+    if (errno == EEXIST) {
+        return StoreFailure::exists;
+    }
+    // A file system without hard links: a rename that refuses an existing name.
+    if (::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        return StoreFailure::none;
+    }
+    return errno == EEXIST ? StoreFailure::exists : StoreFailure::cannotCreate;
+}
+
+}  // namespace
+
 StoreFailure storeTextFile(const std::filesystem::path& path, std::string_view text,
                            bool replaceExisting) {
-    // "x" creates the file exclusively, so an existing file is never truncated.
-    std::unique_ptr<std::FILE, FileCloser> file(
-        std::fopen(path.c_str(), replaceExisting ? "wb" : "wbx"));
-    if (!file) {
-        return errno == EEXIST ? StoreFailure::exists : StoreFailure::cannotCreate;
+    std::error_code error;
+    if (!replaceExisting && std::filesystem::symlink_status(path, error).type() !=
+                                std::filesystem::file_type::not_found) {
+        return StoreFailure::exists;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    const bool closed = std::fclose(file.release()) == 0;
-    return written && closed ? StoreFailure::none : StoreFailure::writeFailed;
+    // The text goes into a new file of its own beside the target and takes the target's name
+    // only once it is complete: a write that fails part-way (a full disk, a size limit) leaves
+    // no file behind, and no reader ever sees half a file.
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::string partial = (folder / ("." + path.filename().string() + ".partial-XXXXXX")).string();
+    const int fd = ::mkstemp(partial.data());
+    if (fd < 0) {
+        return StoreFailure::cannotCreate;
+    }
+    bool complete = ::fchmod(fd, newFileMode()) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+    complete = ::close(fd) == 0 && complete;
+    if (!complete) {
+        ::unlink(partial.c_str());
+        return StoreFailure::writeFailed;
+    }
+    if (replaceExisting) {
+        if (::rename(partial.c_str(), path.c_str()) == 0) {
+            return StoreFailure::none;
+        }
+        ::unlink(partial.c_str());
+        return StoreFailure::cannotCreate;
+    }
+    const StoreFailure placed = linkIntoPlace(partial, path);
+    ::unlink(partial.c_str());
+    return placed;
 }
 
 StoreFailure storeSpectrumFile(const std::filesystem::path& path, std::span<const float> values,

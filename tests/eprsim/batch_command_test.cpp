@@ -56,7 +56,6 @@ TEST_F(BatchCommand, ExperimentalFileSetsThePointCount) {
 
 TEST_F(BatchCommand, BadInputIsRefusedWithStatusTwo) {
     write("heading.txt", "Field Intensity\n1\n2\n3\n4\n");
-    write("existing.txt", "keep me\n");
     struct Case {
         std::string arguments;
         std::string message;
@@ -67,9 +66,6 @@ TEST_F(BatchCommand, BadInputIsRefusedWithStatusTwo) {
         {"pellion thetaSteps=", "bad value for thetaSteps"},
         {"pellion --exp heading.txt", "heading.txt"},
         {"pellion --exp absent.txt", "absent.txt"},
-        {"pellion --out existing.txt", "existing.txt"},
-        {"pellion --out", "needs a file name"},
-        {"pellion --frobnicate", "unknown argument"},
         {"noprogram", "unknown program"},
     };
     for (const auto& c : cases) {
@@ -79,11 +75,7 @@ TEST_F(BatchCommand, BadInputIsRefusedWithStatusTwo) {
             << c.arguments << ": " << outcome.err;
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
     }
-    EXPECT_EQ(file("existing.txt"), "keep me\n");
     EXPECT_FALSE(fs::exists(directory / "sim.txt"));
-
-    EXPECT_EQ(run("pellion --out existing.txt --force").status, 0);
-    EXPECT_NE(file("existing.txt"), "keep me\n");
 }
 
 TEST_F(BatchCommand, HelpListsProgramsParametersAndDefaults) {

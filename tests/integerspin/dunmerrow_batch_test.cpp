@@ -46,8 +46,10 @@ class DunmerrowBatch : public ::testing::Test {
 };
 
 TEST_F(DunmerrowBatch, StoresBothModesAsTheKernelComputesThem) {
+    // The values are typed into the dialog's fields; a name without an extension is written as
+    // given (the save dialog would add one).
     ASSERT_EQ(run({"gParallel=8.9", "splittingWidth=300", "cosThetaSteps=400", "--out",
-                   path("parallel.txt"), "--out-normal", path("normal.txt")}),
+                   path("parallel.txt"), "--out-normal", path("normal"), "--fields"}),
               0);
     auto p = std::make_unique<DoubletParameters>();
     p->gParallel = 8.9f;
@@ -55,9 +57,11 @@ TEST_F(DunmerrowBatch, StoresBothModesAsTheKernelComputesThem) {
     p->cosThetaSteps = 400;
     simulateDoubletDualMode(*p);
     EXPECT_EQ(read("parallel.txt"), spectrumFileText(p->parallelTrace.first(1024)));
-    EXPECT_EQ(read("normal.txt"), spectrumFileText(p->normalTrace.first(1024)));
+    EXPECT_EQ(read("normal"), spectrumFileText(p->normalTrace.first(1024)));
+    EXPECT_FALSE(fs::exists(directory / "normal.txt"));
     EXPECT_NE(output.str().find("parallel.txt"), std::string::npos);
-    EXPECT_NE(output.str().find("normal.txt"), std::string::npos);
+    EXPECT_NE(output.str().find("1004 \"g-parallel\" \"8.9\""), std::string::npos) << output.str();
+    EXPECT_NE(output.str().find("1007 \"steps in cosTheta\" \"400\""), std::string::npos);
 }
 
 TEST_F(DunmerrowBatch, EachExperimentalFileSetsThePointCountInTurn) {
@@ -118,6 +122,8 @@ TEST_F(DunmerrowBatch, RefusesBadInputAndWritesNothing) {
         {{"splittingWidth=wide"}, "bad value for splittingWidth"},
         {{"cosThetaSteps="}, "bad value for cosThetaSteps"},
         {{"cosThetaSteps=100001"}, "more than 100000 steps"},
+        {{"cosThetaSteps=40.5"}, "not a whole number"},
+        {{"--out", path("a.txt"), "--exp", path("heading.txt")}, "heading.txt"},
         {{"--exp-normal", path("heading.txt")}, "heading.txt"},
         {{"--exp", path("absent.txt")}, "absent.txt"},
         {{"--out-normal"}, "needs a file name"},
@@ -144,7 +150,8 @@ TEST_F(DunmerrowBatch, HelpShowsTheDefaultsAndOptions) {
     for (const char* text :
          {"fieldMin=0 gauss", "fieldMax=4000 gauss", "frequency=9500 MHz", "gParallel=8.3",
           "splittingWidth=400 gauss", "splittingCentre=450 gauss", "cosThetaSteps=1000",
-          "--exp FILE", "--exp-normal FILE", "--out FILE", "--out-normal FILE", "--force"}) {
+          "--exp FILE", "--exp-normal FILE", "--out FILE", "--out-normal FILE", "--force",
+          "--screenshot FILE.png", "--fields"}) {
         EXPECT_NE(help.str().find(text), std::string::npos) << text;
     }
 }

@@ -110,6 +110,10 @@ TEST_F(QtControls, UpDownArrowsStepTheBuddyWithinTheRange) {
     widget<QLineEdit>(20)->setFocus();
     QTest::keyClick(widget<QLineEdit>(20), Qt::Key_Down);
     EXPECT_EQ(widget<QLineEdit>(20)->text(), "2");
+    // The up-down takes the focus itself and steps with the arrow keys.
+    EXPECT_NE(host->controlWidget(21)->focusPolicy() & Qt::TabFocus, 0);
+    QTest::keyClick(host->controlWidget(21), Qt::Key_Up);
+    EXPECT_EQ(widget<QLineEdit>(20)->text(), "3");
 }
 
 TEST_F(QtControls, TrackBarScrollsOnlyWhenTheUserMovesIt) {

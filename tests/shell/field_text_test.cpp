@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <optional>
 #include <string>
 
@@ -47,13 +49,24 @@ TEST(RealFieldText, FormatCodesAndTheirFallBacks) {
         const char* text;
     };
     const Case cases[] = {
-        {2.05f, 74, "2.0500 "},    {2400.0f, 82, "2400.00 "},
-        {9500.0f, 72, "9500.00 "}, {123456.0f, 72, "******* "},
-        {15.237f, 72, "15.24 "},   {0.5f, 74, "0.5000 "},
-        {-0.5f, 74, "-0.5000 "},   {2.05f, 99, "2.0499999523 "},
-        {1.5f, 31, "1.5 "},        {5000.0f, 70, "5000. "},
-        {0.0f, 70, "0. "},         {2.0f, 42, "2.00 "},
-        {15.0f, 41, "15.0 "},      {0.333f, 63, "0.333 "},
+        {2.05f, 74, "2.0500 "},
+        {2400.0f, 82, "2400.00 "},
+        {9500.0f, 72, "9500.00 "},
+        {123456.0f, 72, "******* "},
+        {15.237f, 72, "15.24 "},
+        {0.5f, 74, "0.5000 "},
+        {-0.5f, 74, "-0.5000 "},
+        {2.05f, 99, "2.0499999523 "},
+        {1.5f, 31, "1.5 "},
+        {5000.0f, 70, "5000. "},
+        {0.0f, 70, "0. "},
+        {2.0f, 42, "2.00 "},
+        // A value that is not a number never reaches a field as "nan" or "inf".
+        {std::numeric_limits<float>::quiet_NaN(), 74, "******* "},
+        {std::numeric_limits<float>::infinity(), 82, "******** "},
+        {-std::numeric_limits<float>::infinity(), 99, "******************** "},
+        {15.0f, 41, "15.0 "},
+        {0.333f, 63, "0.333 "},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(realFieldText(c.value, c.code), c.text) << c.value << " code " << c.code;

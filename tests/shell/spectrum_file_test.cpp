@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -154,6 +158,23 @@ TEST_F(SpectrumFiles, StoreNeverReplacesAnExistingFile) {
 
     EXPECT_EQ(storeSpectrumFile(directory / "missing" / "sim.txt", values),
               StoreFailure::cannotCreate);
+}
+
+TEST_F(SpectrumFiles, AWriteThatFailsPartWayLeavesNoFileAndTheNameFree) {
+    const fs::path path = directory / "big.txt";
+    const std::vector<float> values(1024, 0.5f);
+    // In a child process whose files may not grow beyond 4 KB, as on a full disk.
+    const auto storeUnderALimit = [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::_Exit(storeSpectrumFile(path, values) == StoreFailure::writeFailed ? 0 : 1);
+    };
+    EXPECT_EXIT(storeUnderALimit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(fs::is_empty(directory)) << "a partial file was left behind";
+    EXPECT_EQ(storeSpectrumFile(path, values), StoreFailure::none);
+    EXPECT_EQ(fs::file_size(path), 1024u * 9u);
 }
 
 TEST_F(SpectrumFiles, StoredSpectrumReadsBack) {

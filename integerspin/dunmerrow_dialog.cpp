@@ -1,0 +1,95 @@
+#include "integerspin/dunmerrow_dialog.hpp"
+
+#include <algorithm>
+
+#include "integerspin/doublet_simulation.hpp"
+#include "integerspin/dunmerrow_parameters.hpp"
+#include "integerspin/dunmerrow_resources.hpp"
+#include "shell/described_fields.hpp"
+#include "shell/file_commands.hpp"
+#include "shell/frame.hpp"
+
+namespace epr::integerspin {
+
+DunmerrowDialog::DunmerrowDialog() : parameters_(std::make_unique<DoubletParameters>()) {}
+
+void DunmerrowDialog::init(platform::DialogHost& host) {
+    DoubletParameters& p = *parameters_;
+    plotFrame_ = plotFrameFor(host, kDunmerrowZeroFraction);
+    fileDialogs_ = initFileDialogs();
+
+    p.sweep.pointCount = kTraceCapacity;
+    // Writing a field also reads it back, so each parameter holds the value as shown.
+    writeStartValues<DoubletParameters>(host, dunmerrowParameters(), p);
+}
+
+void DunmerrowDialog::loadMeasured(platform::DialogHost& host, SpectrumTrace& trace, int& length) {
+    // The count stays 0 unless the file is accepted; a refused file changes nothing.
+    int loaded = 0;
+    loadExperimentalSpectrum(host, fileDialogs_, trace, loaded);
+    if (loaded > 0) {
+        parameters_->sweep.pointCount = loaded;
+        length = loaded;
+    }
+}
+
+bool DunmerrowDialog::command(platform::DialogHost& host, int id, platform::Notification) {
+    DoubletParameters& p = *parameters_;
+    if (handleSharedCommand(host, id)) {
+        return false;
+    }
+    switch (id) {
+        case kGetParallelExpFile:
+            loadMeasured(host, p.parallelExperimental, parallelMeasuredLength_);
+            return false;
+        case kGetNormalExpFile:
+            loadMeasured(host, p.normalExperimental, normalMeasuredLength_);
+            return false;
+        case kStoreParallelSimFile:
+            storeSimulatedSpectrum(host, fileDialogs_, p.parallelTrace, p.sweep.pointCount);
+            return false;
+        case kStoreNormalSimFile:
+            storeSimulatedSpectrum(host, fileDialogs_, p.normalTrace, p.sweep.pointCount);
+            return false;
+        default:
+            break;
+    }
+    // A step count the grid cannot follow is refused with the tone; the previous count stays.
+    switch (readDescribedControl<DoubletParameters>(host, dunmerrowParameters(), p, id)) {
+        case FieldRead::none:
+            break;
+        case FieldRead::coerced:
+            errorBeep(host);
+            return false;
+        case FieldRead::kept:
+        case FieldRead::stored:
+            return false;
+    }
+    if (id == kComputeCommand) {
+        simulateDoubletDualMode(p);
+        host.requestRepaint();
+        return true;
+    }
+    return false;
+}
+
+void DunmerrowDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
+    const DoubletParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    drawTickAxis(canvas, plotFrame_);
+    drawTrace(canvas, plotFrame_, p.parallelTrace.first(n), kParallelColour);
+    drawTrace(canvas, plotFrame_, p.normalTrace.first(n), kNormalColour);
+    // A measured trace ends where its file ended, also when the other file set a larger count.
+    if (p.parallelExperimental.amplitude > 0.0f) {
+        drawTrace(canvas, plotFrame_,
+                  p.parallelExperimental.first(std::min(n, parallelMeasuredLength_)),
+                  kParallelMeasuredColour);
+    }
+    if (p.normalExperimental.amplitude > 0.0f) {
+        drawTrace(canvas, plotFrame_,
+                  p.normalExperimental.first(std::min(n, normalMeasuredLength_)),
+                  kNormalMeasuredColour);
+    }
+}
+
+}  // namespace epr::integerspin

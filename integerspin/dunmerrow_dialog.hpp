@@ -1,0 +1,52 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+
+#include "integerspin/doublet_parameters.hpp"
+#include "platform/dialog_procedure.hpp"
+#include "platform/file_dialog.hpp"
+#include "shell/plot.hpp"
+
+namespace epr::integerspin {
+
+// The zero line lies halfway between the dialog's lower edge and this fraction of the screen
+// height, higher than in the other programs, so that the normal-mode trace has room below it;
+// the tick axis stays where every program has it.
+inline constexpr float kDunmerrowZeroFraction = 0.8f;
+static_assert(std::bit_cast<std::uint32_t>(kDunmerrowZeroFraction) == 0x3F4CCCCDu);
+
+inline constexpr platform::Colour kParallelColour{255, 0, 0};
+inline constexpr platform::Colour kNormalColour{185, 0, 0};
+inline constexpr platform::Colour kParallelMeasuredColour{0, 255, 0};
+inline constexpr platform::Colour kNormalMeasuredColour{0, 185, 0};
+
+// Dunmerrow's dialog procedure: owns the parameter record, reads every field on its own
+// notifications, runs the dual-mode simulation on command 1, loads one measured spectrum and
+// stores one simulated spectrum per mode, and paints all four traces.
+class DunmerrowDialog final : public platform::DialogProcedure {
+  public:
+    DunmerrowDialog();
+
+    void init(platform::DialogHost& host) override;
+    bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
+    void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+
+    DoubletParameters& parameters() { return *parameters_; }
+    const DoubletParameters& parameters() const { return *parameters_; }
+    const PlotFrame& plotFrame() const { return plotFrame_; }
+    const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
+
+  private:
+    void loadMeasured(platform::DialogHost& host, SpectrumTrace& trace, int& length);
+
+    std::unique_ptr<DoubletParameters> parameters_;
+    // Both measured files share the point count, but each is drawn only over its own values.
+    int parallelMeasuredLength_ = 0;
+    int normalMeasuredLength_ = 0;
+    PlotFrame plotFrame_;
+    platform::FileDialogSettings fileDialogs_;
+};
+
+}  // namespace epr::integerspin

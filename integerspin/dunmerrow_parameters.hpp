@@ -1,0 +1,19 @@
+#pragma once
+
+#include "integerspin/doublet_parameters.hpp"
+#include "shell/parameter_description.hpp"
+
+namespace epr::integerspin {
+
+// Past this many steps the single-precision walk of cos(theta) no longer follows the grid it
+// stands for, and the computation runs for many seconds.
+inline constexpr int kMaximumCosThetaSteps = 100000;
+
+// The steps in cos(theta): a whole number of at most kMaximumCosThetaSteps is kept; a larger one
+// (or one beyond the integer range) is refused and the previous count stays.
+Coerced cosThetaStepsRule(double typed, double previous);
+
+// Dunmerrow's parameters: one description each, in the order the dialog writes them at start-up.
+const ParameterTable<DoubletParameters>& dunmerrowParameters();
+
+}  // namespace epr::integerspin

@@ -1,0 +1,133 @@
+// What every program of the batch command shares: its help lists the values the program starts
+// with, and its stores never replace a file unless asked to.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/batch_process.hpp"
+
+namespace epr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramCase {
+    std::string name;
+    // What runs before the store: the files and steps the store needs.
+    std::string setUp;
+    // The option that stores a file.
+    std::string store;
+};
+
+// A measured-looking spectrum of 200 values: a derivative line on a small slope.
+std::string spectrumText() {
+    std::ostringstream text;
+    for (int i = 0; i < 200; ++i) {
+        const double x = (i - 100) / 15.0;
+        text << -x * std::exp(-x * x / 2.0) + 0.001 * i << "\n";
+    }
+    return text.str();
+}
+
+const ProgramCase kPrograms[] = {
+    {"pellion", "", "--out"},
+    {"brannock", "thetaSteps=10 phiSteps=5", "--out"},
+    {"quellary", "", "--out"},
+    {"marlinth", "thetaSteps=10 phiSteps=10", "--out"},
+    {"corvanel", "", "--out"},
+    {"dunmerrow", "", "--out"},
+    {"fallowmere", "--master a.txt --convert", "--save-converted"},
+    {"hobbelin", "--master a.txt --slave b.txt --subtract", "--save-difference"},
+};
+
+class EveryProgram : public epr::testing::BatchProcessTest,
+                     public ::testing::WithParamInterface<ProgramCase> {
+  protected:
+    void SetUp() override {
+        write("a.txt", spectrumText());
+        write("b.txt", "1\n2\n3\n2\n1\n0\n1\n2\n3\n2\n1\n0\n1\n2\n3\n2\n1\n0\n1\n2\n3\n2\n1\n");
+    }
+    epr::testing::CommandOutcome run(const std::string& arguments) const {
+        return runEprsim(GetParam().name + " " + arguments);
+    }
+};
+
+// The NAME=VALUE pairs of the help's parameter list.
+std::vector<std::string> helpAssignments(const std::string& help) {
+    std::vector<std::string> assignments;
+    std::istringstream lines(help);
+    std::string line;
+    bool inParameters = false;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("Parameters")) {
+            inParameters = true;
+            continue;
+        }
+        if (inParameters && line.empty()) {
+            break;
+        }
+        if (inParameters) {
+            std::istringstream words(line);
+            std::string assignment;
+            words >> assignment;
+            assignments.push_back(assignment);
+        }
+    }
+    return assignments;
+}
+
+TEST_P(EveryProgram, HelpStartValuesSpelledOutGiveThePlainRunByteForByte) {
+    const auto help = run("--help");
+    ASSERT_EQ(help.status, 0);
+    const auto assignments = helpAssignments(help.out);
+    ASSERT_FALSE(assignments.empty()) << help.out;
+    std::string spelled;
+    for (const auto& assignment : assignments) {
+        ASSERT_NE(assignment.find('='), std::string::npos) << assignment;
+        spelled += " '" + assignment + "'";
+    }
+    const auto plain = run(GetParam().setUp + " " + GetParam().store + " plain.txt");
+    const auto explicitRun =
+        run(spelled + " " + GetParam().setUp + " " + GetParam().store + " explicit.txt");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(explicitRun.status, 0) << explicitRun.err;
+    EXPECT_EQ(file("plain.txt"), file("explicit.txt"));
+    EXPECT_NE(file("plain.txt"), "<missing>");
+}
+
+TEST_P(EveryProgram, StoresNeverReplaceAFileUnlessForcedAndRefuseBadOptions) {
+    write("existing.txt", "keep me\n");
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case refusals[] = {
+        {GetParam().setUp + " " + GetParam().store + " existing.txt", "existing.txt"},
+        {GetParam().setUp + " " + GetParam().store, "needs a file name"},
+        {"--frobnicate", "unknown argument"},
+    };
+    for (const auto& c : refusals) {
+        const auto outcome = run(c.arguments);
+        EXPECT_EQ(outcome.status, 2) << c.arguments;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos)
+            << c.arguments << ": " << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    }
+    EXPECT_EQ(file("existing.txt"), "keep me\n");
+
+    const auto forced = run(GetParam().setUp + " " + GetParam().store + " existing.txt --force");
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(file("existing.txt"), "keep me\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, EveryProgram, ::testing::ValuesIn(kPrograms),
+                         [](const auto& each) { return each.param.name; });
+
+}  // namespace
+}  // namespace epr
