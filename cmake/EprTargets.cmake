@@ -2,8 +2,11 @@
 # initializers leave the members they do not name at their defaults on purpose, so g++ 12 is not
 # asked to warn about them.
 set(EPR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
-    -Wno-missing-field-initializers
-    -Wno-error=maybe-uninitialized)
+    -Wno-missing-field-initializers)
+# g++ only: clang does not know the warning (the fuzz build compiles with clang).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND EPR_WARNINGS -Wno-error=maybe-uninitialized)
+endif()
 
 if(EPR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer

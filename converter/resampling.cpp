@@ -1,7 +1,8 @@
 #include "converter/resampling.hpp"
 
 #include <algorithm>
-#include <bit>
+
+#include "shell/resampling.hpp"
 
 namespace epr::converter {
 
@@ -12,20 +13,9 @@ bool resampleLinear(std::span<float> values, int nIn, int nOut, std::span<float>
         return false;
     }
     const auto inCount = static_cast<std::size_t>(nIn);
-    const auto outCount = static_cast<std::size_t>(nOut);
     std::copy_n(values.begin(), inCount, scratch.begin());
-    // Output point i (0-based here) lies at input position i * ratio; the last output point
-    // is set to the last input point, so the interpolation never needs an element beyond it.
-    const double ratio = static_cast<double>(nIn - 1) / static_cast<double>(nOut - 1);
-    for (std::size_t i = 0; i + 1 < outCount; ++i) {
-        const double position = static_cast<double>(i) * ratio;
-        const std::size_t j = std::min(static_cast<std::size_t>(position), inCount - 2);
-        const double f = position - static_cast<double>(j);
-        values[i] = static_cast<float>((1.0 - f) * static_cast<double>(scratch[j]) +
-                                       f * static_cast<double>(scratch[j + 1]));
-    }
-    values[outCount - 1] = scratch[inCount - 1];
-    return true;
+    return epr::resampleLinear(std::span<const float>(scratch.first(inCount)),
+                               values.first(static_cast<std::size_t>(nOut)));
 }
 
 ConverterRefusal convertTo1024(ConverterState& state) {
@@ -33,20 +23,8 @@ ConverterRefusal convertTo1024(ConverterState& state) {
     if (n < kMinConvertibleCount || n > kMaxConvertibleCount) {
         return ConverterRefusal::countOutOfRange;
     }
-    const std::span<float> values(state.rawValues);
-    if (n < kConvertedPoints) {
-        resampleLinear(values, n, kConvertedPoints, state.resampleScratch);
-    } else if (n > kConvertedPoints) {
-        int count = static_cast<int>(std::bit_floor(static_cast<unsigned>(n)));
-        if (count != n) {
-            resampleLinear(values, n, count, state.resampleScratch);
-        }
-        // Halving step by step keeps each interpolation between near neighbours.
-        while (count > kConvertedPoints) {
-            resampleLinear(values, count, count / 2, state.resampleScratch);
-            count /= 2;
-        }
-    }
+    // Counts above 1024 go through the power of two below them and are halved from there.
+    resampleToCount(state.rawValues, n, kConvertedPoints, state.resampleScratch);
     std::copy_n(state.rawValues.begin(), kConvertedPoints, state.convertedTrace.values.begin());
     normaliseTrace(state.convertedTrace.values);
     state.amplitudeFactor = state.rawRange;

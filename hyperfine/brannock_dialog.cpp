@@ -1,8 +1,6 @@
 #include "hyperfine/brannock_dialog.hpp"
 
 #include <array>
-#include <cmath>
-#include <cstdint>
 
 #include "hyperfine/brannock_parameter_table.hpp"
 #include "hyperfine/brannock_resources.hpp"
@@ -10,16 +8,14 @@
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
+#include "shell/plot_scaling.hpp"
+#include "shell/progress_bar_range.hpp"
 
 namespace epr::hyperfine {
 
 namespace {
 
 constexpr FieldFormatCode kDisplayCode = 72;
-constexpr int kTrackBarLow = 0;
-constexpr int kTrackBarHigh = 200;
-constexpr int kBlowupStart = 0;
-constexpr int kOffsetStart = 100;
 
 }  // namespace
 
@@ -30,18 +26,6 @@ void checkSpinValue(platform::DialogHost& host, float& spin) {
     }
 }
 
-float blowupAt(int position) {
-    return std::pow(10.0f, static_cast<float>(position) / 100.0f);
-}
-
-float offsetAt(int position) {
-    const int d = position - kOffsetStart;
-    if (d >= 0) {
-        return 0.5f * (std::pow(10.0f, static_cast<float>(d) / 50.0f) - 1.0f);
-    }
-    return 0.5f * (1.0f - std::pow(10.0f, static_cast<float>(-d) / 50.0f));
-}
-
 BrannockDialog::BrannockDialog() : parameters_(std::make_unique<BrannockParameters>()) {}
 
 void BrannockDialog::init(platform::DialogHost& host) {
@@ -49,10 +33,10 @@ void BrannockDialog::init(platform::DialogHost& host) {
     plotFrame_ = plotFrameFor(host);
     fileDialogs_ = initFileDialogs();
 
-    host.setTrackBarRange(kBlowupTrackBar, kTrackBarLow, kTrackBarHigh);
-    host.setTrackBarPosition(kBlowupTrackBar, kBlowupStart);
-    host.setTrackBarRange(kOffsetTrackBar, kTrackBarLow, kTrackBarHigh);
-    host.setTrackBarPosition(kOffsetTrackBar, kOffsetStart);
+    host.setTrackBarRange(kBlowupTrackBar, kScalingBarLow, kScalingBarHigh);
+    host.setTrackBarPosition(kBlowupTrackBar, kBlowupBarStart);
+    host.setTrackBarRange(kOffsetTrackBar, kScalingBarLow, kScalingBarHigh);
+    host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
     p.sweep.pointCount = kTraceCapacity;
     // Writing a field also reads it back, so each parameter holds the value as shown.
     writeStartValues<BrannockParameters>(host, brannockParameters(), p);
@@ -98,15 +82,15 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
 
 void BrannockDialog::updateSpectrumWithProgress(platform::DialogHost& host) {
     BrannockParameters& p = *parameters_;
-    // The bars take the row count as a 16-bit value.
-    const int rows = static_cast<std::int16_t>(p.thetaSteps);
+    // The bars hold 16-bit positions: a longer grid is shown scaled, still from empty to full.
+    const ProgressBarRange rows = progressBarRange(p.thetaSteps);
     for (const int bar : {kProgressBar1, kProgressBar2}) {
-        host.setProgressRange(bar, 1, rows);
+        host.setProgressRange(bar, 1, rows.last);
         host.setProgressPosition(bar, 1);
     }
     Progress progress;
-    progress.reach = [&host](int component, int row) {
-        host.setProgressPosition(component == 0 ? kProgressBar1 : kProgressBar2, row);
+    progress.reach = [&host, rows](int component, int row) {
+        host.setProgressPosition(component == 0 ? kProgressBar1 : kProgressBar2, rows.shown(row));
     };
     updateSpectrum(p, progress);
     host.requestRepaint();
@@ -114,10 +98,10 @@ void BrannockDialog::updateSpectrumWithProgress(platform::DialogHost& host) {
 
 void BrannockDialog::resetDisplay(platform::DialogHost& host) {
     BrannockParameters& p = *parameters_;
-    host.setTrackBarPosition(kBlowupTrackBar, kBlowupStart);
+    host.setTrackBarPosition(kBlowupTrackBar, kBlowupBarStart);
     p.plotBlowup = 1.0f;
     writeRealField(host, kBlowupEdit, p.plotBlowup, kDisplayCode);
-    host.setTrackBarPosition(kOffsetTrackBar, kOffsetStart);
+    host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
     p.plotOffset = 0.0f;
     writeRealField(host, kOffsetEdit, p.plotOffset, kDisplayCode);
     host.requestRepaint();

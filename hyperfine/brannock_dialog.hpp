@@ -17,11 +17,6 @@ inline constexpr int kSpinToneMs = 20;
 // text is left as typed.
 void checkSpinValue(platform::DialogHost& host, float& spin);
 
-// plotBlowup from the blow-up bar's position: 10^(p / 100), 1 ... 100 over 0 ... 200.
-float blowupAt(int position);
-// plotOffset from the offset bar's position: 0 at 100, growing by powers of ten to +-49.5.
-float offsetAt(int position);
-
 // Brannock's dialog procedure: owns the parameter record, reads every field on its own
 // notifications, runs both components on "Update spectrum" with one progress bar each, and
 // paints the traces enlarged and shifted by the two track bars.

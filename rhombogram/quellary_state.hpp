@@ -21,6 +21,7 @@ inline constexpr float kMaxRhombicity = 0.33333334f;
 struct QuellaryState {
     int twoS = 3;                                // 2S: 3, 5, 7 or 9
     float rhombicity = 0.0f;                     // E/D of the dialog
+    int rhombicityStep = 0;                      // the up-down's position: E/D = n / 1000
     float gReal = 2.0f;                          // isotropic real g-value
     float zeroFieldSplitting = kAxialSplitting;  // D, cm-1
     // Only fieldMin, fieldMax and frequency are used by the computations, which always run on

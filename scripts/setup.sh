@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs, only those that are missing: the compilers and
-# build tools, Qt 6, the test and benchmark libraries, and the fonts the windows are drawn in
-# (fonts-dejavu-extra holds DejaVu Sans Condensed, the dialog font's stand-in).
+# build tools, Qt 6, the test, benchmark and numerical libraries, and the fonts the windows are
+# drawn in (fonts-dejavu-extra holds DejaVu Sans Condensed, the dialog font's stand-in).
+# scripts/setup.sh fuzz also installs clang and libFuzzer for scripts/fuzz.sh.
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev fonts-dejavu-core
-          fonts-dejavu-extra libgtest-dev libgmock-dev libbenchmark-dev)
+          fonts-dejavu-extra libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
+          libnlopt-dev libceres-dev)
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -144,6 +144,22 @@ TEST_F(BrannockFixture, SecondComponentRunsOnceItsIntensityIsTypedAndEnterComput
     EXPECT_EQ(host.progressPosition(kProgressBar2), 12);
 }
 
+// The bars hold 16-bit positions: 40000 rows would wrap to a negative range and leave them
+// empty. They are shown scaled instead and still run from empty to full.
+TEST_F(BrannockFixture, MoreRowsThanABarHoldsStillRunBothBarsFromEmptyToFull) {
+    host.type(kThetaStepsEdit, "40000");
+    host.type(kPhiStepsEdit, "1");
+    host.type(kRelativeIntensityEdit2, "1");
+    host.click(kComputeCommand);
+    for (const int bar : {kProgressBar1, kProgressBar2}) {
+        const std::vector<int>& shown = host.progressHistory(bar);
+        ASSERT_FALSE(shown.empty()) << bar;
+        EXPECT_EQ(shown.front(), 1) << bar;
+        EXPECT_EQ(shown.back(), 32767) << bar;
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << bar;
+    }
+}
+
 TEST_F(BrannockFixture, InvalidSpinsSoundTheToneAndBecomeZeroWithTheTextKept) {
     struct Case {
         int id;

@@ -52,7 +52,11 @@ TEST_F(MarlinthCommand, StoresTheSumTheKernelComputes) {
 }
 
 TEST_F(MarlinthCommand, FieldMinBelowOneHundredCountsAsOneHundred) {
-    ASSERT_EQ(run("fieldMin=50 thetaSteps=20 --out low.txt").status, 0);
+    // As in the window: the field keeps the text typed, the sweep starts at 100 gauss.
+    const epr::testing::CommandOutcome low =
+        run("fieldMin=50 thetaSteps=20 --out low.txt --fields");
+    ASSERT_EQ(low.status, 0) << low.err;
+    EXPECT_NE(low.out.find("1056 \"B - min\" \"50\""), std::string::npos) << low.out;
     ASSERT_EQ(run("fieldMin=100 thetaSteps=20 --out hundred.txt").status, 0);
     EXPECT_EQ(file("low.txt"), file("hundred.txt"));
     EXPECT_NE(file("low.txt").find_first_not_of(" 0.-\r\n"), std::string::npos);
@@ -89,6 +93,7 @@ TEST_F(MarlinthCommand, BadInputIsRefusedWithStatusTwo) {
         {"s3.wXY=abc", "bad value for s3.wXY"},
         {"fieldMin=low", "bad value for fieldMin"},
         {"thetaSteps=", "bad value for thetaSteps"},
+        {"phiSteps=40.5", "not a whole number"},
         {"--exp absent.txt", "absent.txt"},
         {"--out existing.txt", "existing.txt"},
         {"--out", "needs a file name"},

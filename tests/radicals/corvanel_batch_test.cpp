@@ -81,12 +81,19 @@ TEST_F(CorvanelBatch, FlatSpectrumIsStoredAsZeros) {
 TEST_F(CorvanelBatch, RefusesBadArguments) {
     std::ofstream(path("taken.txt")) << "1\n";
     const std::vector<std::vector<std::string>> refused = {
-        {"c1.n3=10"},     {"c2.n1=-1"},
-        {"c1.n9=1"},      {"c2.n3=1"},
-        {"c5.g=2"},       {"c1.ratio=1"},
-        {"c1.a1=ten"},    {"linewidth="},
-        {"--out"},        {"--exp", path("missing.txt")},
-        {"--frobnicate"}, {"--out", path("taken.txt")},
+        {"c1.n3=10"},
+        {"c2.n1=-1"},
+        {"c1.n2=1.5"},
+        {"c1.n9=1"},
+        {"c2.n3=1"},
+        {"c5.g=2"},
+        {"c1.ratio=1"},
+        {"c1.a1=ten"},
+        {"linewidth="},
+        {"--out"},
+        {"--exp", path("missing.txt")},
+        {"--frobnicate"},
+        {"--out", path("taken.txt")},
     };
     for (const auto& arguments : refused) {
         EXPECT_THROW(run(arguments), batch::UsageError) << arguments[0];

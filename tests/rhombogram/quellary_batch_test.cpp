@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "rhombogram/rhombicity_spectra.hpp"
 #include "shell/spectrum_file.hpp"
@@ -86,7 +87,7 @@ TEST_F(QuellaryCommand, StoresTheSumAndTheDistributedSpectrumOfTheKernel) {
     EXPECT_NEAR(gz, 1.708249, 1e-6);  // |+-1/2> along z at E/D = 0.1
 }
 
-TEST_F(QuellaryCommand, AnExperimentalFileDecidesHowManyPointsAreStored) {
+TEST_F(QuellaryCommand, AnExperimentalFileLeavesTheStoredTraceWhole) {
     std::string text;
     for (int i = 0; i < 300; ++i) {
         text += std::to_string(i % 17) + "\n";
@@ -96,8 +97,24 @@ TEST_F(QuellaryCommand, AnExperimentalFileDecidesHowManyPointsAreStored) {
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     auto state = record(3, 0.0f);
     state->stepZ = 20;
-    sumSpectrum(*state);  // computed on 1024 points whatever the file holds
-    EXPECT_EQ(file("sim.txt"), spectrumFileText(state->simulatedTrace.first(300)));
+    sumSpectrum(*state);  // computed and stored on 1024 points whatever the file holds
+    EXPECT_EQ(file("sim.txt"), spectrumFileText(state->simulatedTrace.values));
+}
+
+TEST_F(QuellaryCommand, TheUpDownStepGivesTheRhombicityOfItsPosition) {
+    // Step 334 is exactly 1/3, step 100 is 0.1: the same table and spectrum as E/D given alone.
+    for (const auto& [step, rhombicity] : {std::pair{"334", "0.33333334"}, {"100", "0.1"}}) {
+        ASSERT_EQ(run(std::string("twoS=7 stepZ=30 rhombicityStep=") + step +
+                      " --out a.txt --gvalues ga.txt --force")
+                      .status,
+                  0);
+        ASSERT_EQ(run(std::string("twoS=7 stepZ=30 rhombicity=") + rhombicity +
+                      " --out b.txt --gvalues gb.txt --force")
+                      .status,
+                  0);
+        EXPECT_EQ(file("a.txt"), file("b.txt")) << step;
+        EXPECT_EQ(file("ga.txt"), file("gb.txt")) << step;
+    }
 }
 
 TEST_F(QuellaryCommand, RefusesBadInputWithOneLineAndStatusTwo) {
@@ -105,6 +122,15 @@ TEST_F(QuellaryCommand, RefusesBadInputWithOneLineAndStatusTwo) {
     const char* refused[] = {
         "twoS=4",
         "twoS=11",
+        "twoS=5.0",
+        "rhombicityStep=335",
+        "rhombicityStep=-1",
+        "rhombicityStep=2.5",
+        "distributionSteps=12.5",
+        "distributionSteps=1e2",
+        "standardDeviation=51.0",
+        "standardDeviation=10000",
+        "stepZ=40.5",
         "rhombicity=0.34",
         "rhombicity=-0.01",
         "stepZ=0",

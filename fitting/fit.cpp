@@ -1,0 +1,261 @@
+#include <ceres/ceres.h>
+#include <nlopt.h>
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "fitting/evaluator.hpp"
+#include "fitting/fit_problem.hpp"
+#include "fitting/uncertainty.hpp"
+
+namespace epr::fitting {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// Relative size of a finite-difference step: spectra are single precision, so a smaller step
+// would see rounding more than the parameter.
+constexpr double kStepFraction = 1.0e-4;
+
+std::vector<double> starts(const FitProblem& problem) {
+    std::vector<double> x;
+    for (const auto& parameter : problem.parameters) {
+        x.push_back(std::clamp(parameter.start, parameter.lower, parameter.upper));
+    }
+    return x;
+}
+
+// The step of a numeric derivative for parameter j at `value`, pointing into the bounds.
+double differenceStep(const VariedParameter& parameter, double value) {
+    const double size = std::max(std::fabs(value), 1.0e-3 * (parameter.upper - parameter.lower));
+    const double h = kStepFraction * std::max(size, 1.0e-6);
+    return value + h <= parameter.upper ? h : -h;
+}
+
+// ---- derivative-free local searches (NLopt) -------------------------------------------------
+
+struct NloptContext {
+    Evaluator* evaluator;
+    Worker* worker;
+    nlopt_opt opt;
+};
+
+double nloptObjective(unsigned n, const double* x, double*, void* data) {
+    auto* context = static_cast<NloptContext*>(data);
+    if (context->evaluator->shouldStop()) {
+        nlopt_force_stop(context->opt);
+        return kInfinity;
+    }
+    return context->evaluator->evaluate(std::span<const double>(x, n), *context->worker);
+}
+
+void localSearch(Evaluator& evaluator, const FitProblem& problem, nlopt_algorithm algorithm,
+                 std::vector<double> x, Worker& worker, int budget) {
+    const auto n = static_cast<unsigned>(x.size());
+    nlopt_opt opt = nlopt_create(algorithm, n);
+    std::vector<double> lower;
+    std::vector<double> upper;
+    std::vector<double> steps;
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        const auto& parameter = problem.parameters[j];
+        lower.push_back(parameter.lower);
+        upper.push_back(parameter.upper);
+        // The first simplex spans a few per cent of the value (or of the range near 0).
+        const double size = std::max(std::fabs(x[j]), 1.0e-2 * (parameter.upper - parameter.lower));
+        steps.push_back(std::max(0.05 * size, 1.0e-9));
+    }
+    nlopt_set_lower_bounds(opt, lower.data());
+    nlopt_set_upper_bounds(opt, upper.data());
+    nlopt_set_initial_step(opt, steps.data());
+    nlopt_set_xtol_rel(opt, 1.0e-7);
+    nlopt_set_ftol_rel(opt, 1.0e-12);
+    nlopt_set_maxeval(opt, std::max(budget, 1));
+    NloptContext context{&evaluator, &worker, opt};
+    nlopt_set_min_objective(opt, nloptObjective, &context);
+    double minimum = 0.0;
+    nlopt_optimize(opt, x.data(), &minimum);
+    nlopt_destroy(opt);
+}
+
+// ---- Levenberg-Marquardt (Ceres) with a Jacobian of parallel finite differences --------------
+
+class SpectrumResidual final : public ceres::CostFunction {
+  public:
+    SpectrumResidual(Evaluator& evaluator, const FitProblem& problem)
+        : evaluator_(evaluator), problem_(problem) {
+        set_num_residuals(static_cast<int>(evaluator.residualCount()));
+        mutable_parameter_block_sizes()->push_back(static_cast<int>(evaluator.parameterCount()));
+    }
+
+    bool Evaluate(double const* const* parameters, double* residuals,
+                  double** jacobians) const override {
+        const std::size_t p = evaluator_.parameterCount();
+        const std::size_t m = evaluator_.residualCount();
+        const std::vector<double> x(parameters[0], parameters[0] + p);
+        Worker& centre = evaluator_.worker(0);
+        if (!std::isfinite(evaluator_.evaluate(x, centre))) {
+            return false;
+        }
+        std::copy(centre.residuals.begin(), centre.residuals.end(), residuals);
+        if (jacobians == nullptr || jacobians[0] == nullptr) {
+            return true;
+        }
+        const std::vector<double> r(residuals, residuals + m);
+        bool usable = true;
+        evaluator_.forEach(p, [&](std::size_t j, Worker& worker) {
+            std::vector<double> shifted = x;
+            const double h = differenceStep(problem_.parameters[j], x[j]);
+            shifted[j] += h;
+            if (!std::isfinite(evaluator_.evaluate(shifted, worker))) {
+                usable = false;
+                return;
+            }
+            for (std::size_t i = 0; i < m; ++i) {
+                // Row-major m x p.
+                jacobians[0][i * p + j] = (worker.residuals[i] - r[i]) / h;
+            }
+        });
+        return usable;
+    }
+
+  private:
+    Evaluator& evaluator_;
+    const FitProblem& problem_;
+};
+
+class StopWhenAsked final : public ceres::IterationCallback {
+  public:
+    explicit StopWhenAsked(const Evaluator& evaluator) : evaluator_(evaluator) {}
+    ceres::CallbackReturnType operator()(const ceres::IterationSummary&) override {
+        return evaluator_.shouldStop() ? ceres::SOLVER_ABORT : ceres::SOLVER_CONTINUE;
+    }
+
+  private:
+    const Evaluator& evaluator_;
+};
+
+void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::vector<double> x) {
+    ceres::Problem::Options problemOptions;
+    problemOptions.cost_function_ownership = ceres::DO_NOT_TAKE_OWNERSHIP;
+    ceres::Problem ceresProblem(problemOptions);
+    SpectrumResidual residual(evaluator, problem);
+    ceresProblem.AddResidualBlock(&residual, nullptr, x.data());
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        ceresProblem.SetParameterLowerBound(x.data(), static_cast<int>(j),
+                                            problem.parameters[j].lower);
+        ceresProblem.SetParameterUpperBound(x.data(), static_cast<int>(j),
+                                            problem.parameters[j].upper);
+    }
+    ceres::Solver::Options options;
+    options.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
+    options.linear_solver_type = ceres::DENSE_QR;
+    options.max_num_iterations = 100;
+    // Single-precision spectra: a relative change of the sum below 1e-9 is rounding.
+    options.function_tolerance = 1.0e-9;
+    options.parameter_tolerance = 1.0e-8;
+    options.gradient_tolerance = 1.0e-12;
+    options.logging_type = ceres::SILENT;
+    options.minimizer_progress_to_stdout = false;
+    StopWhenAsked stop(evaluator);
+    options.callbacks.push_back(&stop);
+    ceres::Solver::Summary summary;
+    ceres::Solve(options, &ceresProblem, &summary);
+}
+
+// ---- global search: local searches from spread starts, in parallel ---------------------------
+
+void multiStart(Evaluator& evaluator, const FitProblem& problem, const FitOptions& options) {
+    const std::size_t p = problem.parameters.size();
+    const std::size_t count = std::max<std::size_t>(8, 2 * evaluator.workerCount());
+    // Latin-hypercube starts over the bounds; the given start is the first.
+    std::mt19937 random(options.seed);
+    std::vector<std::vector<double>> points(count, std::vector<double>(p));
+    for (std::size_t j = 0; j < p; ++j) {
+        std::vector<std::size_t> strata(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            strata[k] = k;
+        }
+        std::shuffle(strata.begin(), strata.end(), random);
+        std::uniform_real_distribution<double> within(0.0, 1.0);
+        const auto& parameter = problem.parameters[j];
+        for (std::size_t k = 0; k < count; ++k) {
+            const double u =
+                (static_cast<double>(strata[k]) + within(random)) / static_cast<double>(count);
+            points[k][j] = parameter.lower + u * (parameter.upper - parameter.lower);
+        }
+    }
+    points[0] = starts(problem);
+    const int budget = std::max(50, options.maxSimulations / static_cast<int>(count + 1));
+    evaluator.forEach(count, [&](std::size_t k, Worker& worker) {
+        localSearch(evaluator, problem, NLOPT_LN_BOBYQA, points[k], worker, budget);
+    });
+    // The best of them, refined.
+    levenbergMarquardt(evaluator, problem, evaluator.bestValues());
+}
+
+}  // namespace
+
+FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
+                      const Progress& progress) {
+    const auto began = std::chrono::steady_clock::now();
+    Evaluator evaluator(problem, options, progress);
+    FitResult result;
+    result.start = starts(problem);
+    const double startSum = evaluator.evaluate(result.start, evaluator.worker(0));
+    const auto count = static_cast<double>(std::max<std::size_t>(evaluator.residualCount(), 1));
+    result.startRms = std::sqrt(startSum / count);
+
+    // Widths of the coarse stages, in points, then the spectra as they are.
+    std::vector<double> stages;
+    for (const double width : options.coarseWidths) {
+        if (width > 0.0 && width * 8.0 <= static_cast<double>(problem.measured.size())) {
+            stages.push_back(width);
+        }
+    }
+    stages.push_back(0.0);
+    for (const double width : stages) {
+        if (problem.parameters.empty() || evaluator.shouldStop()) {
+            break;
+        }
+        evaluator.beginStage(width);
+        const std::vector<double> from = evaluator.bestValues();
+        switch (options.method) {
+            case Method::simplex:
+                localSearch(evaluator, problem, NLOPT_LN_NELDERMEAD, from, evaluator.worker(0),
+                            options.maxSimulations);
+                break;
+            case Method::bobyqa:
+                localSearch(evaluator, problem, NLOPT_LN_BOBYQA, from, evaluator.worker(0),
+                            options.maxSimulations);
+                break;
+            case Method::levmar:
+                levenbergMarquardt(evaluator, problem, from);
+                break;
+            case Method::global:
+                // The spread starts once, on the coarsest stage; later stages refine.
+                if (width == stages.front()) {
+                    multiStart(evaluator, problem, options);
+                } else {
+                    levenbergMarquardt(evaluator, problem, from);
+                }
+                break;
+        }
+    }
+    if (stages.size() > 1) {
+        // The result is judged on the spectra as they are.
+        evaluator.beginStage(0.0);
+    }
+    result.cancelled = evaluator.cancelled();
+    result.values = evaluator.bestValues();
+    describeBestPoint(evaluator, problem, result);
+    result.simulations = evaluator.simulations();
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return result;
+}
+
+}  // namespace epr::fitting

@@ -1,0 +1,83 @@
+#pragma once
+
+// A least-squares fit of a simulator's parameters to a measured spectrum. The simulated trace is
+// scaled, and a baseline added, by linear least squares at every evaluation, so amplitude and
+// offset are never searched; only the varied parameters are.
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "shell/progress.hpp"
+
+namespace epr::fitting {
+
+enum class Baseline { none, constant, linear };
+enum class Method { simplex, bobyqa, levmar, global };
+
+// One simulator a fit runs: the varied parameters' values (in the problem's order) in, the
+// simulated trace of the problem's points out. Each thread of a fit has one of its own.
+class Simulation {
+  public:
+    virtual ~Simulation() = default;
+    // False when no spectrum could be made (a cancelled computation).
+    virtual bool simulate(std::span<const double> values, std::span<double> trace) = 0;
+};
+using SimulationFactory = std::function<std::unique_ptr<Simulation>()>;
+
+struct VariedParameter {
+    std::string name;
+    std::string unit;
+    double start = 0.0;
+    double lower = 0.0;
+    double upper = 0.0;
+};
+
+struct FitProblem {
+    std::vector<VariedParameter> parameters;
+    SimulationFactory makeSimulation;
+    std::vector<double> measured;  // the measured spectrum on the simulation's points
+    std::vector<bool> included;    // the points the fit sees; empty: all of them
+    Baseline baseline = Baseline::none;
+};
+
+struct FitOptions {
+    Method method = Method::levmar;
+    int maxSimulations = 20000;
+    int threads = 0;    // 0: every core
+    unsigned seed = 1;  // the global search's start points
+    // Fits first on spectra smoothed over these widths, in points, widest first (coarse to
+    // fine), so that lines starting far from their place still find it; then on the spectra as
+    // they are. A width above an eighth of the points is left out.
+    std::vector<double> coarseWidths = {12.0};
+};
+
+struct FitResult {
+    std::vector<double> start;
+    std::vector<double> values;
+    // One standard deviation, from the Jacobian at the best point and the residual variance;
+    // not a number where the parameter is undetermined.
+    std::vector<double> uncertainties;
+    // False for a parameter the spectrum does not depend on: it has no uncertainty.
+    std::vector<bool> determined;
+    // Correlation coefficients of the varied parameters, row by row (p x p).
+    std::vector<double> correlation;
+    double startRms = 0.0;
+    double rms = 0.0;  // root mean square of the residual over the included points
+    double scale = 0.0;
+    double offset = 0.0;
+    double slope = 0.0;           // per point, the baseline's slope around the middle point
+    std::vector<double> bestFit;  // scale x best simulation + baseline, every point
+    int simulations = 0;
+    double seconds = 0.0;
+    bool cancelled = false;
+};
+
+// Fits the problem. Cancellation (`progress.cancelled`) is asked between simulations; a
+// cancelled fit keeps the best point it found. `progress.reach(0, n)` tells the simulations made.
+FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
+                      const Progress& progress = {});
+
+}  // namespace epr::fitting

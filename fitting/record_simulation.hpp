@@ -1,0 +1,74 @@
+#pragma once
+
+// A program's simulator as a fit runs it: a record of its own (a copy of the program's record
+// with the fixed parameters as set), the varied parameters set by their descriptions before
+// every computation, tied parameters following their leaders.
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "fitting/fit_problem.hpp"
+#include "shell/parameter_description.hpp"
+#include "shell/progress.hpp"
+#include "shell/spectrum_trace.hpp"
+
+namespace epr::fitting {
+
+// What a fit needs of a program: its descriptions, its computation and the trace it fills.
+template <class Record>
+struct FitTarget {
+    const ParameterTable<Record>& (*parameters)();
+    std::function<Completion(Record&, const Progress&)> compute;
+    SpectrumTrace Record::*simulated = nullptr;
+};
+
+// A parameter that follows another: `follower` takes the value of varied parameter `leader`.
+template <class Record>
+struct Tie {
+    const ParameterDescription<Record>* follower = nullptr;
+    std::size_t leader = 0;
+};
+
+template <class Record>
+class RecordSimulation final : public Simulation {
+  public:
+    RecordSimulation(const Record& base, const FitTarget<Record>& target,
+                     std::vector<const ParameterDescription<Record>*> varied,
+                     std::vector<Tie<Record>> ties, Progress progress)
+        : record_(std::make_unique<Record>(base)),
+          target_(target),
+          varied_(std::move(varied)),
+          ties_(std::move(ties)),
+          progress_(std::move(progress)) {}
+
+    bool simulate(std::span<const double> values, std::span<double> trace) override {
+        for (std::size_t j = 0; j < varied_.size(); ++j) {
+            varied_[j]->set(*record_, values[j]);
+        }
+        for (const auto& tie : ties_) {
+            tie.follower->set(*record_, values[tie.leader]);
+        }
+        if (target_.compute(*record_, progress_) == Completion::cancelled) {
+            return false;
+        }
+        const SpectrumTrace& simulated = (*record_).*(target_.simulated);
+        const std::size_t n = std::min(trace.size(), simulated.values.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            trace[i] = static_cast<double>(simulated.values[i]);
+        }
+        return true;
+    }
+
+  private:
+    std::unique_ptr<Record> record_;
+    const FitTarget<Record>& target_;
+    std::vector<const ParameterDescription<Record>*> varied_;
+    std::vector<Tie<Record>> ties_;
+    Progress progress_;
+};
+
+}  // namespace epr::fitting

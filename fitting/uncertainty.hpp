@@ -1,0 +1,15 @@
+#pragma once
+
+#include "fitting/evaluator.hpp"
+#include "fitting/fit_problem.hpp"
+
+namespace epr::fitting {
+
+// Fills in what the result says about its best point (result.values): the rms residual, the
+// linear model and the best-fit trace, and, unless the fit was cancelled, the 1-sigma
+// uncertainties and correlations from a central-difference Jacobian and the residual variance.
+// A parameter the spectrum does not change with is marked undetermined, never given a small
+// uncertainty.
+void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResult& result);
+
+}  // namespace epr::fitting

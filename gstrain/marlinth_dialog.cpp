@@ -1,0 +1,117 @@
+#include "gstrain/marlinth_dialog.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "gstrain/marlinth_parameters.hpp"
+#include "gstrain/marlinth_resources.hpp"
+#include "gstrain/strain_kernel.hpp"
+#include "shell/described_fields.hpp"
+#include "shell/file_commands.hpp"
+#include "shell/frame.hpp"
+#include "shell/plot_scaling.hpp"
+#include "shell/progress_bar_range.hpp"
+
+namespace epr::gstrain {
+
+namespace {
+
+constexpr FieldFormatCode kDisplayCode = 72;
+
+}  // namespace
+
+MarlinthDialog::MarlinthDialog() : parameters_(std::make_unique<MarlinthParameters>()) {}
+
+void MarlinthDialog::init(platform::DialogHost& host) {
+    MarlinthParameters& p = *parameters_;
+    plotFrame_ = plotFrameFor(host);
+    fileDialogs_ = initFileDialogs();
+
+    host.setTrackBarRange(kBlowupTrackBar, kScalingBarLow, kScalingBarHigh);
+    host.setTrackBarPosition(kBlowupTrackBar, kBlowupBarStart);
+    host.setTrackBarRange(kOffsetTrackBar, kScalingBarLow, kScalingBarHigh);
+    host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
+    p.lineTable.marker = kTableToBuild;
+    p.sweep.pointCount = kTraceCapacity;
+    // Writing a field also reads it back, so each parameter holds the value as shown; the boxes
+    // are set with their flags.
+    writeStartValues<MarlinthParameters>(host, marlinthParameters(), p);
+}
+
+bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notification) {
+    MarlinthParameters& p = *parameters_;
+    if (handleSharedCommand(host, id)) {
+        return false;
+    }
+    if (id == kGetExpSpectrum) {
+        loadExperimentalSpectrum(host, fileDialogs_, p.experimentalTrace, p.sweep.pointCount);
+    }
+    if (id == kStoreSimSpectrum) {
+        storeSimulatedSpectrum(host, fileDialogs_, p.simulatedTrace, p.sweep.pointCount);
+    }
+    // A species box flips its flag; a field is read through its rule (B - min below 100 is
+    // stored as 100 with the text kept); typed display settings leave the track bars alone.
+    readDescribedControl<MarlinthParameters>(host, marlinthParameters(), p, id);
+    if (id == kComputeCommand) {
+        computeWithProgress(host);
+        return true;
+    }
+    if (id == kResetDisplay) {
+        resetDisplay(host);
+        return true;
+    }
+    return false;
+}
+
+void MarlinthDialog::computeWithProgress(platform::DialogHost& host) {
+    MarlinthParameters& p = *parameters_;
+    const auto enabled =
+        std::count_if(p.species.begin(), p.species.end(),
+                      [](const StrainComponent& c) { return c.enabled == kFlagOn; });
+    // The bar holds 16-bit positions: a longer run is shown scaled, still from empty to full.
+    const ProgressBarRange bar =
+        progressBarRange(static_cast<std::int64_t>(enabled) * p.thetaSteps);
+    host.setProgressRange(kProgressBar, 1, bar.last);
+    host.setProgressPosition(kProgressBar, 1);
+    Progress progress;
+    progress.reach = [&host, bar](int, int position) {
+        host.setProgressPosition(kProgressBar, bar.shown(position));
+    };
+    sumStrainComponents(p, progress);
+    host.requestRepaint();
+}
+
+void MarlinthDialog::resetDisplay(platform::DialogHost& host) {
+    MarlinthParameters& p = *parameters_;
+    host.setTrackBarPosition(kBlowupTrackBar, kBlowupBarStart);
+    p.plotBlowup = 1.0f;
+    writeRealField(host, kBlowupEdit, p.plotBlowup, kDisplayCode);
+    host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
+    p.plotOffset = 0.0f;
+    writeRealField(host, kOffsetEdit, p.plotOffset, kDisplayCode);
+    host.requestRepaint();
+}
+
+bool MarlinthDialog::scroll(platform::DialogHost& host, int) {
+    // Either bar: both settings follow both positions.
+    MarlinthParameters& p = *parameters_;
+    p.plotBlowup = blowupAt(host.trackBarPosition(kBlowupTrackBar));
+    writeRealField(host, kBlowupEdit, p.plotBlowup, kDisplayCode);
+    p.plotOffset = offsetAt(host.trackBarPosition(kOffsetTrackBar));
+    writeRealField(host, kOffsetEdit, p.plotOffset, kDisplayCode);
+    host.requestRepaint();
+    return true;
+}
+
+void MarlinthDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
+    const MarlinthParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    const PlotScaling scaling{p.plotBlowup, p.plotOffset};
+    drawTickAxis(canvas, plotFrame_);
+    drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour, scaling);
+    if (p.experimentalTrace.amplitude > 0.0f) {
+        drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour, scaling);
+    }
+}
+
+}  // namespace epr::gstrain

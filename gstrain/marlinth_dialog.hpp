@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "gstrain/strain_parameters.hpp"
+#include "platform/dialog_procedure.hpp"
+#include "platform/file_dialog.hpp"
+#include "shell/plot.hpp"
+
+namespace epr::gstrain {
+
+// Marlinth's dialog procedure: owns the parameter record, reads every field and box on its own
+// notifications, sums the ticked species on "Compute spectrum" with its progress on the bar
+// inside the button, and paints the traces enlarged and shifted by the two track bars.
+class MarlinthDialog final : public platform::DialogProcedure {
+  public:
+    MarlinthDialog();
+
+    void init(platform::DialogHost& host) override;
+    bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
+    bool scroll(platform::DialogHost& host, int id) override;
+    void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+
+    MarlinthParameters& parameters() { return *parameters_; }
+    const MarlinthParameters& parameters() const { return *parameters_; }
+    const PlotFrame& plotFrame() const { return plotFrame_; }
+
+  private:
+    void computeWithProgress(platform::DialogHost& host);
+    void resetDisplay(platform::DialogHost& host);
+
+    std::unique_ptr<MarlinthParameters> parameters_;  // large: traces, line table, g-space grid
+    PlotFrame plotFrame_;
+    platform::FileDialogSettings fileDialogs_;
+};
+
+}  // namespace epr::gstrain

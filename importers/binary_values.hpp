@@ -1,0 +1,30 @@
+#pragma once
+
+// Numbers stored one after another in a spectrometer's binary data file.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace epr::importers {
+
+enum class ByteOrder { big, little };
+
+enum class ValueType {
+    float64,
+    float32,
+    int32,
+    int16,
+};
+
+std::size_t valueSize(ValueType type);
+
+// The first `count` values of `data` as doubles, or nothing when `data` holds fewer.
+std::optional<std::vector<double>> decodeValues(std::string_view data, std::size_t count,
+                                                ValueType type, ByteOrder order);
+
+// The 1-based position of the first value that is not finite, or 0 when all are.
+std::size_t firstNonFinite(const std::vector<double>& values);
+
+}  // namespace epr::importers

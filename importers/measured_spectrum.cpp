@@ -1,0 +1,63 @@
+#include "importers/measured_spectrum.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "importers/bes3t_reader.hpp"
+#include "importers/esp_reader.hpp"
+#include "importers/measured_file.hpp"
+#include "importers/text_table_reader.hpp"
+
+namespace epr::importers {
+
+namespace {
+
+// One format the readers know: the extensions (lower case) that name its files, a test of the
+// content for files of other extensions, and its reader.
+struct MeasuredFormat {
+    std::array<std::string_view, 2> extensions;
+    bool (*recognises)(std::string_view start);
+    ImportResult (*read)(const std::filesystem::path& path, const TextReadOptions& options);
+};
+
+ImportResult readBes3tPair(const std::filesystem::path& path, const TextReadOptions&) {
+    return readBes3tFiles(path);
+}
+
+ImportResult readEspPair(const std::filesystem::path& path, const TextReadOptions&) {
+    return readEspFiles(path);
+}
+
+// Text tables come last: they take whatever the others do not.
+constexpr std::array kFormats = {
+    MeasuredFormat{{"dsc", "dta"}, looksLikeBes3tDescriptor, readBes3tPair},
+    MeasuredFormat{{"par", "spc"}, looksLikeEspParameters, readEspPair},
+};
+
+// Enough of a file's start for the content tests.
+constexpr std::size_t kRecognisedBytes = 4096;
+
+}  // namespace
+
+ImportResult readMeasuredSpectrum(const std::filesystem::path& path,
+                                  const TextReadOptions& options) {
+    const std::string extension = lowerExtension(path);
+    for (const MeasuredFormat& format : kFormats) {
+        if (extension == format.extensions[0] || extension == format.extensions[1]) {
+            return format.read(path, options);
+        }
+    }
+    const FileContent content = readMeasuredFile(path);
+    if (!content.bytes) {
+        return {std::nullopt, content.reason};
+    }
+    const std::string_view start = std::string_view(*content.bytes).substr(0, kRecognisedBytes);
+    for (const MeasuredFormat& format : kFormats) {
+        if (format.recognises(start)) {
+            return format.read(path, options);
+        }
+    }
+    return readTextTable(*content.bytes, options);
+}
+
+}  // namespace epr::importers

@@ -1,0 +1,61 @@
+#pragma once
+
+// One reading interface for measured spectra: the spectrometer's binary files (BES3T descriptor
+// and data, ESP/WinEPR parameters and data) and text tables as instruments and other programs
+// write them. A reading gives the values as stored, and the field axis and the microwave
+// frequency where the file carries them.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace epr::importers {
+
+struct FieldAxis {
+    double firstGauss = 0.0;  // field of the first point
+    double lastGauss = 0.0;   // field of the last point
+    int points = 0;
+};
+
+struct MeasuredSpectrum {
+    std::vector<double> values;          // as stored in the file: no offset removal, no scaling
+    std::optional<FieldAxis> axis;       // where the file carries one
+    std::optional<double> frequencyMHz;  // where the file carries one
+    std::string format;                  // "BES3T", "ESP", "text field/intensity", ...
+    std::vector<std::string>
+        headLines;  // the first lines of the descriptor, parameter or text file
+};
+
+struct ImportResult {
+    std::optional<MeasuredSpectrum> spectrum;
+    std::string reason;  // one line saying why the file was refused; empty when it was read
+};
+
+// The first lines kept in headLines.
+inline constexpr std::size_t kHeadLineCount = 11;
+// Larger files are refused before they are read.
+inline constexpr std::uintmax_t kMaxMeasuredFileBytes = std::uintmax_t{16} << 20;
+
+enum class FieldUnit {
+    fromHeading,  // millitesla when a heading line names mT, else gauss
+    gauss,
+    millitesla,
+};
+
+struct TextReadOptions {
+    // 1-based column of the intensity; 0 takes the second column of a field/intensity file.
+    int column = 0;
+    FieldUnit fieldUnit = FieldUnit::fromHeading;
+    // Heading lines to skip; without it the heading ends at the first line of numbers.
+    std::optional<int> skipLines;
+};
+
+// Reads any file of the known formats; the format is chosen by the extension (either case) and,
+// for other extensions, by the content.
+ImportResult readMeasuredSpectrum(const std::filesystem::path& path,
+                                  const TextReadOptions& options = {});
+
+}  // namespace epr::importers

@@ -1,0 +1,138 @@
+#include "radicals/corvanel_dialog.hpp"
+
+#include "radicals/corvanel_parameters.hpp"
+#include "radicals/corvanel_resources.hpp"
+#include "radicals/radical_spectrum.hpp"
+#include "shell/described_fields.hpp"
+#include "shell/file_commands.hpp"
+#include "shell/frame.hpp"
+
+namespace epr::radicals {
+
+namespace {
+
+using Parameter = ParameterDescription<CorvanelState>;
+
+const Parameter& parameterOf(int id) {
+    return *parameterWithControl<CorvanelState>(corvanelParameters(), id);
+}
+
+// The up-down whose read-only edit is `id`, or 0.
+int spinUpDownShownIn(int id) {
+    for (const NucleusControls& nucleus : kComponentOneNuclei) {
+        if (nucleus.spinEdit == id) {
+            return nucleus.spinUpDown;
+        }
+    }
+    for (const auto& component : kMixtureNucleiControls) {
+        for (const NucleusControls& nucleus : component) {
+            if (nucleus.spinEdit == id) {
+                return nucleus.spinUpDown;
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+CorvanelDialog::CorvanelDialog() : state_(std::make_unique<CorvanelState>()) {}
+
+void CorvanelDialog::setUpSpin(platform::DialogHost& host, int upDown) {
+    const Parameter& spin = parameterOf(upDown);
+    spin.set(*state_, spin.start);
+    host.setUpDownRange(upDown, static_cast<int>(spin.bounds.lower),
+                        static_cast<int>(spin.bounds.upper));
+    // The position is written into the edit, whose notification reads it back.
+    host.setUpDownPosition(upDown, static_cast<int>(spin.start));
+}
+
+void CorvanelDialog::init(platform::DialogHost& host) {
+    CorvanelState& p = *state_;
+    plotFrame_ = plotFrameFor(host);
+    fileDialogs_ = initFileDialogs();
+
+    for (std::size_t k = 0; k < kMaxNuclei; ++k) {
+        setUpSpin(host, kComponentOneNuclei[k].spinUpDown);
+        host.setUpDownRange(kNTimesCounters[k].upDown, kNTimesLow, kNTimesHigh);
+        host.setUpDownPosition(kNTimesCounters[k].upDown, kNTimesStart);
+    }
+    for (const auto& component : kMixtureNucleiControls) {
+        for (const NucleusControls& nucleus : component) {
+            setUpSpin(host, nucleus.spinUpDown);
+        }
+    }
+    p.sweep.pointCount = kTraceCapacity;
+    // Writing a field also reads it back, so each parameter holds the value as shown. Written
+    // in the order the sweep, the splittings, the ratios, the line width and the g-values.
+    const auto writeStart = [&](int id) { writeStartValue(host, parameterOf(id), p); };
+    for (const int id : {kFieldMinEdit, kFieldMaxEdit, kFrequencyEdit}) {
+        writeStart(id);
+    }
+    for (const NucleusControls& nucleus : kComponentOneNuclei) {
+        writeStart(nucleus.splittingEdit);
+    }
+    for (const auto& component : kMixtureNucleiControls) {
+        for (const NucleusControls& nucleus : component) {
+            writeStart(nucleus.splittingEdit);
+        }
+    }
+    for (const int id : kRatioEdits) {
+        writeStart(id);
+    }
+    writeStart(kLinewidthEdit);
+    for (const int id : kGValueEdits) {
+        writeStart(id);
+    }
+}
+
+bool CorvanelDialog::readSpin(const platform::DialogHost& host, int id) {
+    const int upDown = spinUpDownShownIn(id);
+    if (upDown == 0) {
+        return false;
+    }
+    if (const auto twiceSpin = readCountField(host, id)) {
+        parameterOf(upDown).set(*state_, *twiceSpin);
+    }
+    return true;
+}
+
+bool CorvanelDialog::command(platform::DialogHost& host, int id, platform::Notification) {
+    CorvanelState& p = *state_;
+    if (handleSharedCommand(host, id)) {
+        return false;
+    }
+    if (id == kGetExpFile) {
+        loadExperimentalSpectrum(host, fileDialogs_, p.experimentalTrace, p.sweep.pointCount);
+        return false;
+    }
+    if (id == kStoreSimFile) {
+        storeSimulatedSpectrum(host, fileDialogs_, p.simulatedTrace, p.sweep.pointCount);
+        return false;
+    }
+    if (readSpin(host, id)) {
+        return false;
+    }
+    if (readDescribedControl<CorvanelState>(host, corvanelParameters(), p, id) != FieldRead::none) {
+        return false;
+    }
+    if (id == kComputeCommand) {
+        // The merged path is chosen by itself for large multiplets.
+        radicalSpectrum(p);
+        host.requestRepaint();
+        return true;
+    }
+    return false;
+}
+
+void CorvanelDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
+    const CorvanelState& p = *state_;
+    const int n = usablePointCount(p.sweep);
+    drawTickAxis(canvas, plotFrame_);
+    drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour);
+    if (p.experimentalTrace.amplitude > 0.0f) {
+        drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour);
+    }
+}
+
+}  // namespace epr::radicals

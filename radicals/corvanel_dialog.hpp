@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/dialog_procedure.hpp"
+#include "platform/file_dialog.hpp"
+#include "radicals/corvanel_state.hpp"
+#include "shell/plot.hpp"
+
+namespace epr::radicals {
+
+// Corvanel's dialog procedure: owns the record, reads every field on its own notifications (a
+// spin from the text its up-down wrote into the read-only edit), runs the radical spectrum on
+// "Compute Spectrum" and paints the simulated and the measured trace.
+class CorvanelDialog final : public platform::DialogProcedure {
+  public:
+    CorvanelDialog();
+
+    void init(platform::DialogHost& host) override;
+    bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
+    void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+
+    CorvanelState& parameters() { return *state_; }
+    const CorvanelState& parameters() const { return *state_; }
+    const PlotFrame& plotFrame() const { return plotFrame_; }
+
+  private:
+    void setUpSpin(platform::DialogHost& host, int upDown);
+    bool readSpin(const platform::DialogHost& host, int id);
+
+    std::unique_ptr<CorvanelState> state_;  // large: traces and the line-shape table
+    PlotFrame plotFrame_;
+    platform::FileDialogSettings fileDialogs_;
+};
+
+}  // namespace epr::radicals

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "radicals/corvanel_state.hpp"
+#include "shell/parameter_description.hpp"
+
+namespace epr::radicals {
+
+// Corvanel's parameters, one description each, in the order the batch lists them: the sweep
+// and the line width, then component 1 (c1.g, c1.n1 ... c1.n8, c1.a1 ... c1.a8) and components
+// 2 ... 4 (cQ.g, cQ.n1, cQ.n2, cQ.a1, cQ.a2, cQ.ratio). A spin cQ.nK is twice the nuclear spin,
+// set by the position of its up-down (0 ... 9); every other parameter is typed into its edit.
+const ParameterTable<CorvanelState>& corvanelParameters();
+
+}  // namespace epr::radicals

@@ -1,0 +1,146 @@
+#include "rhombogram/quellary_dialog.hpp"
+
+#include <span>
+
+#include "rhombogram/quellary_parameters.hpp"
+#include "rhombogram/quellary_resources.hpp"
+#include "rhombogram/rhombicity_spectra.hpp"
+#include "shell/described_fields.hpp"
+#include "shell/display_text.hpp"
+#include "shell/file_commands.hpp"
+#include "shell/frame.hpp"
+
+namespace epr::rhombogram {
+
+namespace {
+
+using Record = QuellaryState;
+
+// E/D is shown with three decimals, exactly 1/3 with four.
+constexpr FieldFormatCode kRhombicityCode = 63;
+constexpr FieldFormatCode kOneThirdCode = 74;
+
+bool isSpinButton(int id) {
+    return id >= kSpin3Radio && id <= kSpin9Radio;
+}
+
+}  // namespace
+
+QuellaryDialog::QuellaryDialog() : state_(std::make_unique<QuellaryState>()) {}
+
+void QuellaryDialog::init(platform::DialogHost& host) {
+    Record& p = *state_;
+    p.sweep.pointCount = kQuellaryPoints;
+    plotFrame_ = plotFrameFor(host);
+    fileDialogs_ = initFileDialogs(kQuellaryFileFilter);
+    host.setUpDownRange(kRhombicityUpDown, 0, kLastRhombicityStep);
+    host.setUpDownPosition(kRhombicityUpDown, 0);
+    // Writing a field also reads it back, so each parameter holds the value as shown.
+    writeStartValues<Record>(host, quellaryParameters(), p);
+    showRhombicityAndGValues(host);
+    // Built once, before the first command; no spectrum is computed at start.
+    buildQuellaryLineTable(p.lineTable);
+}
+
+bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notification) {
+    Record& p = *state_;
+    const auto& table = quellaryParameters();
+    if (id == kStepBuddyEdit) {
+        // The up-down moved and wrote its position into the buddy; the spectrum stays.
+        p.rhombicityStep = readIntegerText(host.text(kStepBuddyEdit)).value_or(0);
+        p.rhombicity = rhombicityAtStep(p.rhombicityStep);
+        showRhombicityAndGValues(host);
+        return false;
+    }
+    if (isSpinButton(id)) {
+        readDescribedControl<Record>(host, table, p, id);
+        showGValues(host);
+        sumSpectrum(p);
+        host.requestRepaint();
+        return true;
+    }
+    if (id == kStandardDeviationEdit || id == kDistributionStepsEdit) {
+        // Integer texts: anything but digits (with sign and blanks) reads as 0.
+        const auto* parameter = parameterWithControl<Record>(table, id);
+        storeTyped(*parameter, p, readIntegerText(host.text(id)).value_or(0));
+        return false;
+    }
+    if (id == kGRealEdit) {
+        readDescribedControl<Record>(host, table, p, id);
+        showGValues(host);
+        return false;
+    }
+    if (readDescribedControl<Record>(host, table, p, id) != FieldRead::none) {
+        return false;
+    }
+    if (handleSharedCommand(host, id)) {
+        return false;
+    }
+    switch (id) {
+        case kUpdateSpectrum:
+            sumSpectrum(p);
+            host.requestRepaint();
+            return true;
+        case kDistributedSpectrum:
+            distributedSpectrumWithProgress(host);
+            return true;
+        case kExitCommand:
+            host.quit();
+            return false;
+        case kGetExpFile:
+            loadExperimentalSpectrum(host, fileDialogs_, p.experimentalTrace, p.sweep.pointCount);
+            return false;
+        case kSaveSimFile:
+            // The whole trace the user sees, whatever the last experimental file held.
+            storeSimulatedSpectrum(host, fileDialogs_, p.simulatedTrace, kQuellaryPoints);
+            return false;
+        default:
+            return false;
+    }
+}
+
+void QuellaryDialog::distributedSpectrumWithProgress(platform::DialogHost& host) {
+    Record& p = *state_;
+    host.setProgressRange(kDistributionProgress, 1, distributionStepCount(p.distributionSteps));
+    host.setProgressPosition(kDistributionProgress, 1);
+    Progress progress;
+    progress.reach = [&host](int, int step) {
+        host.setProgressPosition(kDistributionProgress, step);
+    };
+    distributedSpectrum(p, progress);
+    host.setText(kAmplitudeDisplay, exponentText(p.amplitude));
+    host.requestRepaint();
+}
+
+void QuellaryDialog::showRhombicityAndGValues(platform::DialogHost& host) {
+    showRhombicity(host);
+    showGValues(host);
+}
+
+void QuellaryDialog::showRhombicity(platform::DialogHost& host) {
+    const float rhombicity = state_->rhombicity;
+    writeRealField(host, kRhombicityDisplay, rhombicity,
+                   rhombicity == kMaxRhombicity ? kOneThirdCode : kRhombicityCode);
+}
+
+void QuellaryDialog::showGValues(platform::DialogHost& host) {
+    Record& p = *state_;
+    updateEffectiveGValues(p);
+    for (int k = 0; k < kMaxDoublets; ++k) {
+        const auto& row = p.doubletGValues.rows[static_cast<std::size_t>(k)];
+        host.setText(kFirstGRowDisplay + k, gRowText(std::span<const double, 3>(row)));
+    }
+}
+
+void QuellaryDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
+    const Record& p = *state_;
+    // Every trace over the whole sweep: a shorter experimental file leaves zeros beyond it.
+    drawTickAxis(canvas, plotFrame_);
+    drawTrace(canvas, plotFrame_, p.simulatedTrace.first(kQuellaryPoints), kSimulatedColour);
+    if (p.experimentalTrace.amplitude > 0.0f) {
+        drawTrace(canvas, plotFrame_, p.experimentalTrace.first(kQuellaryPoints),
+                  kExperimentalColour);
+    }
+}
+
+}  // namespace epr::rhombogram

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/dialog_procedure.hpp"
+#include "platform/file_dialog.hpp"
+#include "rhombogram/quellary_state.hpp"
+#include "shell/plot.hpp"
+
+namespace epr::rhombogram {
+
+// The filter of Quellary's file dialogs.
+inline constexpr std::string_view kQuellaryFileFilter = "bio EPR data files(*.dat)";
+
+// Quellary's dialog procedure: owns the record, steps E/D with the up-down and shows the
+// effective g-values of every doublet at once, runs the sum spectrum on a spin choice and on
+// "Update Spectrum" and the distributed spectrum with its progress bar, and paints both traces
+// over the 1024 points of the sweep.
+class QuellaryDialog final : public platform::DialogProcedure {
+  public:
+    QuellaryDialog();
+
+    void init(platform::DialogHost& host) override;
+    bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
+    void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+
+    // Shows the record's E/D and the g-values for its spin, E/D, g-real and frequency, as the
+    // dialog does when one of them changes through its controls. For E/D set on the record.
+    void showRhombicityAndGValues(platform::DialogHost& host);
+
+    QuellaryState& parameters() { return *state_; }
+    const QuellaryState& parameters() const { return *state_; }
+    const PlotFrame& plotFrame() const { return plotFrame_; }
+    const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
+
+  private:
+    void showRhombicity(platform::DialogHost& host);
+    void showGValues(platform::DialogHost& host);
+    void distributedSpectrumWithProgress(platform::DialogHost& host);
+
+    std::unique_ptr<QuellaryState> state_;  // large: traces and the line table
+    PlotFrame plotFrame_;
+    platform::FileDialogSettings fileDialogs_;
+};
+
+}  // namespace epr::rhombogram

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the readers' fuzz targets with clang and libFuzzer in build-fuzz/ and runs each for
+# SECONDS (default 20): scripts/fuzz.sh [SECONDS]
+# New inputs go to build-fuzz/corpus/<target>/ (fuzz/corpus/ holds the seeds and is only read);
+# an input that fails is written to build-fuzz/artifacts/ and the script stops with its status.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh fuzz
+seconds=${1:-20}
+dir=build-fuzz
+if [ ! -f "$dir/build.ninja" ]; then
+  CXX=clang++ cmake -S . -B "$dir" -G Ninja -DEPR_FUZZ=ON -DEPR_BUILD_GUI=OFF \
+    -DEPR_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+targets=(bes3t_fuzz esp_fuzz text_table_fuzz)
+cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
+mkdir -p "$dir/artifacts"
+for target in "${targets[@]}"; do
+  name=${target%_fuzz}
+  mkdir -p "$dir/corpus/$name"
+  echo "== $target for ${seconds} s"
+  "$dir/bin/$target" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$dir/artifacts/$name-" "$dir/corpus/$name" "fuzz/corpus/$name"
+done
