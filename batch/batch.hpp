@@ -234,6 +234,8 @@ struct Program {
     // Runs the program with the arguments after its name; returns the exit status.
     std::function<int(std::span<const std::string_view>, std::ostream& out)> run;
     std::function<void(std::ostream&)> help;
+    // A command that reads its own --help among its arguments (it names a program first).
+    bool readsItsOwnHelp = false;
 };
 
 }  // namespace epr::batch

@@ -19,7 +19,7 @@ const char* describe(ConverterRefusal refusal) {
         case ConverterRefusal::filterDoesNotFit:
             return "the filter window does not fit: filterWidth must be 1 to 512";
         case ConverterRefusal::limitsNotUsable:
-            return "straightening needs two different limits inside 1 to 1024";
+            return "the integral and the straightening need two different limits inside 1 to 1024";
     }
     return "refused";
 }

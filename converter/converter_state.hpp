@@ -79,7 +79,7 @@ enum class ConverterRefusal {
     badLineTooEarly,   // a data line that is not a number before the 21st value
     countOutOfRange,   // fewer than 20 or more than 9999 values (the 1000 Hz tone)
     filterDoesNotFit,  // filterWidth outside 1 ... 512
-    limitsNotUsable,   // straightening needs two different limits inside 1 ... 1024
+    limitsNotUsable,   // the integral and the straightening need two different limits in 1 ... 1024
 };
 const char* describe(ConverterRefusal refusal);
 

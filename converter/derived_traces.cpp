@@ -34,19 +34,33 @@ ConverterRefusal smoothedSecondDerivative(ConverterState& state) {
     return ConverterRefusal::none;
 }
 
-void integrateConvertedTrace(ConverterState& state) {
+namespace {
+
+bool limitsUsable(const ConverterState& state) {
+    const int l = state.leftLimit;
+    const int r = state.rightLimit;
+    return l >= 1 && l <= kConvertedPoints && r >= 1 && r <= kConvertedPoints && l != r;
+}
+
+}  // namespace
+
+ConverterRefusal integrateConvertedTrace(ConverterState& state) {
+    if (!limitsUsable(state)) {
+        return ConverterRefusal::limitsNotUsable;
+    }
     const FirstIntegral integral =
         firstIntegral(state.leftLimit, state.rightLimit, state.convertedTrace.values,
                       state.amplitudeFactor, state.integralTrace.values);
     state.integralRange = integral.range;
+    return ConverterRefusal::none;
 }
 
 ConverterRefusal straightenThroughLimits(ConverterState& state) {
-    const int l = state.leftLimit;
-    const int r = state.rightLimit;
-    if (l < 1 || l > kConvertedPoints || r < 1 || r > kConvertedPoints || l == r) {
+    if (!limitsUsable(state)) {
         return ConverterRefusal::limitsNotUsable;
     }
+    const int l = state.leftLimit;
+    const int r = state.rightLimit;
     SpectrumTrace& y = state.convertedTrace;
     const float slope = (y.point(r) - y.point(l)) / static_cast<float>(r - l);
     for (int i = 1; i <= kConvertedPoints; ++i) {

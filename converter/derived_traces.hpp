@@ -13,8 +13,9 @@ namespace epr::converter {
 ConverterRefusal smoothedSecondDerivative(ConverterState& state);
 
 // The first integral of convertedTrace, scaled back by amplitudeFactor, between leftLimit and
-// rightLimit into integralTrace and integralRange.
-void integrateConvertedTrace(ConverterState& state);
+// rightLimit into integralTrace and integralRange. Refused, changing nothing, unless both limits
+// lie in 1 ... 1024 and differ (limits not in order give the all-zero integral).
+ConverterRefusal integrateConvertedTrace(ConverterState& state);
 
 // Removes the straight line through the converted trace's values at the two limits from the
 // whole trace, so that both limits end level. Not renormalised. Refused unless both limits lie

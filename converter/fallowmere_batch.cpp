@@ -1,64 +1,28 @@
 #include "converter/fallowmere_batch.hpp"
 
-#include <algorithm>
-#include <memory>
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "converter/conversion_commands.hpp"
-#include "converter/derived_traces.hpp"
-#include "converter/master_file.hpp"
+#include "batch/dialog_batch.hpp"
+#include "converter/fallowmere_dialog.hpp"
+#include "converter/fallowmere_parameters.hpp"
+#include "converter/fallowmere_resources.hpp"
+#include "platform/file_dialog.hpp"
 
 namespace epr::converter {
 
 namespace {
 
+namespace fs = std::filesystem;
 using Record = ConverterState;
 
 constexpr std::string_view kName = "fallowmere";
-// Heading lines are counted as lines of the file; far more than any file needs.
-constexpr int kMaxSkipLines = 1000000;
 
 [[noreturn]] void refuse(const std::string& message) {
     throw batch::UsageError(std::string(kName) + ": " + message);
-}
-
-batch::Parameter<Record> limitParameter(std::string name, std::string meaning,
-                                        void (*set)(Record&, int), int Record::*field) {
-    return {name, "point", std::move(meaning),
-            [name, set](Record& r, std::string_view text) {
-                const int index = batch::intValue(name, text);
-                batch::requireRange(name, index, 1, kConvertedPoints);
-                set(r, index);
-            },
-            [field](const Record& r) { return batch::showInt(r.*field); }};
-}
-
-const std::vector<batch::Parameter<Record>>& parameters() {
-    using batch::intParameter;
-    static const std::vector<batch::Parameter<Record>> table = {
-        intParameter<Record>(
-            "skipLines", "", "heading lines skipped before the values (skip n comment lines)",
-            [](auto& r) -> auto& { return r.skipLines; },
-            [](std::string_view name, int value) {
-                batch::requireRange(name, value, 0, kMaxSkipLines);
-            }),
-        batch::switchParameter<Record>(
-            "twoColumn", "take the second number of each line (2 column file)",
-            [](auto& r) -> auto& { return r.twoColumn; }),
-        intParameter<Record>(
-            "filterWidth", "", "n of the 2n-1 point smoothing of the 2nd derivative, 1 ... 512",
-            [](auto& r) -> auto& { return r.filterWidth; },
-            [](std::string_view name, int value) {
-                batch::requireRange(name, value, kMinFilterWidth, kMaxFilterWidth);
-            }),
-        limitParameter("leftLimit", "left limit of the integral and the straightening",
-                       setLeftLimit, &Record::leftLimit),
-        limitParameter("rightLimit", "right limit (raised to leftLimit + 1 when not above it)",
-                       setRightLimit, &Record::rightLimit),
-    };
-    return table;
 }
 
 constexpr batch::OptionHelp kOptions[] = {
@@ -73,82 +37,218 @@ constexpr batch::OptionHelp kOptions[] = {
     {"--force", "replace existing files of the --save options"},
 };
 
-void store(std::ostream& out, std::string_view path, const SpectrumTrace& trace, bool force) {
-    batch::storeSpectrum(path, trace.first(kConvertedPoints), force);
-    out << kName << ": stored " << kConvertedPoints << " points in " << path << "\n";
-}
+// One step of the run, in the order given: a parameter typed in, a button pressed, or a
+// button whose file dialog is answered with a name.
+struct Press {
+    std::string_view option;
+    int command = 0;
+};
+struct FileStep {
+    std::string_view option;
+    int command = 0;
+    std::string_view path;
+};
+using Step = std::variant<batch::CheckedAssignment, Press, FileStep>;
 
-void convert(std::ostream& out, Record& record, std::string_view master) {
-    const ConverterRefusal refusal = executeConversion(record);
-    if (refusal == ConverterRefusal::noMasterOpen) {
-        refuse("--convert needs a master file opened before it (--master FILE)");
-    }
-    if (refusal == ConverterRefusal::nothingToRead) {
-        refuse(describe(refusal));
-    }
-    if (refusal == ConverterRefusal::badLineTooEarly) {
-        refuse(std::string(master) + ": " + describe(refusal) + " (" +
-               std::to_string(record.rawCount) + " values read; check skipLines and twoColumn)");
-    }
-    out << "points=" << record.rawCount << "\n";
-    if (refusal == ConverterRefusal::countOutOfRange) {
-        refuse(std::string(master) + " gives " + std::to_string(record.rawCount) + " values; " +
-               describe(refusal));
-    }
-}
+struct Arguments {
+    std::vector<Step> steps;
+    bool force = false;
+    platform::PictureRequest pictures;
+    bool listFields = false;
+};
 
-int run(std::span<const std::string_view> arguments, std::ostream& out) {
-    const auto record = std::make_unique<Record>();
-    const bool force = std::find(arguments.begin(), arguments.end(), "--force") != arguments.end();
-    std::string_view master;
+constexpr Press kPresses[] = {
+    {"--convert", kConvertCommand},
+    {"--second-derivative", kSecondDerivativeCommand},
+    {"--integral", kIntegralCommand},
+    {"--straighten", kStraightenCommand},
+};
+constexpr Press kFileOptions[] = {
+    {"--master", kOpenMasterCommand},
+    {"--save-converted", kSaveConvertedCommand},
+    {"--save-second-derivative", kSaveSecondDerivativeCommand},
+    {"--save-integral", kSaveIntegralCommand},
+};
+
+Arguments parseArguments(std::span<const std::string_view> arguments) {
+    Arguments parsed;
+    const ParameterTable<Record>& table = fallowmereParameters();
     batch::ArgumentCursor cursor(kName, arguments);
     while (!cursor.done()) {
         const std::string_view argument = cursor.next();
         if (const auto assignment = batch::splitAssignment(argument)) {
-            batch::assignParameter<Record>(parameters(), *record, kName, *assignment);
-        } else if (argument == "--master") {
-            master = cursor.valueOf(argument);
-            if (readMasterHead(*record, master) != ConverterRefusal::none) {
-                refuse("cannot open master file " + std::string(master));
+            parsed.steps.emplace_back(batch::checkAssignment<Record>(kName, table, *assignment));
+            continue;
+        }
+        if (argument == "--force") {
+            parsed.force = true;
+            continue;
+        }
+        bool taken = false;
+        for (const Press& press : kPresses) {
+            if (argument == press.option) {
+                parsed.steps.emplace_back(press);
+                taken = true;
             }
-            record->masterOpen = true;
-        } else if (argument == "--convert") {
-            convert(out, *record, master);
-        } else if (argument == "--second-derivative") {
-            const ConverterRefusal refusal = smoothedSecondDerivative(*record);
-            if (refusal != ConverterRefusal::none) {
-                refuse(describe(refusal));
+        }
+        for (const Press& file : kFileOptions) {
+            if (argument == file.option) {
+                parsed.steps.emplace_back(
+                    FileStep{file.option, file.command, cursor.valueOf(argument)});
+                taken = true;
             }
-        } else if (argument == "--integral") {
-            integrateConvertedTrace(*record);
-        } else if (argument == "--straighten") {
-            const ConverterRefusal refusal = straightenThroughLimits(*record);
-            if (refusal != ConverterRefusal::none) {
-                refuse(describe(refusal));
-            }
-        } else if (argument == "--save-converted") {
-            store(out, cursor.valueOf(argument), record->convertedTrace, force);
-        } else if (argument == "--save-second-derivative") {
-            store(out, cursor.valueOf(argument), record->secondDerivativeTrace, force);
-        } else if (argument == "--save-integral") {
-            store(out, cursor.valueOf(argument), record->integralTrace, force);
-        } else if (argument != "--force") {
+        }
+        if (!taken && !batch::takePictureOption(cursor, argument, parsed.pictures) &&
+            !batch::takeFieldsOption(argument, parsed.listFields)) {
             batch::unknownArgument(kName, argument);
         }
     }
+    return parsed;
+}
+
+// The program driven as a person drives its window.
+class Run {
+  public:
+    Run(std::ostream& out, FallowmereDialog& dialog, bool force)
+        : out_(out), dialog_(dialog), record_(dialog.parameters()), force_(force) {}
+
+    void step(platform::DialogHost& host, platform::UserInput& input, const Step& step) {
+        if (const auto* assignment = std::get_if<batch::CheckedAssignment>(&step)) {
+            give(host, input, *assignment);
+        } else if (const auto* press = std::get_if<Press>(&step)) {
+            pressButton(input, *press);
+        } else {
+            const auto& file = std::get<FileStep>(step);
+            if (file.command == kOpenMasterCommand) {
+                open(input, file.path);
+            } else {
+                store(input, file);
+            }
+        }
+    }
+
+  private:
+    void give(platform::DialogHost& host, platform::UserInput& input,
+              const batch::CheckedAssignment& assignment) {
+        const bool left = assignment.name == "leftLimit";
+        if (!left && assignment.name != "rightLimit") {
+            batch::giveAssignment<Record>(host, input, fallowmereResources(),
+                                          fallowmereParameters(), record_, assignment);
+            return;
+        }
+        // The limit boxes show the point index minus 512 and act only once a spectrum is
+        // converted: before, a limit other than the one the program has would be ignored.
+        const int index = static_cast<int>(assignment.value);
+        if (!record_.conversionDone && index != (left ? record_.leftLimit : record_.rightLimit)) {
+            refuse(std::string(assignment.name) +
+                   " acts only after --convert (the limit boxes are read once a spectrum is "
+                   "converted)");
+        }
+        input.type(left ? kLeftLimitEdit : kRightLimitEdit,
+                   std::to_string(index - kLimitBoxOffset));
+    }
+
+    void pressButton(platform::UserInput& input, const Press& press) {
+        if (press.command == kConvertCommand && !record_.masterOpen) {
+            refuse("--convert needs a master file opened before it (--master FILE)");
+        }
+        input.click(press.command);
+        const ConverterRefusal refusal = dialog_.lastRefusal();
+        if (press.command != kConvertCommand) {
+            if (refusal != ConverterRefusal::none) {
+                refuse(describe(refusal));
+            }
+            return;
+        }
+        if (refusal == ConverterRefusal::badLineTooEarly) {
+            refuse(std::string(master_) + ": " + describe(refusal) + " (" +
+                   std::to_string(record_.rawCount) +
+                   " values read; check skipLines and twoColumn)");
+        }
+        if (refusal == ConverterRefusal::nothingToRead) {
+            refuse(describe(refusal));
+        }
+        out_ << "points=" << record_.rawCount << "\n";
+        if (refusal == ConverterRefusal::countOutOfRange) {
+            refuse(std::string(master_) + " gives " + std::to_string(record_.rawCount) +
+                   " values; " + describe(refusal));
+        }
+    }
+
+    void open(platform::UserInput& input, std::string_view path) {
+        if (path.size() > platform::kFileNameCapacity) {
+            refuse("cannot open master file " + std::string(path) + ": the name is too long");
+        }
+        master_ = path;
+        input.queueFileAnswer(std::string(path));
+        input.click(kOpenMasterCommand);
+        if (!record_.openMaster) {
+            refuse("cannot open master file " + std::string(path));
+        }
+    }
+
+    // A store answers the save dialog of its button with the name. The dialog never replaces a
+    // file and adds its default extension to a name without one; there, as for --force over an
+    // existing file, the trace is written from the dialog's record under the name as given,
+    // the same text the button writes.
+    void store(platform::UserInput& input, const FileStep& file) {
+        const fs::path path(file.path);
+        bool written = false;
+        if (path.has_extension() && file.path.size() <= platform::kFileNameCapacity &&
+            !fs::exists(path)) {
+            input.queueFileAnswer(std::string(file.path));
+            input.click(file.command);
+            written = fs::exists(path);
+        }
+        if (!written) {
+            // Also names the reason when the file exists without --force or cannot be written.
+            batch::storeSpectrum(path, trace(file.command).first(kConvertedPoints), force_);
+        }
+        out_ << kName << ": stored " << kConvertedPoints << " points in " << file.path << "\n";
+    }
+
+    const SpectrumTrace& trace(int command) const {
+        if (command == kSaveSecondDerivativeCommand) {
+            return record_.secondDerivativeTrace;
+        }
+        return command == kSaveIntegralCommand ? record_.integralTrace : record_.convertedTrace;
+    }
+
+    std::ostream& out_;
+    FallowmereDialog& dialog_;
+    Record& record_;
+    bool force_ = false;
+    std::string_view master_;
+};
+
+int run(std::span<const std::string_view> arguments, std::ostream& out) {
+    const Arguments parsed = parseArguments(arguments);
+    FallowmereDialog dialog;
+    Run steps(out, dialog, parsed.force);
+    batch::runThroughDialog(
+        fallowmereResources(), dialog, parsed.pictures,
+        [&](platform::DialogHost& host, platform::UserInput& input) {
+            for (const Step& step : parsed.steps) {
+                steps.step(host, input, step);
+            }
+        },
+        parsed.listFields ? &out : nullptr);
+    batch::reportPictures(out, kName, parsed.pictures);
     return 0;
 }
 
 void help(std::ostream& out) {
-    const auto defaults = std::make_unique<Record>();
-    out << "eprsim fallowmere [NAME=VALUE | ACTION ...]\n"
+    out << "eprsim fallowmere [NAME=VALUE | ACTION ...] [--force] [--plot FILE.png]\n"
+           "                  [--screenshot FILE.png] [--screen WxH] [--fields]\n"
            "  Converts a measured spectrum of 20 to 9999 values, behind heading lines and in one\n"
            "  or two columns, to 1024 points; 2nd derivative, 1st integral and straightening.\n"
            "  Arguments run in the order given, as the buttons would be pressed.\n\n"
            "Parameters (default, unit):\n";
-    batch::printParameterHelp<Record>(out, parameters(), *defaults);
+    batch::printParameterHelp<Record>(out, fallowmereParameters());
     out << "\nActions:\n";
     batch::printOptions(out, kOptions);
+    out << "\nOptions:\n";
+    batch::printOptions(out, batch::kPictureOptions);
 }
 
 }  // namespace

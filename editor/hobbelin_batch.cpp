@@ -1,75 +1,32 @@
 #include "editor/hobbelin_batch.hpp"
 
-#include <algorithm>
+#include <filesystem>
 #include <iomanip>
-#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "editor/spectrum_pair.hpp"
+#include "batch/dialog_batch.hpp"
+#include "editor/hobbelin_dialog.hpp"
+#include "editor/hobbelin_parameters.hpp"
+#include "editor/hobbelin_resources.hpp"
 #include "editor/spin_counting.hpp"
+#include "platform/file_dialog.hpp"
 
 namespace epr::editor {
 
 namespace {
 
+namespace fs = std::filesystem;
 using Record = EditorState;
 
 constexpr std::string_view kName = "hobbelin";
+// Every up-down of the dialog tops out here.
+constexpr int kHighestPosition = kRightHigh;
+static_assert(kLeftHigh == kHighestPosition && kCursorHigh == kHighestPosition);
 // Printed read-outs carry more digits than the dialog's short boxes.
 constexpr int kPrintedDigits = 7;
-
-void check(EditorRefusal refusal, std::string_view step) {
-    if (refusal != EditorRefusal::none) {
-        throw batch::UsageError(std::string(kName) + ": " + std::string(step) + ": " +
-                                describe(refusal));
-    }
-}
-
-int pointIndex(std::string_view name, std::string_view text) {
-    const int index = batch::intValue(name, text);
-    batch::requireRange(name, index, 1, kEditorPoints);
-    return index;
-}
-
-batch::Parameter<Record> limitParameter(std::string name, std::string meaning,
-                                        void (*set)(Record&, int), int Record::*field) {
-    return {name, "point", std::move(meaning),
-            [name, set](Record& r, std::string_view text) { set(r, pointIndex(name, text)); },
-            [field](const Record& r) { return batch::showInt(r.*field); }};
-}
-
-const std::vector<batch::Parameter<Record>>& parameters() {
-    using batch::realParameter;
-    static const std::vector<batch::Parameter<Record>> table = {
-        realParameter<Record>(
-            "masterFrequency", "MHz", "frequency of spectrum A (MASTER Freq)",
-            [](auto& r) -> auto& { return r.masterSweep.frequency; }),
-        realParameter<Record>(
-            "masterFieldMin", "gauss", "low end of A's sweep (MASTER Bmin)",
-            [](auto& r) -> auto& { return r.masterSweep.fieldMin; }),
-        realParameter<Record>(
-            "masterFieldMax", "gauss", "high end of A's sweep (MASTER Bmax)",
-            [](auto& r) -> auto& { return r.masterSweep.fieldMax; }),
-        realParameter<Record>(
-            "slaveFrequency", "MHz", "frequency of spectrum B (SLAVE Freq)",
-            [](auto& r) -> auto& { return r.slaveSweep.frequency; }),
-        realParameter<Record>(
-            "slaveFieldMin", "gauss", "low end of B's sweep (SLAVE Bmin)",
-            [](auto& r) -> auto& { return r.slaveSweep.fieldMin; }),
-        realParameter<Record>(
-            "slaveFieldMax", "gauss", "high end of B's sweep (SLAVE Bmax)",
-            [](auto& r) -> auto& { return r.slaveSweep.fieldMax; }),
-        realParameter<Record>(
-            "bAmplitude", "", "factor k of the difference A + k B (B-amplitude)",
-            [](auto& r) -> auto& { return r.bAmplitude; }),
-        limitParameter("leftLimit", "left integration limit", setLeftLimit, &Record::leftLimit),
-        limitParameter("rightLimit", "right limit (raised to leftLimit + 1 when not above it)",
-                       setRightLimit, &Record::rightLimit),
-    };
-    return table;
-}
 
 constexpr batch::OptionHelp kOptions[] = {
     {"--master FILE", "read spectrum A, the sample (Get A spectrum)"},
@@ -79,71 +36,251 @@ constexpr batch::OptionHelp kOptions[] = {
     {"--subtract", "form the difference A + k B"},
     {"--save-difference FILE", "store the difference (Store A-B difference)"},
     {"--integrate", "double integral between the limits; prints doubleIntegral=VALUE"},
-    {"--g-at I", "g value at master point I (1 ... 1024); prints g=VALUE"},
+    {"--g-at I", "g value at master point I (1 ... 1024), after --master; prints g=VALUE"},
     {"--force", "replace an existing --save-difference file"},
 };
 
-int run(std::span<const std::string_view> arguments, std::ostream& out) {
-    const auto record = std::make_unique<Record>();
-    const bool force = std::find(arguments.begin(), arguments.end(), "--force") != arguments.end();
+// One step of the run, in the order given: a value given to its box or up-down, or a button.
+struct Step {
+    enum class Kind { assign, master, slave, exchange, adjust, subtract, store, integrate, gAt };
+    Kind kind = Kind::assign;
+    batch::CheckedAssignment assignment;  // assign
+    std::string_view value;               // the file of master, slave and store
+    int point = 0;                        // gAt
+};
+
+struct Arguments {
+    std::vector<Step> steps;
+    bool force = false;
+    platform::PictureRequest pictures;
+    bool listFields = false;
+};
+
+int pointIndex(std::string_view name, std::string_view text) {
+    const int index = batch::intValue(name, text);
+    batch::requireRange(name, index, 1, kEditorPoints);
+    return index;
+}
+
+Arguments parseArguments(std::span<const std::string_view> arguments) {
+    using Kind = Step::Kind;
+    Arguments parsed;
     batch::ArgumentCursor cursor(kName, arguments);
-    out << std::setprecision(kPrintedDigits);
     while (!cursor.done()) {
         const std::string_view argument = cursor.next();
         if (const auto assignment = batch::splitAssignment(argument)) {
-            batch::assignParameter<Record>(parameters(), *record, kName, *assignment);
+            parsed.steps.push_back({Kind::assign, batch::checkAssignment<Record>(
+                                                      kName, hobbelinParameters(), *assignment)});
         } else if (argument == "--master") {
-            const std::filesystem::path path(cursor.valueOf(argument));
-            check(loadMaster(*record, path), "cannot read master " + path.string());
+            parsed.steps.push_back({Kind::master, {}, cursor.valueOf(argument)});
         } else if (argument == "--slave") {
-            const std::filesystem::path path(cursor.valueOf(argument));
-            check(loadSlave(*record, path), "cannot read slave " + path.string());
+            parsed.steps.push_back({Kind::slave, {}, cursor.valueOf(argument)});
         } else if (argument == "--exchange") {
-            check(exchangeSpectra(*record), "--exchange");
+            parsed.steps.push_back({Kind::exchange});
         } else if (argument == "--adjust") {
-            check(adjustSlaveToMaster(*record), "--adjust");
+            parsed.steps.push_back({Kind::adjust});
         } else if (argument == "--subtract") {
-            check(subtractSlave(*record), "--subtract");
+            parsed.steps.push_back({Kind::subtract});
         } else if (argument == "--save-difference") {
-            const std::filesystem::path path(cursor.valueOf(argument));
-            const EditorRefusal refusal = storeDifference(*record, path, force);
-            if (refusal == EditorRefusal::fileExists) {
-                check(refusal, "cannot store " + path.string() + " (give --force to replace it)");
-            }
-            check(refusal, "cannot store " + path.string());
-            out << kName << ": stored " << record->pointCount << " points in " << path.string()
-                << "\n";
+            parsed.steps.push_back({Kind::store, {}, cursor.valueOf(argument)});
         } else if (argument == "--integrate") {
-            check(integrateSpectrum(*record), "--integrate");
-            out << "doubleIntegral=" << record->doubleIntegral << "\n";
+            parsed.steps.push_back({Kind::integrate});
         } else if (argument == "--g-at") {
-            const int index = pointIndex(argument, cursor.valueOf(argument));
-            setGCursor(*record, index);
-            const auto g = gValueAt(*record, record->gCursor);
-            if (!g) {
-                throw batch::UsageError(
-                    std::string(kName) +
-                    ": --g-at: no g value: masterFrequency must be above 0, masterFieldMax above "
-                    "masterFieldMin, and the field at the point above 0");
-            }
-            out << "g=" << *g << "\n";
-        } else if (argument != "--force") {
+            parsed.steps.push_back(
+                {Kind::gAt, {}, {}, pointIndex(argument, cursor.valueOf(argument))});
+        } else if (argument == "--force") {
+            parsed.force = true;
+        } else if (!batch::takePictureOption(cursor, argument, parsed.pictures) &&
+                   !batch::takeFieldsOption(argument, parsed.listFields)) {
             batch::unknownArgument(kName, argument);
         }
     }
+    return parsed;
+}
+
+// An existing file is refused before anything runs, so that no step is half done.
+void checkOutputs(std::span<const Step> steps, bool force) {
+    if (force) {
+        return;
+    }
+    for (const Step& step : steps) {
+        if (step.kind == Step::Kind::store && fs::exists(fs::path(step.value))) {
+            throw batch::UsageError("cannot store " + std::string(step.value) +
+                                    ": the file exists (give --force to replace it)");
+        }
+    }
+}
+
+// Drives the running dialog through the steps, as a person presses its buttons.
+class Driver {
+  public:
+    Driver(platform::DialogHost& host, platform::UserInput& input, HobbelinDialog& dialog,
+           bool force, std::ostream& out)
+        : host_(host), input_(input), dialog_(dialog), force_(force), out_(out) {}
+
+    void run(const Step& step) {
+        using Kind = Step::Kind;
+        switch (step.kind) {
+            case Kind::assign:
+                give(step.assignment);
+                return;
+            case Kind::master:
+                chooseAndPress(kGetMasterButton, step.value);
+                check("cannot read master " + std::string(step.value));
+                return;
+            case Kind::slave:
+                chooseAndPress(kGetSlaveButton, step.value);
+                check("cannot read slave " + std::string(step.value));
+                return;
+            case Kind::exchange:
+                press(kExchangeButton, "--exchange");
+                return;
+            case Kind::adjust:
+                press(kAdjustButton, "--adjust");
+                return;
+            case Kind::subtract:
+                press(kSubtractButton, "--subtract");
+                return;
+            case Kind::store:
+                store(step.value);
+                return;
+            case Kind::integrate:
+                press(kIntegrateButton, "--integrate");
+                out_ << "doubleIntegral=" << record().doubleIntegral << "\n";
+                return;
+            case Kind::gAt:
+                readGValue(step.point);
+                return;
+        }
+    }
+
+  private:
+    Record& record() { return dialog_.parameters(); }
+
+    void check(const std::string& step) {
+        if (dialog_.lastRefusal() != EditorRefusal::none) {
+            throw batch::UsageError(std::string(kName) + ": " + step + ": " +
+                                    describe(dialog_.lastRefusal()));
+        }
+    }
+    void press(int button, std::string_view step) {
+        input_.click(button);
+        check(std::string(step));
+    }
+    void chooseAndPress(int button, std::string_view path) {
+        input_.queueFileAnswer(std::string(path));
+        input_.click(button);
+    }
+
+    // Moves an up-down to the position that stands for `point`, so that its box reports it.
+    // When it stands there already it is stepped off and back, as a person would.
+    void stepTo(int upDown, int point) {
+        const int delta = point - kMiddlePoint - host_.upDownPosition(upDown);
+        if (delta != 0) {
+            input_.stepUpDown(upDown, delta);
+            return;
+        }
+        const int away = host_.upDownPosition(upDown) < kHighestPosition ? 1 : -1;
+        input_.stepUpDown(upDown, away);
+        input_.stepUpDown(upDown, -away);
+    }
+
+    // The limits take effect only from the first "Get A spectrum" on: before it a value other
+    // than the one held is refused, as the dialog would ignore it. After it the up-down is
+    // always moved, so that its marker is drawn also for the value held.
+    void give(const batch::CheckedAssignment& assignment) {
+        const auto& parameter = *findParameter<Record>(hobbelinParameters(), assignment.name);
+        if (parameter.kind != ParameterKind::position) {
+            input_.type(parameter.controlId, assignment.text);
+            return;
+        }
+        if (!record().masterRequested) {
+            if (parameter.get(record()) == assignment.value) {
+                return;
+            }
+            throw batch::UsageError(std::string(kName) + ": " + std::string(assignment.name) +
+                                    ": the limits take effect only after --master");
+        }
+        stepTo(parameter.controlId, static_cast<int>(assignment.value));
+    }
+
+    // Through the "Store A-B difference" button; where its save dialog cannot give the name as
+    // it is (an existing file, which it never replaces, a name it would add the extension to or
+    // one too long for it), written from the record in the same format.
+    void store(std::string_view path) {
+        const fs::path file(path);
+        const bool chooserGivesIt =
+            !fs::exists(file) && file.has_extension() && path.size() <= platform::kFileNameCapacity;
+        const std::string step = "cannot store " + std::string(path);
+        if (chooserGivesIt) {
+            chooseAndPress(kStoreDifferenceButton, path);
+            check(step);
+        } else {
+            if (!(record().differenceRange > 0.0f)) {
+                throw batch::UsageError(std::string(kName) + ": " + step + ": " +
+                                        describe(EditorRefusal::noDifference));
+            }
+            batch::storeSpectrum(file, record().differenceTrace.first(record().pointCount), force_);
+        }
+        out_ << kName << ": stored " << record().pointCount << " points in " << path << "\n";
+    }
+
+    void readGValue(int point) {
+        if (!record().masterRequested) {
+            throw batch::UsageError(std::string(kName) +
+                                    ": --g-at: the g cursor takes effect only after --master");
+        }
+        stepTo(kCursorUpDown, point);
+        // The value the dialog has just shown in its g-value box, with more digits.
+        const auto g = gValueAt(record(), record().gCursor);
+        if (!g) {
+            throw batch::UsageError(
+                std::string(kName) +
+                ": --g-at: no g value: masterFrequency must be above 0, masterFieldMax above "
+                "masterFieldMin, and the field at the point above 0");
+        }
+        out_ << "g=" << *g << "\n";
+    }
+
+    platform::DialogHost& host_;
+    platform::UserInput& input_;
+    HobbelinDialog& dialog_;
+    bool force_;
+    std::ostream& out_;
+};
+
+// The batch is the dialog driven without a window: each NAME=VALUE is typed into its box (or
+// its up-down stepped), each action presses its button, and the files answer the open and save
+// dialogs, all in the order given.
+int run(std::span<const std::string_view> arguments, std::ostream& out) {
+    const Arguments parsed = parseArguments(arguments);
+    checkOutputs(parsed.steps, parsed.force);
+    HobbelinDialog dialog;
+    out << std::setprecision(kPrintedDigits);
+    batch::runThroughDialog(
+        hobbelinResources(), dialog, parsed.pictures,
+        [&](platform::DialogHost& host, platform::UserInput& input) {
+            Driver driver(host, input, dialog, parsed.force, out);
+            for (const Step& step : parsed.steps) {
+                driver.run(step);
+            }
+        },
+        parsed.listFields ? &out : nullptr);
+    batch::reportPictures(out, kName, parsed.pictures);
     return 0;
 }
 
 void help(std::ostream& out) {
-    const auto defaults = std::make_unique<Record>();
-    out << "eprsim hobbelin [NAME=VALUE | ACTION ...]\n"
+    out << "eprsim hobbelin [NAME=VALUE | ACTION ...] [--force] [--plot FILE.png]\n"
+           "                [--screenshot FILE.png] [--screen WxH] [--fields]\n"
            "  Subtracts a baseline spectrum B from a sample spectrum A, computes the double\n"
            "  integral between two limits and reads out g values. Arguments run in the order\n"
            "  given, as the buttons would be pressed.\n\n"
            "Parameters (default, unit):\n";
-    batch::printParameterHelp<Record>(out, parameters(), *defaults);
+    batch::printParameterHelp<Record>(out, hobbelinParameters());
     out << "\nActions:\n";
     batch::printOptions(out, kOptions);
+    batch::printOptions(out, batch::kPictureOptions);
 }
 
 }  // namespace

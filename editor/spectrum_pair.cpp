@@ -92,8 +92,12 @@ EditorRefusal loadMaster(EditorState& state, const std::optional<std::filesystem
     return EditorRefusal::none;
 }
 
+bool hasMaster(const EditorState& state) {
+    return state.commonScale > 0.0f;
+}
+
 EditorRefusal loadSlave(EditorState& state, const std::optional<std::filesystem::path>& chosen) {
-    if (!(state.commonScale > 0.0f)) {
+    if (!hasMaster(state)) {
         return EditorRefusal::noMaster;
     }
     state.differenceRange = 0.0f;

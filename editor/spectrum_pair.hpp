@@ -27,6 +27,9 @@ SpectrumFileReading readSpectrumFile(const std::filesystem::path& path, Spectrum
 // file divided by its range, and B is carried into the new scale.
 EditorRefusal loadMaster(EditorState& state, const std::optional<std::filesystem::path>& chosen);
 
+// A master spectrum with a non-zero range is loaded: "Get B spectrum" may run.
+bool hasMaster(const EditorState& state);
+
 // "Get B spectrum": refused without a master spectrum; otherwise as loadMaster, and both traces
 // end in the scale of the larger range.
 EditorRefusal loadSlave(EditorState& state, const std::optional<std::filesystem::path>& chosen);

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         }
         const std::span<const std::string_view> rest(arguments.begin() + 1, arguments.end());
         for (const auto argument : rest) {
-            if (argument == "--help" || argument == "-h") {
+            if (!program->readsItsOwnHelp && (argument == "--help" || argument == "-h")) {
                 program->help(std::cout);
                 return 0;
             }

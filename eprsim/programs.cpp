@@ -4,6 +4,7 @@
 
 #include "converter/fallowmere_batch.hpp"
 #include "editor/hobbelin_batch.hpp"
+#include "eprsim/fit_command.hpp"
 #include "gstrain/marlinth_batch.hpp"
 #include "hyperfine/brannock_batch.hpp"
 #include "integerspin/dunmerrow_batch.hpp"
@@ -14,10 +15,10 @@
 namespace epr::batch {
 
 std::span<const Program* const> allPrograms() {
-    static const std::array<const Program*, 8> programs = {
+    static const std::array<const Program*, 9> programs = {
         &rhombic::pellionBatch(),      &hyperfine::brannockBatch(), &rhombogram::quellaryBatch(),
         &gstrain::marlinthBatch(),     &radicals::corvanelBatch(),  &integerspin::dunmerrowBatch(),
-        &converter::fallowmereBatch(), &editor::hobbelinBatch(),
+        &converter::fallowmereBatch(), &editor::hobbelinBatch(),    &fitCommand(),
     };
     return programs;
 }

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <random>
 
 #include "fitting/evaluator.hpp"
 #include "fitting/fit_problem.hpp"
@@ -152,6 +151,9 @@ void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::ve
     }
     ceres::Solver::Options options;
     options.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
+    // Start with short, gradient-like steps: a full Gauss-Newton step from a start away from
+    // the minimum can jump into the neighbouring one (a hyperfine line off by one).
+    options.initial_trust_region_radius = 1.0e-2;
     options.linear_solver_type = ceres::DENSE_QR;
     options.max_num_iterations = 100;
     // Single-precision spectra: a relative change of the sum below 1e-9 is rounding.
@@ -166,34 +168,15 @@ void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::ve
     ceres::Solve(options, &ceresProblem, &summary);
 }
 
-// ---- global search: local searches from spread starts, in parallel ---------------------------
+// ---- global search: a controlled random search over the bounds, then refined ----------------
 
-void multiStart(Evaluator& evaluator, const FitProblem& problem, const FitOptions& options) {
-    const std::size_t p = problem.parameters.size();
-    const std::size_t count = std::max<std::size_t>(8, 2 * evaluator.workerCount());
-    // Latin-hypercube starts over the bounds; the given start is the first.
-    std::mt19937 random(options.seed);
-    std::vector<std::vector<double>> points(count, std::vector<double>(p));
-    for (std::size_t j = 0; j < p; ++j) {
-        std::vector<std::size_t> strata(count);
-        for (std::size_t k = 0; k < count; ++k) {
-            strata[k] = k;
-        }
-        std::shuffle(strata.begin(), strata.end(), random);
-        std::uniform_real_distribution<double> within(0.0, 1.0);
-        const auto& parameter = problem.parameters[j];
-        for (std::size_t k = 0; k < count; ++k) {
-            const double u =
-                (static_cast<double>(strata[k]) + within(random)) / static_cast<double>(count);
-            points[k][j] = parameter.lower + u * (parameter.upper - parameter.lower);
-        }
-    }
-    points[0] = starts(problem);
-    const int budget = std::max(50, options.maxSimulations / static_cast<int>(count + 1));
-    evaluator.forEach(count, [&](std::size_t k, Worker& worker) {
-        localSearch(evaluator, problem, NLOPT_LN_BOBYQA, points[k], worker, budget);
-    });
-    // The best of them, refined.
+void globalSearch(Evaluator& evaluator, const FitProblem& problem, const FitOptions& options) {
+    // NLopt's controlled random search with local mutation keeps a population spread over the
+    // whole box, so it finds a narrow line anywhere in it; the budget grows with the dimension.
+    const int budget = std::min(options.maxSimulations / 2,
+                                400 * static_cast<int>(problem.parameters.size()) + 200);
+    nlopt_srand(options.seed);
+    localSearch(evaluator, problem, NLOPT_GN_CRS2_LM, starts(problem), evaluator.worker(0), budget);
     levenbergMarquardt(evaluator, problem, evaluator.bestValues());
 }
 
@@ -218,29 +201,41 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
     }
     stages.push_back(0.0);
     for (const double width : stages) {
+        const FitProblem& bounded = problem;
         if (problem.parameters.empty() || evaluator.shouldStop()) {
             break;
         }
         evaluator.beginStage(width);
         const std::vector<double> from = evaluator.bestValues();
+        if (width == 0.0) {
+            // The start competes too: a coarse stage must never leave the fit worse than it.
+            evaluator.evaluate(result.start, evaluator.worker(0));
+        }
         switch (options.method) {
             case Method::simplex:
-                localSearch(evaluator, problem, NLOPT_LN_NELDERMEAD, from, evaluator.worker(0),
+                localSearch(evaluator, bounded, NLOPT_LN_NELDERMEAD, from, evaluator.worker(0),
                             options.maxSimulations);
                 break;
             case Method::bobyqa:
-                localSearch(evaluator, problem, NLOPT_LN_BOBYQA, from, evaluator.worker(0),
+                localSearch(evaluator, bounded, NLOPT_LN_BOBYQA, from, evaluator.worker(0),
                             options.maxSimulations);
                 break;
             case Method::levmar:
-                levenbergMarquardt(evaluator, problem, from);
+                // Far from the minimum the linearised steps mislead: each stage takes the
+                // simplex first; on the spectra as they are Levenberg-Marquardt finishes.
+                localSearch(evaluator, bounded, NLOPT_LN_NELDERMEAD, from, evaluator.worker(0),
+                            options.maxSimulations / 4);
+                if (width == 0.0) {
+                    levenbergMarquardt(evaluator, bounded, evaluator.bestValues());
+                }
                 break;
             case Method::global:
-                // The spread starts once, on the coarsest stage; later stages refine.
+                // The search over the box once, on the coarsest stage; later stages refine.
                 if (width == stages.front()) {
-                    multiStart(evaluator, problem, options);
+                    // Through the whole box the user gave.
+                    globalSearch(evaluator, problem, options);
                 } else {
-                    levenbergMarquardt(evaluator, problem, from);
+                    levenbergMarquardt(evaluator, bounded, from);
                 }
                 break;
         }

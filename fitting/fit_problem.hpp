@@ -47,11 +47,11 @@ struct FitOptions {
     Method method = Method::levmar;
     int maxSimulations = 20000;
     int threads = 0;    // 0: every core
-    unsigned seed = 1;  // the global search's start points
+    unsigned seed = 1;  // the global search's random population
     // Fits first on spectra smoothed over these widths, in points, widest first (coarse to
     // fine), so that lines starting far from their place still find it; then on the spectra as
     // they are. A width above an eighth of the points is left out.
-    std::vector<double> coarseWidths = {12.0};
+    std::vector<double> coarseWidths = {64.0, 24.0, 8.0};
 };
 
 struct FitResult {

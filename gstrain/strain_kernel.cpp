@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 
+#include "gstrain/converged_strain.hpp"
+
 namespace epr::gstrain {
 
 namespace {
@@ -182,7 +184,11 @@ void simulateStrainComponent(MarlinthParameters& p, int speciesNumber, int progr
     std::fill(cells.begin(), cells.end(), 0.0f);
 
     const int phiSteps = isComputableSweep(p.sweep) ? phiCount(p.phiSteps) : 0;
-    accumulateSpecies(p, component, grid, phiSteps, cells, progressOffset, progress);
+    if (p.powderAverage == PowderAverage::converged) {
+        accumulateConvergedSpecies(p, component, grid, phiSteps, cells, progressOffset, progress);
+    } else {
+        accumulateSpecies(p, component, grid, phiSteps, cells, progressOffset, progress);
+    }
     if (phiSteps < 1) {
         return;
     }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "gstrain/strain_line_table.hpp"
+#include "shell/powder_average.hpp"
 #include "shell/progress.hpp"
 #include "shell/spectrum_trace.hpp"
 
@@ -56,6 +57,7 @@ struct MarlinthParameters {
     SweepSettings sweep{2400.0f, 4400.0f, 9500.0f, kTraceCapacity};
     int thetaSteps = 100;
     int phiSteps = 100;
+    PowderAverage powderAverage = PowderAverage::original;
     float residualWidth = 0.0f;  // w-0, g units; never below one grid step in use
     std::array<StrainComponent, kSpeciesCount> species = defaultSpecies();
     SpectrumTrace simulatedTrace;  // the last species computed, then the normalised sum

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "shell/line_shape.hpp"
+#include "shell/powder_average.hpp"
 #include "shell/spectrum_trace.hpp"
 
 namespace epr::hyperfine {
@@ -44,6 +45,7 @@ struct BrannockParameters {
     SweepSettings sweep{2400.0f, 4400.0f, 9500.0f, kTraceCapacity};
     int thetaSteps = 100;
     int phiSteps = 40;
+    PowderAverage powderAverage = PowderAverage::original;
     std::array<ComponentParameters, 2> components{ComponentParameters{},
                                                   ComponentParameters{.relativeIntensity = 0.0f}};
     SpectrumTrace componentTrace;

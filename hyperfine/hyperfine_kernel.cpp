@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hyperfine/converged_hyperfine.hpp"
 #include "hyperfine/isotope_passes.hpp"
 #include "hyperfine/ligand_multiplet.hpp"
 #include "hyperfine/metal_lines.hpp"
@@ -78,8 +79,11 @@ Completion simulateComponent(BrannockParameters& p, int componentNumber, const P
     const GaussianLineAdder adder(p.lineShape, trace, p.sweep, 0);
     const IsotopePasses passes = isotopePasses(c);
     for (const IsotopePass& pass : passes.all()) {
-        if (addPass(p, c, pass, pattern, adder, componentNumber - 1, progress) ==
-            Completion::cancelled) {
+        const Completion completion =
+            p.powderAverage == PowderAverage::converged
+                ? addConvergedPass(p, c, pass, pattern, adder, componentNumber - 1, progress)
+                : addPass(p, c, pass, pattern, adder, componentNumber - 1, progress);
+        if (completion == Completion::cancelled) {
             std::fill(trace.begin(), trace.end(), 0.0f);
             return Completion::cancelled;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/powder_average.hpp"
 #include "shell/spectrum_trace.hpp"
 
 namespace epr::integerspin {
@@ -14,6 +15,7 @@ struct DoubletParameters {
     float splittingWidth = 400.0f;   // gauss ("bnul")
     float splittingCentre = 450.0f;  // gauss ("brhom")
     int cosThetaSteps = 1000;
+    PowderAverage powderAverage = PowderAverage::original;
     SpectrumTrace parallelTrace;  // microwave field parallel to the static field
     SpectrumTrace normalTrace;    // microwave field perpendicular to it
     SpectrumTrace parallelExperimental;

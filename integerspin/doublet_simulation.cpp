@@ -4,6 +4,8 @@
 #include <cmath>
 #include <span>
 
+#include "integerspin/converged_doublet.hpp"
+
 namespace epr::integerspin {
 
 namespace {
@@ -107,7 +109,9 @@ void simulateDoubletDualMode(DoubletParameters& p) {
         p.normalTrace.amplitude = 0.0f;
     };
     flatten();
-    if (!isUsableSweep(p.sweep) || !accumulateRows(p, parallel, normal)) {
+    const auto accumulate =
+        p.powderAverage == PowderAverage::converged ? accumulateConvergedRows : accumulateRows;
+    if (!isUsableSweep(p.sweep) || !accumulate(p, parallel, normal)) {
         flatten();
         return;
     }

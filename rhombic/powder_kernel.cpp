@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rhombic/converged_powder.hpp"
+
 namespace epr::rhombic {
 
 Completion simulateRhombicPowder(PowderParameters& p, const Progress& progress) {
+    if (p.powderAverage == PowderAverage::converged) {
+        return simulateConvergedRhombicPowder(p, progress);
+    }
     constexpr int kEndMargin = 3;
     buildLineShapeTable(p.lineShape, kTableReach);
     const int n = usablePointCount(p.sweep);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/line_shape.hpp"
+#include "shell/powder_average.hpp"
 #include "shell/progress.hpp"
 #include "shell/spectrum_trace.hpp"
 
@@ -18,6 +19,7 @@ struct PowderParameters {
     float widthX = 15.0f;
     int thetaSteps = 40;
     int phiSteps = 10;
+    PowderAverage powderAverage = PowderAverage::original;
     SpectrumTrace simulatedTrace;
     SpectrumTrace experimentalTrace;
     int abortRequested = 0;  // -1 once the abort command has arrived
@@ -27,7 +29,8 @@ struct PowderParameters {
 // pi / 2 as the grid holds it.
 inline constexpr float kQuarterTurn = 1.570796f;
 
-// Fills simulatedTrace with the normalised first-derivative powder spectrum. Whether to stop is
+// Fills simulatedTrace with the normalised first-derivative powder spectrum, averaged over
+// orientations as powderAverage says. Whether to stop is
 // asked after every line added; a stopped computation leaves the trace flat with amplitude 0.
 Completion simulateRhombicPowder(PowderParameters& parameters, const Progress& progress = {});
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "converter/conversion_commands.hpp"
+#include "converter/derived_traces.hpp"
 #include "converter/fallowmere_batch.hpp"
 #include "converter/master_file.hpp"
 #include "converter/resampling.hpp"
@@ -68,6 +70,16 @@ TEST_F(FallowmereBatch, ConvertsDerivesAndStoresAMeasuredSpectrum) {
     ASSERT_EQ(convertTo1024(*state), ConverterRefusal::none);
     EXPECT_EQ(readWholeFile(path("c.txt")),
               spectrumFileText(state->convertedTrace.first(kConvertedPoints)));
+    // The dialog's buttons run the same kernels: the files are what they write.
+    state->filterWidth = 3;
+    ASSERT_EQ(smoothedSecondDerivative(*state), ConverterRefusal::none);
+    EXPECT_EQ(readWholeFile(path("d.txt")),
+              spectrumFileText(state->secondDerivativeTrace.first(kConvertedPoints)));
+    setLeftLimit(*state, 200);
+    setRightLimit(*state, 800);
+    ASSERT_EQ(integrateConvertedTrace(*state), ConverterRefusal::none);
+    EXPECT_EQ(readWholeFile(path("i.txt")),
+              spectrumFileText(state->integralTrace.first(kConvertedPoints)));
 
     const auto derivative = stored("d.txt");
     ASSERT_EQ(derivative.size(), 1024u);
@@ -100,8 +112,12 @@ TEST_F(FallowmereBatch, StepsRunInTheOrderGiven) {
     EXPECT_TRUE(std::all_of(straightened.begin(), straightened.end(),
                             [level](float v) { return std::fabs(v - level) < 1e-4f; }));
 
-    // Stores before any conversion write the zero traces.
-    run({"--save-integral", path("z.txt")});
+    // Stores before any conversion write the zero traces; the limits the program starts with
+    // may be given before a conversion. A name without an extension is taken as it is.
+    run({"leftLimit=1", "rightLimit=1024", "--save-integral", path("z.txt"), "--save-integral",
+         path("bare")});
+    EXPECT_TRUE(fs::exists(path("bare")));
+    EXPECT_FALSE(fs::exists(path("bare.txt")));
     ASSERT_EQ(refusal, "");
     const auto zeros = stored("z.txt");
     EXPECT_EQ(zeros.size(), 1024u);
@@ -128,13 +144,20 @@ TEST_F(FallowmereBatch, RefusedStepsAndBadValuesAreErrors) {
         {{"--master", path("19.txt"), "--convert"}, "19 values"},
         {{"--master", path("heading.txt"), "--convert"}, "before the 21st value"},
         {{"--master", kMeasured, "twoColumn=on", "--convert", "--convert"}, "needs a master"},
-        {{"filterWidth=0"}, "filterWidth"},
-        {{"filterWidth=513"}, "filterWidth"},
+        // The filter window is taken as typed; the 2nd derivative refuses one that does not fit.
+        {{"filterWidth=0", "--second-derivative"}, "filterWidth"},
+        {{"filterWidth=513", "--second-derivative"}, "filterWidth"},
         {{"leftLimit=0"}, "leftLimit"},
         {{"rightLimit=1025"}, "rightLimit"},
         {{"skipLines=-1"}, "skipLines"},
         {{"twoColumn=maybe"}, "twoColumn"},
-        {{"leftLimit=1024", "rightLimit=1024", "--straighten"}, "two different limits"},
+        // The limit boxes act only after a conversion; equal limits are refused.
+        {{"leftLimit=200", "--master", kMeasured, "twoColumn=on", "--convert"}, "after --convert"},
+        {{"--master", kMeasured, "twoColumn=on", "--convert", "leftLimit=1024", "rightLimit=1024",
+          "--straighten"},
+         "two different limits"},
+        {{"--master", kMeasured, "twoColumn=on", "--convert", "leftLimit=1024", "--integral"},
+         "two different limits"},
         {{"--save-converted", path("exists.txt")}, "--force"},
         {{"--bogus"}, "unknown argument"},
         {{"width=3"}, "unknown parameter"},

@@ -89,10 +89,12 @@ TEST_F(HobbelinBatch, SubtractsABaselineAndCountsSpins) {
 }
 
 TEST_F(HobbelinBatch, GReadOutPrintsSixDigits) {
-    const std::string out = run(
-        {"masterFrequency=9500", "masterFieldMin=3000", "masterFieldMax=4024", "--g-at", "513"});
+    // The cursor, as in the window, takes effect once "Get A spectrum" has been used.
+    const std::string out =
+        run({"masterFrequency=9500", "masterFieldMin=3000", "masterFieldMax=4024", "--master",
+             write("a.txt", lineOfRange(2.0f)), "--g-at", "513", "--g-at", "513"});
     ASSERT_EQ(refusal, "");
-    EXPECT_NE(out.find("g=1.93268"), std::string::npos) << out;
+    EXPECT_EQ(out, "g=1.932687\ng=1.932687\n");
 }
 
 TEST_F(HobbelinBatch, ExchangeAndAdjustRunInOrder) {
@@ -135,7 +137,10 @@ TEST_F(HobbelinBatch, RefusedStepsAndBadValuesAreErrors) {
           "--save-difference", path("exists.txt")},
          "--force"},
         {{"--integrate"}, "neither a difference nor a master"},
-        {{"--g-at", "512"}, "no g value"},
+        {{"--master", a, "--g-at", "512"}, "no g value"},
+        {{"--g-at", "512"}, "after --master"},
+        {{"leftLimit=5", "--master", a}, "after --master"},
+        {{"--master", a, "rightLimit=1"}, "rightLimit"},
         {{"--g-at", "0"}, "--g-at"},
         {{"--g-at", "1025"}, "--g-at"},
         {{"--g-at"}, "--g-at"},

@@ -1,0 +1,230 @@
+#include "batch/fit_batch.hpp"
+
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+#include "importers/measured_spectrum.hpp"
+#include "importers/suite_trace.hpp"
+#include "importers/text_table_reader.hpp"
+#include "shell/number_text.hpp"
+#include "shell/spectrum_file.hpp"
+
+namespace epr::batch {
+
+namespace {
+
+std::pair<double, double> parseSpan(std::string_view option, std::string_view text) {
+    const std::size_t colon = text.find(':');
+    const auto low =
+        colon == std::string_view::npos ? std::nullopt : parseWholeNumber(text.substr(0, colon));
+    const auto high =
+        colon == std::string_view::npos ? std::nullopt : parseWholeNumber(text.substr(colon + 1));
+    if (!low || !high) {
+        throw UsageError("bad value for " + std::string(option) + ": '" + std::string(text) +
+                         "' (use LOW:HIGH)");
+    }
+    if (!(*low < *high)) {
+        throw UsageError("bad value for " + std::string(option) + ": '" + std::string(text) +
+                         "' is an empty range");
+    }
+    return {*low, *high};
+}
+
+std::pair<std::string, std::string> splitAt(std::string_view option, std::string_view text,
+                                            char separator) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos || at == 0 || at + 1 >= text.size()) {
+        throw UsageError("bad value for " + std::string(option) + ": '" + std::string(text) + "'");
+    }
+    return {std::string(text.substr(0, at)), std::string(text.substr(at + 1))};
+}
+
+}  // namespace
+
+bool takeFitOption(ArgumentCursor& cursor, std::string_view argument, FitArguments& fit) {
+    if (argument == "--exp") {
+        fit.experimental = std::string(cursor.valueOf(argument));
+    } else if (argument == "--vary") {
+        std::string_view names = cursor.valueOf(argument);
+        while (!names.empty()) {
+            const std::size_t comma = names.find(',');
+            const std::string_view name = names.substr(0, comma);
+            if (!name.empty()) {
+                fit.varied.emplace_back(name);
+            }
+            names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+        }
+    } else if (argument == "--tie") {
+        fit.ties.push_back(splitAt(argument, cursor.valueOf(argument), '='));
+    } else if (argument == "--range") {
+        const auto [name, span] = splitAt(argument, cursor.valueOf(argument), '=');
+        fit.ranges.emplace_back(name, parseSpan(argument, span));
+    } else if (argument == "--include") {
+        fit.included.push_back(parseSpan(argument, cursor.valueOf(argument)));
+    } else if (argument == "--method") {
+        const std::string_view method = cursor.valueOf(argument);
+        if (method == "simplex") {
+            fit.method = fitting::Method::simplex;
+        } else if (method == "bobyqa") {
+            fit.method = fitting::Method::bobyqa;
+        } else if (method == "levmar") {
+            fit.method = fitting::Method::levmar;
+        } else if (method == "global") {
+            fit.method = fitting::Method::global;
+        } else {
+            throw UsageError("bad value for --method: '" + std::string(method) +
+                             "' (use simplex, bobyqa, levmar or global)");
+        }
+    } else if (argument == "--baseline") {
+        const std::string_view baseline = cursor.valueOf(argument);
+        if (baseline == "none") {
+            fit.baseline = fitting::Baseline::none;
+        } else if (baseline == "constant") {
+            fit.baseline = fitting::Baseline::constant;
+        } else if (baseline == "linear") {
+            fit.baseline = fitting::Baseline::linear;
+        } else {
+            throw UsageError("bad value for --baseline: '" + std::string(baseline) +
+                             "' (use none, constant or linear)");
+        }
+    } else if (argument == "--out") {
+        fit.output = std::string(cursor.valueOf(argument));
+    } else if (argument == "--report") {
+        fit.report = std::string(cursor.valueOf(argument));
+    } else if (argument == "--force") {
+        fit.force = true;
+    } else {
+        return takePictureOption(cursor, argument, fit.pictures);
+    }
+    return true;
+}
+
+void requireFitInputs(std::string_view program, const FitArguments& fit) {
+    if (!fit.experimental) {
+        throw UsageError(std::string(program) + ": a fit needs a measured spectrum (--exp FILE)");
+    }
+    if (fit.varied.empty()) {
+        throw UsageError(std::string(program) + ": a fit needs parameters to vary (--vary NAME)");
+    }
+}
+
+MeasuredSweep loadFitSpectrum(const std::string& path, SpectrumTrace& trace, int& pointCount) {
+    const importers::ImportResult imported = importers::readMeasuredSpectrum(path);
+    if (!imported.spectrum) {
+        if (!imported.reason.starts_with(importers::kOneValuePerLine)) {
+            throw UsageError("cannot load " + path + ": " + imported.reason);
+        }
+        loadExperimental(path, trace, pointCount);
+        return {};
+    }
+    const importers::SuiteValues values = importers::suiteTraceValues(imported.spectrum->values);
+    if (values.values.empty()) {
+        throw UsageError("cannot load " + path + ": " + values.reason);
+    }
+    SpectrumReading reading;
+    reading.values = values.values;
+    const SpectrumRefusal refusal = acceptExperimentalSpectrum(reading, trace, pointCount);
+    if (refusal != SpectrumRefusal::none) {
+        throw UsageError("cannot load " + path + ": " + std::string(describe(refusal)));
+    }
+    MeasuredSweep sweep;
+    if (imported.spectrum->axis) {
+        sweep.fieldMin = imported.spectrum->axis->firstGauss;
+        sweep.fieldMax = imported.spectrum->axis->lastGauss;
+    }
+    sweep.frequency = imported.spectrum->frequencyMHz;
+    return sweep;
+}
+
+std::vector<bool> includedPoints(const SweepSettings& sweep,
+                                 std::span<const std::pair<double, double>> ranges) {
+    const int n = usablePointCount(sweep);
+    std::vector<bool> included(static_cast<std::size_t>(n), ranges.empty());
+    if (ranges.empty() || n < 2) {
+        return included;
+    }
+    const double step = (static_cast<double>(sweep.fieldMax) - sweep.fieldMin) / (n - 1);
+    for (int i = 0; i < n; ++i) {
+        const double field = sweep.fieldMin + step * i;
+        for (const auto& [low, high] : ranges) {
+            if (field >= low && field <= high) {
+                included[static_cast<std::size_t>(i)] = true;
+            }
+        }
+    }
+    return included;
+}
+
+std::string fittedText(double value) {
+    std::ostringstream text;
+    text << std::setprecision(9) << value;
+    return text.str();
+}
+
+namespace {
+
+std::string uncertaintyText(const fitting::FitResult& result, std::size_t j) {
+    if (!result.determined[j]) {
+        return "undetermined";
+    }
+    if (std::isnan(result.uncertainties[j])) {
+        return "not estimated";
+    }
+    std::ostringstream text;
+    text << "+- " << std::setprecision(3) << result.uncertainties[j];
+    return text.str();
+}
+
+std::string tableText(const fitting::FitProblem& problem, const fitting::FitResult& result,
+                      double measuredPeakToPeak) {
+    std::ostringstream out;
+    for (std::size_t j = 0; j < problem.parameters.size(); ++j) {
+        const auto& parameter = problem.parameters[j];
+        out << std::left << std::setw(22) << parameter.name << " start " << std::setw(12)
+            << fittedText(result.start[j]) << " fitted " << std::setw(14)
+            << fittedText(result.values[j]) << " " << std::setw(18) << uncertaintyText(result, j)
+            << " " << parameter.unit << "\n";
+    }
+    const double percent = measuredPeakToPeak > 0.0 ? 100.0 * result.rms / measuredPeakToPeak : 0.0;
+    out << "rms=" << std::setprecision(6) << result.rms << " (" << std::setprecision(3) << percent
+        << " % of the peak-to-peak; at the start " << std::setprecision(6) << result.startRms
+        << ")\n";
+    out << "simulations=" << result.simulations << " time=" << std::setprecision(3)
+        << result.seconds << " s" << (result.cancelled ? " (stopped)" : "") << "\n";
+    return out.str();
+}
+
+}  // namespace
+
+void printFitTable(std::ostream& out, const fitting::FitProblem& problem,
+                   const fitting::FitResult& result, double measuredPeakToPeak) {
+    out << tableText(problem, result, measuredPeakToPeak);
+}
+
+std::string fitReportText(const fitting::FitProblem& problem, const fitting::FitResult& result,
+                          double measuredPeakToPeak) {
+    std::ostringstream out;
+    out << tableText(problem, result, measuredPeakToPeak);
+    out << "scale=" << fittedText(result.scale) << " offset=" << fittedText(result.offset)
+        << " slope=" << fittedText(result.slope) << " (per half sweep)\n";
+    out << "correlation:\n";
+    const std::size_t p = problem.parameters.size();
+    for (std::size_t a = 0; a < p; ++a) {
+        out << std::left << std::setw(22) << problem.parameters[a].name;
+        for (std::size_t b = 0; b < p; ++b) {
+            const double r = result.correlation[a * p + b];
+            std::ostringstream cell;
+            if (std::isnan(r)) {
+                cell << "-";
+            } else {
+                cell << std::fixed << std::setprecision(3) << r;
+            }
+            out << " " << std::right << std::setw(7) << cell.str();
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace epr::batch

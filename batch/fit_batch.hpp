@@ -1,0 +1,297 @@
+#pragma once
+
+// eprsim fit PROGRAM: a program's continuous parameters fitted to a measured spectrum. The start
+// values and fixed parameters are given as NAME=VALUE and reach the program through its dialog,
+// as in every batch run; the measured spectrum is loaded as "Get Exp File" loads it; the fit
+// then runs on copies of the dialog's record.
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/dialog_batch.hpp"
+#include "fitting/fit_problem.hpp"
+#include "fitting/record_simulation.hpp"
+#include "platform/dialog_procedure.hpp"
+#include "platform/resources.hpp"
+#include "shell/parameter_description.hpp"
+#include "shell/spectrum_trace.hpp"
+
+namespace epr::batch {
+
+// What the command line says about the fit itself.
+struct FitArguments {
+    std::vector<CheckedAssignment> assignments;
+    std::optional<std::string> experimental;
+    std::vector<std::string> varied;
+    std::vector<std::pair<std::string, std::string>> ties;  // follower, leader
+    std::vector<std::pair<std::string, std::pair<double, double>>> ranges;
+    std::vector<std::pair<double, double>> included;  // field ranges in gauss
+    fitting::Method method = fitting::Method::levmar;
+    fitting::Baseline baseline = fitting::Baseline::none;
+    std::optional<std::string> output;
+    std::optional<std::string> report;
+    platform::PictureRequest pictures;
+    bool force = false;
+    std::deque<std::string> sweepTexts;  // the texts of the sweep taken from the measured file
+};
+
+// Takes a fit option with its value; false when `argument` is none of them.
+bool takeFitOption(ArgumentCursor& cursor, std::string_view argument, FitArguments& fit);
+// Refuses what cannot be fitted: no --exp, no --vary.
+void requireFitInputs(std::string_view program, const FitArguments& fit);
+
+// One varied parameter's line of the result: name, start, fitted value, uncertainty, unit.
+void printFitTable(std::ostream& out, const fitting::FitProblem& problem,
+                   const fitting::FitResult& result, double measuredPeakToPeak);
+// The table, the linear model and the correlation matrix as a text file's contents.
+std::string fitReportText(const fitting::FitProblem& problem, const fitting::FitResult& result,
+                          double measuredPeakToPeak);
+// The points (1-based) whose fields lie in one of the ranges; all points when there is none.
+std::vector<bool> includedPoints(const SweepSettings& sweep,
+                                 std::span<const std::pair<double, double>> ranges);
+// The sweep a measured file carries, where it carries one.
+struct MeasuredSweep {
+    std::optional<double> fieldMin;
+    std::optional<double> fieldMax;
+    std::optional<double> frequency;
+};
+// Loads the measured spectrum for a fit as "Get Exp File" loads it: a file of one value per line
+// as the suite writes it, a spectrometer's file or a field/intensity text file (its axis and
+// frequency returned). A refusal is an error.
+MeasuredSweep loadFitSpectrum(const std::string& path, SpectrumTrace& trace, int& pointCount);
+// A value as typed back into a field for the picture: enough digits to stand for the double.
+std::string fittedText(double value);
+
+// A program the fit can run: its descriptions, resources, dialog and computation.
+template <class Record>
+struct FitProgram {
+    std::string_view name;
+    const platform::ProgramResources& (*resources)();
+    std::function<std::unique_ptr<platform::DialogProcedure>()> makeDialog;
+    std::function<Record&(platform::DialogProcedure&)> record;
+    fitting::FitTarget<Record> target;
+    SpectrumTrace Record::*experimental = nullptr;
+    int computeCommand = 1;
+};
+
+template <class Record>
+int runFit(const FitProgram<Record>& program, std::span<const std::string_view> arguments,
+           std::ostream& out) {
+    const auto& table = program.target.parameters();
+    const std::span<const ParameterDescription<Record>> described(table);
+    FitArguments fit;
+    ArgumentCursor cursor(program.name, arguments);
+    while (!cursor.done()) {
+        const std::string_view argument = cursor.next();
+        if (const auto assignment = splitAssignment(argument)) {
+            fit.assignments.push_back(checkAssignment(program.name, described, *assignment));
+        } else if (!takeFitOption(cursor, argument, fit)) {
+            unknownArgument(program.name, argument);
+        }
+    }
+    requireFitInputs(program.name, fit);
+    const platform::ProgramResources& resources = program.resources();
+
+    // The measured file's sweep comes first, so that one given on the command line wins.
+    {
+        auto probe = std::make_unique<SpectrumTrace>();
+        int points = kTraceCapacity;
+        const MeasuredSweep sweep = loadFitSpectrum(*fit.experimental, *probe, points);
+        std::vector<CheckedAssignment> fromFile;
+        const auto add = [&](const char* name, const std::optional<double>& value) {
+            const bool given =
+                std::any_of(fit.assignments.begin(), fit.assignments.end(),
+                            [&](const CheckedAssignment& a) { return a.name == name; });
+            if (value && !given && findParameter(described, name) != nullptr) {
+                fromFile.push_back({name, "", *value});
+            }
+        };
+        add("fieldMin", sweep.fieldMin);
+        add("fieldMax", sweep.fieldMax);
+        add("frequency", sweep.frequency);
+        for (auto& assignment : fromFile) {
+            fit.sweepTexts.push_back(fittedText(assignment.value));
+            assignment.text = fit.sweepTexts.back();
+        }
+        fit.assignments.insert(fit.assignments.begin(), fromFile.begin(), fromFile.end());
+    }
+    // The start: the dialog given the assignments, then the measured spectrum loaded.
+    auto dialog = program.makeDialog();
+    Record& record = program.record(*dialog);
+    runThroughDialog(resources, *dialog, {},
+                     [&](platform::DialogHost& host, platform::UserInput& input) {
+                         giveAssignments(host, input, resources, described, record,
+                                         std::span<const CheckedAssignment>(fit.assignments));
+                         loadFitSpectrum(*fit.experimental, record.*program.experimental,
+                                         record.sweep.pointCount);
+                     });
+    const int n = usablePointCount(record.sweep);
+    const SpectrumTrace& measuredTrace = record.*program.experimental;
+
+    fitting::FitProblem problem;
+    for (int i = 0; i < n; ++i) {
+        problem.measured.push_back(measuredTrace.values[static_cast<std::size_t>(i)]);
+    }
+    problem.included = includedPoints(record.sweep, fit.included);
+    problem.baseline = fit.baseline;
+    std::vector<const ParameterDescription<Record>*> varied;
+    for (const std::string& name : fit.varied) {
+        const auto* parameter = findParameter(described, name);
+        if (parameter == nullptr) {
+            unknownParameter(program.name, name);
+        }
+        if (!parameter->continuous()) {
+            throw UsageError(std::string(program.name) + ": " + name +
+                             " is not a continuous parameter and cannot be fitted");
+        }
+        varied.push_back(parameter);
+        const double start = parameter->get(record);
+        fitting::VariedParameter v{name, parameter->unit, start, parameter->bounds.lower,
+                                   parameter->bounds.upper};
+        if (fit.method == fitting::Method::global) {
+            // Without a range a global search looks within a quarter of the start around it.
+            const double reach = std::max(0.25 * std::fabs(start), 1.0e-3);
+            v.lower = std::max(v.lower, start - reach);
+            v.upper = std::min(v.upper, start + reach);
+        }
+        for (const auto& [rangeName, range] : fit.ranges) {
+            if (rangeName == name) {
+                v.lower = range.first;
+                v.upper = range.second;
+            }
+        }
+        problem.parameters.push_back(v);
+    }
+    for (const auto& [rangeName, range] : fit.ranges) {
+        if (std::find(fit.varied.begin(), fit.varied.end(), rangeName) == fit.varied.end()) {
+            throw UsageError(std::string(program.name) + ": --range " + rangeName +
+                             " names a parameter that is not varied");
+        }
+    }
+    std::vector<fitting::Tie<Record>> ties;
+    for (const auto& [followerName, leaderName] : fit.ties) {
+        const auto* follower = findParameter(described, followerName);
+        const auto* leader = findParameter(described, leaderName);
+        if (follower == nullptr || leader == nullptr) {
+            unknownParameter(program.name, follower == nullptr ? followerName : leaderName);
+        }
+        const auto at = std::find(fit.varied.begin(), fit.varied.end(), leaderName);
+        if (at == fit.varied.end()) {
+            // Tied to a fixed parameter: it takes that value once.
+            follower->set(record, leader->get(record));
+            continue;
+        }
+        ties.push_back({follower, static_cast<std::size_t>(at - fit.varied.begin())});
+    }
+    const Record base = record;
+    const fitting::FitTarget<Record>& target = program.target;
+    problem.makeSimulation = [&base, &target, varied, ties] {
+        return std::make_unique<fitting::RecordSimulation<Record>>(base, target, varied, ties,
+                                                                   Progress{});
+    };
+    fitting::FitOptions options;
+    options.method = fit.method;
+    const fitting::FitResult result = fitting::fitSpectrum(problem, options);
+
+    double low = problem.measured.empty() ? 0.0 : problem.measured.front();
+    double high = low;
+    for (const double value : problem.measured) {
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    printFitTable(out, problem, result, high - low);
+    if (fit.report) {
+        storeText(*fit.report, fitReportText(problem, result, high - low), fit.force);
+        out << program.name << ": fit report in " << *fit.report << "\n";
+    }
+
+    // The best simulation, as the program computes it with the fitted values.
+    auto best = std::make_unique<Record>(base);
+    for (std::size_t j = 0; j < varied.size(); ++j) {
+        varied[j]->set(*best, result.values[j]);
+    }
+    for (const auto& tie : ties) {
+        tie.follower->set(*best, result.values[tie.leader]);
+    }
+    target.compute(*best, Progress{});
+    if (fit.output) {
+        storeSpectrum(*fit.output, ((*best).*target.simulated).first(n), fit.force);
+        out << program.name << ": stored the best simulation (" << n << " points) in "
+            << *fit.output << "\n";
+    }
+    if (fit.pictures.any()) {
+        // The program's own plot with the fitted values typed into its fields.
+        auto shown = program.makeDialog();
+        Record& shownRecord = program.record(*shown);
+        runThroughDialog(
+            resources, *shown, fit.pictures,
+            [&](platform::DialogHost& host, platform::UserInput& input) {
+                giveAssignments(host, input, resources, described, shownRecord,
+                                std::span<const CheckedAssignment>(fit.assignments));
+                for (std::size_t j = 0; j < varied.size(); ++j) {
+                    const std::string text = fittedText(result.values[j]);
+                    giveAssignment(host, input, resources, described, shownRecord,
+                                   CheckedAssignment{varied[j]->name, text, result.values[j]});
+                }
+                for (const auto& tie : ties) {
+                    const std::string text = fittedText(result.values[tie.leader]);
+                    giveAssignment(
+                        host, input, resources, described, shownRecord,
+                        CheckedAssignment{tie.follower->name, text, result.values[tie.leader]});
+                }
+                loadFitSpectrum(*fit.experimental, shownRecord.*program.experimental,
+                                shownRecord.sweep.pointCount);
+                host.requestRepaint();
+                shown->command(host, program.computeCommand, platform::Notification::clicked);
+            });
+        reportPictures(out, program.name, fit.pictures);
+    }
+    return 0;
+}
+
+// A program as `eprsim fit` offers it.
+struct FitEntry {
+    std::string_view name;
+    std::function<int(std::span<const std::string_view>, std::ostream&)> run;
+    std::function<void(std::ostream&)> help;
+};
+
+// The help of eprsim fit PROGRAM.
+template <class Record>
+void printFitHelp(std::ostream& out, const FitProgram<Record>& program) {
+    out << "eprsim fit " << program.name
+        << " --exp FILE --vary NAME[,NAME ...] [--tie NAME=OTHER ...]\n"
+           "    [--range NAME=LOW:HIGH ...] [--method simplex|bobyqa|levmar|global]\n"
+           "    [--include LOW:HIGH ...] [--baseline none|constant|linear] [NAME=VALUE ...]\n"
+           "    [--out BEST.txt] [--report FILE] [--plot FILE.png] [--force]\n"
+           "  Fits the continuous parameters named by --vary to the measured spectrum; NAME=VALUE\n"
+           "  sets the start values and the fixed parameters. The simulation is scaled and a\n"
+           "  baseline added by linear least squares, so amplitude and offset are never searched.\n"
+           "\nContinuous parameters (start, unit):\n";
+    for (const auto& parameter : program.target.parameters()) {
+        if (parameter.continuous()) {
+            printParameterLine(out, parameter.name, startText(parameter), parameter.unit,
+                               parameter.meaning);
+        }
+    }
+}
+
+template <class Record>
+FitEntry fitEntry(FitProgram<Record> program) {
+    return {program.name,
+            [program](std::span<const std::string_view> arguments, std::ostream& out) {
+                return runFit(program, arguments, out);
+            },
+            [program](std::ostream& out) { printFitHelp(out, program); }};
+}
+
+}  // namespace epr::batch

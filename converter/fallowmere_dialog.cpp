@@ -1,0 +1,223 @@
+#include "converter/fallowmere_dialog.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "converter/conversion_commands.hpp"
+#include "converter/derived_traces.hpp"
+#include "converter/fallowmere_parameters.hpp"
+#include "converter/fallowmere_resources.hpp"
+#include "converter/master_file.hpp"
+#include "shell/described_fields.hpp"
+#include "shell/dialog_fields.hpp"
+#include "shell/file_commands.hpp"
+#include "shell/frame.hpp"
+
+namespace epr::converter {
+
+namespace {
+
+constexpr int kPointsFoundWidth = 4;
+
+// A limit box number as a point index, kept a little beyond both ends so that the limit rules
+// clamp it without overflow.
+int limitIndex(long long boxNumber) {
+    return static_cast<int>(
+        std::clamp(boxNumber + kLimitBoxOffset, 0LL, static_cast<long long>(kConvertedPoints) + 1));
+}
+
+void invertMarkerColumn(platform::Canvas& canvas, int x, int top, int bottom) {
+    // A window lower than the dialog leaves no room for the line.
+    if (bottom > top) {
+        canvas.invertRect(x, top, kMarkerWidth, bottom - top);
+    }
+}
+
+}  // namespace
+
+FallowmereDialog::FallowmereDialog() : state_(std::make_unique<ConverterState>()) {}
+
+void FallowmereDialog::init(platform::DialogHost& host) {
+    ConverterState& s = *state_;
+    s.masterOpen = false;
+    s.convertedDrawable = false;
+    s.conversionDone = false;
+    plotFrame_ = plotFrameFor(host);
+    fileDialogs_ = initFileDialogs();
+
+    // Every parameter takes its start value; the up-downs show them in their boxes (whose change
+    // notifications read them back), the limit boxes as the index minus 512.
+    for (const auto& parameter : fallowmereParameters()) {
+        parameter.set(s, parameter.start);
+    }
+    host.setChecked(kTwoColumnBox, s.twoColumn != 0);
+    host.setUpDownRange(kSkipLinesUpDown, 0, kSkipLinesUpDownHigh);
+    host.setUpDownPosition(kSkipLinesUpDown, s.skipLines);
+    host.setUpDownRange(kLeftLimitUpDown, kLeftLimitUpDownLow, kLeftLimitUpDownHigh);
+    host.setUpDownPosition(kLeftLimitUpDown, s.leftLimit - kLimitBoxOffset);
+    host.setUpDownRange(kRightLimitUpDown, kRightLimitUpDownLow, kRightLimitUpDownHigh);
+    host.setUpDownPosition(kRightLimitUpDown, s.rightLimit - kLimitBoxOffset);
+    host.setUpDownRange(kFilterWidthUpDown, kMinFilterWidth, kFilterWidthUpDownHigh);
+    host.setUpDownPosition(kFilterWidthUpDown, s.filterWidth);
+
+    s.rawRange = 0.0f;
+    s.amplitudeFactor = 0.0f;
+    s.secondDerivativeRange = 0.0f;
+    s.integralRange = 0.0f;
+}
+
+bool FallowmereDialog::ran(platform::DialogHost& host, ConverterRefusal refusal) {
+    lastRefusal_ = refusal;
+    if (refusal == ConverterRefusal::none) {
+        return true;
+    }
+    if (refusal == ConverterRefusal::countOutOfRange) {
+        host.tone(kCountToneHz, kCountToneMs);
+    } else {
+        errorBeep(host);
+    }
+    return false;
+}
+
+void FallowmereDialog::openMaster(platform::DialogHost& host) {
+    ConverterState& s = *state_;
+    if (const auto chosen = host.chooseFile(platform::FileDialogKind::open, fileDialogs_)) {
+        if (readMasterHead(s, *chosen) != ConverterRefusal::none) {
+            errorBeep(host);
+        }
+    } else {
+        // A cancelled dialog leaves an open master file open.
+        errorBeep(host);
+    }
+    // Whatever the outcome, the conversion may be asked for: it tells what it can read.
+    s.masterOpen = true;
+    for (std::size_t k = 0; k < kHeadLineEdits.size(); ++k) {
+        host.setText(kHeadLineEdits[k], headLineDisplayText(s.headLines[k]));
+    }
+}
+
+void FallowmereDialog::convert(platform::DialogHost& host) {
+    ConverterState& s = *state_;
+    const ConverterRefusal refusal = executeConversion(s);
+    writeIntField(host, kPointsFoundEdit, s.rawCount, kPointsFoundWidth);
+    // A refused reading stops before the conversion, so its one tone is the only one.
+    ran(host, refusal);
+    host.requestRepaint();
+}
+
+void FallowmereDialog::moveMarker(platform::DialogHost& host, Marker& marker, int index) {
+    const int x = index * plotFrame_.screenWidth / kConvertedPoints - kMarkerWidth / 2;
+    const int top = plotFrame_.dialogHeight;
+    const int bottom = host.mainClientHeight();
+    // The old column is read inside the drawing: a repaint pending before it runs first and
+    // moves both markers to column 0.
+    host.drawOnMainWindow([&marker, x, top, bottom](platform::Canvas& canvas) {
+        invertMarkerColumn(canvas, marker.x, top, bottom);
+        invertMarkerColumn(canvas, x, top, bottom);
+        marker.x = x;
+    });
+}
+
+void FallowmereDialog::readLimitBox(platform::DialogHost& host, int id) {
+    ConverterState& s = *state_;
+    // Before the first conversion the limit boxes change nothing; text that is not an integer
+    // keeps the limit and moves no marker.
+    if (!s.conversionDone) {
+        return;
+    }
+    const auto number = limitBoxNumber(host.text(id));
+    if (!number) {
+        return;
+    }
+    if (id == kLeftLimitEdit) {
+        setLeftLimit(s, limitIndex(*number));
+        moveMarker(host, leftMarker_, s.leftLimit);
+    } else {
+        setRightLimit(s, limitIndex(*number));
+        moveMarker(host, rightMarker_, s.rightLimit);
+    }
+}
+
+bool FallowmereDialog::command(platform::DialogHost& host, int id, platform::Notification) {
+    ConverterState& s = *state_;
+    const auto& table = fallowmereParameters();
+    if (handleSharedCommand(host, id)) {
+        return false;
+    }
+    switch (id) {
+        case kOpenMasterCommand:
+            openMaster(host);
+            return false;
+        case kTwoColumnBox:
+        case kSkipLinesEdit:
+        case kFilterWidthEdit:
+            // The skip count and the filter window as typed (a count outside the skip rule, or
+            // text that is not a number, keeps the previous value); the column mode flips.
+            readDescribedControl<ConverterState>(host, table, s, id);
+            return false;
+        case kSaveConvertedCommand:
+            storeSimulatedSpectrum(host, fileDialogs_, s.convertedTrace, kConvertedPoints);
+            return false;
+        case kSaveSecondDerivativeCommand:
+            storeSimulatedSpectrum(host, fileDialogs_, s.secondDerivativeTrace, kConvertedPoints);
+            return false;
+        case kSaveIntegralCommand:
+            storeSimulatedSpectrum(host, fileDialogs_, s.integralTrace, kConvertedPoints);
+            return false;
+        case kLeftLimitEdit:
+        case kRightLimitEdit:
+            readLimitBox(host, id);
+            return false;
+        case kConvertCommand:
+            // Each conversion needs the master file opened again; without it nothing happens.
+            if (!s.masterOpen) {
+                return false;
+            }
+            convert(host);
+            return true;
+        case kSecondDerivativeCommand:
+            if (ran(host, smoothedSecondDerivative(s))) {
+                host.requestRepaint();
+            }
+            return true;
+        case kIntegralCommand:
+            if (ran(host, integrateConvertedTrace(s))) {
+                host.requestRepaint();
+            }
+            return true;
+        case kStraightenCommand:
+            if (ran(host, straightenThroughLimits(s))) {
+                host.requestRepaint();
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+void FallowmereDialog::paint(platform::DialogHost& host, platform::Canvas& canvas) {
+    const ConverterState& s = *state_;
+    // Both markers go to column 0, where their two inversions cancel: no marker after a repaint.
+    const int top = plotFrame_.dialogHeight;
+    const int bottom = host.mainClientHeight();
+    leftMarker_.x = 0;
+    rightMarker_.x = 0;
+    invertMarkerColumn(canvas, leftMarker_.x, top, bottom);
+    invertMarkerColumn(canvas, rightMarker_.x, top, bottom);
+
+    drawTickAxis(canvas, plotFrame_);
+    if (s.convertedDrawable && s.amplitudeFactor > 0.0f) {
+        drawTrace(canvas, plotFrame_, s.convertedTrace.first(kConvertedPoints), kConvertedColour);
+    }
+    if (s.conversionDone) {
+        if (s.secondDerivativeRange > 0.0f) {
+            drawTrace(canvas, plotFrame_, s.secondDerivativeTrace.first(kConvertedPoints),
+                      kSecondDerivativeColour);
+        }
+        if (s.integralRange > 0.0f) {
+            drawTrace(canvas, plotFrame_, s.integralTrace.first(kConvertedPoints), kIntegralColour);
+        }
+    }
+}
+
+}  // namespace epr::converter

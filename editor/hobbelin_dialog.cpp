@@ -1,0 +1,266 @@
+#include "editor/hobbelin_dialog.hpp"
+
+#include "editor/hobbelin_parameters.hpp"
+#include "editor/hobbelin_resources.hpp"
+#include "editor/spectrum_pair.hpp"
+#include "editor/spin_counting.hpp"
+#include "shell/described_fields.hpp"
+#include "shell/file_commands.hpp"
+#include "shell/frame.hpp"
+#include "shell/trimmed_text.hpp"
+
+namespace epr::editor {
+
+namespace {
+
+// The g value shows four decimals in a field of 8, the double integral two in exponent form
+// in a field of 9.
+constexpr int kGValueWidth = 8;
+constexpr int kGValueDecimals = 4;
+constexpr int kIntegralWidth = 9;
+constexpr int kIntegralDecimals = 2;
+
+// A number box written as its format code 10 * width + decimals asks, without blanks around it.
+void writeTrimmed(platform::DialogHost& host, int id, float value, int code) {
+    host.setText(id, trimmedFixedText(value, code / 10, code % 10));
+}
+
+}  // namespace
+
+HobbelinDialog::HobbelinDialog() : state_(std::make_unique<EditorState>()) {}
+
+void HobbelinDialog::init(platform::DialogHost& host) {
+    EditorState& p = *state_;
+    p.masterRequested = false;
+    plotFrame_ = plotFrameFor(host);
+    fileDialogs_ = initFileDialogs(kHobbelinFileFilter);
+
+    // The up-downs write their positions into their boxes; before the first "Get A spectrum"
+    // the boxes' notifications have no effect, so the record takes the points here.
+    p.gCursor = kMiddlePoint;
+    host.setUpDownRange(kCursorUpDown, kCursorLow, kCursorHigh);
+    host.setUpDownPosition(kCursorUpDown, 0);
+    p.leftLimit = 1;
+    host.setUpDownRange(kLeftUpDown, kLeftLow, kLeftHigh);
+    host.setUpDownPosition(kLeftUpDown, kLeftLow);
+    p.rightLimit = kEditorPoints;
+    host.setUpDownRange(kRightUpDown, kRightLow, kRightHigh);
+    host.setUpDownPosition(kRightUpDown, kRightHigh);
+
+    p.commonScale = 0.0f;
+    p.slaveScale = 0.0f;
+    p.differenceRange = 0.0f;
+    p.integralRange = 0.0f;
+    p.pointCount = kEditorPoints;
+    // Writing a box also reads it back, so each parameter holds the value as shown.
+    for (const auto& parameter : hobbelinParameters()) {
+        parameter.set(p, parameter.start);
+        if (parameter.kind == ParameterKind::real) {
+            writeTrimmed(host, parameter.controlId, static_cast<float>(parameter.start),
+                         parameter.format);
+        }
+    }
+    p.doubleIntegral = 0.0;
+    host.setText(kDoubleIntegralBox,
+                 trimmedExponentText(p.doubleIntegral, kIntegralWidth, kIntegralDecimals));
+}
+
+void HobbelinDialog::refuse(platform::DialogHost& host, EditorRefusal refusal) {
+    lastRefusal_ = refusal;
+    errorBeep(host);
+}
+
+bool HobbelinDialog::ran(platform::DialogHost& host, EditorRefusal refusal) {
+    if (refusal == EditorRefusal::none) {
+        return true;
+    }
+    refuse(host, refusal);
+    return false;
+}
+
+void HobbelinDialog::getMaster(platform::DialogHost& host) {
+    const auto chosen = host.chooseFile(platform::FileDialogKind::open, fileDialogs_);
+    ran(host,
+        loadMaster(*state_, chosen ? std::optional<std::filesystem::path>(*chosen) : std::nullopt));
+    // Also after a file that could not be read: the difference and the integral are gone.
+    host.requestRepaint();
+}
+
+void HobbelinDialog::getSlave(platform::DialogHost& host) {
+    if (!hasMaster(*state_)) {
+        refuse(host, EditorRefusal::noMaster);
+        return;
+    }
+    const auto chosen = host.chooseFile(platform::FileDialogKind::open, fileDialogs_);
+    ran(host,
+        loadSlave(*state_, chosen ? std::optional<std::filesystem::path>(*chosen) : std::nullopt));
+    host.requestRepaint();
+}
+
+void HobbelinDialog::storeDifferenceCommand(platform::DialogHost& host) {
+    if (!(state_->differenceRange > 0.0f)) {
+        refuse(host, EditorRefusal::noDifference);
+        return;
+    }
+    const auto chosen = host.chooseFile(platform::FileDialogKind::save, fileDialogs_);
+    if (!chosen) {
+        refuse(host, EditorRefusal::cancelled);
+        return;
+    }
+    // An existing file is never replaced; no repaint.
+    ran(host, storeDifference(*state_, *chosen));
+}
+
+std::optional<int> HobbelinDialog::pointInBox(const platform::DialogHost& host, int box) const {
+    const auto position = readCountField(host, box);
+    if (!position || !state_->masterRequested) {
+        return std::nullopt;
+    }
+    return *position + kMiddlePoint;
+}
+
+void HobbelinDialog::moveMarker(platform::DialogHost& host, Marker marker, int point) {
+    const int x = point * plotFrame_.screenWidth / kEditorPoints - kMarkerWidth / 2;
+    const int top = plotFrame_.dialogHeight;
+    const int height = host.mainClientHeight() - top;
+    int& stored = markerX_[index(marker)];
+    // The old column is read when the drawing runs: a pending repaint, run first, puts every
+    // marker back to column 0.
+    host.drawOnMainWindow([&stored, x, top, height](platform::Canvas& canvas) {
+        canvas.invertRect(stored, top, kMarkerWidth, height);
+        canvas.invertRect(x, top, kMarkerWidth, height);
+    });
+    stored = x;
+}
+
+void HobbelinDialog::showGValue(platform::DialogHost& host) {
+    // No value (box unchanged, no tone) without a usable master sweep or at a field not above 0.
+    if (const auto g = gValueAt(*state_, state_->gCursor)) {
+        host.setText(kGValueBox, trimmedFixedText(*g, kGValueWidth, kGValueDecimals));
+    }
+}
+
+void HobbelinDialog::writeSweep(platform::DialogHost& host, const SweepSettings& sweep,
+                                int frequencyBox, int fieldMinBox, int fieldMaxBox) {
+    // Copied first: each write reads its box back into the record.
+    const SweepSettings shown = sweep;
+    writeTrimmed(host, frequencyBox, shown.frequency, kSweepFormat);
+    writeTrimmed(host, fieldMinBox, shown.fieldMin, kSweepFormat);
+    writeTrimmed(host, fieldMaxBox, shown.fieldMax, kSweepFormat);
+}
+
+bool HobbelinDialog::command(platform::DialogHost& host, int id,
+                             platform::Notification notification) {
+    EditorState& p = *state_;
+    if (handleSharedCommand(host, id)) {
+        return false;
+    }
+    switch (id) {
+        case kGetMasterButton:
+            lastRefusal_ = EditorRefusal::none;
+            getMaster(host);
+            return true;
+        case kGetSlaveButton:
+            lastRefusal_ = EditorRefusal::none;
+            getSlave(host);
+            return true;
+        case kStoreDifferenceButton:
+            lastRefusal_ = EditorRefusal::none;
+            storeDifferenceCommand(host);
+            return true;
+        default:
+            break;
+    }
+    // The marker boxes are read-only: only their up-downs change them. Taking or losing the
+    // focus changes nothing, so it does not move (and so hide) a marker.
+    if (id == kCursorBox || id == kLeftBox || id == kRightBox) {
+        if (notification != platform::Notification::changed) {
+            return false;
+        }
+        const auto point = pointInBox(host, id);
+        if (!point) {
+            return false;
+        }
+        if (id == kCursorBox) {
+            setGCursor(p, *point);
+            moveMarker(host, Marker::cursor, p.gCursor);
+            showGValue(host);
+        } else if (id == kLeftBox) {
+            setLeftLimit(p, *point);
+            moveMarker(host, Marker::left, p.leftLimit);
+        } else {
+            setRightLimit(p, *point);
+            moveMarker(host, Marker::right, p.rightLimit);
+        }
+        return false;
+    }
+    if (readDescribedControl<EditorState>(host, hobbelinParameters(), p, id) != FieldRead::none) {
+        return false;
+    }
+    switch (id) {
+        case kExchangeButton:
+            lastRefusal_ = EditorRefusal::none;
+            // A refused exchange leaves the boxes as they were typed.
+            if (ran(host, exchangeSpectra(p))) {
+                writeSweep(host, p.masterSweep, kMasterFrequencyBox, kMasterFieldMinBox,
+                           kMasterFieldMaxBox);
+                writeSweep(host, p.slaveSweep, kSlaveFrequencyBox, kSlaveFieldMinBox,
+                           kSlaveFieldMaxBox);
+                host.requestRepaint();
+            }
+            return true;
+        case kSubtractButton:
+            lastRefusal_ = EditorRefusal::none;
+            if (ran(host, subtractSlave(p))) {
+                host.requestRepaint();
+            }
+            return true;
+        case kIntegrateButton:
+            lastRefusal_ = EditorRefusal::none;
+            if (ran(host, integrateSpectrum(p))) {
+                host.setText(
+                    kDoubleIntegralBox,
+                    trimmedExponentText(p.doubleIntegral, kIntegralWidth, kIntegralDecimals));
+                host.requestRepaint();
+            }
+            return true;
+        case kAdjustButton:
+            lastRefusal_ = EditorRefusal::none;
+            if (ran(host, adjustSlaveToMaster(p))) {
+                writeSweep(host, p.slaveSweep, kSlaveFrequencyBox, kSlaveFieldMinBox,
+                           kSlaveFieldMaxBox);
+                host.requestRepaint();
+            }
+            return true;
+        default:
+            break;
+    }
+    return false;
+}
+
+void HobbelinDialog::paint(platform::DialogHost& host, platform::Canvas& canvas) {
+    const EditorState& p = *state_;
+    // Every marker starts again at column 0: three inversions leave that column inverted.
+    const int top = plotFrame_.dialogHeight;
+    const int height = host.mainClientHeight() - top;
+    for (int& x : markerX_) {
+        x = 0;
+        canvas.invertRect(x, top, kMarkerWidth, height);
+    }
+    drawTickAxis(canvas, plotFrame_);
+    const int n = p.pointCount;
+    if (p.slaveScale > 0.0f) {
+        drawTrace(canvas, plotFrame_, p.slaveTrace.first(n), kSlavePen);
+    }
+    if (p.commonScale > 0.0f) {
+        drawTrace(canvas, plotFrame_, p.masterTrace.first(n), kMasterPen);
+    }
+    if (p.differenceRange > 0.0f) {
+        drawTrace(canvas, plotFrame_, p.differenceTrace.first(n), kDifferencePen);
+    }
+    if (p.integralRange > 0.0f) {
+        drawTrace(canvas, plotFrame_, p.integralTrace.first(n), kIntegralPen);
+    }
+}
+
+}  // namespace epr::editor
