@@ -63,9 +63,10 @@ void localSearch(Evaluator& evaluator, const FitProblem& problem, nlopt_algorith
         const auto& parameter = problem.parameters[j];
         lower.push_back(parameter.lower);
         upper.push_back(parameter.upper);
-        // The first simplex spans a few per cent of the value (or of the range near 0).
+        // The first simplex spans two per cent of the value (or of the range near 0): a line
+        // moves by about that much of its field for a g-value changed by it.
         const double size = std::max(std::fabs(x[j]), 1.0e-2 * (parameter.upper - parameter.lower));
-        steps.push_back(std::max(0.05 * size, 1.0e-9));
+        steps.push_back(std::max(0.02 * size, 1.0e-9));
     }
     nlopt_set_lower_bounds(opt, lower.data());
     nlopt_set_upper_bounds(opt, upper.data());
@@ -151,9 +152,9 @@ void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::ve
     }
     ceres::Solver::Options options;
     options.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
-    // Start with short, gradient-like steps: a full Gauss-Newton step from a start away from
-    // the minimum can jump into the neighbouring one (a hyperfine line off by one).
-    options.initial_trust_region_radius = 1.0e-2;
+    // Start with moderate steps: a full Gauss-Newton step can jump into the neighbouring
+    // minimum (a hyperfine line off by one).
+    options.initial_trust_region_radius = 1.0;
     options.linear_solver_type = ceres::DENSE_QR;
     options.max_num_iterations = 100;
     // Single-precision spectra: a relative change of the sum below 1e-9 is rounding.
@@ -207,35 +208,34 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
         }
         evaluator.beginStage(width);
         const std::vector<double> from = evaluator.bestValues();
-        if (width == 0.0) {
-            // The start competes too: a coarse stage must never leave the fit worse than it.
+        if (width == 0.0 && stages.size() > 1) {
+            // The start competes with where the coarse stages ended: they must never leave the
+            // fit worse than it.
+            evaluator.evaluate(from, evaluator.worker(0));
             evaluator.evaluate(result.start, evaluator.worker(0));
         }
         switch (options.method) {
             case Method::simplex:
-                localSearch(evaluator, bounded, NLOPT_LN_NELDERMEAD, from, evaluator.worker(0),
-                            options.maxSimulations);
+                localSearch(evaluator, bounded, NLOPT_LN_NELDERMEAD, evaluator.bestValues(),
+                            evaluator.worker(0), options.maxSimulations);
                 break;
             case Method::bobyqa:
-                localSearch(evaluator, bounded, NLOPT_LN_BOBYQA, from, evaluator.worker(0),
-                            options.maxSimulations);
+                localSearch(evaluator, bounded, NLOPT_LN_BOBYQA, evaluator.bestValues(),
+                            evaluator.worker(0), options.maxSimulations);
                 break;
             case Method::levmar:
+            case Method::global:
+                // A global search looks through the whole box once, on the coarsest stage.
+                if (options.method == Method::global && width == stages.front()) {
+                    globalSearch(evaluator, problem, options);
+                    break;
+                }
                 // Far from the minimum the linearised steps mislead: each stage takes the
                 // simplex first; on the spectra as they are Levenberg-Marquardt finishes.
-                localSearch(evaluator, bounded, NLOPT_LN_NELDERMEAD, from, evaluator.worker(0),
-                            options.maxSimulations / 4);
+                localSearch(evaluator, bounded, NLOPT_LN_NELDERMEAD, evaluator.bestValues(),
+                            evaluator.worker(0), options.maxSimulations / 4);
                 if (width == 0.0) {
                     levenbergMarquardt(evaluator, bounded, evaluator.bestValues());
-                }
-                break;
-            case Method::global:
-                // The search over the box once, on the coarsest stage; later stages refine.
-                if (width == stages.front()) {
-                    // Through the whole box the user gave.
-                    globalSearch(evaluator, problem, options);
-                } else {
-                    levenbergMarquardt(evaluator, bounded, from);
                 }
                 break;
         }
