@@ -1,68 +1,41 @@
 #include "eprsim/fit_command.hpp"
 
-#include <array>
 #include <ostream>
+#include <string>
 
-#include "gstrain/marlinth_fit.hpp"
-#include "hyperfine/brannock_fit.hpp"
-#include "integerspin/dunmerrow_fit.hpp"
-#include "radicals/corvanel_fit.hpp"
-#include "rhombic/pellion_fit.hpp"
-#include "rhombogram/quellary_fit.hpp"
+#include "platform/module_loader.hpp"
 
 namespace epr::batch {
 
 namespace {
 
-std::span<const FitEntry* const> fitPrograms() {
-    static const std::array<const FitEntry*, 6> programs = {
-        &rhombic::pellionFit(),  &hyperfine::brannockFit(), &rhombogram::quellaryFit(),
-        &gstrain::marlinthFit(), &radicals::corvanelFit(),  &integerspin::dunmerrowFit(),
-    };
-    return programs;
+using Entry = int (*)(const std::string_view*, std::size_t, std::ostream*, std::string*);
+
+int runModule(std::span<const std::string_view> arguments, std::ostream& out) {
+    const platform::ModuleEntry loaded = platform::loadModuleEntry(
+        "libeprfitting.so", "eprFitCommand", "the fitting module is not built");
+    if (loaded.entry == nullptr) {
+        throw UsageError("fit: " + loaded.failure);
+    }
+    std::string failure;
+    const int status =
+        reinterpret_cast<Entry>(loaded.entry)(arguments.data(), arguments.size(), &out, &failure);
+    if (!failure.empty()) {
+        throw UsageError(failure);
+    }
+    return status;
 }
 
-void overview(std::ostream& out) {
-    out << "eprsim fit PROGRAM --exp FILE --vary NAME[,NAME ...] [options] [NAME=VALUE ...]\n"
-           "  Fits a simulator's continuous parameters to a measured spectrum.\n"
-           "  eprsim fit PROGRAM --help lists the program's parameters and the options.\n\n"
-           "Programs:";
-    for (const FitEntry* program : fitPrograms()) {
-        out << " " << program->name;
-    }
-    out << "\n";
-}
-
-int run(std::span<const std::string_view> arguments, std::ostream& out) {
-    if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
-        overview(out);
-        if (arguments.empty()) {
-            throw UsageError("fit: name the program to fit (see 'eprsim fit --help')");
-        }
-        return 0;
-    }
-    for (const FitEntry* program : fitPrograms()) {
-        if (program->name != arguments[0]) {
-            continue;
-        }
-        const auto rest = arguments.subspan(1);
-        for (const auto argument : rest) {
-            if (argument == "--help" || argument == "-h") {
-                program->help(out);
-                return 0;
-            }
-        }
-        return program->run(rest, out);
-    }
-    throw UsageError("fit: no program '" + std::string(arguments[0]) +
-                     "' to fit (see 'eprsim fit --help')");
+void help(std::ostream& out) {
+    const std::string_view arguments[] = {"--help"};
+    runModule(arguments, out);
 }
 
 }  // namespace
 
 const Program& fitCommand() {
-    static const Program program{"fit", "fits a simulator's parameters to a measured spectrum", run,
-                                 overview, true};
+    static const Program program{"fit", "fits a simulator's parameters to a measured spectrum",
+                                 runModule, help, true};
     return program;
 }
 

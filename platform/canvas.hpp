@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace epr::platform {
 
 // A colour of three components 0 ... 255.
@@ -22,8 +24,26 @@ struct Pen {
     friend constexpr bool operator==(const Pen&, const Pen&) = default;
 };
 
-// What a dialog procedure may draw on the main window: lines with a pen in plain copy mode, and
-// the pattern-invert of a rectangle (drawing it twice restores the pixels). Coordinates are
+// A point in client pixels of the main window.
+struct PlotPoint {
+    int x = 0;
+    int y = 0;
+    friend constexpr bool operator==(const PlotPoint&, const PlotPoint&) = default;
+};
+
+enum class HorizontalAlign { left, centre, right };
+enum class VerticalAlign { baseline, top, bottom };
+
+struct TextStyle {
+    int pixelSize = 12;  // the font's height in pixels
+    Colour colour;
+    HorizontalAlign horizontal = HorizontalAlign::left;
+    VerticalAlign vertical = VerticalAlign::baseline;
+    friend constexpr bool operator==(const TextStyle&, const TextStyle&) = default;
+};
+
+// What a dialog procedure may draw on the main window: lines with a pen in plain copy mode, the
+// pattern-invert of a rectangle (drawing it twice restores the pixels) and text. Coordinates are
 // client pixels of the main window, x to the right, y downward.
 class Canvas {
   public:
@@ -33,6 +53,8 @@ class Canvas {
     // A line from the current position to (x, y), which becomes the current position.
     virtual void lineTo(int x, int y) = 0;
     virtual void invertRect(int x, int y, int width, int height) = 0;
+    // One line of text in the program's sans-serif font, placed at (x, y) by its alignment.
+    virtual void drawText(int x, int y, std::string_view text, const TextStyle& style) = 0;
 };
 
 }  // namespace epr::platform

@@ -4,6 +4,8 @@
 // program's parameter record; the host calls it, and it talks to the controls only through the
 // host, by control id.
 
+#include <optional>
+
 #include "platform/canvas.hpp"
 #include "platform/host.hpp"
 
@@ -16,6 +18,7 @@ enum class Notification {
     changed,  // an edit's text changed, typed or set
     focusIn,
     focusOut,
+    menu,  // a menu entry of the program's own (ProgramResources::menuEntries) was chosen
 };
 
 class DialogProcedure {
@@ -38,6 +41,12 @@ class DialogProcedure {
 
     // Paints the main window: the tick axis and the traces.
     virtual void paint(DialogHost& host, Canvas& canvas) = 0;
+
+    // The mouse moved over the main window's plot to `point`, or left it (nothing).
+    virtual void mouseOverPlot(DialogHost& host, std::optional<PlotPoint> point) {
+        (void)host;
+        (void)point;
+    }
 };
 
 }  // namespace epr::platform

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace epr::platform {
 
@@ -17,7 +19,18 @@ struct FileDialogSettings {
 
 enum class FileDialogKind {
     open,
-    save,  // an existing name is refused by the store, so the dialog asks no replace question
+    save,  // an existing name is refused in the dialog: files are never replaced
 };
+
+// What the save dialog says when the chosen name exists; it stays open for another name.
+inline std::string existingFileMessage(const std::string& name) {
+    return "\"" + std::filesystem::path(name).filename().string() +
+           "\" exists. Files are never replaced: choose another name.";
+}
+
+inline bool fileExists(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(name), error);
+}
 
 }  // namespace epr::platform

@@ -1,5 +1,7 @@
 #include "platform/frame_rules.hpp"
 
+#include <algorithm>
+
 namespace epr {
 
 std::vector<MenuColumn> buildMenu(platform::MenuShape shape, std::string_view programName) {
@@ -37,6 +39,32 @@ std::vector<MenuColumn> buildMenu(platform::MenuShape shape, std::string_view pr
           separator,
           {"&About " + std::string(programName) + "...", kAboutMenuCommand, false, false}}},
     };
+}
+
+std::vector<MenuColumn> buildMenu(const platform::ProgramResources& resources) {
+    std::vector<MenuColumn> columns = buildMenu(resources.menuShape, resources.name);
+    for (const auto& extra : resources.menuEntries) {
+        auto column = std::find_if(columns.begin(), columns.end(),
+                                   [&](const MenuColumn& c) { return c.title == extra.menu; });
+        if (column == columns.end()) {
+            const auto help = std::find_if(columns.begin(), columns.end(),
+                                           [](const MenuColumn& c) { return c.title == "&Help"; });
+            column = columns.insert(help, MenuColumn{std::string(extra.menu), {}});
+        }
+        column->entries.push_back(
+            {std::string(extra.text), extra.command, false, false, extra.checkable, extra.checked});
+    }
+    return columns;
+}
+
+const platform::ExtraMenuEntry* programMenuEntry(const platform::ProgramResources& resources,
+                                                 int command) {
+    for (const auto& extra : resources.menuEntries) {
+        if (extra.command == command) {
+            return &extra;
+        }
+    }
+    return nullptr;
 }
 
 int acceleratorCommand(const platform::ProgramResources& resources, std::string_view key) {

@@ -36,6 +36,8 @@ struct MenuEntry {
     int command = 0;
     bool grayed = false;
     bool separator = false;
+    bool checkable = false;
+    bool checked = false;
 };
 
 struct MenuColumn {
@@ -46,13 +48,21 @@ struct MenuColumn {
 // The menu bar of the given shape; the full shape names the program in its About entry.
 std::vector<MenuColumn> buildMenu(platform::MenuShape shape, std::string_view programName);
 
+// The menu bar of the program: its shape with the program's own entries added.
+std::vector<MenuColumn> buildMenu(const platform::ProgramResources& resources);
+
+// The program's own menu entry of `command`, or nothing.
+const platform::ExtraMenuEntry* programMenuEntry(const platform::ProgramResources& resources,
+                                                 int command);
+
 // The command an accelerator key gives, or 0.
 int acceleratorCommand(const platform::ProgramResources& resources, std::string_view key);
 
 enum class FrameAction { none, closeMainWindow };
 
 // What the main window does with a menu or accelerator command: Exit closes it, all else is
-// without effect.
+// without effect. Accelerators give their commands to the main window like the menu: an
+// accelerator of Exit ends the program, one of a program's own entry reaches its procedure.
 FrameAction mainWindowCommand(int command);
 
 // The text an About label shows: the value of the version-block key its text names, or the

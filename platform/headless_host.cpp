@@ -1,9 +1,7 @@
 #include "platform/headless_host.hpp"
 
-#include <algorithm>
 #include <filesystem>
 
-#include "platform/control_rules.hpp"
 #include "platform/frame_rules.hpp"
 
 namespace epr::platform {
@@ -21,6 +19,13 @@ void RecordingCanvas::invertRect(int x, int y, int width, int height) {
     calls.push_back({CanvasCall::Op::invertRect, {}, x, y, width, height});
 }
 
+void RecordingCanvas::drawText(int x, int y, std::string_view text, const TextStyle& style) {
+    CanvasCall call{CanvasCall::Op::drawText, {}, x, y};
+    call.text = std::string(text);
+    call.textStyle = style;
+    calls.push_back(std::move(call));
+}
+
 void replay(const std::vector<CanvasCall>& calls, Canvas& canvas) {
     for (const CanvasCall& call : calls) {
         switch (call.op) {
@@ -36,208 +41,155 @@ void replay(const std::vector<CanvasCall>& calls, Canvas& canvas) {
             case CanvasCall::Op::invertRect:
                 canvas.invertRect(call.x, call.y, call.width, call.height);
                 break;
+            case CanvasCall::Op::drawText:
+                canvas.drawText(call.x, call.y, call.text, call.textStyle);
+                break;
         }
     }
 }
 
+namespace {
+
+ControlModelRules dialogRules(const ProgramResources& resources) {
+    return {resources.accelerators, kQuitCommand, kComputeCommand};
+}
+
+}  // namespace
+
+HeadlessPanel::HeadlessPanel(const PanelDescription& description, PanelProcedure& procedure,
+                             UserInput& owner)
+    : procedure_(procedure),
+      owner_(owner),
+      model_(description.dialog.controls, ControlModelRules{}),
+      caption_(description.dialog.caption) {
+    model_.connect(*this);
+    procedure_.init(*this);
+}
+
+void HeadlessPanel::close() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    model_.stop();
+    procedure_.closed();
+}
+
+void HeadlessPanel::command(int id, Notification notification) {
+    if (open_) {
+        procedure_.command(*this, id, notification);
+    }
+}
+
+void HeadlessPanel::scroll(int id) {
+    if (open_) {
+        procedure_.scroll(*this, id);
+    }
+}
+
 HeadlessHost::HeadlessHost(const ProgramResources& resources, HeadlessOptions options)
-    : resources_(resources), options_(options) {
-    int group = -1;
-    bool previousWasRadio = false;
-    int previousId = 0;
-    for (const auto& layout : resources_.dialog.controls) {
-        const bool radio = layout.kind == ControlKind::radioButton;
-        if (radio && (!previousWasRadio || layout.has(style::groupStart))) {
-            ++group;
+    : resources_(resources),
+      options_(options),
+      model_(resources.dialog.controls, dialogRules(resources)) {
+    for (const auto& entry : resources.menuEntries) {
+        if (entry.checkable) {
+            menuChecks_[entry.command] = entry.checked;
         }
-        previousWasRadio = radio;
-        if (layout.id == kStaticId) {
-            continue;
-        }
-        Control control;
-        control.layout = &layout;
-        control.visible = !layout.has(style::hidden);
-        if (layout.kind == ControlKind::edit || layout.kind == ControlKind::label ||
-            layout.kind == ControlKind::pushButton || layout.kind == ControlKind::checkBox ||
-            layout.kind == ControlKind::radioButton || layout.kind == ControlKind::groupBox) {
-            control.text = std::string(layout.caption);
-        }
-        if (layout.kind == ControlKind::edit) {
-            control.text.clear();
-        }
-        if (radio) {
-            control.radioGroup = group;
-        }
-        if (layout.kind == ControlKind::upDown) {
-            control.buddy = layout.buddy != 0 ? layout.buddy : previousId;
-        }
-        controls_[layout.id] = control;
-        previousId = layout.id;
+    }
+}
+
+std::vector<HeadlessPanel*> HeadlessHost::panels() const {
+    std::vector<HeadlessPanel*> all;
+    for (const auto& panel : panels_) {
+        all.push_back(panel.get());
+    }
+    return all;
+}
+
+PanelHost& HeadlessHost::openPanel(const PanelDescription& panel, PanelProcedure& procedure) {
+    panels_.push_back(std::make_unique<HeadlessPanel>(panel, procedure, *this));
+    return *panels_.back();
+}
+
+bool HeadlessHost::isMenuChecked(int command) const {
+    const auto it = menuChecks_.find(command);
+    return it != menuChecks_.end() && it->second;
+}
+
+void HeadlessHost::setMenuChecked(int command, bool checked) {
+    if (const auto it = menuChecks_.find(command); it != menuChecks_.end()) {
+        it->second = checked;
+    }
+}
+
+void HeadlessHost::moveMouseOverPlot(std::optional<PlotPoint> point) {
+    if (procedure_ != nullptr && running()) {
+        procedure_->mouseOverPlot(*this, point);
     }
 }
 
 void HeadlessHost::start(DialogProcedure& procedure) {
     procedure_ = &procedure;
+    model_.connect(*this);
     procedure.init(*this);
 }
 
-HeadlessHost::Control* HeadlessHost::find(int id) {
-    const auto it = controls_.find(id);
-    return it == controls_.end() ? nullptr : &it->second;
-}
-
-const HeadlessHost::Control* HeadlessHost::find(int id) const {
-    const auto it = controls_.find(id);
-    return it == controls_.end() ? nullptr : &it->second;
-}
-
-bool HeadlessHost::acceptsInput(int id) const {
-    const Control* control = find(id);
-    return running() && procedure_ != nullptr && control != nullptr && control->visible &&
-           !control->layout->has(style::disabled);
-}
-
-void HeadlessHost::send(int id, Notification notification) {
+void HeadlessHost::command(int id, Notification notification) {
     if (procedure_ != nullptr && running()) {
         procedure_->command(*this, id, notification);
     }
 }
 
-void HeadlessHost::sendScroll(int id) {
+void HeadlessHost::scroll(int id) {
     if (procedure_ != nullptr && running()) {
         procedure_->scroll(*this, id);
     }
 }
 
+void HeadlessHost::frameCommand(int command) {
+    menuCommand(command);
+}
+
 void HeadlessHost::type(int id, std::string_view text) {
-    if (!acceptsInput(id) || find(id)->layout->kind != ControlKind::edit ||
-        find(id)->layout->has(style::readOnly)) {
-        return;
-    }
-    setText(id, text);
+    model_.type(id, text);
 }
 
 bool HeadlessHost::click(int id) {
-    if (!acceptsInput(id)) {
-        return false;
-    }
-    Control& control = *find(id);
-    switch (control.layout->kind) {
-        case ControlKind::pushButton:
-            break;
-        case ControlKind::checkBox:
-            control.checked = !control.checked;
-            break;
-        case ControlKind::radioButton:
-            for (auto& [otherId, other] : controls_) {
-                if (other.radioGroup == control.radioGroup) {
-                    other.checked = otherId == id;
-                }
-            }
-            break;
-        default:
-            return false;
-    }
-    send(id, Notification::clicked);
-    return true;
+    return model_.click(id);
 }
 
 void HeadlessHost::stepUpDown(int id, int delta) {
-    if (!acceptsInput(id) || find(id)->layout->kind != ControlKind::upDown) {
-        return;
-    }
-    Control& control = *find(id);
-    // An editable buddy may have been typed into: the up-down steps from what it shows.
-    if (const Control* buddy = find(control.buddy); buddy != nullptr &&
-                                                    buddy->layout->kind == ControlKind::edit &&
-                                                    !buddy->layout->has(style::readOnly)) {
-        control.position = positionFromBuddyText(buddy->text, control.low, control.high)
-                               .value_or(control.position);
-    }
-    // A reversed range (low above high) steps the other way, as the arrows show it.
-    const int direction = control.low <= control.high ? 1 : -1;
-    setUpDownPosition(id, control.position + direction * delta);
-    sendScroll(id);
+    model_.stepUpDown(id, delta);
 }
 
 void HeadlessHost::focus(int id) {
-    if (!acceptsInput(id) || focused_ == id) {
-        return;
-    }
-    const int previous = focused_;
-    focused_ = id;
-    if (const Control* old = find(previous);
-        old != nullptr && old->layout->kind == ControlKind::edit) {
-        send(previous, Notification::focusOut);
-    }
-    if (find(id)->layout->kind == ControlKind::edit) {
-        send(id, Notification::focusIn);
-    }
-}
-
-int HeadlessHost::arrowKeyUpDown() const {
-    const Control* control = find(focused_);
-    if (control == nullptr || !control->visible) {
-        return 0;
-    }
-    if (control->layout->kind == ControlKind::upDown) {
-        return control->layout->has(style::arrowKeys) ? focused_ : 0;
-    }
-    for (const auto& [id, other] : controls_) {
-        if (other.layout->kind == ControlKind::upDown && other.buddy == focused_ &&
-            other.layout->has(style::arrowKeys)) {
-            return id;
-        }
-    }
-    return 0;
+    model_.focus(id);
 }
 
 void HeadlessHost::moveTrackBar(int id, int position) {
-    if (!acceptsInput(id) || find(id)->layout->kind != ControlKind::trackBar) {
-        return;
-    }
-    setTrackBarPosition(id, position);
-    sendScroll(id);
+    model_.moveTrackBar(id, position);
 }
 
 void HeadlessHost::pressKey(std::string_view key) {
-    if (!running() || procedure_ == nullptr) {
-        return;
-    }
-    if (key == "Enter") {
-        for (const auto& layout : resources_.dialog.controls) {
-            if (layout.kind == ControlKind::pushButton && layout.has(style::defaultButton) &&
-                acceptsInput(layout.id)) {
-                send(layout.id, Notification::clicked);
-                return;
-            }
-        }
-        send(kComputeCommand, Notification::clicked);
-        return;
-    }
-    if (key == "Escape") {
-        send(kQuitCommand, Notification::clicked);
-        return;
-    }
-    if (key == "Up" || key == "Down") {
-        if (const int upDown = arrowKeyUpDown(); upDown != 0) {
-            stepUpDown(upDown, key == "Up" ? 1 : -1);
-        }
-        return;
-    }
-    if (const int command = acceleratorCommand(resources_, key); command != 0) {
-        menuCommand(command);
-    }
+    model_.pressKey(key);
 }
 
 void HeadlessHost::closeDialog() {
     if (running()) {
-        send(kQuitCommand, Notification::clicked);
+        command(kQuitCommand, Notification::clicked);
     }
 }
 
 void HeadlessHost::menuCommand(int command) {
-    if (running() && mainWindowCommand(command) == FrameAction::closeMainWindow) {
+    if (!running()) {
+        return;
+    }
+    if (const ExtraMenuEntry* entry = programMenuEntry(resources_, command)) {
+        if (entry->checkable) {
+            menuChecks_[command] = !menuChecks_[command];
+        }
+        this->command(command, Notification::menu);
+    } else if (mainWindowCommand(command) == FrameAction::closeMainWindow) {
         closeMainWindow();
     }
 }
@@ -245,6 +197,11 @@ void HeadlessHost::menuCommand(int command) {
 void HeadlessHost::closeMainWindow() {
     if (running()) {
         exitCode_ = kExitCode;
+        model_.stop();
+        // The panels belong to the main window and go with it.
+        for (const auto& panel : panels_) {
+            panel->close();
+        }
     }
 }
 
@@ -271,108 +228,57 @@ const std::vector<CanvasCall>& HeadlessHost::mainWindowPicture() {
 
 const std::vector<int>& HeadlessHost::progressHistory(int id) const {
     static const std::vector<int> none;
-    const Control* control = find(id);
+    const ControlState* control = model_.find(id);
     return control == nullptr ? none : control->progressHistory;
 }
 
 std::string HeadlessHost::text(int id) const {
-    const Control* control = find(id);
-    return control == nullptr ? std::string() : control->text;
+    return model_.text(id);
 }
-
 void HeadlessHost::setText(int id, std::string_view text) {
-    Control* control = find(id);
-    if (control == nullptr) {
-        return;
-    }
-    control->text = std::string(text);
-    if (control->layout->kind == ControlKind::edit) {
-        send(id, Notification::changed);
-    }
+    model_.setText(id, text);
 }
-
 bool HeadlessHost::isChecked(int id) const {
-    const Control* control = find(id);
-    return control != nullptr && control->checked;
+    return model_.isChecked(id);
 }
-
 void HeadlessHost::setChecked(int id, bool checked) {
-    if (Control* control = find(id)) {
-        control->checked = checked;
-    }
+    model_.setChecked(id, checked);
 }
-
 void HeadlessHost::checkRadioButton(int firstId, int lastId, int id) {
-    for (int other = firstId; other <= lastId; ++other) {
-        setChecked(other, other == id);
-    }
+    model_.checkRadioButton(firstId, lastId, id);
 }
-
 void HeadlessHost::setProgressRange(int id, int low, int high) {
-    if (Control* control = find(id)) {
-        control->low = low;
-        control->high = high;
-        control->position = clampToRange(control->position, low, high);
-    }
+    model_.setRange(id, low, high);
 }
-
 void HeadlessHost::setProgressPosition(int id, int position) {
-    if (Control* control = find(id)) {
-        control->position = clampToRange(position, control->low, control->high);
-        control->progressHistory.push_back(control->position);
-    }
+    model_.setProgressPosition(id, position);
 }
-
 int HeadlessHost::progressPosition(int id) const {
-    const Control* control = find(id);
-    return control == nullptr ? 0 : control->position;
+    return model_.position(id);
 }
-
 void HeadlessHost::setTrackBarRange(int id, int low, int high) {
-    setProgressRange(id, low, high);
+    model_.setRange(id, low, high);
 }
-
 void HeadlessHost::setTrackBarPosition(int id, int position) {
-    if (Control* control = find(id)) {
-        control->position = clampToRange(position, control->low, control->high);
-    }
+    model_.setTrackBarPosition(id, position);
 }
-
 int HeadlessHost::trackBarPosition(int id) const {
-    return progressPosition(id);
+    return model_.position(id);
 }
-
 void HeadlessHost::setUpDownRange(int id, int low, int high) {
-    if (Control* control = find(id)) {
-        control->low = low;
-        control->high = high;
-    }
+    model_.setRange(id, low, high);
 }
-
 void HeadlessHost::setUpDownPosition(int id, int position) {
-    Control* control = find(id);
-    if (control == nullptr) {
-        return;
-    }
-    control->position = clampToRange(position, control->low, control->high);
-    if (control->layout->has(style::setBuddyInt) && control->buddy != 0) {
-        setText(control->buddy, std::to_string(control->position));
-    }
+    model_.setUpDownPosition(id, position);
 }
-
 int HeadlessHost::upDownPosition(int id) const {
-    return progressPosition(id);
+    return model_.position(id);
 }
-
 void HeadlessHost::setVisible(int id, bool visible) {
-    if (Control* control = find(id)) {
-        control->visible = visible;
-    }
+    model_.setVisible(id, visible);
 }
-
 bool HeadlessHost::isVisible(int id) const {
-    const Control* control = find(id);
-    return control != nullptr && control->visible;
+    return model_.isVisible(id);
 }
 
 int HeadlessHost::dialogHeight() const {
@@ -401,24 +307,29 @@ void HeadlessHost::tone(int frequencyHz, int durationMs) {
 
 std::optional<std::string> HeadlessHost::chooseFile(FileDialogKind kind,
                                                     FileDialogSettings& settings) {
-    fileDialogs_.push_back({kind, settings});
-    if (fileAnswers_.empty()) {
-        return std::nullopt;
+    fileDialogs_.push_back({kind, settings, {}});
+    // The dialog stays open while it refuses a name: each queued answer is the next try.
+    while (!fileAnswers_.empty()) {
+        auto answer = std::move(fileAnswers_.front());
+        fileAnswers_.pop_front();
+        if (!answer || answer->size() > kFileNameCapacity) {
+            return std::nullopt;
+        }
+        // Like the real dialogs, a name typed into the save dialog without an extension gets
+        // the default one; the open dialog takes the name as it is.
+        std::filesystem::path chosen(*answer);
+        if (kind == FileDialogKind::save && !chosen.has_extension() &&
+            !settings.defaultExtension.empty()) {
+            chosen += "." + settings.defaultExtension;
+        }
+        if (kind == FileDialogKind::save && fileExists(chosen.string())) {
+            fileDialogs_.back().messages.push_back(existingFileMessage(chosen.string()));
+            continue;
+        }
+        settings.fileName = chosen.string();
+        return settings.fileName;
     }
-    auto answer = std::move(fileAnswers_.front());
-    fileAnswers_.pop_front();
-    if (!answer || answer->size() > kFileNameCapacity) {
-        return std::nullopt;
-    }
-    // Like the real dialogs, a name typed into the save dialog without an extension gets the
-    // default one; the open dialog takes the name as it is.
-    std::filesystem::path chosen(*answer);
-    if (kind == FileDialogKind::save && !chosen.has_extension() &&
-        !settings.defaultExtension.empty()) {
-        chosen += "." + settings.defaultExtension;
-    }
-    settings.fileName = chosen.string();
-    return settings.fileName;
+    return std::nullopt;
 }
 
 void HeadlessHost::showAboutBox() {

@@ -6,15 +6,18 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/canvas.hpp"
+#include "platform/control_model.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/dialog_units.hpp"
 #include "platform/host.hpp"
+#include "platform/panel.hpp"
 #include "platform/resources.hpp"
 #include "platform/user_input.hpp"
 
@@ -27,13 +30,15 @@ struct RecordedTone {
 };
 
 struct CanvasCall {
-    enum class Op { setPen, moveTo, lineTo, invertRect };
+    enum class Op { setPen, moveTo, lineTo, invertRect, drawText };
     Op op = Op::moveTo;
     Pen pen;  // setPen
     int x = 0;
     int y = 0;
     int width = 0;  // invertRect
     int height = 0;
+    std::string text = {};  // drawText
+    TextStyle textStyle = {};
     friend bool operator==(const CanvasCall&, const CanvasCall&) = default;
 };
 
@@ -44,6 +49,7 @@ class RecordingCanvas final : public Canvas {
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
     void invertRect(int x, int y, int width, int height) override;
+    void drawText(int x, int y, std::string_view text, const TextStyle& style) override;
 
     std::vector<CanvasCall> calls;
 };
@@ -53,7 +59,71 @@ void replay(const std::vector<CanvasCall>& calls, Canvas& canvas);
 
 struct FileDialogRecord {
     FileDialogKind kind = FileDialogKind::open;
-    FileDialogSettings settings;  // as the dialog was given them
+    FileDialogSettings settings;        // as the dialog was given them
+    std::vector<std::string> messages;  // what the dialog said while it stayed open
+};
+
+// A panel without a window: its controls live in their own model.
+class HeadlessPanel final : public PanelHost, public UserInput, private ControlEvents {
+  public:
+    HeadlessPanel(const PanelDescription& description, PanelProcedure& procedure, UserInput& owner);
+
+    // PanelHost
+    void close() override;
+    bool isOpen() const override { return open_; }
+    std::string text(int id) const override { return model_.text(id); }
+    void setText(int id, std::string_view text) override { model_.setText(id, text); }
+    bool isChecked(int id) const override { return model_.isChecked(id); }
+    void setChecked(int id, bool checked) override { model_.setChecked(id, checked); }
+    void checkRadioButton(int firstId, int lastId, int id) override {
+        model_.checkRadioButton(firstId, lastId, id);
+    }
+    void setProgressRange(int id, int low, int high) override { model_.setRange(id, low, high); }
+    void setProgressPosition(int id, int position) override {
+        model_.setProgressPosition(id, position);
+    }
+    int progressPosition(int id) const override { return model_.position(id); }
+    void setTrackBarRange(int id, int low, int high) override { model_.setRange(id, low, high); }
+    void setTrackBarPosition(int id, int position) override {
+        model_.setTrackBarPosition(id, position);
+    }
+    int trackBarPosition(int id) const override { return model_.position(id); }
+    void setUpDownRange(int id, int low, int high) override { model_.setRange(id, low, high); }
+    void setUpDownPosition(int id, int position) override {
+        model_.setUpDownPosition(id, position);
+    }
+    int upDownPosition(int id) const override { return model_.position(id); }
+    void setVisible(int id, bool visible) override { model_.setVisible(id, visible); }
+    bool isVisible(int id) const override { return model_.isVisible(id); }
+
+    // UserInput: a person in the panel. Menus and file dialogs are the main window's.
+    void type(int id, std::string_view text) override { model_.type(id, text); }
+    bool click(int id) override { return model_.click(id); }
+    void stepUpDown(int id, int delta) override { model_.stepUpDown(id, delta); }
+    void moveTrackBar(int id, int position) override { model_.moveTrackBar(id, position); }
+    void focus(int id) override { model_.focus(id); }
+    void pressKey(std::string_view key) override { model_.pressKey(key); }
+    void menuCommand(int command) override { owner_.menuCommand(command); }
+    void moveMouseOverPlot(std::optional<PlotPoint> point) override {
+        owner_.moveMouseOverPlot(point);
+    }
+    void queueFileAnswer(std::optional<std::string> name) override {
+        owner_.queueFileAnswer(std::move(name));
+    }
+    void closeBox() { close(); }
+    const std::string& caption() const { return caption_; }
+
+  private:
+    void command(int id, Notification notification) override;
+    void scroll(int id) override;
+    void frameCommand(int command) override { owner_.menuCommand(command); }
+    void escape() override { close(); }
+
+    PanelProcedure& procedure_;
+    UserInput& owner_;
+    ControlModel model_;
+    std::string caption_;
+    bool open_ = true;
 };
 
 struct HeadlessOptions {
@@ -65,7 +135,7 @@ struct HeadlessOptions {
     std::optional<int> mainClientHeight;
 };
 
-class HeadlessHost final : public DialogHost, public UserInput {
+class HeadlessHost final : public DialogHost, public UserInput, private ControlEvents {
   public:
     explicit HeadlessHost(const ProgramResources& resources, HeadlessOptions options = {});
 
@@ -84,7 +154,10 @@ class HeadlessHost final : public DialogHost, public UserInput {
     // an accelerator key.
     void pressKey(std::string_view key) override;
     void closeDialog();  // the dialog's close box
+    // Exit ends the program; a program's own entry flips its check mark when it has one and
+    // reaches the procedure as command(id, Notification::menu); all else has no effect.
     void menuCommand(int command) override;
+    void moveMouseOverPlot(std::optional<PlotPoint> point) override;
     void closeMainWindow();
 
     // Without a queued answer a file dialog is cancelled.
@@ -105,10 +178,14 @@ class HeadlessHost final : public DialogHost, public UserInput {
     // The label texts of the last About box shown, by label id.
     const std::map<int, std::string>& aboutLabels() const { return aboutLabels_; }
     int aboutBoxesShown() const { return aboutBoxesShown_; }
+    const std::string& statusText() const { return statusText_; }
+    // Every panel opened, in order (closed ones too).
+    std::vector<HeadlessPanel*> panels() const;
     bool running() const { return !exitCode_.has_value(); }
     std::optional<int> exitCode() const { return exitCode_; }
     // True when the control exists in the template (hidden or not).
-    bool hasControl(int id) const { return controls_.contains(id); }
+    bool hasControl(int id) const { return model_.find(id) != nullptr; }
+    const ControlModel& model() const { return model_; }
     const ProgramResources& resources() const { return resources_; }
 
     // DialogHost
@@ -136,45 +213,39 @@ class HeadlessHost final : public DialogHost, public UserInput {
         repaintPending_ = true;
     }
     void drawOnMainWindow(const std::function<void(Canvas&)>& draw) override;
+    void setStatusText(std::string_view text) override { statusText_ = std::string(text); }
+    bool isMenuChecked(int command) const override;
+    void setMenuChecked(int command, bool checked) override;
     void tone(int frequencyHz, int durationMs) override;
     std::optional<std::string> chooseFile(FileDialogKind kind,
                                           FileDialogSettings& settings) override;
     void showAboutBox() override;
+    PanelHost& openPanel(const PanelDescription& panel, PanelProcedure& procedure) override;
+    void closePanel(PanelHost& panel) override { panel.close(); }
+    void postToInterface(InterfaceTask task) override { task(); }
+    bool runsWorkInline() const override { return true; }
     void quit() override;
 
   private:
-    struct Control {
-        const ControlTemplate* layout = nullptr;
-        std::string text;
-        bool checked = false;
-        bool visible = true;
-        int low = 0;
-        int high = 100;
-        int position = 0;
-        int radioGroup = -1;
-        int buddy = 0;
-        std::vector<int> progressHistory;
-    };
-
-    Control* find(int id);
-    const Control* find(int id) const;
-    bool acceptsInput(int id) const;
-    void send(int id, Notification notification);
-    void sendScroll(int id);
-    int arrowKeyUpDown() const;
+    // ControlEvents
+    void command(int id, Notification notification) override;
+    void scroll(int id) override;
+    void frameCommand(int command) override;
 
     const ProgramResources& resources_;
     HeadlessOptions options_;
     DialogProcedure* procedure_ = nullptr;
-    std::map<int, Control> controls_;
+    ControlModel model_;
     std::deque<std::optional<std::string>> fileAnswers_;
     std::vector<RecordedTone> tones_;
     std::vector<FileDialogRecord> fileDialogs_;
     std::vector<CanvasCall> directDrawing_;
     std::vector<CanvasCall> picture_;
     bool repaintPending_ = true;  // the first showing paints the window
-    int focused_ = 0;
     std::map<int, std::string> aboutLabels_;
+    std::map<int, bool> menuChecks_;
+    std::string statusText_;
+    std::vector<std::unique_ptr<HeadlessPanel>> panels_;
     int repaintRequests_ = 0;
     int aboutBoxesShown_ = 0;
     std::optional<int> exitCode_;

@@ -18,9 +18,10 @@ struct ScreenSize {
     int height = 1024;
 };
 
-class DialogHost {
+// The controls of one window: the parameter dialog or a panel.
+class ControlHost {
   public:
-    virtual ~DialogHost() = default;
+    virtual ~ControlHost() = default;
 
     // Edit and label texts. Setting an edit's text sends the procedure a `changed` command for
     // it at once, as typing does.
@@ -33,7 +34,8 @@ class DialogHost {
     // Checks `id` and clears the other radio buttons firstId ... lastId.
     virtual void checkRadioButton(int firstId, int lastId, int id) = 0;
 
-    // Progress bars: the bar shows a new position at once, also while a computation runs.
+    // Progress bars: the bar shows a new position soon, also while a computation runs (at most
+    // once per display frame; the last position always).
     virtual void setProgressRange(int id, int low, int high) = 0;
     virtual void setProgressPosition(int id, int position) = 0;
     virtual int progressPosition(int id) const = 0;
@@ -44,14 +46,25 @@ class DialogHost {
     virtual int trackBarPosition(int id) const = 0;
 
     // Up-down controls. Setting the position writes it into the buddy (which then sends its
-    // `changed` command) when the up-down has style::setBuddyInt.
+    // `changed` command) when the up-down has style::setBuddyInt. Stepped by a person, an
+    // up-down first takes its position from the text of an editable buddy.
     virtual void setUpDownRange(int id, int low, int high) = 0;
     virtual void setUpDownPosition(int id, int position) = 0;
     virtual int upDownPosition(int id) const = 0;
 
     virtual void setVisible(int id, bool visible) = 0;
     virtual bool isVisible(int id) const = 0;
+};
 
+class PanelHost;
+class PanelProcedure;
+struct PanelDescription;
+
+// Work on the interface thread, handed over from another thread (see background_work.hpp).
+using InterfaceTask = std::function<void()>;
+
+class DialogHost : public ControlHost {
+  public:
     // Geometry: the screen in pixels, the parameter dialog's window height, and the height of
     // the main window's client area (the bottom of the plot).
     virtual ScreenSize screenSize() const = 0;
@@ -60,20 +73,41 @@ class DialogHost {
 
     // Invalidates the main window: it is cleared and the procedure's paint draws it again.
     virtual void requestRepaint() = 0;
-    // Draws on the main window at once, outside a paint (the marker lines).
+    // Draws on the main window at once, outside a paint (the marker lines). A pending repaint
+    // is run first, so the drawing lands on the picture the window shows.
     virtual void drawOnMainWindow(const std::function<void(Canvas&)>& draw) = 0;
+    // The status line at the bottom of the main window (shown once a text is set).
+    virtual void setStatusText(std::string_view text) = 0;
+
+    // The program's own menu entries (ProgramResources::menuEntries) that can be checked.
+    virtual bool isMenuChecked(int command) const = 0;
+    virtual void setMenuChecked(int command, bool checked) = 0;
 
     // A tone of the given pitch and length; returns when it has finished. The dialog also
     // shows a brief visible signal.
     virtual void tone(int frequencyHz, int durationMs) = 0;
 
     // The open or save dialog, modal to the main window. Gives the chosen name (also kept in
-    // settings.fileName) or nothing when the user cancels or the dialog fails.
+    // settings.fileName) or nothing when the user cancels or the dialog fails. The save dialog
+    // never offers an existing name: it says the file exists and asks for another.
     virtual std::optional<std::string> chooseFile(FileDialogKind kind,
                                                   FileDialogSettings& settings) = 0;
 
     // The About box, modal to the main window; returns when it is closed.
     virtual void showAboutBox() = 0;
+
+    // A modeless panel owned by the main window, with controls of its own that `procedure`
+    // handles; it stays open until closePanel, its close box or Escape (then the procedure's
+    // `closed` is called). The panel host stays valid as long as this host; closed, it takes
+    // no input and sends nothing.
+    virtual PanelHost& openPanel(const PanelDescription& panel, PanelProcedure& procedure) = 0;
+    virtual void closePanel(PanelHost& panel) = 0;
+
+    // Work from another thread: `task` runs later on the interface thread. The headless host
+    // runs it at once, on the calling thread, so that tests stay deterministic.
+    virtual void postToInterface(InterfaceTask task) = 0;
+    // True when background work runs on the calling thread, to its end, before it returns.
+    virtual bool runsWorkInline() const = 0;
 
     // Destroys the parameter dialog and closes the main window; the program ends with 0.
     virtual void quit() = 0;

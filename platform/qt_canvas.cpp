@@ -40,4 +40,26 @@ void PainterCanvas::invertRect(int x, int y, int width, int height) {
     painter_.restore();
 }
 
+void PainterCanvas::drawText(int x, int y, std::string_view text, const TextStyle& style) {
+    if (text.empty() || style.pixelSize <= 0) {
+        return;
+    }
+    QFont font("DejaVu Sans");
+    font.setPixelSize(style.pixelSize);
+    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(string);
+    const int left = style.horizontal == HorizontalAlign::left     ? x
+                     : style.horizontal == HorizontalAlign::centre ? x - width / 2
+                                                                   : x - width;
+    const int baseline = style.vertical == VerticalAlign::baseline ? y
+                         : style.vertical == VerticalAlign::top    ? y + metrics.ascent()
+                                                                   : y - metrics.descent();
+    painter_.save();
+    painter_.setFont(font);
+    painter_.setPen(toQColor(style.colour));
+    painter_.drawText(QPoint(left, baseline), string);
+    painter_.restore();
+}
+
 }  // namespace epr::platform

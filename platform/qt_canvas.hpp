@@ -7,7 +7,7 @@
 namespace epr::platform {
 
 // The canvas on a QPainter of a raster device (the plot image): plain lines without
-// antialiasing, true pixel inversion for invertRect.
+// antialiasing, true pixel inversion for invertRect, text in a sans-serif font.
 class PainterCanvas final : public Canvas {
   public:
     explicit PainterCanvas(QPainter& painter);
@@ -16,6 +16,7 @@ class PainterCanvas final : public Canvas {
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
     void invertRect(int x, int y, int width, int height) override;
+    void drawText(int x, int y, std::string_view text, const TextStyle& style) override;
 
   private:
     QPainter& painter_;

@@ -1,161 +1,258 @@
 #include "platform/qt_host.hpp"
 
 #include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QShortcut>
-#include <QSlider>
+#include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <deque>
 #include <filesystem>
 
-#include "platform/control_rules.hpp"
+#include "platform/control_model.hpp"
 #include "platform/frame_rules.hpp"
 #include "platform/qt_canvas.hpp"
+#include "platform/qt_controls.hpp"
 #include "platform/qt_tone.hpp"
 
 namespace epr::platform {
 
 namespace {
 
-// Stand-ins for the template's font when it is not installed: a condensed sans serif whose
-// base units at 8 points on a 96-dpi screen are the usual 6 x 13 pixels.
-constexpr const char* kFallbackFontFamily = "DejaVu Sans Condensed";
-constexpr double kPixelsPerPoint = 96.0 / 72.0;
 constexpr int kAboutBoxWidth = 460;
 constexpr int kAboutKeyFontPixels = 14;
+constexpr int kAboutSpacing = 6;
 constexpr int kFlashMs = 150;
 constexpr int kIconPixels = 32;
 
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+// A window of controls that sends Enter and Escape to its model, and its close box to `close`.
+class ControlWindow final : public QDialog {
+  public:
+    ControlWindow(QWidget* owner, std::function<void()> close)
+        : QDialog(owner), close_(std::move(close)) {}
+    ControlModel* model = nullptr;
 
-QFont dialogFont(const DialogTemplate& dialog) {
-    const QString family = toQString(dialog.fontName);
-    QFont font(QFontDatabase::hasFamily(family) ? family : QString(kFallbackFontFamily));
-    font.setPixelSize(static_cast<int>(std::lround(dialog.fontPoints * kPixelsPerPoint)));
-    return font;
-}
-
-// The base units as a dialog manager measures them: the average width of the 52 letters,
-// rounded, and the character height.
-BaseUnits measureBaseUnits(const QFont& font) {
-    const QFontMetrics metrics(font);
-    const int letters =
-        metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return {(letters / 26 + 1) / 2, metrics.height()};
-}
-
-// A caption broken into lines that fit the width, at blanks.
-QString wrapCaption(const QString& text, const QFontMetrics& metrics, int width) {
-    QString wrapped;
-    QString line;
-    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
-        const QString candidate = line.isEmpty() ? word : line + ' ' + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
-            wrapped += (wrapped.isEmpty() ? QString() : QString('\n')) + line;
-            line = word;
-        } else {
-            line = candidate;
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (model != nullptr) {
+                    model->pressKey("Enter");
+                }
+                return;
+            case Qt::Key_Escape:
+                if (model != nullptr) {
+                    model->pressKey("Escape");
+                }
+                return;
+            default:
+                QDialog::keyPressEvent(event);
         }
     }
-    return wrapped.isEmpty() ? line : wrapped + '\n' + line;
-}
-
-// The program icon: a first-derivative line over a tick axis.
-QPixmap programIcon(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 0, 160), 1.5));
-    painter.setBrush(QColor(250, 250, 255));
-    painter.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), 4, 4);
-    QPainterPath path;
-    for (int i = 0; i <= 40; ++i) {
-        const double x = -2.5 + 5.0 * i / 40.0;
-        const double y = -x * std::exp(-x * x / 2.0);
-        const QPointF p(3 + (size - 6) * i / 40.0, size / 2.0 - y * size * 0.55);
-        i == 0 ? path.moveTo(p) : path.lineTo(p);
+    void closeEvent(QCloseEvent* event) override {
+        // The procedure decides (the dialog's close box is its Quit command).
+        event->ignore();
+        close_();
     }
-    painter.setPen(QPen(QColor(220, 0, 0), 2.0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-    return pixmap;
-}
+    void reject() override { close_(); }
+
+  private:
+    std::function<void()> close_;
+};
+
+// The save dialog never takes an existing name: it says so and stays open for another.
+class FileChooser final : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (acceptMode() == QFileDialog::AcceptSave && !chosen.isEmpty() &&
+            fileExists(chosen.first().toStdString())) {
+            showMessage(QString::fromStdString(existingFileMessage(chosen.first().toStdString())));
+            return;
+        }
+        QFileDialog::accept();
+    }
+    QLabel* message() const { return message_; }
+
+  private:
+    void showMessage(const QString& text) {
+        if (message_ == nullptr) {
+            message_ = new QLabel(this);
+            message_->setObjectName("existingFileMessage");
+            message_->setWordWrap(true);
+            message_->setStyleSheet("color: rgb(180, 0, 0);");
+            if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+                grid->addWidget(message_, grid->rowCount(), 0, 1, grid->columnCount());
+            }
+        }
+        message_->setText(text);
+        message_->show();
+    }
+    QLabel* message_ = nullptr;
+};
+
+// A panel: its own window, model and widgets, and its procedure.
+class QtPanel final : public PanelHost, public UserInput, private ControlEvents {
+  public:
+    QtPanel(const PanelDescription& description, PanelProcedure& procedure, QWidget* owner,
+            UserInput& main)
+        : procedure_(procedure),
+          main_(main),
+          model_(description.dialog.controls, ControlModelRules{}),
+          window_(owner, [this] { close(); }) {
+        window_.setWindowTitle(toQString(description.dialog.caption));
+        window_.setModal(false);
+        window_.model = &model_;
+        view_ = std::make_unique<QtControlView>(model_, window_, description.dialog);
+        model_.connect(*this);
+        procedure_.init(*this);
+        window_.show();
+    }
+    QWidget* window() { return &window_; }
+    QWidget* widget(int id) const { return view_->widget(id); }
+
+    void close() override {
+        if (!open_) {
+            return;
+        }
+        open_ = false;
+        model_.stop();
+        window_.hide();
+        procedure_.closed();
+    }
+    bool isOpen() const override { return open_; }
+    std::string text(int id) const override { return model_.text(id); }
+    void setText(int id, std::string_view text) override { model_.setText(id, text); }
+    bool isChecked(int id) const override { return model_.isChecked(id); }
+    void setChecked(int id, bool checked) override { model_.setChecked(id, checked); }
+    void checkRadioButton(int firstId, int lastId, int id) override {
+        model_.checkRadioButton(firstId, lastId, id);
+    }
+    void setProgressRange(int id, int low, int high) override { model_.setRange(id, low, high); }
+    void setProgressPosition(int id, int position) override {
+        model_.setProgressPosition(id, position);
+    }
+    int progressPosition(int id) const override { return model_.position(id); }
+    void setTrackBarRange(int id, int low, int high) override { model_.setRange(id, low, high); }
+    void setTrackBarPosition(int id, int position) override {
+        model_.setTrackBarPosition(id, position);
+    }
+    int trackBarPosition(int id) const override { return model_.position(id); }
+    void setUpDownRange(int id, int low, int high) override { model_.setRange(id, low, high); }
+    void setUpDownPosition(int id, int position) override {
+        model_.setUpDownPosition(id, position);
+    }
+    int upDownPosition(int id) const override { return model_.position(id); }
+    void setVisible(int id, bool visible) override { model_.setVisible(id, visible); }
+    bool isVisible(int id) const override { return model_.isVisible(id); }
+
+    void type(int id, std::string_view text) override { model_.type(id, text); }
+    bool click(int id) override { return model_.click(id); }
+    void stepUpDown(int id, int delta) override { model_.stepUpDown(id, delta); }
+    void moveTrackBar(int id, int position) override { model_.moveTrackBar(id, position); }
+    void focus(int id) override {
+        if (model_.takesInput(id)) {
+            view_->widget(id)->setFocus(Qt::OtherFocusReason);
+            model_.focus(id);
+        }
+    }
+    void pressKey(std::string_view key) override { model_.pressKey(key); }
+    void menuCommand(int command) override { main_.menuCommand(command); }
+    void moveMouseOverPlot(std::optional<PlotPoint> point) override {
+        main_.moveMouseOverPlot(point);
+    }
+    void queueFileAnswer(std::optional<std::string> name) override {
+        main_.queueFileAnswer(std::move(name));
+    }
+
+  private:
+    void command(int id, Notification notification) override {
+        if (open_) {
+            procedure_.command(*this, id, notification);
+        }
+    }
+    void scroll(int id) override {
+        if (open_) {
+            procedure_.scroll(*this, id);
+        }
+    }
+    void frameCommand(int command) override { main_.menuCommand(command); }
+    void shown(int id) override {
+        if (view_) {
+            view_->show(id);
+        }
+    }
+    void escape() override { close(); }
+
+    PanelProcedure& procedure_;
+    UserInput& main_;
+    ControlModel model_;
+    ControlWindow window_;
+    std::unique_ptr<QtControlView> view_;
+    bool open_ = true;
+};
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
-struct QtHost::Impl {
-    struct Control {
-        const ControlTemplate* layout = nullptr;
-        QWidget* widget = nullptr;
-        int low = 0;
-        int high = 100;
-        int position = 0;
-        int buddy = 0;
-    };
-
+struct QtHost::Impl final : public ControlEvents {
     Impl(QtHost& owner, const ProgramResources& r, QtHostOptions o)
-        : host(owner), resources(r), options(std::move(o)) {}
+        : host(owner),
+          resources(r),
+          options(std::move(o)),
+          model(r.dialog.controls, {r.accelerators, kQuitCommand, kComputeCommand}) {}
 
     void build();
-    void buildControl(const ControlTemplate& layout, int previousId, QButtonGroup*& group,
-                      bool previousWasRadio);
-    QRect pixels(const DialogRect& rect) const {
-        return {dialogUnitsToPixelsX(rect.x, base), dialogUnitsToPixelsY(rect.y, base),
-                dialogUnitsToPixelsX(rect.width, base), dialogUnitsToPixelsY(rect.height, base)};
-    }
-    Control* find(int id) {
-        const auto it = controls.find(id);
-        return it == controls.end() ? nullptr : &it->second;
-    }
-    const Control* find(int id) const {
-        const auto it = controls.find(id);
-        return it == controls.end() ? nullptr : &it->second;
-    }
     bool live() const { return procedure != nullptr && !finished; }
-    void send(int id, Notification notification) {
+    // ControlEvents
+    void command(int id, Notification notification) override {
         if (live()) {
             procedure->command(host, id, notification);
         }
     }
-    void sendScroll(int id) {
+    void scroll(int id) override {
         if (live()) {
             procedure->scroll(host, id);
         }
     }
-    void sendDefaultCommand();
-    void stepUpDown(int id, int delta);
-    // The up-down that the arrow keys step now: the focused one, or the one whose buddy has
-    // the focus; 0 when none takes the arrow keys.
-    int arrowKeyUpDown() const;
+    void frameCommand(int command) override { host.menuCommand(command); }
+    void shown(int id) override {
+        if (view) {
+            view->show(id);
+        }
+    }
+    // A menu command once its entry has been chosen (a check mark already flipped).
+    void chosen(int command) {
+        if (finished) {
+            return;
+        }
+        if (programMenuEntry(resources, command) != nullptr) {
+            this->command(command, Notification::menu);
+        } else if (mainWindowCommand(command) == FrameAction::closeMainWindow) {
+            main->close();
+        }
+    }
+    void mouseOverPlot(std::optional<PlotPoint> point) {
+        if (live()) {
+            procedure->mouseOverPlot(host, point);
+        }
+    }
     void ensurePlot();
     void endProgram();
     void flash();
@@ -163,29 +260,20 @@ struct QtHost::Impl {
     QtHost& host;
     const ProgramResources& resources;
     QtHostOptions options;
+    ControlModel model;
     DialogProcedure* procedure = nullptr;
     std::unique_ptr<QMainWindow> main;
-    QDialog* dialog = nullptr;  // owned by the main window
+    ControlWindow* dialog = nullptr;  // owned by the main window
+    std::unique_ptr<QtControlView> view;
     QWidget* plot = nullptr;
+    QLabel* status = nullptr;  // made when the procedure first sets a status text
     QFrame* flashFrame = nullptr;
     QImage plotImage;
     bool plotDirty = true;
-    std::map<int, Control> controls;
-    std::map<int, QObject*> watchers;  // the focus and arrow-key watcher of each edit
-    int focused = 0;                   // the control with the keyboard focus
-    BaseUnits base;
-    QFont font;
     bool finished = false;
+    std::map<int, QAction*> menuActions;
+    std::vector<std::unique_ptr<QtPanel>> panels;
     std::deque<std::optional<std::string>> fileAnswers;
-    void chooseMenuCommand(int command) {
-        if (!finished && mainWindowCommand(command) == FrameAction::closeMainWindow) {
-            main->close();
-        }
-    }
-    bool takesInput(int id) const {
-        const Control* c = find(id);
-        return live() && c != nullptr && !c->widget->isHidden() && c->widget->isEnabled();
-    }
 };
 
 namespace {
@@ -194,6 +282,7 @@ class PlotWidget final : public QWidget {
   public:
     PlotWidget(QtHost::Impl& impl, QWidget* parent) : QWidget(parent), impl_(impl) {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
     }
 
   protected:
@@ -203,6 +292,11 @@ class PlotWidget final : public QWidget {
         painter.drawImage(0, 0, impl_.plotImage);
     }
     void resizeEvent(QResizeEvent*) override { impl_.plotDirty = true; }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QPoint at = event->position().toPoint();
+        impl_.mouseOverPlot(PlotPoint{at.x(), at.y()});
+    }
+    void leaveEvent(QEvent*) override { impl_.mouseOverPlot(std::nullopt); }
 
   private:
     QtHost::Impl& impl_;
@@ -222,79 +316,13 @@ class MainWindow final : public QMainWindow {
     QtHost::Impl& impl_;
 };
 
-class ParameterDialog final : public QDialog {
-  public:
-    ParameterDialog(QtHost::Impl& impl, QWidget* owner) : QDialog(owner), impl_(impl) {}
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        switch (event->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                impl_.sendDefaultCommand();
-                return;
-            case Qt::Key_Escape:
-                impl_.send(kQuitCommand, Notification::clicked);
-                return;
-            default:
-                QDialog::keyPressEvent(event);
-        }
-    }
-    void closeEvent(QCloseEvent* event) override {
-        // The close box is the Quit command; the procedure decides.
-        event->ignore();
-        impl_.send(kQuitCommand, Notification::clicked);
-    }
-    void reject() override { impl_.send(kQuitCommand, Notification::clicked); }
-
-  private:
-    QtHost::Impl& impl_;
-};
-
-// Keeps track of the focus, sends the focus notifications of edits and steps an up-down with
-// the arrow keys when it or its buddy has the focus.
-class FocusWatcher final : public QObject {
-  public:
-    FocusWatcher(QtHost::Impl& impl, int id, bool notifies, QObject* parent)
-        : QObject(parent), impl_(impl), id_(id), notifies_(notifies) {}
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            impl_.focused = id_;
-            if (notifies_) {
-                impl_.send(id_, Notification::focusIn);
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            if (notifies_) {
-                impl_.send(id_, Notification::focusOut);
-            }
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                impl_.focused = id_;
-                if (const int upDown = impl_.arrowKeyUpDown(); upDown != 0) {
-                    impl_.stepUpDown(upDown, key == Qt::Key_Up ? 1 : -1);
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-  private:
-    QtHost::Impl& impl_;
-    int id_;
-    bool notifies_;
-};
-
 }  // namespace
 
 void QtHost::Impl::build() {
     main = std::make_unique<MainWindow>(*this);
     main->setWindowTitle(toQString(resources.name));
     main->setWindowIcon(QIcon(programIcon(kIconPixels)));
-    for (const MenuColumn& column : buildMenu(resources.menuShape, resources.name)) {
+    for (const MenuColumn& column : buildMenu(resources)) {
         QMenu* menu = main->menuBar()->addMenu(QString::fromStdString(column.title));
         for (const MenuEntry& entry : column.entries) {
             if (entry.separator) {
@@ -303,20 +331,24 @@ void QtHost::Impl::build() {
             }
             QAction* action = menu->addAction(QString::fromStdString(entry.text));
             action->setEnabled(!entry.grayed);
+            action->setCheckable(entry.checkable);
+            action->setChecked(entry.checked);
             const int command = entry.command;
+            menuActions[command] = action;
             QObject::connect(action, &QAction::triggered, main.get(),
-                             [this, command] { chooseMenuCommand(command); });
+                             [this, command] { chosen(command); });
         }
     }
-    // The accelerators reach the frame from either window; none of their commands acts.
+    // The accelerators reach the frame from every window of the program.
     for (const Accelerator& accelerator : resources.accelerators) {
         auto* shortcut = new QShortcut(QKeySequence(toQString(accelerator.key)), main.get());
         shortcut->setContext(Qt::ApplicationShortcut);
-        const int command = accelerator.command;
+        const std::string_view key = accelerator.key;
         QObject::connect(shortcut, &QShortcut::activated, main.get(),
-                         [this, command] { (void)mainWindowCommand(command); });
+                         [this, key] { model.pressKey(key); });
     }
     plot = new PlotWidget(*this, main.get());
+    plot->setObjectName("plot");
     QPalette palette = plot->palette();
     palette.setColor(QPalette::Window, Qt::white);
     plot->setPalette(palette);
@@ -325,248 +357,17 @@ void QtHost::Impl::build() {
         main->setGeometry(screen->availableGeometry());
     }
 
-    auto* parameterDialog = new ParameterDialog(*this, main.get());
-    dialog = parameterDialog;
+    dialog =
+        new ControlWindow(main.get(), [this] { command(kQuitCommand, Notification::clicked); });
     dialog->setWindowTitle(toQString(resources.dialog.caption));
     dialog->setModal(false);
-    font = dialogFont(resources.dialog);
-    dialog->setFont(font);
-    base = measureBaseUnits(font);
-    dialog->resize(dialogUnitsToPixelsX(resources.dialog.width, base),
-                   dialogUnitsToPixelsY(resources.dialog.height, base));
+    dialog->model = &model;
+    view = std::make_unique<QtControlView>(model, *dialog, resources.dialog);
     dialog->move(0, 0);
-
-    QButtonGroup* group = nullptr;
-    bool previousWasRadio = false;
-    int previousId = 0;
-    for (const ControlTemplate& layout : resources.dialog.controls) {
-        buildControl(layout, previousId, group, previousWasRadio);
-        previousWasRadio = layout.kind == ControlKind::radioButton;
-        if (layout.id != kStaticId) {
-            previousId = layout.id;
-        }
-    }
-    // Group boxes lie under the controls they surround.
-    for (QGroupBox* box : dialog->findChildren<QGroupBox*>()) {
-        box->lower();
-    }
     flashFrame = new QFrame(dialog);
     flashFrame->setStyleSheet("border: 3px solid rgb(220, 0, 0); background: transparent;");
     flashFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
     flashFrame->hide();
-}
-
-void QtHost::Impl::buildControl(const ControlTemplate& layout, int previousId, QButtonGroup*& group,
-                                bool previousWasRadio) {
-    const int id = layout.id;
-    const QString caption = toQString(layout.caption);
-    const QRect rect = pixels(layout.rect);
-    Control control;
-    control.layout = &layout;
-    QWidget* widget = nullptr;
-    switch (layout.kind) {
-        case ControlKind::pushButton: {
-            auto* button = new QPushButton(dialog);
-            button->setAutoDefault(false);
-            button->setText(layout.has(style::multiLine)
-                                ? wrapCaption(caption, QFontMetrics(font), rect.width() - 8)
-                                : caption);
-            button->setDefault(layout.has(style::defaultButton) && !layout.has(style::hidden));
-            QObject::connect(button, &QPushButton::clicked, button,
-                             [this, id] { send(id, Notification::clicked); });
-            widget = button;
-            break;
-        }
-        case ControlKind::edit: {
-            auto* watcher = new FocusWatcher(*this, id, true, dialog);
-            watchers[id] = watcher;
-            if (layout.has(style::multiLine)) {
-                auto* edit = new QPlainTextEdit(dialog);
-                edit->setReadOnly(layout.has(style::readOnly));
-                QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
-                                 [this, id] { send(id, Notification::changed); });
-                edit->installEventFilter(watcher);
-                widget = edit;
-            } else {
-                auto* edit = new QLineEdit(dialog);
-                edit->setReadOnly(layout.has(style::readOnly));
-                if (layout.has(style::centred)) {
-                    edit->setAlignment(Qt::AlignCenter);
-                }
-                if (layout.has(style::numbersOnly)) {
-                    edit->setValidator(
-                        new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
-                }
-                edit->setTextMargins(1, 0, 1, 0);
-                QObject::connect(edit, &QLineEdit::textEdited, edit,
-                                 [this, id] { send(id, Notification::changed); });
-                edit->installEventFilter(watcher);
-                widget = edit;
-            }
-            break;
-        }
-        case ControlKind::checkBox: {
-            auto* box = new QCheckBox(caption, dialog);
-            QObject::connect(box, &QCheckBox::clicked, box,
-                             [this, id] { send(id, Notification::clicked); });
-            widget = box;
-            break;
-        }
-        case ControlKind::radioButton: {
-            if (group == nullptr || !previousWasRadio || layout.has(style::groupStart)) {
-                group = new QButtonGroup(dialog);
-                group->setExclusive(true);
-            }
-            auto* radio = new QRadioButton(caption, dialog);
-            group->addButton(radio);
-            QObject::connect(radio, &QRadioButton::clicked, radio,
-                             [this, id] { send(id, Notification::clicked); });
-            widget = radio;
-            break;
-        }
-        case ControlKind::label: {
-            auto* label = new QLabel(caption, dialog);
-            Qt::Alignment alignment = Qt::AlignTop;
-            alignment |= layout.has(style::centred)      ? Qt::AlignHCenter
-                         : layout.has(style::alignRight) ? Qt::AlignRight
-                                                         : Qt::AlignLeft;
-            label->setAlignment(alignment);
-            label->setWordWrap(layout.has(style::multiLine));
-            widget = label;
-            break;
-        }
-        case ControlKind::groupBox:
-            widget = new QGroupBox(caption, dialog);
-            break;
-        case ControlKind::icon: {
-            auto* label = new QLabel(dialog);
-            label->setPixmap(programIcon(kIconPixels));
-            widget = label;
-            break;
-        }
-        case ControlKind::progressBar: {
-            auto* bar = new QProgressBar(dialog);
-            bar->setOrientation(layout.has(style::vertical) ? Qt::Vertical : Qt::Horizontal);
-            bar->setTextVisible(false);
-            bar->setRange(0, 100);
-            bar->setValue(0);
-            widget = bar;
-            break;
-        }
-        case ControlKind::trackBar: {
-            auto* slider = new QSlider(Qt::Horizontal, dialog);
-            slider->setTickPosition(layout.has(style::noTicks) ? QSlider::NoTicks
-                                                               : QSlider::TicksBelow);
-            slider->setRange(0, 100);
-            QObject::connect(slider, &QSlider::valueChanged, slider, [this, id](int value) {
-                if (Control* c = find(id)) {
-                    c->position = value;
-                }
-                sendScroll(id);
-            });
-            widget = slider;
-            break;
-        }
-        case ControlKind::upDown: {
-            auto* box = new QWidget(dialog);
-            const bool upright = layout.has(style::vertical) || rect.height() > rect.width();
-            QBoxLayout* arrows = upright ? static_cast<QBoxLayout*>(new QVBoxLayout(box))
-                                         : static_cast<QBoxLayout*>(new QHBoxLayout(box));
-            arrows->setContentsMargins(0, 0, 0, 0);
-            arrows->setSpacing(0);
-            const std::pair<Qt::ArrowType, int> buttons[] = {
-                {upright ? Qt::UpArrow : Qt::LeftArrow, upright ? 1 : -1},
-                {upright ? Qt::DownArrow : Qt::RightArrow, upright ? -1 : 1}};
-            for (const auto& [arrow, delta] : buttons) {
-                auto* button = new QToolButton(box);
-                button->setArrowType(arrow);
-                button->setAutoRepeat(true);
-                button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-                const int step = delta;
-                // The up-down itself takes the focus, so that its arrow keys work also when
-                // its buddy is hidden.
-                button->setFocusPolicy(Qt::NoFocus);
-                QObject::connect(button, &QToolButton::clicked, button, [this, id, step, box] {
-                    box->setFocus(Qt::MouseFocusReason);
-                    stepUpDown(id, step);
-                });
-                arrows->addWidget(button);
-            }
-            box->setFocusPolicy(Qt::StrongFocus);
-            box->installEventFilter(new FocusWatcher(*this, id, false, box));
-            control.buddy = layout.buddy != 0 ? layout.buddy : previousId;
-            widget = box;
-            break;
-        }
-        case ControlKind::blackFrame: {
-            auto* frame = new QFrame(dialog);
-            frame->setFrameShape(QFrame::Box);
-            frame->setStyleSheet("background: black;");
-            widget = frame;
-            break;
-        }
-        case ControlKind::separator: {
-            auto* line = new QFrame(dialog);
-            line->setFrameShape(QFrame::HLine);
-            line->setFrameShadow(QFrame::Sunken);
-            widget = line;
-            break;
-        }
-    }
-    widget->setGeometry(rect);
-    widget->setVisible(!layout.has(style::hidden));
-    widget->setEnabled(!layout.has(style::disabled));
-    if (id != kStaticId) {
-        control.widget = widget;
-        controls[id] = control;
-    }
-}
-
-void QtHost::Impl::sendDefaultCommand() {
-    for (const ControlTemplate& layout : resources.dialog.controls) {
-        const Control* c = find(layout.id);
-        if (layout.kind == ControlKind::pushButton && layout.has(style::defaultButton) &&
-            c != nullptr && c->widget->isVisible() && c->widget->isEnabled()) {
-            send(layout.id, Notification::clicked);
-            return;
-        }
-    }
-    send(kComputeCommand, Notification::clicked);
-}
-
-void QtHost::Impl::stepUpDown(int id, int delta) {
-    Control* c = find(id);
-    if (c == nullptr || !live()) {
-        return;
-    }
-    // An editable buddy may have been typed into: the up-down steps from what it shows.
-    if (const Control* buddy = find(c->buddy); buddy != nullptr) {
-        if (const auto* edit = qobject_cast<QLineEdit*>(buddy->widget);
-            edit != nullptr && !edit->isReadOnly()) {
-            c->position = positionFromBuddyText(edit->text().toStdString(), c->low, c->high)
-                              .value_or(c->position);
-        }
-    }
-    const int direction = c->low <= c->high ? 1 : -1;
-    host.setUpDownPosition(id, c->position + direction * delta);
-    sendScroll(id);
-}
-
-int QtHost::Impl::arrowKeyUpDown() const {
-    const Control* c = find(focused);
-    if (c == nullptr || c->widget->isHidden()) {
-        return 0;
-    }
-    if (c->layout->kind == ControlKind::upDown) {
-        return c->layout->has(style::arrowKeys) ? focused : 0;
-    }
-    for (const auto& [id, other] : controls) {
-        if (other.layout->kind == ControlKind::upDown && other.buddy == focused &&
-            other.layout->has(style::arrowKeys)) {
-            return id;
-        }
-    }
-    return 0;
 }
 
 void QtHost::Impl::ensurePlot() {
@@ -592,6 +393,10 @@ void QtHost::Impl::endProgram() {
         return;
     }
     finished = true;
+    model.stop();
+    for (const auto& panel : panels) {
+        panel->close();
+    }
     dialog->hide();
     main->hide();
     if (options.onEnd) {
@@ -618,10 +423,13 @@ QtHost::QtHost(const ProgramResources& resources, QtHostOptions options)
 
 QtHost::~QtHost() {
     impl_->procedure = nullptr;
+    impl_->model.stop();
+    impl_->panels.clear();
 }
 
 void QtHost::start(DialogProcedure& procedure) {
     impl_->procedure = &procedure;
+    impl_->model.connect(*impl_);
     procedure.init(*this);
     impl_->main->showMaximized();
     impl_->dialog->show();
@@ -639,12 +447,36 @@ QWidget* QtHost::parameterDialog() const {
     return impl_->dialog;
 }
 BaseUnits QtHost::baseUnits() const {
-    return impl_->base;
+    return impl_->view->baseUnits();
+}
+QWidget* QtHost::controlWidget(int id) const {
+    return impl_->view->widget(id);
 }
 
-QWidget* QtHost::controlWidget(int id) const {
-    const Impl::Control* c = impl_->find(id);
-    return c == nullptr ? nullptr : c->widget;
+QWidget* QtHost::panelWindow(const PanelHost& panel) const {
+    for (const auto& open : impl_->panels) {
+        if (open.get() == &panel) {
+            return open->window();
+        }
+    }
+    return nullptr;
+}
+
+QWidget* QtHost::panelControlWidget(const PanelHost& panel, int id) const {
+    for (const auto& open : impl_->panels) {
+        if (open.get() == &panel) {
+            return open->widget(id);
+        }
+    }
+    return nullptr;
+}
+
+UserInput& QtHost::panelInput(PanelHost& panel) {
+    return dynamic_cast<UserInput&>(panel);
+}
+
+std::string QtHost::statusText() const {
+    return impl_->status == nullptr ? std::string() : impl_->status->text().toStdString();
 }
 
 QImage QtHost::plotImage() {
@@ -657,7 +489,11 @@ QImage QtHost::screenImage() {
     QImage image(screen.width, screen.height, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    for (QWidget* window : std::array<QWidget*, 2>{impl_->main.get(), impl_->dialog}) {
+    std::vector<QWidget*> windows{impl_->main.get(), impl_->dialog};
+    for (const auto& panel : impl_->panels) {
+        windows.push_back(panel->window());
+    }
+    for (QWidget* window : windows) {
         if (window->isVisible()) {
             painter.drawPixmap(window->geometry().topLeft(), window->grab());
         }
@@ -666,159 +502,52 @@ QImage QtHost::screenImage() {
 }
 
 std::string QtHost::text(int id) const {
-    const Impl::Control* c = impl_->find(id);
-    if (c == nullptr) {
-        return {};
-    }
-    QString text;
-    if (auto* edit = qobject_cast<QLineEdit*>(c->widget)) {
-        text = edit->text();
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(c->widget)) {
-        text = plain->toPlainText();
-    } else if (auto* label = qobject_cast<QLabel*>(c->widget)) {
-        text = label->text();
-    } else if (auto* button = qobject_cast<QAbstractButton*>(c->widget)) {
-        text = toQString(c->layout->caption);
-        (void)button;
-    } else if (auto* box = qobject_cast<QGroupBox*>(c->widget)) {
-        text = box->title();
-    }
-    return text.toStdString();
+    return impl_->model.text(id);
 }
-
 void QtHost::setText(int id, std::string_view text) {
-    Impl::Control* c = impl_->find(id);
-    if (c == nullptr) {
-        return;
-    }
-    const QString value = toQString(text);
-    if (auto* edit = qobject_cast<QLineEdit*>(c->widget)) {
-        edit->setText(value);
-        edit->setCursorPosition(0);
-        impl_->send(id, Notification::changed);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(c->widget)) {
-        const QSignalBlocker blocker(plain);
-        plain->setPlainText(value);
-        impl_->send(id, Notification::changed);
-    } else if (auto* label = qobject_cast<QLabel*>(c->widget)) {
-        label->setText(value);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(c->widget)) {
-        button->setText(value);
-    } else if (auto* box = qobject_cast<QGroupBox*>(c->widget)) {
-        box->setTitle(value);
-    }
+    impl_->model.setText(id, text);
 }
-
 bool QtHost::isChecked(int id) const {
-    const Impl::Control* c = impl_->find(id);
-    const auto* button = c == nullptr ? nullptr : qobject_cast<QAbstractButton*>(c->widget);
-    return button != nullptr && button->isChecked();
+    return impl_->model.isChecked(id);
 }
-
 void QtHost::setChecked(int id, bool checked) {
-    Impl::Control* c = impl_->find(id);
-    if (auto* button = c == nullptr ? nullptr : qobject_cast<QAbstractButton*>(c->widget)) {
-        const QSignalBlocker blocker(button);
-        if (button->group() != nullptr && !checked) {
-            // An exclusive group keeps one button checked; clearing one needs a pause of it.
-            button->group()->setExclusive(false);
-            button->setChecked(false);
-            button->group()->setExclusive(true);
-        } else {
-            button->setChecked(checked);
-        }
-    }
+    impl_->model.setChecked(id, checked);
 }
-
 void QtHost::checkRadioButton(int firstId, int lastId, int id) {
-    for (int other = firstId; other <= lastId; ++other) {
-        if (other != id) {
-            setChecked(other, false);
-        }
-    }
-    setChecked(id, true);
+    impl_->model.checkRadioButton(firstId, lastId, id);
 }
-
 void QtHost::setProgressRange(int id, int low, int high) {
-    Impl::Control* c = impl_->find(id);
-    if (auto* bar = c == nullptr ? nullptr : qobject_cast<QProgressBar*>(c->widget)) {
-        c->low = low;
-        c->high = high;
-        bar->setRange(std::min(low, high), std::max(low, high));
-        bar->repaint();
-    }
+    impl_->model.setRange(id, low, high);
 }
-
 void QtHost::setProgressPosition(int id, int position) {
-    Impl::Control* c = impl_->find(id);
-    if (auto* bar = c == nullptr ? nullptr : qobject_cast<QProgressBar*>(c->widget)) {
-        c->position = std::clamp(position, bar->minimum(), bar->maximum());
-        bar->setValue(c->position);
-        // Shown at once: the computation that reports progress holds the event loop.
-        bar->repaint();
-    }
+    impl_->model.setProgressPosition(id, position);
 }
-
 int QtHost::progressPosition(int id) const {
-    const Impl::Control* c = impl_->find(id);
-    return c == nullptr ? 0 : c->position;
+    return impl_->model.position(id);
 }
-
 void QtHost::setTrackBarRange(int id, int low, int high) {
-    Impl::Control* c = impl_->find(id);
-    if (auto* slider = c == nullptr ? nullptr : qobject_cast<QSlider*>(c->widget)) {
-        const QSignalBlocker blocker(slider);
-        c->low = low;
-        c->high = high;
-        slider->setRange(std::min(low, high), std::max(low, high));
-        c->position = slider->value();
-    }
+    impl_->model.setRange(id, low, high);
 }
-
 void QtHost::setTrackBarPosition(int id, int position) {
-    Impl::Control* c = impl_->find(id);
-    if (auto* slider = c == nullptr ? nullptr : qobject_cast<QSlider*>(c->widget)) {
-        const QSignalBlocker blocker(slider);
-        slider->setValue(position);
-        c->position = slider->value();
-    }
+    impl_->model.setTrackBarPosition(id, position);
 }
-
 int QtHost::trackBarPosition(int id) const {
-    return progressPosition(id);
+    return impl_->model.position(id);
 }
-
 void QtHost::setUpDownRange(int id, int low, int high) {
-    if (Impl::Control* c = impl_->find(id)) {
-        c->low = low;
-        c->high = high;
-    }
+    impl_->model.setRange(id, low, high);
 }
-
 void QtHost::setUpDownPosition(int id, int position) {
-    Impl::Control* c = impl_->find(id);
-    if (c == nullptr || c->layout->kind != ControlKind::upDown) {
-        return;
-    }
-    c->position = std::clamp(position, std::min(c->low, c->high), std::max(c->low, c->high));
-    if (c->layout->has(style::setBuddyInt) && c->buddy != 0) {
-        setText(c->buddy, std::to_string(c->position));
-    }
+    impl_->model.setUpDownPosition(id, position);
 }
-
 int QtHost::upDownPosition(int id) const {
-    return progressPosition(id);
+    return impl_->model.position(id);
 }
-
 void QtHost::setVisible(int id, bool visible) {
-    if (Impl::Control* c = impl_->find(id)) {
-        c->widget->setVisible(visible);
-    }
+    impl_->model.setVisible(id, visible);
 }
-
 bool QtHost::isVisible(int id) const {
-    const Impl::Control* c = impl_->find(id);
-    return c != nullptr && !c->widget->isHidden();
+    return impl_->model.isVisible(id);
 }
 
 ScreenSize QtHost::screenSize() const {
@@ -840,7 +569,6 @@ int QtHost::mainClientHeight() const {
 void QtHost::requestRepaint() {
     impl_->plotDirty = true;
     impl_->plot->update();
-    impl_->dialog->update();
 }
 
 void QtHost::drawOnMainWindow(const std::function<void(Canvas&)>& draw) {
@@ -853,6 +581,29 @@ void QtHost::drawOnMainWindow(const std::function<void(Canvas&)>& draw) {
     impl_->plot->update();
 }
 
+void QtHost::setStatusText(std::string_view text) {
+    if (impl_->status == nullptr) {
+        impl_->status = new QLabel(impl_->main.get());
+        impl_->status->setObjectName("statusText");
+        impl_->main->statusBar()->addWidget(impl_->status, 1);
+        impl_->main->statusBar()->setSizeGripEnabled(false);
+    }
+    impl_->status->setText(toQString(text));
+}
+
+bool QtHost::isMenuChecked(int command) const {
+    const auto it = impl_->menuActions.find(command);
+    return it != impl_->menuActions.end() && it->second->isCheckable() && it->second->isChecked();
+}
+
+void QtHost::setMenuChecked(int command, bool checked) {
+    if (const auto it = impl_->menuActions.find(command);
+        it != impl_->menuActions.end() && it->second->isCheckable()) {
+        const QSignalBlocker blocker(it->second);
+        it->second->setChecked(checked);
+    }
+}
+
 void QtHost::tone(int frequencyHz, int durationMs) {
     impl_->flash();
     if (impl_->options.toneSink) {
@@ -862,21 +613,41 @@ void QtHost::tone(int frequencyHz, int durationMs) {
     }
 }
 
+namespace {
+
+std::string withDefaultExtension(std::string name, FileDialogKind kind,
+                                 const FileDialogSettings& settings) {
+    if (kind == FileDialogKind::save && !settings.defaultExtension.empty() &&
+        !std::filesystem::path(name).has_extension()) {
+        name += "." + settings.defaultExtension;
+    }
+    return name;
+}
+
+}  // namespace
+
 std::optional<std::string> QtHost::chooseFile(FileDialogKind kind, FileDialogSettings& settings) {
     std::optional<std::string> chosen;
     if (!impl_->fileAnswers.empty()) {
-        chosen = std::move(impl_->fileAnswers.front());
-        impl_->fileAnswers.pop_front();
-        if (chosen && kind == FileDialogKind::save && !settings.defaultExtension.empty() &&
-            !std::filesystem::path(*chosen).has_extension()) {
-            *chosen += "." + settings.defaultExtension;
+        // Queued answers are the names a person types in turn; the save dialog stays open
+        // while it refuses existing ones.
+        while (!impl_->fileAnswers.empty()) {
+            chosen = std::move(impl_->fileAnswers.front());
+            impl_->fileAnswers.pop_front();
+            if (chosen) {
+                *chosen = withDefaultExtension(*chosen, kind, settings);
+            }
+            if (!chosen || kind != FileDialogKind::save || !fileExists(*chosen)) {
+                break;
+            }
+            chosen.reset();
         }
     } else if (impl_->options.fileChooser) {
         chosen = impl_->options.fileChooser(kind, settings, impl_->main.get());
     } else {
-        QFileDialog dialog(impl_->main.get());
+        FileChooser dialog(impl_->main.get());
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-        // The store refuses an existing name itself, so no replace question is asked.
+        // The dialog itself refuses an existing name (files are never replaced).
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setAcceptMode(kind == FileDialogKind::open ? QFileDialog::AcceptOpen
@@ -892,7 +663,13 @@ std::optional<std::string> QtHost::chooseFile(FileDialogKind kind, FileDialogSet
             dialog.setDefaultSuffix(toQString(settings.defaultExtension));
         }
         if (!settings.fileName.empty()) {
-            dialog.selectFile(toQString(settings.fileName));
+            // A save dialog offers no name that it would refuse at once: only its folder.
+            if (kind == FileDialogKind::save && fileExists(settings.fileName)) {
+                dialog.setDirectory(QString::fromStdString(
+                    std::filesystem::path(settings.fileName).parent_path().string()));
+            } else {
+                dialog.selectFile(toQString(settings.fileName));
+            }
         }
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
             chosen = dialog.selectedFiles().first().toStdString();
@@ -909,25 +686,35 @@ void QtHost::showAboutBox() {
     const ProgramResources& resources = impl_->resources;
     QDialog box(impl_->main.get());
     box.setWindowTitle(toQString(resources.about.caption));
-    box.setFont(impl_->font);
-    box.setFixedWidth(kAboutBoxWidth);
+    box.setFont(impl_->view->font());
     auto* layout = new QVBoxLayout(&box);
+    layout->setSpacing(kAboutSpacing);
+    const QMargins margins = layout->contentsMargins();
+    const int textWidth = kAboutBoxWidth - margins.left() - margins.right();
+    // A wrapped label is given the height its text takes at its width, so that the lines sit
+    // evenly without the gaps a guessed height leaves.
+    const auto fitHeight = [](QLabel* label, int width) {
+        label->setWordWrap(true);
+        label->setFixedSize(width, label->heightForWidth(width));
+    };
     auto* head = new QHBoxLayout;
+    head->setSpacing(kAboutSpacing * 2);
     auto* icon = new QLabel(&box);
     icon->setPixmap(programIcon(kIconPixels));
     icon->setAlignment(Qt::AlignTop);
-    head->addWidget(icon);
+    head->addWidget(icon, 0, Qt::AlignTop);
     auto* labels = new QVBoxLayout;
-    QFont keyFont = impl_->font;
+    labels->setSpacing(kAboutSpacing / 2);
+    QFont keyFont = impl_->view->font();
     keyFont.setPixelSize(kAboutKeyFontPixels);
     for (const AboutLabel& label : resources.about.labels) {
         const std::string text = aboutLabelText(resources, label.text);
         auto* widget = new QLabel(QString::fromStdString(text), &box);
         widget->setObjectName(QString::number(label.id));
-        widget->setWordWrap(true);
         if (text != label.text) {
             widget->setFont(keyFont);
         }
+        fitHeight(widget, textWidth - kIconPixels - head->spacing());
         labels->addWidget(widget);
     }
     head->addLayout(labels, 1);
@@ -938,14 +725,17 @@ void QtHost::showAboutBox() {
     layout->addWidget(line);
     for (const std::string_view sentence : resources.about.sentences) {
         auto* widget = new QLabel(toQString(sentence), &box);
-        widget->setWordWrap(true);
+        widget->setObjectName("sentence");
+        fitHeight(widget, textWidth);
         layout->addWidget(widget);
     }
     auto* button = new QPushButton(toQString(resources.about.buttonCaption), &box);
     button->setDefault(true);
     QObject::connect(button, &QPushButton::clicked, &box, &QDialog::accept);
+    layout->addSpacing(kAboutSpacing);
     layout->addWidget(button, 0, Qt::AlignHCenter);
-    box.adjustSize();
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->activate();
 
     const QRect owner = impl_->main->frameGeometry();
     const QRect own = box.frameGeometry();
@@ -961,69 +751,60 @@ void QtHost::showAboutBox() {
     }
 }
 
+PanelHost& QtHost::openPanel(const PanelDescription& panel, PanelProcedure& procedure) {
+    impl_->panels.push_back(std::make_unique<QtPanel>(panel, procedure, impl_->main.get(), *this));
+    return *impl_->panels.back();
+}
+
+void QtHost::closePanel(PanelHost& panel) {
+    panel.close();
+}
+
+void QtHost::postToInterface(InterfaceTask task) {
+    // Delivered by the event loop of the main window's thread; dropped with the window.
+    QMetaObject::invokeMethod(impl_->main.get(), std::move(task), Qt::QueuedConnection);
+}
+
 void QtHost::type(int id, std::string_view text) {
-    if (!impl_->takesInput(id)) {
-        return;
-    }
-    auto* edit = qobject_cast<QLineEdit*>(impl_->find(id)->widget);
-    if (edit != nullptr && !edit->isReadOnly()) {
-        setText(id, text);
-    }
+    impl_->model.type(id, text);
 }
 
 bool QtHost::click(int id) {
-    if (!impl_->takesInput(id)) {
-        return false;
-    }
-    auto* button = qobject_cast<QAbstractButton*>(impl_->find(id)->widget);
-    if (button == nullptr) {
-        return false;
-    }
-    button->click();
-    return true;
+    return impl_->model.click(id);
 }
 
 void QtHost::stepUpDown(int id, int delta) {
-    if (impl_->takesInput(id)) {
-        impl_->stepUpDown(id, delta);
-    }
+    impl_->model.stepUpDown(id, delta);
 }
 
 void QtHost::focus(int id) {
-    if (impl_->takesInput(id)) {
-        impl_->find(id)->widget->setFocus(Qt::OtherFocusReason);
-        impl_->focused = id;
+    if (impl_->model.takesInput(id)) {
+        impl_->view->widget(id)->setFocus(Qt::OtherFocusReason);
+        impl_->model.focus(id);
     }
 }
 
 void QtHost::moveTrackBar(int id, int position) {
-    if (!impl_->takesInput(id)) {
-        return;
-    }
-    if (auto* slider = qobject_cast<QSlider*>(impl_->find(id)->widget)) {
-        slider->setValue(position);
-    }
+    impl_->model.moveTrackBar(id, position);
 }
 
 void QtHost::pressKey(std::string_view key) {
-    if (!impl_->live()) {
-        return;
-    }
-    if (key == "Enter") {
-        impl_->sendDefaultCommand();
-    } else if (key == "Escape") {
-        impl_->send(kQuitCommand, Notification::clicked);
-    } else if (key == "Up" || key == "Down") {
-        if (const int upDown = impl_->arrowKeyUpDown(); upDown != 0) {
-            impl_->stepUpDown(upDown, key == "Up" ? 1 : -1);
-        }
-    } else if (const int command = acceleratorCommand(impl_->resources, key); command != 0) {
-        impl_->chooseMenuCommand(command);
-    }
+    impl_->model.pressKey(key);
 }
 
 void QtHost::menuCommand(int command) {
-    impl_->chooseMenuCommand(command);
+    if (impl_->finished) {
+        return;
+    }
+    if (const auto it = impl_->menuActions.find(command); it != impl_->menuActions.end()) {
+        it->second->trigger();  // a grayed entry does nothing
+    } else {
+        impl_->chosen(command);
+    }
+}
+
+void QtHost::moveMouseOverPlot(std::optional<PlotPoint> point) {
+    impl_->mouseOverPlot(point);
 }
 
 void QtHost::queueFileAnswer(std::optional<std::string> name) {

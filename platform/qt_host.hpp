@@ -1,8 +1,9 @@
 #pragma once
 
-// The Qt 6 Widgets host: a maximised main window with the program's menu and the plot, and the
-// modeless parameter dialog across the top of the screen at (0, 0), built from the program's
-// resources. Qt events become the procedure's command and scroll calls.
+// The Qt 6 Widgets host: a maximised main window with the program's menu, the plot and a status
+// line, and the modeless parameter dialog across the top of the screen at (0, 0), built from
+// the program's resources. The controls' state is a ControlModel that the widgets show; a
+// person's actions on the widgets go into that model, which sends the procedure its commands.
 
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include "platform/dialog_procedure.hpp"
 #include "platform/dialog_units.hpp"
 #include "platform/host.hpp"
+#include "platform/panel.hpp"
 #include "platform/resources.hpp"
 #include "platform/user_input.hpp"
 
@@ -50,6 +52,12 @@ class QtHost final : public DialogHost, public UserInput {
     QWidget* mainWindow() const;
     QWidget* parameterDialog() const;
     QWidget* controlWidget(int id) const;
+    // The window of an open panel and the widget of one of its controls.
+    QWidget* panelWindow(const PanelHost& panel) const;
+    QWidget* panelControlWidget(const PanelHost& panel, int id) const;
+    // A person's actions in a panel.
+    UserInput& panelInput(PanelHost& panel);
+    std::string statusText() const;
     BaseUnits baseUnits() const;
     // The main window's plot as it is shown now (painted first when a repaint is pending).
     QImage plotImage();
@@ -63,7 +71,9 @@ class QtHost final : public DialogHost, public UserInput {
     void moveTrackBar(int id, int position) override;
     void focus(int id) override;
     void pressKey(std::string_view key) override;
+    // Chooses the menu entry (as a click on it does), or gives the main window the command.
     void menuCommand(int command) override;
+    void moveMouseOverPlot(std::optional<PlotPoint> point) override;
     // Answers the next file dialog without showing it.
     void queueFileAnswer(std::optional<std::string> name) override;
 
@@ -89,10 +99,18 @@ class QtHost final : public DialogHost, public UserInput {
     int mainClientHeight() const override;
     void requestRepaint() override;
     void drawOnMainWindow(const std::function<void(Canvas&)>& draw) override;
+    void setStatusText(std::string_view text) override;
+    bool isMenuChecked(int command) const override;
+    void setMenuChecked(int command, bool checked) override;
     void tone(int frequencyHz, int durationMs) override;
     std::optional<std::string> chooseFile(FileDialogKind kind,
                                           FileDialogSettings& settings) override;
     void showAboutBox() override;
+    PanelHost& openPanel(const PanelDescription& panel, PanelProcedure& procedure) override;
+    void closePanel(PanelHost& panel) override;
+    // Queued to the interface thread; safe to call from any thread while the host exists.
+    void postToInterface(InterfaceTask task) override;
+    bool runsWorkInline() const override { return false; }
     void quit() override;
 
     struct Impl;

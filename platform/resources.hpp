@@ -93,6 +93,17 @@ enum class MenuShape {
     minimal,  // File with Exit
 };
 
+// A menu entry of the program's own beside the shared menu shape: it goes into the menu of the
+// given title (a new one before Help when the shape has none), and choosing it sends the dialog
+// procedure command(id, Notification::menu). A checkable entry flips its check mark first.
+struct ExtraMenuEntry {
+    std::string_view menu;  // "&Fit"
+    std::string_view text;  // "&Start fit\tF5"
+    int command = 0;
+    bool checkable = false;
+    bool checked = false;  // at start
+};
+
 // A key of the accelerator table in the notation "F1", "Alt+?", "Ctrl+Z".
 struct Accelerator {
     std::string_view key;
@@ -123,6 +134,7 @@ struct ProgramResources {
     std::string_view startupErrorText;  // shown in the "Error" box when start-up fails
     DialogTemplate dialog;
     MenuShape menuShape = MenuShape::brief;
+    std::span<const ExtraMenuEntry> menuEntries = {};
     std::span<const Accelerator> accelerators;
     AboutBoxTemplate about;
     std::string_view versionLanguage = "040904E4";

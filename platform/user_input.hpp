@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/canvas.hpp"
+
 namespace epr::platform {
 
 class UserInput {
@@ -28,6 +30,8 @@ class UserInput {
     virtual void pressKey(std::string_view key) = 0;
     // A menu entry of the main window chosen by its command.
     virtual void menuCommand(int command) = 0;
+    // The mouse over the main window's plot at `point`, or leaving it (nothing).
+    virtual void moveMouseOverPlot(std::optional<PlotPoint> point) = 0;
     // The next file dialog is answered with this name, or cancelled with nothing.
     virtual void queueFileAnswer(std::optional<std::string> name) = 0;
 };

@@ -7,7 +7,9 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev fonts-dejavu-core
           fonts-dejavu-extra libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
-          libnlopt-dev libceres-dev)
+          libnlopt-dev libceres-dev
+          # real windows under a virtual X server, driven and photographed as a person would
+          xvfb xauth openbox xdotool imagemagick x11-apps)
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

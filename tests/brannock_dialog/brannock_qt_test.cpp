@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@
 
 #include "hyperfine/brannock_dialog.hpp"
 #include "hyperfine/brannock_resources.hpp"
+#include "platform/qt_controls.hpp"
 #include "platform/qt_host.hpp"
 #include "platform/qt_program.hpp"
 #include "shell/frame.hpp"
@@ -62,7 +64,7 @@ class QtBrannock : public ::testing::Test {
     std::unique_ptr<platform::QtHost> host;
 };
 
-TEST_F(QtBrannock, ProgressBarsStandUprightAndAdvanceVisiblyDuringTheComputation) {
+TEST_F(QtBrannock, ProgressBarsStandUprightAndAdvanceOncePerFrameDuringTheComputation) {
     QProgressBar* first = bar(kProgressBar1);
     QProgressBar* second = bar(kProgressBar2);
     ASSERT_NE(first, nullptr);
@@ -76,11 +78,16 @@ TEST_F(QtBrannock, ProgressBarsStandUprightAndAdvanceVisiblyDuringTheComputation
     host->setText(1042, "150");
     PaintWatcher watchFirst(first);
     PaintWatcher watchSecond(second);
+    QElapsedTimer clock;
+    clock.start();
     qobject_cast<QPushButton*>(host->controlWidget(kComputeCommand))->click();
+    const auto frames = clock.elapsed() / platform::QtControlView::kFrameMs;
 
-    // Each bar was painted while the rows went by, not only once at the end.
+    // Each bar was painted while the rows went by, at most once a display frame (and at the
+    // start and the end of its range), and shows the last row.
     for (const auto* watch : {&watchFirst, &watchSecond}) {
-        ASSERT_GE(watch->shown.size(), 100u);
+        ASSERT_GE(watch->shown.size(), 2u);
+        EXPECT_LE(static_cast<long long>(watch->shown.size()), frames + 3);
         EXPECT_TRUE(std::is_sorted(watch->shown.begin() + 1, watch->shown.end()));
         EXPECT_EQ(watch->shown.back(), 300);
     }
@@ -109,6 +116,22 @@ TEST_F(QtBrannock, InvalidSpinSoundsTheSpinTone) {
     EXPECT_EQ(tones.back(), (std::pair{440, 20}));
     EXPECT_EQ(dialog.parameters().components[0].ligandSpin, 0.0f);
     EXPECT_EQ(edit->text(), "0.7");
+}
+
+TEST_F(QtBrannock, EveryEditShowsItsWholeTextWithTheCursorAtEitherEnd) {
+    host->setText(kRelativeIntensityEdit1, "1.0000 ");
+    for (const platform::ControlTemplate& layout : brannockResources().dialog.controls) {
+        auto* edit = qobject_cast<QLineEdit*>(host->controlWidget(layout.id));
+        if (edit == nullptr || edit->isHidden()) {
+            continue;
+        }
+        // Scrolled to show the cursor, an edit too narrow for its text would change its picture.
+        edit->setCursorPosition(0);
+        const QImage fromStart = edit->grab().toImage();
+        edit->setCursorPosition(static_cast<int>(edit->text().size()));
+        EXPECT_EQ(edit->grab().toImage(), fromStart)
+            << layout.id << " \"" << edit->text().toStdString() << "\"";
+    }
 }
 
 TEST(BrannockPictures, ScreenshotShowsTheDialogOverTheComputedSpectrum) {

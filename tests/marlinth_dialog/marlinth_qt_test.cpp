@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -13,6 +14,7 @@
 
 #include "gstrain/marlinth_dialog.hpp"
 #include "gstrain/marlinth_resources.hpp"
+#include "platform/qt_controls.hpp"
 #include "platform/qt_host.hpp"
 #include "platform/qt_program.hpp"
 #include "shell/frame.hpp"
@@ -68,8 +70,13 @@ TEST_F(QtMarlinth, TheBarStandsInsideTheComputeButtonAboveItAndAdvancesDuringThe
     host->click(1021);  // the box flips the flag of comp-2
     PaintWatcher watch(bar);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QElapsedTimer clock;
+    clock.start();
     QApplication::sendEvent(host->parameterDialog(), &enter);
-    ASSERT_GE(watch.shown.size(), 100u);
+    // Painted while the rows went by, at most once a display frame (and at either end).
+    const auto frames = clock.elapsed() / platform::QtControlView::kFrameMs;
+    ASSERT_GE(watch.shown.size(), 2u);
+    EXPECT_LE(static_cast<long long>(watch.shown.size()), frames + 3);
     EXPECT_TRUE(std::is_sorted(watch.shown.begin() + 1, watch.shown.end()));
     EXPECT_EQ(watch.shown.back(), 600);
     EXPECT_GT(dialog.parameters().simulatedTrace.amplitude, 0.0f);

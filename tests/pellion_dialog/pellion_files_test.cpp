@@ -138,17 +138,23 @@ TEST_F(PellionFiles, StoreWritesPointCountLinesAndNeverReplacesAFile) {
     EXPECT_EQ(stored->size(), 1024u * 9u);
     EXPECT_EQ(stored->substr(0, 9), spectrumValueText(record().simulatedTrace.point(1)) + "\r\n");
 
+    // The save dialog refuses an existing name and stays open for another; files are never
+    // replaced.
     const std::string existing = write("old.txt", "keep me\n");
     host.queueFileAnswer(existing);
+    host.queueFileAnswer((directory / "other.txt").string());
     host.click(kStoreSimFile);
-    EXPECT_EQ(host.tones(), (std::vector<RecordedTone>{kErrorTone}));
+    EXPECT_TRUE(host.tones().empty());
     EXPECT_EQ(readWholeFile(existing), "keep me\n");
+    EXPECT_TRUE(readWholeFile(directory / "other.txt").has_value());
+    ASSERT_EQ(host.fileDialogs().back().messages.size(), 1u);
+    EXPECT_NE(host.fileDialogs().back().messages[0].find("\"old.txt\" exists"), std::string::npos);
 
     host.queueFileAnswer(std::nullopt);  // cancelled
     host.click(kStoreSimFile);
     host.queueFileAnswer((directory / "no-such-folder" / "x.txt").string());
     host.click(kStoreSimFile);
-    EXPECT_EQ(host.tones().size(), 3u);
+    EXPECT_EQ(host.tones().size(), 2u);
     EXPECT_EQ(host.repaintRequests(), repaints);  // storing never repaints
 }
 

@@ -4,16 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "host_sides.hpp"
+#include "platform/background_work.hpp"
 #include "platform/frame_rules.hpp"
+#include "platform/panel.hpp"
 #include "platform/qt_program.hpp"
 
 namespace epr::platform {
 namespace {
 
+using epr::Progress;
 using testing::HeadlessSide;
 using testing::QtSide;
 namespace st = style;
@@ -43,9 +53,18 @@ constexpr ControlTemplate kControls[] = {
     {40, ControlKind::checkBox, "on", {150, 5, 40, 10}},
 };
 
+constexpr int kResidualEntry = 40001;
+constexpr int kFitEntry = 40002;
+
+constexpr ExtraMenuEntry kMenuEntries[] = {
+    {"&Fit", "&Start fit\tF5", kFitEntry},
+    {"&Fit", "Show &residual", kResidualEntry, true, true},
+};
+
 constexpr Accelerator kAccelerators[] = {
     {"F1", kHelpContentsCommand},
     {"Alt+?", kAboutMenuCommand},
+    {"F5", kFitEntry},
     {"Ctrl+Q", kExitCommand},
 };
 
@@ -57,6 +76,8 @@ const ProgramResources& resources() {
         p.dialog.width = 200;
         p.dialog.height = 110;
         p.dialog.controls = kControls;
+        p.menuShape = MenuShape::full;
+        p.menuEntries = kMenuEntries;
         p.accelerators = kAccelerators;
         return p;
     }();
@@ -79,6 +100,11 @@ class Procedure final : public DialogProcedure {
         if (n == Notification::focusIn || n == Notification::focusOut) {
             return false;
         }
+        if (n == Notification::menu) {
+            events.push_back("menu " + std::to_string(id) +
+                             (host.isMenuChecked(id) ? " checked" : ""));
+            return true;
+        }
         events.push_back("command " + std::to_string(id));
         if (id == 1) {
             host.requestRepaint();
@@ -99,8 +125,17 @@ class Procedure final : public DialogProcedure {
         }
         return true;
     }
+    void mouseOverPlot(DialogHost& host, std::optional<PlotPoint> point) override {
+        host.setStatusText(point
+                               ? "x " + std::to_string(point->x) + ", y " + std::to_string(point->y)
+                               : std::string("outside"));
+    }
     void paint(DialogHost&, Canvas& canvas) override {
         ++paints;
+        if (!label.empty()) {
+            canvas.drawText(200, 60, label,
+                            {14, {0, 120, 0}, HorizontalAlign::centre, VerticalAlign::top});
+        }
         canvas.setPen({{0, 0, 255}, 1, PenStyle::solid});
         canvas.moveTo(0, 150);
         canvas.lineTo(kPictureWidthForPaint, 150);
@@ -111,6 +146,7 @@ class Procedure final : public DialogProcedure {
 
     static constexpr int kPictureWidthForPaint = 399;
     std::vector<std::string> events;
+    std::string label;
     int marker = 0;
     int paints = 0;
 };
@@ -182,6 +218,266 @@ TYPED_TEST(Conformance, MarkerLinesLandOnThePictureThePendingRepaintDraws) {
     reference.input().click(1);
     reference.input().stepUpDown(kTypedUpDown, 1);
     EXPECT_EQ(picture, reference.picture());
+}
+
+TYPED_TEST(Conformance, NumbersOnlyEditsKeepTheDigitsRefusingControlsTakeNothing) {
+    this->input().type(kNumbers, "12a3");
+    EXPECT_EQ(this->host().text(kNumbers), "123");
+    this->input().type(70, "4");  // read-only
+    this->input().type(71, "5");  // disabled
+    this->input().type(kHiddenBuddy, "6");
+    EXPECT_EQ(this->host().text(70), "");
+    EXPECT_EQ(this->host().text(71), "");
+    EXPECT_EQ(this->host().text(kHiddenBuddy), "0");
+    EXPECT_FALSE(this->input().click(6));  // hidden
+    this->host().setVisible(6, true);
+    EXPECT_TRUE(this->input().click(6));
+    EXPECT_EQ(this->procedure.events, (std::vector<std::string>{"command 42", "command 6"}));
+}
+
+TYPED_TEST(Conformance, EnterPressesTheFirstShownDefaultButtonEscapeQuits) {
+    this->input().pressKey("Enter");
+    this->host().setVisible(7, false);
+    this->input().pressKey("Enter");  // no default button shown: the compute command
+    EXPECT_EQ(this->procedure.events, (std::vector<std::string>{"command 7", "command 1"}));
+    this->input().pressKey("Escape");
+    EXPECT_FALSE(this->side.running());
+    this->input().click(1);  // after the end nothing reaches the procedure
+    EXPECT_EQ(this->procedure.events.back(), "command 2");
+}
+
+TYPED_TEST(Conformance, RadioButtonsFormGroupsCheckBoxesFlipBeforeTheirCommand) {
+    this->input().click(10);
+    this->input().click(13);
+    this->input().click(11);
+    EXPECT_FALSE(this->host().isChecked(10));
+    EXPECT_TRUE(this->host().isChecked(11));
+    EXPECT_TRUE(this->host().isChecked(13));
+    this->input().click(11);  // a checked radio button stays checked
+    EXPECT_TRUE(this->host().isChecked(11));
+    this->host().checkRadioButton(12, 13, 12);
+    EXPECT_FALSE(this->host().isChecked(13));
+    this->input().click(40);
+    EXPECT_TRUE(this->host().isChecked(40));
+    this->input().click(40);
+    EXPECT_FALSE(this->host().isChecked(40));
+}
+
+TYPED_TEST(Conformance, AcceleratorsGiveMenuCommandsExitEndsTheProgram) {
+    this->input().pressKey("F1");
+    this->input().pressKey("Alt+?");
+    EXPECT_TRUE(this->side.running());
+    EXPECT_TRUE(this->procedure.events.empty());
+    this->input().pressKey("F5");  // the program's own entry
+    EXPECT_EQ(this->procedure.events, (std::vector<std::string>{"menu 40002"}));
+    this->input().pressKey("Ctrl+Q");
+    EXPECT_FALSE(this->side.running());
+}
+
+TYPED_TEST(Conformance, ProgramMenuEntriesReachTheProcedureCheckableOnesFlipFirst) {
+    EXPECT_TRUE(this->host().isMenuChecked(kResidualEntry));
+    this->input().menuCommand(kResidualEntry);
+    EXPECT_FALSE(this->host().isMenuChecked(kResidualEntry));
+    this->host().setMenuChecked(kResidualEntry, true);
+    this->input().menuCommand(kFitEntry);
+    this->input().menuCommand(30003);  // grayed shared entry: nothing
+    EXPECT_EQ(this->procedure.events, (std::vector<std::string>{"menu 40001", "menu 40002"}));
+    EXPECT_TRUE(this->host().isMenuChecked(kResidualEntry));
+    EXPECT_FALSE(this->host().isMenuChecked(kFitEntry));  // not checkable
+    this->input().menuCommand(kExitCommand);
+    EXPECT_FALSE(this->side.running());
+}
+
+TYPED_TEST(Conformance, TheMouseOverThePlotReachesTheProcedureWhichSetsTheStatusLine) {
+    this->input().moveMouseOverPlot(PlotPoint{120, 45});
+    EXPECT_EQ(this->side.statusText(), "x 120, y 45");
+    this->input().moveMouseOverPlot(std::nullopt);
+    EXPECT_EQ(this->side.statusText(), "outside");
+}
+
+TYPED_TEST(Conformance, TextDrawnInThePaintGivesTheSamePixelsOnBothHosts) {
+    this->procedure.label = "g = 2.0023";
+    this->host().requestRepaint();
+    const QImage picture = this->side.picture();
+    int green = 0;
+    for (int y = 55; y < 80; ++y) {
+        for (int x = 150; x < 250; ++x) {
+            green += picture.pixelColor(x, y) != QColor(255, 255, 255) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(green, 40);
+    Procedure other;
+    other.label = this->procedure.label;
+    HeadlessSide reference(resources(), other);
+    EXPECT_EQ(picture, reference.picture());
+}
+
+TYPED_TEST(Conformance, SaveDialogRefusesAnExistingNameAndTakesTheNext) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("conformance-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "old.txt") << "keep\n";
+    FileDialogSettings settings;
+    this->input().queueFileAnswer((folder / "old").string());
+    this->input().queueFileAnswer((folder / "new").string());
+    EXPECT_EQ(this->host().chooseFile(FileDialogKind::save, settings),
+              (folder / "new.txt").string());
+    this->input().queueFileAnswer((folder / "old.txt").string());
+    EXPECT_EQ(this->host().chooseFile(FileDialogKind::save, settings), std::nullopt);
+    this->input().queueFileAnswer((folder / "old.txt").string());
+    EXPECT_EQ(this->host().chooseFile(FileDialogKind::open, settings),
+              (folder / "old.txt").string());
+    std::filesystem::remove_all(folder);
+}
+
+// A panel with an edit, a default button that copies the edit into a label, and a check box.
+constexpr ControlTemplate kPanelControls[] = {
+    {100, ControlKind::edit, "", {5, 5, 60, 12}, st::numbersOnly},
+    {101, ControlKind::pushButton, "Copy", {70, 5, 40, 14}, st::defaultButton},
+    {102, ControlKind::label, "", {5, 25, 100, 10}},
+    {103, ControlKind::checkBox, "fix", {5, 40, 40, 10}},
+};
+
+class PanelProcedureRecorder final : public PanelProcedure {
+  public:
+    void init(PanelHost& panel) override { panel.setText(100, "7"); }
+    void command(PanelHost& panel, int id, Notification n) override {
+        if (n == Notification::focusIn || n == Notification::focusOut) {
+            return;
+        }
+        events.push_back(id);
+        if (id == 101) {
+            panel.setText(102, "copied " + panel.text(100));
+        }
+    }
+    void closed() override { ++closings; }
+    std::vector<int> events;
+    int closings = 0;
+};
+
+TYPED_TEST(Conformance, PanelsHaveTheirOwnControlsAndProcedureAndClose) {
+    PanelDescription description;
+    description.dialog.caption = "Fit";
+    description.dialog.width = 120;
+    description.dialog.height = 60;
+    description.dialog.controls = kPanelControls;
+    PanelProcedureRecorder recorder;
+    PanelHost& panel = this->host().openPanel(description, recorder);
+    UserInput& input = this->side.panelInput(panel);
+    EXPECT_TRUE(panel.isOpen());
+    EXPECT_EQ(panel.text(100), "7");
+    input.type(100, "4b2");
+    input.pressKey("Enter");
+    EXPECT_EQ(panel.text(102), "copied 42");
+    input.click(103);
+    EXPECT_TRUE(panel.isChecked(103));
+    EXPECT_FALSE(this->host().isChecked(40));  // the dialog's controls are its own
+    EXPECT_EQ(recorder.events, (std::vector<int>{100, 100, 101, 103}));
+    EXPECT_TRUE(this->procedure.events.empty());
+    input.pressKey("Escape");  // closes the panel, not the program
+    EXPECT_FALSE(panel.isOpen());
+    EXPECT_TRUE(this->side.running());
+    EXPECT_EQ(recorder.closings, 1);
+    input.click(101);
+    EXPECT_EQ(recorder.events.size(), 4u);
+
+    PanelProcedureRecorder second;
+    PanelHost& again = this->host().openPanel(description, second);
+    this->host().closePanel(again);
+    EXPECT_EQ(second.closings, 1);
+    EXPECT_FALSE(again.isOpen());
+}
+
+TYPED_TEST(Conformance, WorkOffTheInterfaceThreadReportsItsResultOrIsCancelled) {
+    struct Record {
+        int steps = 0;
+    };
+    const auto countUp = [](Record& record, const Progress& progress) {
+        progress.range(0, record.steps);
+        int done = 0;
+        for (; done < record.steps && !progress.stopRequested(); ++done) {
+            progress.report(0, done + 1);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return done;
+    };
+    std::optional<int> result;
+    int lastProgress = 0;
+    BackgroundWork work;
+    work.start(this->host(), WorkRequest<Record, int>{{50},
+                                                      countUp,
+                                                      nullptr,
+                                                      [&](int, int at) { lastProgress = at; },
+                                                      [&](std::optional<int> r) { result = r; }});
+    this->side.settle([&] { return !work.running(); });
+    EXPECT_EQ(result, 50);
+    EXPECT_EQ(lastProgress, 50);
+
+    // Cancelled from its progress report, it delivers no result.
+    bool delivered = false;
+    BackgroundWork cancelled;
+    cancelled.start(this->host(), WorkRequest<Record, int>{{100000},
+                                                           countUp,
+                                                           nullptr,
+                                                           [&](int, int at) {
+                                                               if (at >= 5) {
+                                                                   cancelled.cancel();
+                                                               }
+                                                           },
+                                                           [&](std::optional<int> r) {
+                                                               delivered = true;
+                                                               result = r;
+                                                           }});
+    this->side.settle([&] { return !cancelled.running(); });
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(result, std::nullopt);
+}
+
+// The real widgets: the plot follows the mouse, the edits show their whole text.
+TEST(QtWidgets, ThePlotFollowsTheMouse) {
+    Procedure procedure;
+    QtSide side(resources(), procedure);
+    QWidget* plot = side.qt().mainWindow()->findChild<QWidget*>("plot");
+    ASSERT_NE(plot, nullptr);
+    QTest::mouseMove(plot, QPoint(30, 40));
+    EXPECT_EQ(side.qt().statusText(), "x 30, y 40");
+}
+
+TEST(QtWidgets, APanelIsAModelessWindowOfTheMainWindowWithRealControls) {
+    Procedure procedure;
+    QtSide side(resources(), procedure);
+    PanelDescription description;
+    description.dialog.caption = "Fit";
+    description.dialog.width = 120;
+    description.dialog.height = 60;
+    description.dialog.controls = kPanelControls;
+    PanelProcedureRecorder recorder;
+    PanelHost& panel = side.host().openPanel(description, recorder);
+    QWidget* window = side.qt().panelWindow(panel);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(window->parentWidget(), side.qt().mainWindow());
+    EXPECT_EQ(window->windowTitle(), "Fit");
+    auto* edit = qobject_cast<QLineEdit*>(side.qt().panelControlWidget(panel, 100));
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "3x1");
+    QTest::mouseClick(side.qt().panelControlWidget(panel, 101), Qt::LeftButton);
+    EXPECT_EQ(panel.text(102), "copied 31");
+    window->close();  // the close box
+    EXPECT_EQ(recorder.closings, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(side.running());
+}
+
+TEST(QtWidgets, AnAcceleratorKeyOfExitEndsTheProgram) {
+    Procedure procedure;
+    QtSide side(resources(), procedure);
+    QTest::keyClick(side.qt().parameterDialog(), Qt::Key_F1);
+    EXPECT_TRUE(side.running());
+    QTest::keyClick(side.qt().parameterDialog(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(side.running());
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/headless_host.hpp"
@@ -37,6 +40,10 @@ class HeadlessSide {
         return image;
     }
     HeadlessHost& headless() { return host_; }
+    std::string statusText() const { return host_.statusText(); }
+    UserInput& panelInput(PanelHost& panel) { return dynamic_cast<HeadlessPanel&>(panel); }
+    // Work handed to the interface thread is done at once here.
+    bool settle(const std::function<bool()>& done) { return done(); }
 
   private:
     HeadlessHost host_;
@@ -54,6 +61,10 @@ class QtSide {
     bool running() const { return !host_.finished(); }
     QImage picture() { return host_.plotImage().copy(0, 0, kPictureWidth, kPictureHeight); }
     QtHost& qt() { return host_; }
+    std::string statusText() const { return host_.statusText(); }
+    UserInput& panelInput(PanelHost& panel) { return host_.panelInput(panel); }
+    // Runs the event loop until `done` (work from other threads arrives through it).
+    bool settle(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
 
   private:
     static QtHostOptions options() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt_controls.hpp"
 #include "platform/qt_host.hpp"
 #include "platform/qt_program.hpp"
 #include "shell/frame.hpp"
@@ -138,8 +139,10 @@ TEST_F(QtControls, RadioGroupsCheckBoxesAndProgress) {
     EXPECT_TRUE(host->isChecked(40));
     EXPECT_EQ(procedure.events.back(), "command 40");
 
+    // A bar repaints at most once a frame, and shows the last position set.
+    host->setProgressPosition(31, 20);
     host->setProgressPosition(31, 25);
-    EXPECT_EQ(widget<QProgressBar>(31)->value(), 25);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widget<QProgressBar>(31)->value() == 25; }, 2000));
     EXPECT_EQ(widget<QProgressBar>(31)->orientation(), Qt::Vertical);
 
     QTest::keyClicks(widget<QLineEdit>(42), "12a3");

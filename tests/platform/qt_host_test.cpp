@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -161,7 +162,56 @@ TEST_F(QtPellion, EnterComputesEscapeEndsTheProgram) {
     EXPECT_TRUE(host->finished());
 }
 
-TEST_F(QtPellion, RealFileDialogsLoadAndRefuseToReplace) {
+// Types the given names in turn into the file dialog shown, pressing Save or Open after each,
+// and writes down the name it offered first and what it said; rejects a dialog still open after
+// the names run out, so that a fault fails the test instead of hanging it.
+class FileDialogDriver {
+  public:
+    explicit FileDialogDriver(std::vector<fs::path> names) : state_(std::make_shared<State>()) {
+        state_->names.assign(names.begin(), names.end());
+        QObject::connect(&timer_, &QTimer::timeout, [this, state = state_] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name =
+                chooser == nullptr ? nullptr : chooser->findChild<QLineEdit*>("fileNameEdit");
+            const bool shown = name != nullptr && chooser->isVisible();
+            if (shown) {
+                if (auto* message = chooser->findChild<QLabel*>("existingFileMessage");
+                    message != nullptr && message->isVisible() &&
+                    (state->messages.empty() || state->messages.back() != message->text())) {
+                    state->messages.push_back(message->text());
+                }
+                if (state->offered.isEmpty()) {
+                    state->offered.push_back(name->text());
+                }
+                if (!state->names.empty()) {
+                    name->setText(QString::fromStdString(state->names.front().string()));
+                    state->names.pop_front();
+                    QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+                    return;
+                }
+                chooser->reject();  // still open when the names have run out
+            }
+            if (++state->ticks > 250) {
+                timer_.stop();
+            }
+        });
+        timer_.start(20);
+    }
+    QStringList messages() const { return state_->messages; }
+    QStringList offered() const { return state_->offered; }
+
+  private:
+    struct State {
+        std::deque<fs::path> names;
+        QStringList messages;
+        QStringList offered;
+        int ticks = 0;
+    };
+    std::shared_ptr<State> state_;
+    QTimer timer_;  // stops with the driver
+};
+
+TEST_F(QtPellion, RealFileDialogsLoadAndNeverReplaceAFile) {
     const fs::path directory =
         fs::temp_directory_path() / ("qt-pellion-" + std::to_string(getpid()));
     fs::create_directories(directory);
@@ -172,58 +222,73 @@ TEST_F(QtPellion, RealFileDialogsLoadAndRefuseToReplace) {
             out << (i % 10) << "\n";
         }
     }
-    // Answers the next file dialog with `path`, typed into its name field, once it is shown;
-    // rejects it after a deadline so that a fault fails the test instead of hanging it.
-    const auto answerWith = [](const fs::path& path) {
-        auto* timer = new QTimer;
-        auto tries = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, [timer, tries, path] {
-            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            auto* name =
-                chooser == nullptr ? nullptr : chooser->findChild<QLineEdit*>("fileNameEdit");
-            const bool done = name != nullptr && chooser->isVisible();
-            if (done) {
-                name->setText(QString::fromStdString(path.string()));
-                QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
-            } else if (++*tries > 250 && chooser != nullptr) {
-                chooser->reject();
-            }
-            if (done || *tries > 250) {
-                timer->stop();
-                timer->deleteLater();
-            }
-        });
-        timer->start(20);
-    };
-    answerWith(spectrum);
-    QTest::mouseClick(button(rhombic::kGetExpFile), Qt::LeftButton);
+    {
+        FileDialogDriver driver({spectrum});
+        QTest::mouseClick(button(rhombic::kGetExpFile), Qt::LeftButton);
+    }
     EXPECT_EQ(dialog.parameters().sweep.pointCount, 100);
     EXPECT_GT(dialog.parameters().experimentalTrace.amplitude, 0.0f);
     EXPECT_TRUE(tones.empty());
 
-    answerWith(spectrum);  // exists: refused with the tone, left untouched
+    // The save dialog does not offer the opened name; given it, it says the file exists and
+    // stays open for another name.
     const auto before = readWholeFile(spectrum);
+    FileDialogDriver driver({spectrum, directory / "new.txt"});
+    QTest::mouseClick(button(rhombic::kStoreSimFile), Qt::LeftButton);
+    ASSERT_EQ(driver.offered().size(), 1);
+    EXPECT_FALSE(driver.offered()[0].contains("sample"));
+    ASSERT_EQ(driver.messages().size(), 1);
+    EXPECT_TRUE(driver.messages()[0].contains("\"sample.txt\" exists"));
+    EXPECT_TRUE(tones.empty());
+    EXPECT_EQ(readWholeFile(spectrum), before);
+    EXPECT_TRUE(fs::exists(directory / "new.txt"));
+    fs::remove_all(directory);
+}
+
+TEST_F(QtPellion, AFileThatAppearsBetweenChoosingAndStoringGetsTheToneAndStays) {
+    const fs::path file =
+        fs::temp_directory_path() / ("qt-pellion-late-" + std::to_string(getpid()) + ".txt");
+    options.fileChooser = [&](FileDialogKind, FileDialogSettings&, QWidget*) {
+        std::ofstream(file) << "late\n";  // another program was quicker
+        return std::optional<std::string>(file.string());
+    };
+    host = std::make_unique<QtHost>(pellionResources(), options);
+    host->start(dialog);
     QTest::mouseClick(button(rhombic::kStoreSimFile), Qt::LeftButton);
     ASSERT_EQ(tones.size(), 1u);
     EXPECT_EQ(tones[0].hz, 40);
-    EXPECT_EQ(tones[0].ms, 20);
-    EXPECT_EQ(readWholeFile(spectrum), before);
-    fs::remove_all(directory);
+    EXPECT_EQ(readWholeFile(file), "late\n");
+    fs::remove(file);
 }
 
 TEST_F(QtPellion, AboutBoxIsCentredOverTheMainWindowWithTheVersionTexts) {
     QRect shownAt;
     QStringList texts;
+    std::vector<int> gaps;
     options.aboutRunner = [&](QWidget* box) {
         shownAt = box->frameGeometry();
         for (const int id : {1001, 1002, 1003}) {
             texts << box->findChild<QLabel*>(QString::number(id))->text();
+        }
+        // The sentences follow each other at one even, small distance.
+        std::vector<QRect> sentences;
+        for (const QLabel* label : box->findChildren<QLabel*>("sentence")) {
+            sentences.push_back(label->geometry());
+        }
+        std::sort(sentences.begin(), sentences.end(),
+                  [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        for (std::size_t i = 1; i < sentences.size(); ++i) {
+            gaps.push_back(sentences[i].top() - sentences[i - 1].bottom());
         }
     };
     host = std::make_unique<QtHost>(pellionResources(), options);
     host->start(dialog);
     QTest::mouseClick(qobject_cast<QPushButton*>(host->controlWidget(3)), Qt::LeftButton);
     EXPECT_EQ(texts, (QStringList{"Bio-EPR Suite", "Pellion", "V 1.0 (2009)"}));
+    ASSERT_FALSE(gaps.empty());
+    EXPECT_EQ(*std::min_element(gaps.begin(), gaps.end()),
+              *std::max_element(gaps.begin(), gaps.end()));
+    EXPECT_LE(gaps.front(), 8);
     const QRect owner = host->mainWindow()->frameGeometry();
     EXPECT_NEAR(shownAt.center().x(), owner.center().x(), 1);
     EXPECT_NEAR(shownAt.center().y(), owner.center().y(), 1);

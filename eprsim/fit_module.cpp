@@ -1,0 +1,80 @@
+// eprsim fit, built as a module of its own: the optimisers' libraries are loaded only by a fit.
+
+#include <array>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "batch/fit_batch.hpp"
+#include "gstrain/marlinth_fit.hpp"
+#include "hyperfine/brannock_fit.hpp"
+#include "integerspin/dunmerrow_fit.hpp"
+#include "radicals/corvanel_fit.hpp"
+#include "rhombic/pellion_fit.hpp"
+#include "rhombogram/quellary_fit.hpp"
+
+namespace epr::batch {
+
+namespace {
+
+std::span<const FitEntry* const> fitPrograms() {
+    static const std::array<const FitEntry*, 6> programs = {
+        &rhombic::pellionFit(),  &hyperfine::brannockFit(), &rhombogram::quellaryFit(),
+        &gstrain::marlinthFit(), &radicals::corvanelFit(),  &integerspin::dunmerrowFit(),
+    };
+    return programs;
+}
+
+void overview(std::ostream& out) {
+    out << "eprsim fit PROGRAM --exp FILE --vary NAME[,NAME ...] [options] [NAME=VALUE ...]\n"
+           "  Fits a simulator's continuous parameters to a measured spectrum.\n"
+           "  eprsim fit PROGRAM --help lists the program's parameters and the options.\n\n"
+           "Programs:";
+    for (const FitEntry* program : fitPrograms()) {
+        out << " " << program->name;
+    }
+    out << "\n";
+}
+
+int run(std::span<const std::string_view> arguments, std::ostream& out) {
+    if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
+        overview(out);
+        if (arguments.empty()) {
+            throw UsageError("fit: name the program to fit (see 'eprsim fit --help')");
+        }
+        return 0;
+    }
+    for (const FitEntry* program : fitPrograms()) {
+        if (program->name != arguments[0]) {
+            continue;
+        }
+        const auto rest = arguments.subspan(1);
+        for (const auto argument : rest) {
+            if (argument == "--help" || argument == "-h") {
+                program->help(out);
+                return 0;
+            }
+        }
+        return program->run(rest, out);
+    }
+    throw UsageError("fit: no program '" + std::string(arguments[0]) +
+                     "' to fit (see 'eprsim fit --help')");
+}
+
+}  // namespace
+
+}  // namespace epr::batch
+
+// The module's one entry point: runs `eprsim fit ARGUMENTS`. A refusal comes back as its
+// one-line message with status 2, so that no exception crosses the module's edge.
+extern "C" [[gnu::visibility("default")]] int eprFitCommand(const std::string_view* arguments,
+                                                            std::size_t count, std::ostream* out,
+                                                            std::string* failure) {
+    try {
+        return epr::batch::run(std::span<const std::string_view>(arguments, count), *out);
+    } catch (const epr::batch::UsageError& error) {
+        *failure = error.what();
+        return epr::batch::kExitBadInput;
+    }
+}

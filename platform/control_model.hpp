@@ -1,0 +1,112 @@
+#pragma once
+
+// The state of a window's controls and the rules a person meets in them, written once for both
+// hosts: radio groups, buddies and the up-down writing its buddy, the default button for Enter,
+// Escape, numbers-only edits, accelerators, and hidden, disabled or read-only controls refusing
+// input. The headless host is this model; the Qt host shows it and forwards a person's actions
+// into it.
+
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dialog_procedure.hpp"
+#include "platform/resources.hpp"
+
+namespace epr::platform {
+
+struct ControlState {
+    const ControlTemplate* layout = nullptr;
+    std::string text;
+    bool checked = false;
+    bool visible = true;
+    int low = 0;
+    int high = 100;
+    int position = 0;
+    int radioGroup = -1;
+    int buddy = 0;  // up-downs: the edit they write
+    std::vector<int> progressHistory;
+
+    bool enabled() const { return !layout->has(style::disabled); }
+    bool isEdit() const { return layout->kind == ControlKind::edit; }
+    bool editable() const { return isEdit() && !layout->has(style::readOnly); }
+};
+
+// Where the model's consequences go: the procedure's commands and scrolls, the frame's
+// commands (accelerators), and a view that shows a control again after its state changed.
+class ControlEvents {
+  public:
+    virtual ~ControlEvents() = default;
+    virtual void command(int id, Notification notification) = 0;
+    virtual void scroll(int id) = 0;
+    virtual void frameCommand(int command) = 0;
+    virtual void shown(int id) { (void)id; }
+    // Escape in a window whose rules give it no command (a panel: it closes).
+    virtual void escape() {}
+};
+
+struct ControlModelRules {
+    std::span<const Accelerator> accelerators = {};
+    int escapeCommand = 0;         // 0: Escape does nothing
+    int enterFallbackCommand = 0;  // sent by Enter when no default button takes it; 0: none
+};
+
+class ControlModel {
+  public:
+    ControlModel(std::span<const ControlTemplate> controls, ControlModelRules rules);
+
+    // Until connected and after stop() a person's actions have no effect.
+    void connect(ControlEvents& events) { events_ = &events; }
+    void stop() { stopped_ = true; }
+    bool live() const { return events_ != nullptr && !stopped_; }
+
+    const ControlState* find(int id) const;
+    const std::map<int, ControlState>& controls() const { return controls_; }
+    // True when a person's input reaches the control: it exists, is shown and enabled, and the
+    // model is live.
+    bool takesInput(int id) const;
+
+    // What the program sets. Setting an edit's text sends its `changed` command.
+    std::string text(int id) const;
+    void setText(int id, std::string_view text);
+    bool isChecked(int id) const;
+    void setChecked(int id, bool checked);
+    void checkRadioButton(int firstId, int lastId, int id);
+    void setRange(int id, int low, int high);  // progress bar, track bar, up-down
+    void setProgressPosition(int id, int position);
+    void setTrackBarPosition(int id, int position);
+    // Writes the position into the buddy (which sends its `changed` command) when the up-down
+    // has style::setBuddyInt.
+    void setUpDownPosition(int id, int position);
+    int position(int id) const;
+    void setVisible(int id, bool visible);
+    bool isVisible(int id) const;
+
+    // What a person does.
+    void type(int id, std::string_view text);  // numbers-only edits keep only the digits
+    bool click(int id);
+    void stepUpDown(int id, int delta);
+    void moveTrackBar(int id, int position);
+    void focus(int id);
+    void blur(int id);  // the focus leaves the control for a place outside the model
+    int focused() const { return focused_; }
+    // "Enter", "Escape", "Up", "Down" or an accelerator key. True when the key did something.
+    bool pressKey(std::string_view key);
+
+  private:
+    ControlState* find(int id);
+    void send(int id, Notification notification);
+    void shown(int id);
+    int arrowKeyUpDown() const;
+
+    ControlModelRules rules_;
+    std::span<const ControlTemplate> order_;
+    std::map<int, ControlState> controls_;
+    ControlEvents* events_ = nullptr;
+    bool stopped_ = false;
+    int focused_ = 0;
+};
+
+}  // namespace epr::platform
