@@ -15,6 +15,7 @@
 #include "platform/headless_host.hpp"
 #include "shell/frame.hpp"
 #include "tests/support/description_checks.hpp"
+#include "tests/support/measured_data.hpp"
 
 namespace epr::hyperfine {
 namespace {
@@ -296,15 +297,13 @@ TEST_F(BrannockFixture, PaintDrawsEveryValueBlownUpAndShifted) {
 }
 
 TEST_F(BrannockFixture, MeasuredSpectrumIsDrawnInGreenUnderTheSimulation) {
+    ASSERT_TRUE(epr::testing::measuredFileIsPresent("99090211.txt"));
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("brannock-exp-" + std::to_string(::getpid()) + ".txt");
     {
         // The intensities of a measured spectrum, one per line.
-        std::ifstream in(EPR_SHARED_DATA_DIR "/99090211.txt");
         std::ofstream out(file);
-        double field = 0.0;
-        double intensity = 0.0;
-        while (in >> field >> intensity) {
+        for (const double intensity : epr::testing::measuredIntensities("99090211.txt")) {
             out << intensity << "\n";
         }
     }

@@ -11,6 +11,7 @@
 #include "editor/spin_counting.hpp"
 #include "shell/spectrum_file.hpp"
 #include "spectrum_files.hpp"
+#include "tests/support/measured_data.hpp"
 
 namespace epr::editor {
 namespace {
@@ -32,12 +33,8 @@ class HobbelinBatch : public SpectrumFiles {
 
     // The intensity column of a measured two-column file, plus a sloping baseline.
     std::vector<float> measured(const std::string& name, float slope) const {
-        const auto text = readWholeFile(std::string(EPR_SHARED_DATA_DIR "/") + name + ".txt");
         std::vector<float> values;
-        std::istringstream lines(*text);
-        double field = 0.0;
-        double intensity = 0.0;
-        while (lines >> field >> intensity) {
+        for (const double intensity : epr::testing::measuredIntensities(name + ".txt")) {
             values.push_back(static_cast<float>(intensity) +
                              slope * static_cast<float>(values.size()));
         }
@@ -54,6 +51,7 @@ double printedValue(const std::string& out, const std::string& name) {
 }
 
 TEST_F(HobbelinBatch, SubtractsABaselineAndCountsSpins) {
+    ASSERT_TRUE(epr::testing::measuredFileIsPresent("strong1.txt"));
     const std::string sample = write("sample.txt", measured("strong1", 0.5f));
     std::vector<float> slope(1024);
     for (std::size_t i = 0; i < slope.size(); ++i) {
