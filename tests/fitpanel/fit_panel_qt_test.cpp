@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstdlib>
 #include <memory>
 
 #include "fitpanel/fit_window.hpp"
@@ -75,6 +76,13 @@ TEST(QtFitPanel, OpensFromTheMenuFitsOffTheInterfaceThreadAndRepaintsThePlot) {
     EXPECT_NEAR(window.result()->values[0], 2.08, 1e-3);
     EXPECT_NE(host.plotImage(), before);
     EXPECT_EQ(panel->text(kStatusLabel).rfind("Done: rms ", 0), 0u);
+    // The README's picture of the panel over the fitted spectrum, when asked for.
+    if (const char* folder = std::getenv("EPR_FIT_PANEL_PICTURES")) {
+        host.panelWindow(*panel)->move(8, 560);  // clear of the lines
+        QCoreApplication::processEvents();
+        host.screenImage().save(QString(folder) + "/fit_screen.png");
+        host.panelWindow(*panel)->grab().save(QString(folder) + "/fit_panel.png");
+    }
 }
 
 }  // namespace
