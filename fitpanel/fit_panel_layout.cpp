@@ -21,7 +21,7 @@ constexpr int kTieWidth = 40;
 constexpr int kResultWidth = 110;
 constexpr int kGap = 4;
 // Rows per column of parameters; more parameters take further columns.
-constexpr std::size_t kRowsPerColumn = 22;
+constexpr std::size_t kRowsPerColumn = 30;
 constexpr int kColumnWidth =
     kNameWidth + 3 * (kNumberWidth + kGap) + kTieWidth + kGap + kResultWidth + 2 * kGap;
 
