@@ -1,6 +1,7 @@
 #include "hyperfine/brannock_resources.hpp"
 
 #include "shell/frame.hpp"
+#include "shell/powder_menu.hpp"
 
 namespace epr::hyperfine {
 
@@ -269,6 +270,9 @@ constexpr platform::VersionEntry kVersionBlock[] = {
     {"ProductVersion", "V 1.0 (2009)"},
 };
 
+// The program's own menu: the orientation average.
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {kConvergedPowderEntry};
+
 }  // namespace
 
 const platform::ProgramResources& brannockResources() {
@@ -281,6 +285,7 @@ const platform::ProgramResources& brannockResources() {
                    .height = 160,
                    .controls = kControls},
         .menuShape = platform::MenuShape::full,
+        .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "        About Brannock",
                   .buttonCaption = "Close",

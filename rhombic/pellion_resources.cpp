@@ -1,6 +1,7 @@
 #include "rhombic/pellion_resources.hpp"
 
 #include "shell/frame.hpp"
+#include "shell/powder_menu.hpp"
 
 namespace epr::rhombic {
 
@@ -100,6 +101,9 @@ constexpr platform::VersionEntry kVersionBlock[] = {
     {"LegalCopyright", "Free for use in research and teaching."},
 };
 
+// The program's own menu: the orientation average.
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {kConvergedPowderEntry};
+
 }  // namespace
 
 const platform::ProgramResources& pellionResources() {
@@ -112,6 +116,7 @@ const platform::ProgramResources& pellionResources() {
                    .height = 104,
                    .controls = kControls},
         .menuShape = platform::MenuShape::brief,
+        .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "About Pellion",
                   .buttonCaption = "OK",
