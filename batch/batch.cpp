@@ -118,11 +118,14 @@ void unknownArgument(std::string_view program, std::string_view argument) {
                      "' (see 'eprsim " + std::string(program) + " --help')");
 }
 
-void loadExperimental(const std::filesystem::path& path, SpectrumTrace& trace, int& pointCount) {
-    const SpectrumRefusal refusal = loadSpectrumFile(path, trace, pointCount);
-    if (refusal != SpectrumRefusal::none) {
-        throw UsageError("cannot load " + path.string() + ": " + std::string(describe(refusal)));
+importers::MeasuredSweep loadExperimental(const std::filesystem::path& path, SpectrumTrace& trace,
+                                          int& pointCount) {
+    const importers::MeasuredLoad load =
+        importers::loadMeasuredSpectrumFile(path, trace, pointCount);
+    if (!load.accepted()) {
+        throw UsageError("cannot load " + path.string() + ": " + load.refusal);
     }
+    return load.sweep;
 }
 
 void storeText(const std::filesystem::path& path, std::string_view text, bool force) {
@@ -154,10 +157,12 @@ bool takeSpectrumOption(ArgumentCursor& cursor, std::string_view argument,
     return true;
 }
 
-void loadExperimentalOption(const SpectrumOptions& options, SpectrumTrace& trace, int& pointCount) {
-    if (options.experimental) {
-        loadExperimental(*options.experimental, trace, pointCount);
+importers::MeasuredSweep loadExperimentalOption(const SpectrumOptions& options,
+                                                SpectrumTrace& trace, int& pointCount) {
+    if (!options.experimental) {
+        return {};
     }
+    return loadExperimental(*options.experimental, trace, pointCount);
 }
 
 void storeOutputOption(std::ostream& out, std::string_view program, const SpectrumOptions& options,

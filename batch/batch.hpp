@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "importers/measured_trace.hpp"
 #include "shell/spectrum_trace.hpp"
 
 namespace epr::batch {
@@ -135,9 +136,11 @@ class ArgumentCursor {
 
 [[noreturn]] void unknownArgument(std::string_view program, std::string_view argument);
 
-// Loads an experimental spectrum as "Get Exp File" does; a refused file is an error that names
-// the file and the reason.
-void loadExperimental(const std::filesystem::path& path, SpectrumTrace& trace, int& pointCount);
+// Loads an experimental spectrum of any readable format as "Get Exp File" does and returns the
+// field axis and frequency the file carries; a refused file is an error that names the file and
+// the reason.
+importers::MeasuredSweep loadExperimental(const std::filesystem::path& path, SpectrumTrace& trace,
+                                          int& pointCount);
 
 // Stores a text file; an existing file is an error unless `force` is set.
 void storeText(const std::filesystem::path& path, std::string_view text, bool force);
@@ -177,7 +180,9 @@ struct SpectrumOptions {
 };
 
 inline constexpr OptionHelp kSimulatorOptions[] = {
-    {"--exp FILE", "load an experimental spectrum (sets the point count)"},
+    {"--exp FILE", "load a measured spectrum: one value per line, BES3T, ESP or a field/"},
+    {"", "intensity table (sets the point count, and fieldMin, fieldMax and frequency"},
+    {"", "from the file where it has them; NAME=VALUE given for them wins)"},
     {"--out FILE", "store the simulated spectrum as a spectrum text file"},
     {"--force", "replace an existing --out file"},
 };
@@ -185,8 +190,9 @@ inline constexpr OptionHelp kSimulatorOptions[] = {
 // Takes one spectrum option with its value; false when `argument` is none of them.
 bool takeSpectrumOption(ArgumentCursor& cursor, std::string_view argument,
                         SpectrumOptions& options);
-// Loads the --exp file, if one was given, into `trace`.
-void loadExperimentalOption(const SpectrumOptions& options, SpectrumTrace& trace, int& pointCount);
+// Loads the --exp file, if one was given, into `trace`; returns the sweep the file carries.
+importers::MeasuredSweep loadExperimentalOption(const SpectrumOptions& options,
+                                                SpectrumTrace& trace, int& pointCount);
 // Stores the first pointCount values in the --out file, if one was given, and says so.
 void storeOutputOption(std::ostream& out, std::string_view program, const SpectrumOptions& options,
                        const SpectrumTrace& trace, int pointCount);

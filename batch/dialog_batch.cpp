@@ -96,14 +96,10 @@ void runThroughDialog(const platform::ProgramResources& resources,
     }
 }
 
-void loadComputeAndStore(std::ostream& out, std::string_view program, platform::DialogHost& host,
-                         platform::DialogProcedure& procedure, int computeCommand,
-                         const SpectrumOptions& options, SpectrumTrace& experimental,
-                         const SpectrumTrace& simulated, int& pointCount) {
-    if (options.experimental) {
-        loadExperimentalOption(options, experimental, pointCount);
-        host.requestRepaint();
-    }
+void computeAndStore(std::ostream& out, std::string_view program, platform::DialogHost& host,
+                     platform::DialogProcedure& procedure, int computeCommand,
+                     const SpectrumOptions& options, const SpectrumTrace& simulated,
+                     int pointCount) {
     procedure.command(host, computeCommand, platform::Notification::clicked);
     storeOutputOption(out, program, options, simulated, pointCount);
 }

@@ -12,6 +12,7 @@
 
 #include "batch/batch.hpp"
 #include "batch/described_batch.hpp"
+#include "importers/measured_loading.hpp"
 #include "platform/batch_pictures.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/host.hpp"
@@ -85,12 +86,29 @@ void giveAssignments(platform::DialogHost& host, platform::UserInput& input,
 void printFields(std::ostream& out, const platform::DialogHost& host,
                  const platform::ProgramResources& resources);
 
-// The end of a simulator's scenario, as a user finishes it: the --exp file into `experimental`
-// (then a repaint), the compute command pressed, the --out file written from `simulated`.
-void loadComputeAndStore(std::ostream& out, std::string_view program, platform::DialogHost& host,
-                         platform::DialogProcedure& procedure, int computeCommand,
-                         const SpectrumOptions& options, SpectrumTrace& experimental,
-                         const SpectrumTrace& simulated, int& pointCount);
+// The --exp file loaded as "Get Exp File" loads it, its field axis and frequency written into
+// the sweep fields (then a repaint). A scenario does this before it gives the assignments, so
+// that a sweep parameter given on the command line wins over the file's.
+template <class Record>
+void loadExperimentalWithSweep(platform::DialogHost& host,
+                               std::span<const ParameterDescription<Record>> table,
+                               const SpectrumOptions& options, SpectrumTrace& experimental,
+                               int& pointCount) {
+    if (!options.experimental) {
+        return;
+    }
+    const importers::MeasuredSweep sweep =
+        loadExperimentalOption(options, experimental, pointCount);
+    importers::writeMeasuredSweep(host, table, sweep);
+    host.requestRepaint();
+}
+
+// The end of a simulator's scenario, as a user finishes it: the compute command pressed, the
+// --out file written from `simulated`.
+void computeAndStore(std::ostream& out, std::string_view program, platform::DialogHost& host,
+                     platform::DialogProcedure& procedure, int computeCommand,
+                     const SpectrumOptions& options, const SpectrumTrace& simulated,
+                     int pointCount);
 
 // Says where the pictures were drawn.
 void reportPictures(std::ostream& out, std::string_view program,
@@ -105,9 +123,9 @@ void runThroughDialog(const platform::ProgramResources& resources,
                       const platform::PictureRequest& pictures, const platform::Scenario& scenario,
                       std::ostream* fields = nullptr);
 
-// A simulator run through its dialog: the assignments given in order, then the --exp file
-// loaded, the compute command pressed and the --out file stored; pictures and the field listing
-// as asked. `record` is the dialog's own record.
+// A simulator run through its dialog: the --exp file loaded with its sweep, the assignments
+// given in order, then the compute command pressed and the --out file stored; pictures and the
+// field listing as asked. `record` is the dialog's own record.
 template <class Record>
 int runSimulatorThroughDialog(std::string_view program,
                               std::span<const ParameterDescription<Record>> table,
@@ -119,10 +137,12 @@ int runSimulatorThroughDialog(std::string_view program,
     runThroughDialog(
         resources, dialog, parsed.pictures,
         [&](platform::DialogHost& host, platform::UserInput& input) {
+            loadExperimentalWithSweep(host, table, parsed.spectrum, experimental,
+                                      record.sweep.pointCount);
             giveAssignments(host, input, resources, table, record,
                             std::span<const CheckedAssignment>(parsed.assignments));
-            loadComputeAndStore(out, program, host, dialog, computeCommand, parsed.spectrum,
-                                experimental, simulated, record.sweep.pointCount);
+            computeAndStore(out, program, host, dialog, computeCommand, parsed.spectrum, simulated,
+                            record.sweep.pointCount);
         },
         parsed.listFields ? &out : nullptr);
     reportPictures(out, program, parsed.pictures);

@@ -84,6 +84,13 @@ void FallowmereDialog::openMaster(platform::DialogHost& host) {
     if (const auto chosen = host.chooseFile(platform::FileDialogKind::open, fileDialogs_)) {
         if (readMasterHead(s, *chosen) != ConverterRefusal::none) {
             errorBeep(host);
+        } else if (s.openMeasured) {
+            // A spectrometer's file is read whole at once: the count box shows its points, and
+            // the skip count and the two-column box do not apply to it.
+            writeIntField(
+                host, kPointsFoundEdit,
+                static_cast<int>(std::min<std::size_t>(s.openMeasured->size(), kMaxMasterValues)),
+                kPointsFoundWidth);
         }
     } else {
         // A cancelled dialog leaves an open master file open.

@@ -1,9 +1,12 @@
 #include "converter/master_file.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <span>
 
+#include "importers/measured_spectrum.hpp"
+#include "importers/suite_trace.hpp"
 #include "shell/number_text.hpp"
 #include "shell/spectrum_file.hpp"
 
@@ -84,6 +87,21 @@ std::string headLineText(std::string_view line) {
     return text;
 }
 
+// The first rawCount values less the first one, normalised to a range of 1; rawRange keeps the
+// range before.
+void removeOffsetAndNormalise(ConverterState& state) {
+    const std::span<float> values =
+        std::span<float>(state.rawValues).first(static_cast<std::size_t>(state.rawCount));
+    if (!values.empty()) {
+        const float offset = values[0];
+        for (float& v : values.subspan(1)) {
+            v -= offset;
+        }
+    }
+    state.rawValues[0] = 0.0f;
+    state.rawRange = normaliseTrace(values);
+}
+
 }  // namespace
 
 void openMasterText(ConverterState& state, std::string text) {
@@ -96,15 +114,47 @@ void openMasterText(ConverterState& state, std::string text) {
         headLine = headLineText(*line);
     }
     state.openMaster = std::move(text);
+    state.openMeasured.reset();
+    state.measuredSweep = {};
+    state.measuredFormat.clear();
 }
 
-ConverterRefusal readMasterHead(ConverterState& state, const std::filesystem::path& path) {
+ConverterRefusal readMasterHead(ConverterState& state, const std::filesystem::path& path,
+                                std::string* reason) {
     state.openMaster.reset();
-    auto text = readWholeFile(path);
-    if (!text) {
+    state.openMeasured.reset();
+    const auto refuse = [reason](std::string why) {
+        if (reason != nullptr) {
+            *reason = std::move(why);
+        }
         return ConverterRefusal::cannotOpen;
+    };
+    const importers::ImportResult measured = importers::readMeasuredSpectrum(path);
+    if (!measured.spectrometerFile) {
+        // Every text file is read in the chosen mode, as always.
+        auto text = readWholeFile(path);
+        if (!text) {
+            return refuse(describe(ConverterRefusal::cannotOpen));
+        }
+        openMasterText(state, std::move(*text));
+        return ConverterRefusal::none;
     }
-    openMasterText(state, std::move(*text));
+    if (!measured.spectrum) {
+        return refuse(measured.reason);
+    }
+    importers::SuiteValues values =
+        importers::suiteTraceValues(measured.spectrum->values, std::numeric_limits<int>::max());
+    if (values.values.empty()) {
+        return refuse(values.reason);
+    }
+    const auto& lines = measured.spectrum->headLines;
+    const std::size_t shown = std::min(lines.size(), state.headLines.size());
+    for (std::size_t k = 0; k < shown; ++k) {
+        state.headLines[k] = headLineText(lines[k]);
+    }
+    state.measuredSweep = {measured.spectrum->axis, measured.spectrum->frequencyMHz};
+    state.measuredFormat = measured.spectrum->format;
+    state.openMeasured = std::move(values.values);
     return ConverterRefusal::none;
 }
 
@@ -117,6 +167,15 @@ std::string headLineDisplayText(std::string_view headLine) {
 }
 
 ConverterRefusal readMasterValues(ConverterState& state) {
+    if (state.openMeasured) {
+        const std::vector<float> measured = std::move(*state.openMeasured);
+        state.openMeasured.reset();
+        const std::size_t n = std::min(measured.size(), static_cast<std::size_t>(kMaxMasterValues));
+        std::copy_n(measured.begin(), n, state.rawValues.begin());
+        state.rawCount = static_cast<int>(n);
+        removeOffsetAndNormalise(state);
+        return ConverterRefusal::none;
+    }
     if (!state.openMaster) {
         state.rawCount = 0;
         return ConverterRefusal::nothingToRead;
@@ -151,17 +210,7 @@ ConverterRefusal readMasterValues(ConverterState& state) {
     if (readError && n < static_cast<int>(kMinimumValuesBeforeBadLine)) {
         return ConverterRefusal::badLineTooEarly;
     }
-
-    const std::span<float> values =
-        std::span<float>(state.rawValues).first(static_cast<std::size_t>(n));
-    if (!values.empty()) {
-        const float offset = values[0];
-        for (float& v : values.subspan(1)) {
-            v -= offset;
-        }
-    }
-    state.rawValues[0] = 0.0f;
-    state.rawRange = normaliseTrace(values);
+    removeOffsetAndNormalise(state);
     return ConverterRefusal::none;
 }
 

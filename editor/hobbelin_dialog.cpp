@@ -80,8 +80,13 @@ bool HobbelinDialog::ran(platform::DialogHost& host, EditorRefusal refusal) {
 
 void HobbelinDialog::getMaster(platform::DialogHost& host) {
     const auto chosen = host.chooseFile(platform::FileDialogKind::open, fileDialogs_);
-    ran(host,
-        loadMaster(*state_, chosen ? std::optional<std::filesystem::path>(*chosen) : std::nullopt));
+    SpectrumFileReading reading;
+    if (ran(host, loadMaster(*state_,
+                             chosen ? std::optional<std::filesystem::path>(*chosen) : std::nullopt,
+                             &reading))) {
+        writeFileSweep(host, reading, kMasterFrequencyBox, kMasterFieldMinBox, kMasterFieldMaxBox);
+    }
+    lastReadReason_ = reading.reason;
     // Also after a file that could not be read: the difference and the integral are gone.
     host.requestRepaint();
 }
@@ -92,8 +97,13 @@ void HobbelinDialog::getSlave(platform::DialogHost& host) {
         return;
     }
     const auto chosen = host.chooseFile(platform::FileDialogKind::open, fileDialogs_);
-    ran(host,
-        loadSlave(*state_, chosen ? std::optional<std::filesystem::path>(*chosen) : std::nullopt));
+    SpectrumFileReading reading;
+    if (ran(host, loadSlave(*state_,
+                            chosen ? std::optional<std::filesystem::path>(*chosen) : std::nullopt,
+                            &reading))) {
+        writeFileSweep(host, reading, kSlaveFrequencyBox, kSlaveFieldMinBox, kSlaveFieldMaxBox);
+    }
+    lastReadReason_ = reading.reason;
     host.requestRepaint();
 }
 
@@ -137,6 +147,18 @@ void HobbelinDialog::showGValue(platform::DialogHost& host) {
     // No value (box unchanged, no tone) without a usable master sweep or at a field not above 0.
     if (const auto g = gValueAt(*state_, state_->gCursor)) {
         host.setText(kGValueBox, trimmedFixedText(*g, kGValueWidth, kGValueDecimals));
+    }
+}
+
+void HobbelinDialog::writeFileSweep(platform::DialogHost& host, const SpectrumFileReading& reading,
+                                    int frequencyBox, int fieldMinBox, int fieldMaxBox) {
+    const EditorSweepValues values = editorSweepValues(reading.sweep);
+    if (values.frequency) {
+        writeTrimmed(host, frequencyBox, *values.frequency, kSweepFormat);
+    }
+    if (values.fieldMin && values.fieldMax) {
+        writeTrimmed(host, fieldMinBox, *values.fieldMin, kSweepFormat);
+        writeTrimmed(host, fieldMaxBox, *values.fieldMax, kSweepFormat);
     }
 }
 

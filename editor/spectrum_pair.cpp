@@ -28,13 +28,25 @@ void divide(SpectrumTrace& trace, int count, float divisor) {
 
 SpectrumFileReading readSpectrumFile(const std::filesystem::path& path, SpectrumTrace& target,
                                      int& pointCount) {
-    const auto text = readWholeFile(path);
-    if (!text) {
-        return {EditorRefusal::cannotOpen, 0.0f};
-    }
-    const SpectrumReading reading = readSpectrumText(*text, kEditorPoints);
-    if (reading.stoppedOnBadLine) {
-        return {EditorRefusal::badLine, 0.0f};
+    importers::MeasuredTrace measured = importers::readMeasuredTrace(path, kEditorPoints);
+    SpectrumReading reading;
+    switch (measured.source) {
+        case importers::MeasuredTrace::Source::refused:
+            return {EditorRefusal::notReadable, 0.0f, {}, measured.reason};
+        case importers::MeasuredTrace::Source::measured:
+            reading.values = std::move(measured.values);
+            break;
+        case importers::MeasuredTrace::Source::suiteText: {
+            const auto text = readWholeFile(path);
+            if (!text) {
+                return {EditorRefusal::cannotOpen, 0.0f, {}, {}};
+            }
+            reading = readSpectrumText(*text, kEditorPoints);
+            if (reading.stoppedOnBadLine) {
+                return {EditorRefusal::badLine, 0.0f, {}, {}};
+            }
+            break;
+        }
     }
     const int n = static_cast<int>(reading.values.size());
     std::copy(reading.values.begin(), reading.values.end(), target.values.begin());
@@ -55,10 +67,27 @@ SpectrumFileReading readSpectrumFile(const std::filesystem::path& path, Spectrum
         minimum = std::min(minimum, v);
     }
     const float range = n >= 2 ? maximum - minimum : 0.0f;
-    return {EditorRefusal::none, std::isfinite(range) ? range : 0.0f};
+    return {EditorRefusal::none, std::isfinite(range) ? range : 0.0f, measured.sweep, {}};
 }
 
-EditorRefusal loadMaster(EditorState& state, const std::optional<std::filesystem::path>& chosen) {
+EditorSweepValues editorSweepValues(const importers::MeasuredSweep& sweep) {
+    EditorSweepValues values;
+    if (sweep.frequencyMHz) {
+        values.frequency = static_cast<float>(*sweep.frequencyMHz);
+    }
+    if (sweep.axis) {
+        const int points = std::min(sweep.axis->points, kEditorPoints);
+        if (points >= 2) {
+            const double step = (sweep.axis->lastGauss - sweep.axis->firstGauss) / (points - 1);
+            values.fieldMin = static_cast<float>(sweep.axis->firstGauss);
+            values.fieldMax = static_cast<float>(sweep.axis->firstGauss + step * kGridSteps);
+        }
+    }
+    return values;
+}
+
+EditorRefusal loadMaster(EditorState& state, const std::optional<std::filesystem::path>& chosen,
+                         SpectrumFileReading* report) {
     state.differenceRange = 0.0f;
     state.integralRange = 0.0f;
     state.masterRequested = true;
@@ -67,6 +96,9 @@ EditorRefusal loadMaster(EditorState& state, const std::optional<std::filesystem
     }
     const SpectrumFileReading reading =
         readSpectrumFile(*chosen, state.masterTrace, state.pointCount);
+    if (report != nullptr) {
+        *report = reading;
+    }
     if (reading.refusal != EditorRefusal::none) {
         return reading.refusal;
     }
@@ -96,7 +128,8 @@ bool hasMaster(const EditorState& state) {
     return state.commonScale > 0.0f;
 }
 
-EditorRefusal loadSlave(EditorState& state, const std::optional<std::filesystem::path>& chosen) {
+EditorRefusal loadSlave(EditorState& state, const std::optional<std::filesystem::path>& chosen,
+                        SpectrumFileReading* report) {
     if (!hasMaster(state)) {
         return EditorRefusal::noMaster;
     }
@@ -107,6 +140,9 @@ EditorRefusal loadSlave(EditorState& state, const std::optional<std::filesystem:
     }
     const SpectrumFileReading reading =
         readSpectrumFile(*chosen, state.slaveTrace, state.pointCount);
+    if (report != nullptr) {
+        *report = reading;
+    }
     if (reading.refusal != EditorRefusal::none) {
         return reading.refusal;
     }

@@ -6,6 +6,7 @@
 #include "gstrain/marlinth_parameters.hpp"
 #include "gstrain/marlinth_resources.hpp"
 #include "gstrain/strain_kernel.hpp"
+#include "importers/measured_loading.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
@@ -46,7 +47,8 @@ bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notif
         return false;
     }
     if (id == kGetExpSpectrum) {
-        loadExperimentalSpectrum(host, fileDialogs_, p.experimentalTrace, p.sweep.pointCount);
+        importers::loadMeasuredSpectrumAndSweep<MarlinthParameters>(
+            host, fileDialogs_, marlinthParameters(), p.experimentalTrace, p.sweep.pointCount);
     }
     if (id == kStoreSimSpectrum) {
         storeSimulatedSpectrum(host, fileDialogs_, p.simulatedTrace, p.sweep.pointCount);

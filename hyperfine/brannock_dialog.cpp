@@ -5,6 +5,7 @@
 #include "hyperfine/brannock_parameter_table.hpp"
 #include "hyperfine/brannock_resources.hpp"
 #include "hyperfine/hyperfine_kernel.hpp"
+#include "importers/measured_loading.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
@@ -50,7 +51,8 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
         return false;
     }
     if (id == kGetExpFile) {
-        loadExperimentalSpectrum(host, fileDialogs_, p.experimentalTrace, p.sweep.pointCount);
+        importers::loadMeasuredSpectrumAndSweep<BrannockParameters>(
+            host, fileDialogs_, brannockParameters(), p.experimentalTrace, p.sweep.pointCount);
     }
     if (id == kStoreSimFile) {
         storeSimulatedSpectrum(host, fileDialogs_, p.simulatedTrace, p.sweep.pointCount);

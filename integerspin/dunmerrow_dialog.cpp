@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "importers/measured_loading.hpp"
 #include "integerspin/doublet_simulation.hpp"
 #include "integerspin/dunmerrow_parameters.hpp"
 #include "integerspin/dunmerrow_resources.hpp"
@@ -37,7 +38,8 @@ void DunmerrowDialog::simulate(platform::DialogHost& host) {
 void DunmerrowDialog::loadMeasured(platform::DialogHost& host, SpectrumTrace& trace, int& length) {
     // The count stays 0 unless the file is accepted; a refused file changes nothing.
     int loaded = 0;
-    loadExperimentalSpectrum(host, fileDialogs_, trace, loaded);
+    importers::loadMeasuredSpectrumAndSweep<DoubletParameters>(
+        host, fileDialogs_, dunmerrowParameters(), trace, loaded);
     if (loaded > 0) {
         parameters_->sweep.pointCount = loaded;
         length = loaded;

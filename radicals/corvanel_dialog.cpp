@@ -1,5 +1,6 @@
 #include "radicals/corvanel_dialog.hpp"
 
+#include "importers/measured_loading.hpp"
 #include "radicals/corvanel_parameters.hpp"
 #include "radicals/corvanel_resources.hpp"
 #include "radicals/radical_spectrum.hpp"
@@ -103,7 +104,8 @@ bool CorvanelDialog::command(platform::DialogHost& host, int id, platform::Notif
         return false;
     }
     if (id == kGetExpFile) {
-        loadExperimentalSpectrum(host, fileDialogs_, p.experimentalTrace, p.sweep.pointCount);
+        importers::loadMeasuredSpectrumAndSweep<CorvanelState>(
+            host, fileDialogs_, corvanelParameters(), p.experimentalTrace, p.sweep.pointCount);
         return false;
     }
     if (id == kStoreSimFile) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "importers/measured_loading.hpp"
 #include "rhombic/pellion_parameters.hpp"
 #include "rhombic/pellion_resources.hpp"
 #include "shell/described_fields.hpp"
@@ -51,7 +52,8 @@ bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notifi
     }
     switch (id) {
         case kGetExpFile:
-            loadExperimentalSpectrum(host, fileDialogs_, p.experimentalTrace, p.sweep.pointCount);
+            importers::loadMeasuredSpectrumAndSweep<PowderParameters>(
+                host, fileDialogs_, pellionParameters(), p.experimentalTrace, p.sweep.pointCount);
             return false;
         case kStoreSimFile:
             storeSimulatedSpectrum(host, fileDialogs_, p.simulatedTrace, p.sweep.pointCount);

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "importers/measured_loading.hpp"
 #include "rhombogram/quellary_parameters.hpp"
 #include "rhombogram/quellary_resources.hpp"
 #include "rhombogram/rhombicity_spectra.hpp"
@@ -88,7 +89,8 @@ bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notif
             host.quit();
             return false;
         case kGetExpFile:
-            loadExperimentalSpectrum(host, fileDialogs_, p.experimentalTrace, p.sweep.pointCount);
+            importers::loadMeasuredSpectrumAndSweep<Record>(
+                host, fileDialogs_, quellaryParameters(), p.experimentalTrace, p.sweep.pointCount);
             return false;
         case kSaveSimFile:
             // The whole trace the user sees, whatever the last experimental file held.

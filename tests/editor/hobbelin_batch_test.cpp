@@ -160,5 +160,31 @@ TEST_F(HobbelinBatch, RefusedStepsAndBadValuesAreErrors) {
     EXPECT_EQ(*readWholeFile(path("exists.txt")), "1\n");
 }
 
+TEST_F(HobbelinBatch, AMeasuredFileSetsItsSweepUnlessTheCommandLineNamesIt) {
+    const std::string dsc = EPR_TEST_DATA_DIR "/measured/strong1.dsc";
+    // Point 513 lies at 3375 + 512 / 1023 * 50 gauss of the file's axis, at its 9586.67 MHz.
+    const double field = 3375.0 + 512.0 / 1023.0 * 50.0;
+    EXPECT_NEAR(printedValue(run({"--master", dsc, "--g-at", "513"}), "g"),
+                0.714484 * 9586.67 / field, 2e-5);
+    EXPECT_NEAR(printedValue(run({"masterFrequency=9000", "--master", dsc, "--g-at", "513"}), "g"),
+                0.714484 * 9000.0 / field, 2e-5);
+    // The text twin sets B's sweep (it has no frequency): adjusting needs B's frequency typed.
+    EXPECT_EQ(
+        run({"--master", dsc, "--slave", EPR_TEST_DATA_DIR "/measured/strong1.txt", "--adjust"}),
+        "");
+    EXPECT_NE(refusal.find("frequencies"), std::string::npos) << refusal;
+    run({"--master", EPR_TEST_DATA_DIR "/measured/strong1.dta.missing.dsc"});
+    EXPECT_NE(refusal.find("BES3T"), std::string::npos) << refusal;
+}
+
+TEST(EditorSweepValues, AShortFileReachesItsLastFieldAtItsLastPoint) {
+    importers::MeasuredSweep sweep;
+    sweep.axis = importers::FieldAxis{3000.0, 3511.0, 512};
+    const EditorSweepValues values = editorSweepValues(sweep);
+    EXPECT_FLOAT_EQ(*values.fieldMin, 3000.0f);
+    EXPECT_FLOAT_EQ(*values.fieldMax, 4023.0f);  // 1 gauss per point over the 1023 steps
+    EXPECT_FALSE(values.frequency);
+}
+
 }  // namespace
 }  // namespace epr::editor

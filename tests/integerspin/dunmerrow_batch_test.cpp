@@ -86,10 +86,14 @@ TEST_F(DunmerrowBatch, EachExperimentalFileSetsThePointCountInTurn) {
 }
 
 TEST_F(DunmerrowBatch, MeasuredFilesLongerThanATraceAreCutToItsCapacity) {
-    // 2048 measured points: the trace keeps the first 1024.
-    ASSERT_EQ(run({"--exp", EPR_SHARED_DATA_DIR "/SAMPLE2.txt", "--exp-normal",
-                   EPR_SHARED_DATA_DIR "/100416_wt60min.txt", "--out", path("parallel.txt"),
-                   "--out-normal", path("normal.txt")}),
+    // 2048 values, one per line: the trace keeps the first 1024 and the sweep stays.
+    std::string longer;
+    for (int i = 0; i < 2048; ++i) {
+        longer += std::to_string(std::sin(i * 0.01)) + "\n";
+    }
+    write("longer.txt", longer);
+    ASSERT_EQ(run({"--exp", path("longer.txt"), "--exp-normal", path("longer.txt"), "--out",
+                   path("parallel.txt"), "--out-normal", path("normal.txt")}),
               0);
     auto p = std::make_unique<DoubletParameters>();
     simulateDoubletDualMode(*p);
