@@ -12,6 +12,7 @@
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_scaling.hpp"
+#include "shell/powder_menu.hpp"
 #include "shell/progress_bar_range.hpp"
 
 namespace epr::gstrain {
@@ -38,6 +39,7 @@ void MarlinthDialog::init(platform::DialogHost& host) {
     // Writing a field also reads it back, so each parameter holds the value as shown; the boxes
     // are set with their flags.
     writeStartValues<MarlinthParameters>(host, marlinthParameters(), p);
+    showPowderAverage<MarlinthParameters>(host, marlinthParameters(), p);
 }
 
 bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notification) {
@@ -62,6 +64,13 @@ bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notif
         computeWithProgress(host);
         return true;
     }
+    if (id == kConvergedPowderCommand) {
+        readPowderAverage<MarlinthParameters>(host, marlinthParameters(), p);
+        if (computed_) {
+            computeWithProgress(host);
+        }
+        return computed_;
+    }
     if (id == kResetDisplay) {
         resetDisplay(host);
         return true;
@@ -71,6 +80,8 @@ bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notif
 
 void MarlinthDialog::computeWithProgress(platform::DialogHost& host) {
     MarlinthParameters& p = *parameters_;
+    // The menu shows the average the spectrum is computed with, also when the batch set it.
+    showPowderAverage<MarlinthParameters>(host, marlinthParameters(), p);
     const auto enabled =
         std::count_if(p.species.begin(), p.species.end(),
                       [](const StrainComponent& c) { return c.enabled == kFlagOn; });
@@ -84,6 +95,7 @@ void MarlinthDialog::computeWithProgress(platform::DialogHost& host) {
         host.setProgressPosition(kProgressBar, bar.shown(position));
     };
     sumStrainComponents(p, progress);
+    computed_ = true;
     host.requestRepaint();
 }
 

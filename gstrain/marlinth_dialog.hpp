@@ -13,7 +13,9 @@ namespace epr::gstrain {
 
 // Marlinth's dialog procedure: owns the parameter record, reads every field and box on its own
 // notifications, sums the ticked species on "Compute spectrum" with its progress on the bar
-// inside the button, and paints the traces enlarged and shifted by the two track bars.
+// inside the button, and paints the traces enlarged and shifted by the two track bars. The menu
+// entry "Converged powder average" sets the orientation average and, once a spectrum is shown,
+// computes it again.
 class MarlinthDialog final : public platform::DialogProcedure {
   public:
     MarlinthDialog();
@@ -39,6 +41,7 @@ class MarlinthDialog final : public platform::DialogProcedure {
     PlotFrame plotFrame_;
     FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
+    bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
 };
 
 }  // namespace epr::gstrain

@@ -11,6 +11,7 @@
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_scaling.hpp"
+#include "shell/powder_menu.hpp"
 #include "shell/progress_bar_range.hpp"
 
 namespace epr::hyperfine {
@@ -42,6 +43,7 @@ void BrannockDialog::init(platform::DialogHost& host) {
     p.sweep.pointCount = kTraceCapacity;
     // Writing a field also reads it back, so each parameter holds the value as shown.
     writeStartValues<BrannockParameters>(host, brannockParameters(), p);
+    showPowderAverage<BrannockParameters>(host, brannockParameters(), p);
 }
 
 bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notification) {
@@ -79,6 +81,13 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
         updateSpectrumWithProgress(host);
         return true;
     }
+    if (id == kConvergedPowderCommand) {
+        readPowderAverage<BrannockParameters>(host, brannockParameters(), p);
+        if (computed_) {
+            updateSpectrumWithProgress(host);
+        }
+        return computed_;
+    }
     if (id == kResetDisplay) {
         resetDisplay(host);
         return true;
@@ -88,6 +97,8 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
 
 void BrannockDialog::updateSpectrumWithProgress(platform::DialogHost& host) {
     BrannockParameters& p = *parameters_;
+    // The menu shows the average the spectrum is computed with, also when the batch set it.
+    showPowderAverage<BrannockParameters>(host, brannockParameters(), p);
     // The bars hold 16-bit positions: a longer grid is shown scaled, still from empty to full.
     const ProgressBarRange rows = progressBarRange(p.thetaSteps);
     for (const int bar : {kProgressBar1, kProgressBar2}) {
@@ -99,6 +110,7 @@ void BrannockDialog::updateSpectrumWithProgress(platform::DialogHost& host) {
         host.setProgressPosition(component == 0 ? kProgressBar1 : kProgressBar2, rows.shown(row));
     };
     updateSpectrum(p, progress);
+    computed_ = true;
     host.requestRepaint();
 }
 

@@ -21,7 +21,8 @@ void checkSpinValue(platform::DialogHost& host, float& spin);
 
 // Brannock's dialog procedure: owns the parameter record, reads every field on its own
 // notifications, runs both components on "Update spectrum" with one progress bar each, and
-// paints the traces enlarged and shifted by the two track bars.
+// paints the traces enlarged and shifted by the two track bars. The menu entry "Converged powder
+// average" sets the orientation average and, once a spectrum is shown, computes it again.
 class BrannockDialog final : public platform::DialogProcedure {
   public:
     BrannockDialog();
@@ -47,6 +48,7 @@ class BrannockDialog final : public platform::DialogProcedure {
     PlotFrame plotFrame_;
     FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
+    bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
 };
 
 }  // namespace epr::hyperfine

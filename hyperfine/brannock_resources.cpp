@@ -2,6 +2,7 @@
 
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
+#include "shell/powder_menu.hpp"
 
 namespace epr::hyperfine {
 
@@ -270,6 +271,9 @@ constexpr platform::VersionEntry kVersionBlock[] = {
     {"ProductVersion", "V 1.0 (2009)"},
 };
 
+// The program's own menu: the orientation average.
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kConvergedPowderEntry};
+
 }  // namespace
 
 const platform::ProgramResources& brannockResources() {
@@ -282,7 +286,7 @@ const platform::ProgramResources& brannockResources() {
                    .height = 160,
                    .controls = kControls},
         .menuShape = platform::MenuShape::full,
-        .menuEntries = kPlotMenuEntries,
+        .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "        About Brannock",
                   .buttonCaption = "Close",

@@ -10,6 +10,7 @@
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
+#include "shell/powder_menu.hpp"
 
 namespace epr::integerspin {
 
@@ -23,6 +24,16 @@ void DunmerrowDialog::init(platform::DialogHost& host) {
     p.sweep.pointCount = kTraceCapacity;
     // Writing a field also reads it back, so each parameter holds the value as shown.
     writeStartValues<DoubletParameters>(host, dunmerrowParameters(), p);
+    showPowderAverage<DoubletParameters>(host, dunmerrowParameters(), p);
+}
+
+void DunmerrowDialog::simulate(platform::DialogHost& host) {
+    DoubletParameters& p = *parameters_;
+    // The menu shows the average the spectra are computed with, also when the batch set it.
+    showPowderAverage<DoubletParameters>(host, dunmerrowParameters(), p);
+    simulateDoubletDualMode(p);
+    computed_ = true;
+    host.requestRepaint();
 }
 
 void DunmerrowDialog::loadMeasured(platform::DialogHost& host, SpectrumTrace& trace, int& length) {
@@ -72,9 +83,15 @@ bool DunmerrowDialog::command(platform::DialogHost& host, int id, platform::Noti
             return false;
     }
     if (id == kComputeCommand) {
-        simulateDoubletDualMode(p);
-        host.requestRepaint();
+        simulate(host);
         return true;
+    }
+    if (id == kConvergedPowderCommand) {
+        readPowderAverage<DoubletParameters>(host, dunmerrowParameters(), p);
+        if (computed_) {
+            simulate(host);
+        }
+        return computed_;
     }
     return false;
 }

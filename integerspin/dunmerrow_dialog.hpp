@@ -26,7 +26,8 @@ inline constexpr platform::Colour kNormalMeasuredColour{0, 185, 0};
 
 // Dunmerrow's dialog procedure: owns the parameter record, reads every field on its own
 // notifications, runs the dual-mode simulation on command 1, loads one measured spectrum and
-// stores one simulated spectrum per mode, and paints all four traces.
+// stores one simulated spectrum per mode, and paints all four traces. The menu entry "Converged
+// powder average" sets the orientation average and, once spectra are shown, computes them again.
 class DunmerrowDialog final : public platform::DialogProcedure {
   public:
     DunmerrowDialog();
@@ -45,6 +46,7 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
 
   private:
+    void simulate(platform::DialogHost& host);
     void loadMeasured(platform::DialogHost& host, SpectrumTrace& trace, int& length);
 
     std::unique_ptr<DoubletParameters> parameters_;
@@ -54,6 +56,7 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     PlotFrame plotFrame_;
     FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
+    bool computed_ = false;  // spectra are shown: choosing the average computes them again
 };
 
 }  // namespace epr::integerspin

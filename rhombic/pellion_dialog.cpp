@@ -9,6 +9,7 @@
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
+#include "shell/powder_menu.hpp"
 
 namespace epr::rhombic {
 
@@ -28,6 +29,21 @@ void PellionDialog::init(platform::DialogHost& host) {
     p.sweep.pointCount = kTraceCapacity;
     // Writing a field also reads it back, so each parameter holds the value as shown.
     writeStartValues<PowderParameters>(host, pellionParameters(), p);
+    showPowderAverage<PowderParameters>(host, pellionParameters(), p);
+}
+
+void PellionDialog::simulate(platform::DialogHost& host) {
+    PowderParameters& p = *parameters_;
+    // The menu shows the average the spectrum is computed with, also when the batch set it.
+    showPowderAverage<PowderParameters>(host, pellionParameters(), p);
+    Progress progress;
+    progress.cancelled = [&p] { return p.abortRequested == -1; };
+    if (simulateRhombicPowder(p, progress) == Completion::cancelled) {
+        onAbort_();
+        return;
+    }
+    computed_ = true;
+    host.requestRepaint();
 }
 
 bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notification) {
@@ -46,16 +62,15 @@ bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notifi
         case kStoreSimFile:
             storeSimulatedSpectrum(host, fileDialogs_, p.simulatedTrace, p.sweep.pointCount);
             return false;
-        case kComputeCommand: {
-            Progress progress;
-            progress.cancelled = [&p] { return p.abortRequested == -1; };
-            if (simulateRhombicPowder(p, progress) == Completion::cancelled) {
-                onAbort_();
-                return true;
-            }
-            host.requestRepaint();
+        case kComputeCommand:
+            simulate(host);
             return true;
-        }
+        case kConvergedPowderCommand:
+            readPowderAverage<PowderParameters>(host, pellionParameters(), p);
+            if (computed_) {
+                simulate(host);
+            }
+            return computed_;
         case kAbort:
             p.abortRequested = -1;
             return false;

@@ -12,7 +12,9 @@
 namespace epr::rhombic {
 
 // Pellion's dialog procedure: owns the parameter record, reads every field on its own
-// notifications, runs the powder simulation on command 1 and paints both traces.
+// notifications, runs the powder simulation on command 1 and paints both traces. The menu entry
+// "Converged powder average" sets the orientation average and, once a spectrum is shown,
+// computes it again.
 // What the dialog does when a simulation stops on the abort flag: by default the process ends at
 // once with status 0, as the abort command has always done.
 using AbortHandler = void (*)();
@@ -36,11 +38,14 @@ class PellionDialog final : public platform::DialogProcedure {
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
 
   private:
+    void simulate(platform::DialogHost& host);
+
     std::unique_ptr<PowderParameters> parameters_;  // large: holds the line-shape table
     PlotFrame plotFrame_;
     FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
     AbortHandler onAbort_;
+    bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
 };
 
 }  // namespace epr::rhombic

@@ -2,6 +2,7 @@
 
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
+#include "shell/powder_menu.hpp"
 
 namespace epr::rhombic {
 
@@ -101,6 +102,9 @@ constexpr platform::VersionEntry kVersionBlock[] = {
     {"LegalCopyright", "Free for use in research and teaching."},
 };
 
+// The program's own menu: the orientation average.
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kConvergedPowderEntry};
+
 }  // namespace
 
 const platform::ProgramResources& pellionResources() {
@@ -113,7 +117,7 @@ const platform::ProgramResources& pellionResources() {
                    .height = 104,
                    .controls = kControls},
         .menuShape = platform::MenuShape::brief,
-        .menuEntries = kPlotMenuEntries,
+        .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "About Pellion",
                   .buttonCaption = "OK",

@@ -62,9 +62,9 @@ void drawFieldLabels(platform::Canvas& canvas, const PlotFrame& frame, const Plo
 
 // The View menu's entry that switches the labels, the same in every program.
 inline constexpr int kFieldLabelsCommand = 30101;
-inline constexpr platform::ExtraMenuEntry kPlotMenuEntries[] = {
-    {"&View", "&Field labels", kFieldLabelsCommand, true, true},
-};
+inline constexpr platform::ExtraMenuEntry kFieldLabelsEntry{"&View", "&Field labels",
+                                                            kFieldLabelsCommand, true, true};
+inline constexpr platform::ExtraMenuEntry kPlotMenuEntries[] = {kFieldLabelsEntry};
 
 // The state of that entry in a dialog: labels are shown until the entry is unchecked.
 class FieldLabelSwitch {

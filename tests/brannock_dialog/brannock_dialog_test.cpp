@@ -16,6 +16,7 @@
 #include "shell/frame.hpp"
 #include "tests/support/description_checks.hpp"
 #include "tests/support/measured_data.hpp"
+#include "tests/support/powder_menu_checks.hpp"
 
 namespace epr::hyperfine {
 namespace {
@@ -363,6 +364,17 @@ TEST(BrannockDescriptions, EveryParameterReachesOnlyItsOwnMemberThroughItsNamedC
     epr::testing::expectEachParameterReachesOnlyItsMember<BrannockParameters, BrannockDialog>(
         brannockResources(), brannockParameters(),
         [] { return std::make_unique<BrannockDialog>(); }, {"c1.relativeIntensity"});
+}
+
+TEST(BrannockPowderMenu, TheMenuEntrySetsTheOrientationAverageAndComputesAShownSpectrumAgain) {
+    epr::testing::expectPowderMenuSetsTheAverage<BrannockParameters, BrannockDialog>(
+        brannockResources(), brannockParameters(),
+        [] { return std::make_unique<BrannockDialog>(); },
+        [](const BrannockParameters& r) {
+            const auto shown = r.simulatedTrace.first(1024);
+            std::vector<float> values(shown.begin(), shown.end());
+            return values;
+        });
 }
 
 }  // namespace

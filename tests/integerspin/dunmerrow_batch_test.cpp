@@ -157,5 +157,18 @@ TEST_F(DunmerrowBatch, HelpShowsTheDefaultsAndOptions) {
     }
 }
 
+TEST_F(DunmerrowBatch, PowderConvergedGivesTheKernelsConvergedAverage) {
+    ASSERT_EQ(run({"powder=converged", "--out", path("parallel.txt"), "--out-normal",
+                   path("normal.txt")}),
+              0);
+    ASSERT_EQ(run({"--out", path("original.txt")}), 0);
+    auto p = std::make_unique<DoubletParameters>();
+    p->powderAverage = PowderAverage::converged;
+    simulateDoubletDualMode(*p);
+    EXPECT_EQ(read("parallel.txt"), spectrumFileText(p->parallelTrace.first(1024)));
+    EXPECT_EQ(read("normal.txt"), spectrumFileText(p->normalTrace.first(1024)));
+    EXPECT_NE(read("original.txt"), read("parallel.txt"));
+}
+
 }  // namespace
 }  // namespace epr::integerspin
