@@ -161,48 +161,49 @@ TEST_F(BatchCommand, OutXyHoldsTheSweepsFieldsBesideTheSimulatedAndMeasuredValue
         high = std::max(high, row[2]);
     }
     EXPECT_NEAR(high - low, 1.0, 1e-5);
-    TEST_F(BatchCommand, PowderConvergedGivesTheKernelsConvergedAverage) {
-        ASSERT_EQ(run("pellion powder=converged --out converged.txt").status, 0);
-        ASSERT_EQ(run("pellion powder=original --out original.txt").status, 0);
-        ASSERT_EQ(run("pellion --out default.txt").status, 0);
-        auto p = std::make_unique<rhombic::PowderParameters>();
-        p->powderAverage = PowderAverage::converged;
-        rhombic::simulateRhombicPowder(*p);
-        EXPECT_EQ(file("converged.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
-        EXPECT_EQ(file("original.txt"), file("default.txt"));
-        EXPECT_NE(file("converged.txt"), file("default.txt"));
-    }
+}
 
-    // Each program with an orientation grid: the setting in its help, starting at the original
-    // grid; a value that is neither refused in one line; the converged average another spectrum.
-    TEST_F(BatchCommand, EveryPowderProgramOffersTheConvergedAverage) {
-        const std::pair<std::string, std::string> programs[] = {
-            {"pellion", ""},
-            {"brannock", "thetaSteps=20 phiSteps=10"},
-            {"marlinth", "thetaSteps=20 phiSteps=21"},
-            {"dunmerrow", ""},
-        };
-        for (const auto& [program, setUp] : programs) {
-            SCOPED_TRACE(program);
-            const auto help = run(program + " --help");
-            EXPECT_NE(help.out.find("powder=original"), std::string::npos) << help.out;
-            EXPECT_NE(help.out.find("original|converged"), std::string::npos) << help.out;
-            const auto refused = run(program + " powder=fast --out refused.txt");
-            EXPECT_EQ(refused.status, 2);
-            EXPECT_NE(refused.err.find("bad value for powder: 'fast' (use original or converged)"),
-                      std::string::npos)
-                << refused.err;
-            EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
-            EXPECT_FALSE(fs::exists(directory / "refused.txt"));
-            const std::string converged = program + "-converged.txt";
-            const std::string original = program + "-original.txt";
-            ASSERT_EQ(run(program + " " + setUp + " powder=converged --out " + converged).status,
-                      0);
-            ASSERT_EQ(run(program + " " + setUp + " --out " + original).status, 0);
-            EXPECT_NE(file(converged), file(original));
-            EXPECT_NE(file(converged).find_first_not_of(" 0.-\r\n"), std::string::npos);
-        }
+TEST_F(BatchCommand, PowderConvergedGivesTheKernelsConvergedAverage) {
+    ASSERT_EQ(run("pellion powder=converged --out converged.txt").status, 0);
+    ASSERT_EQ(run("pellion powder=original --out original.txt").status, 0);
+    ASSERT_EQ(run("pellion --out default.txt").status, 0);
+    auto p = std::make_unique<rhombic::PowderParameters>();
+    p->powderAverage = PowderAverage::converged;
+    rhombic::simulateRhombicPowder(*p);
+    EXPECT_EQ(file("converged.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
+    EXPECT_EQ(file("original.txt"), file("default.txt"));
+    EXPECT_NE(file("converged.txt"), file("default.txt"));
+}
+
+// Each program with an orientation grid: the setting in its help, starting at the original
+// grid; a value that is neither refused in one line; the converged average another spectrum.
+TEST_F(BatchCommand, EveryPowderProgramOffersTheConvergedAverage) {
+    const std::pair<std::string, std::string> programs[] = {
+        {"pellion", ""},
+        {"brannock", "thetaSteps=20 phiSteps=10"},
+        {"marlinth", "thetaSteps=20 phiSteps=21"},
+        {"dunmerrow", ""},
+    };
+    for (const auto& [program, setUp] : programs) {
+        SCOPED_TRACE(program);
+        const auto help = run(program + " --help");
+        EXPECT_NE(help.out.find("powder=original"), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("original|converged"), std::string::npos) << help.out;
+        const auto refused = run(program + " powder=fast --out refused.txt");
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("bad value for powder: 'fast' (use original or converged)"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+        EXPECT_FALSE(fs::exists(directory / "refused.txt"));
+        const std::string converged = program + "-converged.txt";
+        const std::string original = program + "-original.txt";
+        ASSERT_EQ(run(program + " " + setUp + " powder=converged --out " + converged).status, 0);
+        ASSERT_EQ(run(program + " " + setUp + " --out " + original).status, 0);
+        EXPECT_NE(file(converged), file(original));
+        EXPECT_NE(file(converged).find_first_not_of(" 0.-\r\n"), std::string::npos);
     }
+}
 
 }  // namespace
 }  // namespace epr
