@@ -30,7 +30,8 @@ void addInterpolatedGaussianLine(const LineShapeTable& table, std::span<float> v
     if (!std::isfinite(u0) || !(step > 0.0) || u0 > kFar || lastExact < -kFar) {
         return;
     }
-    const int first = std::max(1, static_cast<int>(u0 + 0.5));
+    // Clamped before the conversion: a line far below the sweep starts at point 1 anyway.
+    const int first = std::max(1, static_cast<int>(std::max(u0, -kFar) + 0.5));
     const int last = static_cast<int>(std::min(lastExact, kFar));
     const int pointLimit = std::min(sweep.pointCount, static_cast<int>(values.size()));
     const int end = std::min(pointLimit, last);

@@ -194,5 +194,19 @@ TEST(InterpolatedLine, IsTheAverageOfNearestElementLines) {
     }
 }
 
+// A line whose far reach still overlaps the sweep although its start lies beyond any point
+// index (a huge width far below the sweep) is added from point 1, with no conversion of the
+// huge start to an integer (the sanitizer build reports that).
+TEST(InterpolatedLine, AHugeLineFarBelowTheSweepStartsAtThePointOne) {
+    auto table = std::make_unique<LineShapeTable>();
+    buildLineShapeTable(*table);
+    const SweepSettings sweep{3300.0f, 3500.0f, 9500.0f, 1024};
+    std::vector<float> line(1024, 0.0f);
+    addInterpolatedGaussianLine(*table, line, -1.0e37, 1.0e37f, 1.0f, sweep);
+    for (const float v : line) {
+        ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
 }  // namespace
 }  // namespace epr::radicals
