@@ -12,6 +12,7 @@
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_scaling.hpp"
+#include "shell/plot_scaling_bars.hpp"
 #include "shell/powder_menu.hpp"
 #include "shell/progress_bar_range.hpp"
 
@@ -19,7 +20,9 @@ namespace epr::gstrain {
 
 namespace {
 
-constexpr FieldFormatCode kDisplayCode = 72;
+constexpr PlotScalingControls kScalingControls{kBlowupTrackBar, kBlowupEdit, kOffsetTrackBar,
+                                               kOffsetEdit};
+
 
 }  // namespace
 
@@ -101,23 +104,12 @@ void MarlinthDialog::computeWithProgress(platform::DialogHost& host) {
 
 void MarlinthDialog::resetDisplay(platform::DialogHost& host) {
     MarlinthParameters& p = *parameters_;
-    host.setTrackBarPosition(kBlowupTrackBar, kBlowupBarStart);
-    p.plotBlowup = 1.0f;
-    writeRealField(host, kBlowupEdit, p.plotBlowup, kDisplayCode);
-    host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
-    p.plotOffset = 0.0f;
-    writeRealField(host, kOffsetEdit, p.plotOffset, kDisplayCode);
-    host.requestRepaint();
+    resetPlotScaling(host, kScalingControls, p.plotBlowup, p.plotOffset);
 }
 
 bool MarlinthDialog::scroll(platform::DialogHost& host, int) {
-    // Either bar: both settings follow both positions.
     MarlinthParameters& p = *parameters_;
-    p.plotBlowup = blowupAt(host.trackBarPosition(kBlowupTrackBar));
-    writeRealField(host, kBlowupEdit, p.plotBlowup, kDisplayCode);
-    p.plotOffset = offsetAt(host.trackBarPosition(kOffsetTrackBar));
-    writeRealField(host, kOffsetEdit, p.plotOffset, kDisplayCode);
-    host.requestRepaint();
+    followPlotScalingBars(host, kScalingControls, p.plotBlowup, p.plotOffset);
     return true;
 }
 
