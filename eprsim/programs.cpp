@@ -17,9 +17,15 @@ namespace epr::batch {
 
 std::span<const Program* const> allPrograms() {
     static const std::array<const Program*, 10> programs = {
-        &rhombic::pellionBatch(),      &hyperfine::brannockBatch(), &rhombogram::quellaryBatch(),
-        &gstrain::marlinthBatch(),     &radicals::corvanelBatch(),  &integerspin::dunmerrowBatch(),
-        &converter::fallowmereBatch(), &editor::hobbelinBatch(),    &fitCommand(),
+        &rhombic::pellionBatch(),
+        &hyperfine::brannockBatch(),
+        &rhombogram::quellaryBatch(),
+        &gstrain::marlinthBatch(),
+        &radicals::corvanelBatch(),
+        &integerspin::dunmerrowBatch(),
+        &converter::fallowmereBatch(),
+        &editor::hobbelinBatch(),
+        &fitCommand(),
         &convertCommand(),
     };
     return programs;

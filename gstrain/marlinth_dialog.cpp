@@ -23,7 +23,6 @@ namespace {
 constexpr PlotScalingControls kScalingControls{kBlowupTrackBar, kBlowupEdit, kOffsetTrackBar,
                                                kOffsetEdit};
 
-
 }  // namespace
 
 MarlinthDialog::MarlinthDialog() : parameters_(std::make_unique<MarlinthParameters>()) {}

@@ -22,7 +22,6 @@ namespace {
 constexpr PlotScalingControls kScalingControls{kBlowupTrackBar, kBlowupEdit, kOffsetTrackBar,
                                                kOffsetEdit};
 
-
 }  // namespace
 
 void checkSpinValue(platform::DialogHost& host, float& spin) {

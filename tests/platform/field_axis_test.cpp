@@ -102,8 +102,8 @@ TEST(CursorReadout, FieldGAndTheTracesAtAKnownColumn) {
     EXPECT_EQ(cursorReadout(frame, axis, 0.0f, {0, 300}, traces),
               "B 3000.0 G = 300.00 mT  sim 0  exp -0.5");
     // A file of 512 points ends in column 511; B = 3000 + 1000 * 700 / 512.
-    EXPECT_EQ(cursorReadout(frame, sweepAxis({3000.0f, 4000.0f, 9500.0f, 512}), 9500.0f,
-                            {700, 0}, traces),
+    EXPECT_EQ(cursorReadout(frame, sweepAxis({3000.0f, 4000.0f, 9500.0f, 512}), 9500.0f, {700, 0},
+                            traces),
               "B 4367.2 G = 436.72 mT  g 1.5542");
     EXPECT_EQ(cursorReadout(frame, pointAxis(1024), 9500.0f, {512, 0}, traces),
               "point 513  sim 0.25  exp -0.5");
