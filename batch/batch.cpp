@@ -1,6 +1,8 @@
 #include "batch/batch.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -118,11 +120,14 @@ void unknownArgument(std::string_view program, std::string_view argument) {
                      "' (see 'eprsim " + std::string(program) + " --help')");
 }
 
-void loadExperimental(const std::filesystem::path& path, SpectrumTrace& trace, int& pointCount) {
-    const SpectrumRefusal refusal = loadSpectrumFile(path, trace, pointCount);
-    if (refusal != SpectrumRefusal::none) {
-        throw UsageError("cannot load " + path.string() + ": " + std::string(describe(refusal)));
+importers::MeasuredSweep loadExperimental(const std::filesystem::path& path, SpectrumTrace& trace,
+                                          int& pointCount) {
+    const importers::MeasuredLoad load =
+        importers::loadMeasuredSpectrumFile(path, trace, pointCount);
+    if (!load.accepted()) {
+        throw UsageError("cannot load " + path.string() + ": " + load.refusal);
     }
+    return load.sweep;
 }
 
 void storeText(const std::filesystem::path& path, std::string_view text, bool force) {
@@ -146,6 +151,8 @@ bool takeSpectrumOption(ArgumentCursor& cursor, std::string_view argument,
         options.experimental = cursor.valueOf(argument);
     } else if (argument == "--out") {
         takeOutputOption(cursor, argument, options.output);
+    } else if (argument == "--out-xy") {
+        takeOutputOption(cursor, argument, options.outputXy);
     } else if (argument == "--force") {
         options.force = true;
     } else {
@@ -165,18 +172,41 @@ void takeOutputOption(ArgumentCursor& cursor, std::string_view option,
     output = path;
 }
 
-void loadExperimentalOption(const SpectrumOptions& options, SpectrumTrace& trace, int& pointCount) {
-    if (options.experimental) {
-        loadExperimental(*options.experimental, trace, pointCount);
+importers::MeasuredSweep loadExperimentalOption(const SpectrumOptions& options,
+                                                SpectrumTrace& trace, int& pointCount) {
+    if (!options.experimental) {
+        return {};
     }
+    return loadExperimental(*options.experimental, trace, pointCount);
 }
 
-void storeOutputOption(std::ostream& out, std::string_view program, const SpectrumOptions& options,
-                       const SpectrumTrace& trace, int pointCount) {
-    if (options.output) {
-        storeSpectrum(*options.output, trace.first(pointCount), options.force);
-        out << program << ": stored " << pointCount << " points in " << *options.output << "\n";
+std::optional<std::string> fieldAxisTableText(const SweepSettings& sweep,
+                                              std::span<const float> simulated,
+                                              std::span<const float> measured) {
+    const std::size_t n =
+        std::min(simulated.size(), static_cast<std::size_t>(std::max(0, usablePointCount(sweep))));
+    const bool withMeasured = !measured.empty();
+    std::string text = withMeasured ? "field_G\tsimulated\tmeasured\n" : "field_G\tsimulated\n";
+    const double step =
+        n > 1 ? (static_cast<double>(sweep.fieldMax) - sweep.fieldMin) / static_cast<double>(n - 1)
+              : 0.0;
+    char line[96];
+    for (std::size_t i = 0; i < n; ++i) {
+        const double field = sweep.fieldMin + step * static_cast<double>(i);
+        const float sim = simulated[i];
+        const float meas = i < measured.size() ? measured[i] : 0.0f;
+        if (!std::isfinite(field) || !std::isfinite(sim) || !std::isfinite(meas)) {
+            return std::nullopt;
+        }
+        if (withMeasured) {
+            std::snprintf(line, sizeof line, "%.4f\t%.7g\t%.7g\n", field, static_cast<double>(sim),
+                          static_cast<double>(meas));
+        } else {
+            std::snprintf(line, sizeof line, "%.4f\t%.7g\n", field, static_cast<double>(sim));
+        }
+        text += line;
     }
+    return text;
 }
 
 namespace {

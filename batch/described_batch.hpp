@@ -81,7 +81,8 @@ platform::ControlKind controlKind(const platform::ProgramResources& resources, i
 
 // Gives a checked assignment to the running program as a person would: typed into its edit, its
 // check box clicked when it must change, its radio button clicked, its up-down stepped or its
-// track bar moved to the position. A parameter without a control is set on the record.
+// track bar moved to the position. A parameter without a control (a choice without radio
+// buttons too) is set on the record.
 template <class Record>
 void giveAssignment(platform::DialogHost& host, platform::UserInput& input,
                     const platform::ProgramResources& resources,
@@ -104,9 +105,16 @@ void giveAssignment(platform::DialogHost& host, platform::UserInput& input,
                 input.click(id);
             }
             return;
-        case ParameterKind::choice:
-            input.click(parameter.choiceFor(assignment.value)->controlId);
+        case ParameterKind::choice: {
+            // A choice without radio buttons (a menu's setting, say) is set on the record.
+            const auto& choice = *parameter.choiceFor(assignment.value);
+            if (choice.controlId == 0) {
+                parameter.set(record, choice.value);
+            } else {
+                input.click(choice.controlId);
+            }
             return;
+        }
         case ParameterKind::position: {
             const int position = static_cast<int>(assignment.value);
             if (controlKind(resources, id) == platform::ControlKind::trackBar) {

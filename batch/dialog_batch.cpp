@@ -120,6 +120,28 @@ void runThroughDialog(const platform::ProgramResources& resources,
     outputs.commit(messages);
 }
 
+void computeAndStore(std::string_view program, platform::DialogHost& host,
+                     platform::DialogProcedure& procedure, int computeCommand,
+                     const SpectrumOptions& options, const SpectrumTrace& experimental,
+                     const SpectrumTrace& simulated, const SweepSettings& sweep,
+                     PendingOutputs& outputs, const std::function<std::string()>& flatReason,
+                     TerminalProgress& progress) {
+    procedure.command(host, computeCommand, platform::Notification::clicked);
+    progress.finish();
+    if (simulated.amplitude == 0.0f) {
+        warnFlatSpectrum(program, flatReason ? flatReason() : std::string());
+    }
+    const int pointCount = sweep.pointCount;
+    if (options.output) {
+        holdSpectrum(outputs, program, *options.output, simulated, pointCount);
+    }
+    if (options.outputXy) {
+        holdFieldAxis(outputs, program, *options.outputXy, sweep, simulated.first(pointCount),
+                      experimental.amplitude > 0.0f ? experimental.first(pointCount)
+                                                    : std::span<const float>{});
+    }
+}
+
 void reportPictures(std::ostream& out, std::string_view program,
                     const platform::PictureRequest& pictures) {
     if (pictures.plot) {
@@ -137,6 +159,18 @@ void holdSpectrum(PendingOutputs& outputs, std::string_view program,
                  std::string(program) + ": stored " + std::to_string(pointCount) + " points" +
                      (what.empty() ? std::string() : " of the " + std::string(what)) + " in " +
                      path.string());
+}
+
+void holdFieldAxis(PendingOutputs& outputs, std::string_view program,
+                   const std::filesystem::path& path, const SweepSettings& sweep,
+                   std::span<const float> simulated, std::span<const float> measured) {
+    auto text = fieldAxisTableText(sweep, simulated, measured);
+    if (!text) {
+        throw UsageError("cannot store " + path.string() + ": a value is not finite");
+    }
+    outputs.hold(path, std::move(*text),
+                 std::string(program) + ": stored " + std::to_string(simulated.size()) +
+                     " points with their fields in " + path.string());
 }
 
 void warn(std::string_view program, std::string_view text) {
@@ -194,26 +228,6 @@ std::string flatSpectrumReason(const SweepSettings& sweep, std::span<const doubl
                " G)";
     }
     return {};
-}
-
-void loadComputeAndStore(std::string_view program, platform::DialogHost& host,
-                         platform::DialogProcedure& procedure, int computeCommand,
-                         const SpectrumOptions& options, SpectrumTrace& experimental,
-                         const SpectrumTrace& simulated, int& pointCount, PendingOutputs& outputs,
-                         const std::function<std::string()>& flatReason,
-                         TerminalProgress& progress) {
-    if (options.experimental) {
-        loadExperimentalOption(options, experimental, pointCount);
-        host.requestRepaint();
-    }
-    procedure.command(host, computeCommand, platform::Notification::clicked);
-    progress.finish();
-    if (simulated.amplitude == 0.0f) {
-        warnFlatSpectrum(program, flatReason ? flatReason() : std::string());
-    }
-    if (options.output) {
-        holdSpectrum(outputs, program, *options.output, simulated, pointCount);
-    }
 }
 
 }  // namespace epr::batch

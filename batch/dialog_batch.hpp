@@ -14,6 +14,7 @@
 #include "batch/described_batch.hpp"
 #include "batch/pending_outputs.hpp"
 #include "batch/terminal_progress.hpp"
+#include "importers/measured_loading.hpp"
 #include "platform/batch_pictures.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/host.hpp"
@@ -88,6 +89,23 @@ void giveAssignments(platform::DialogHost& host, platform::UserInput& input,
 void printFields(std::ostream& out, const platform::DialogHost& host,
                  const platform::ProgramResources& resources);
 
+// The --exp file loaded as "Get Exp File" loads it, its field axis and frequency written into
+// the sweep fields (then a repaint). A scenario does this before it gives the assignments, so
+// that a sweep parameter given on the command line wins over the file's.
+template <class Record>
+void loadExperimentalWithSweep(platform::DialogHost& host,
+                               std::span<const ParameterDescription<Record>> table,
+                               const SpectrumOptions& options, SpectrumTrace& experimental,
+                               int& pointCount) {
+    if (!options.experimental) {
+        return;
+    }
+    const importers::MeasuredSweep sweep =
+        loadExperimentalOption(options, experimental, pointCount);
+    importers::writeMeasuredSweep(host, table, sweep);
+    host.requestRepaint();
+}
+
 // The same for a run whose only outputs are its pictures: they are refused when they exist and
 // moved into place after the scenario.
 void runThroughDialog(const platform::ProgramResources& resources,
@@ -112,15 +130,22 @@ struct SimulatorHooks {
     std::function<void(Progress)> watchProgress;
 };
 
-// The end of a simulator's scenario, as a user finishes it: the --exp file into `experimental`
-// (then a repaint), the compute command pressed (the bar of `progress` cleared after it), the
-// --out file held from `simulated`, and a warning when the spectrum is flat.
-void loadComputeAndStore(std::string_view program, platform::DialogHost& host,
-                         platform::DialogProcedure& procedure, int computeCommand,
-                         const SpectrumOptions& options, SpectrumTrace& experimental,
-                         const SpectrumTrace& simulated, int& pointCount, PendingOutputs& outputs,
-                         const std::function<std::string()>& flatReason,
-                         TerminalProgress& progress);
+// Holds the --out-xy columns of `path` (the sweep's fields, `simulated` and, when it holds
+// values, `measured`) for the end of the run; an error when a value is not finite.
+void holdFieldAxis(PendingOutputs& outputs, std::string_view program,
+                   const std::filesystem::path& path, const SweepSettings& sweep,
+                   std::span<const float> simulated, std::span<const float> measured);
+
+// The end of a simulator's scenario, as a user finishes it: the compute command pressed (the
+// bar of `progress` cleared after it), the --out file held from `simulated` and the --out-xy
+// file from the sweep, `simulated` and a loaded `experimental`, and a warning when the
+// spectrum is flat.
+void computeAndStore(std::string_view program, platform::DialogHost& host,
+                     platform::DialogProcedure& procedure, int computeCommand,
+                     const SpectrumOptions& options, const SpectrumTrace& experimental,
+                     const SpectrumTrace& simulated, const SweepSettings& sweep,
+                     PendingOutputs& outputs, const std::function<std::string()>& flatReason,
+                     TerminalProgress& progress);
 
 // One warning line on stderr: "eprsim: PROGRAM: warning: TEXT".
 void warn(std::string_view program, std::string_view text);
@@ -156,10 +181,10 @@ void runThroughDialog(const platform::ProgramResources& resources,
                       const platform::PictureRequest& pictures, const platform::Scenario& scenario,
                       std::ostream* fields, PendingOutputs& outputs);
 
-// A simulator run through its dialog: the assignments given in order, then the --exp file
-// loaded, the compute command pressed and the --out file stored; pictures and the field listing
-// as asked. `record` is the dialog's own record. Every output is checked before the program
-// starts and written only when the whole run has succeeded.
+// A simulator run through its dialog: the --exp file loaded with its sweep, the assignments
+// given in order, then the compute command pressed and the --out and --out-xy files stored;
+// pictures and the field listing as asked. `record` is the dialog's own record. Every output is
+// checked before the program starts and written only when the whole run has succeeded.
 template <class Record>
 int runSimulatorThroughDialog(std::string_view program,
                               std::span<const ParameterDescription<Record>> table,
@@ -171,6 +196,7 @@ int runSimulatorThroughDialog(std::string_view program,
     const DialogArguments parsed = parseDialogArguments(program, table, arguments);
     PendingOutputs outputs(program, parsed.spectrum.force);
     outputs.name("--out", parsed.spectrum.output);
+    outputs.name("--out-xy", parsed.spectrum.outputXy);
     TerminalProgress progress(program);
     if (hooks.watchProgress) {
         hooks.watchProgress(progress.watcher());
@@ -178,11 +204,12 @@ int runSimulatorThroughDialog(std::string_view program,
     runThroughDialog(
         resources, dialog, parsed.pictures,
         [&](platform::DialogHost& host, platform::UserInput& input) {
+            loadExperimentalWithSweep(host, table, parsed.spectrum, experimental,
+                                      record.sweep.pointCount);
             giveAssignments(host, input, resources, table, record,
                             std::span<const CheckedAssignment>(parsed.assignments));
-            loadComputeAndStore(program, host, dialog, computeCommand, parsed.spectrum,
-                                experimental, simulated, record.sweep.pointCount, outputs,
-                                hooks.flatReason, progress);
+            computeAndStore(program, host, dialog, computeCommand, parsed.spectrum, experimental,
+                            simulated, record.sweep, outputs, hooks.flatReason, progress);
         },
         parsed.listFields ? &out : nullptr, outputs);
     outputs.commit(out);

@@ -114,30 +114,14 @@ void requireFitInputs(std::string_view program, const FitArguments& fit) {
 }
 
 MeasuredSweep loadFitSpectrum(const std::string& path, SpectrumTrace& trace, int& pointCount) {
-    const importers::ImportResult imported = importers::readMeasuredSpectrum(path);
-    if (!imported.spectrum) {
-        if (!imported.reason.starts_with(importers::kOneValuePerLine)) {
-            throw UsageError("cannot load " + path + ": " + imported.reason);
-        }
-        loadExperimental(path, trace, pointCount);
-        return {};
-    }
-    const importers::SuiteValues values = importers::suiteTraceValues(imported.spectrum->values);
-    if (values.values.empty()) {
-        throw UsageError("cannot load " + path + ": " + values.reason);
-    }
-    SpectrumReading reading;
-    reading.values = values.values;
-    const SpectrumRefusal refusal = acceptExperimentalSpectrum(reading, trace, pointCount);
-    if (refusal != SpectrumRefusal::none) {
-        throw UsageError("cannot load " + path + ": " + std::string(describe(refusal)));
-    }
+    // The same reading as every --exp: loadExperimental throws the refusal with its reason.
+    const importers::MeasuredSweep file = loadExperimental(path, trace, pointCount);
     MeasuredSweep sweep;
-    if (imported.spectrum->axis) {
-        sweep.fieldMin = imported.spectrum->axis->firstGauss;
-        sweep.fieldMax = imported.spectrum->axis->lastGauss;
+    if (file.axis) {
+        sweep.fieldMin = file.axis->firstGauss;
+        sweep.fieldMax = file.axis->lastGauss;
     }
-    sweep.frequency = imported.spectrum->frequencyMHz;
+    sweep.frequency = file.frequencyMHz;
     return sweep;
 }
 

@@ -36,11 +36,12 @@ function(epr_add_test name)
   epr_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
-      EPR_SHARED_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data"
+      EPR_MEASURED_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data/measured"
       EPR_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
       EPR_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  # NO_PRETTY_VALUES: a case is listed under its own name, never under a dump of its parameter.
   gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 

@@ -6,7 +6,9 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "importers/measured_trace.hpp"
 #include "shell/spectrum_trace.hpp"
 
 namespace epr::converter {
@@ -37,6 +39,12 @@ struct ConverterState {
     // The open master file: its whole text while it is open (reading starts at its beginning),
     // nothing while it is closed. At most one master file is open.
     std::optional<std::string> openMaster;
+    // A spectrometer's file opened as the master file: its values, read when it is opened
+    // (skipLines and twoColumn do not apply to it), in place of the text.
+    std::optional<std::vector<float>> openMeasured;
+    // The field axis and frequency of the spectrometer's file opened last; empty for a text file.
+    importers::MeasuredSweep measuredSweep;
+    std::string measuredFormat;
     std::array<std::string, kHeadLineCount> headLines{};
     int skipLines = 0;
     int twoColumn = 0;  // check-box flag: 0 off, -1 on (take the second number of each line)
@@ -68,6 +76,11 @@ struct ConverterState {
     // Work copy of the resampling, so that no conversion allocates.
     MasterValues resampleScratch{};
 };
+
+// True while a master file is open: a text file, or a spectrometer's file read at its opening.
+inline bool hasOpenMaster(const ConverterState& state) {
+    return state.openMaster.has_value() || state.openMeasured.has_value();
+}
 
 // Why an operation refused to run; the state is then unchanged unless the operation says
 // otherwise.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -11,6 +12,7 @@
 #include "converter/fallowmere_dialog.hpp"
 #include "converter/fallowmere_parameters.hpp"
 #include "converter/fallowmere_resources.hpp"
+#include "converter/master_file.hpp"
 #include "platform/file_dialog.hpp"
 
 namespace epr::converter {
@@ -27,7 +29,8 @@ constexpr std::string_view kName = "fallowmere";
 }
 
 constexpr batch::OptionHelp kOptions[] = {
-    {"--master FILE", "open the master file (Open master file)"},
+    {"--master FILE", "open the master file (Open master file): a text file read in the chosen"},
+    {"", "mode, or a BES3T (.DSC/.DTA) or ESP (.par/.spc) file read whole"},
     {"--convert", "read its values and convert them to 1024 points; prints points=N"},
     {"--second-derivative", "smoothed 2nd derivative of the converted trace"},
     {"--integral", "1st integral between the limits, straight baseline removed"},
@@ -194,9 +197,31 @@ class Run {
         master_ = path;
         input.queueFileAnswer(std::string(path));
         input.click(kOpenMasterCommand);
-        if (!record_.openMaster) {
-            refuse("cannot open master file " + std::string(path));
+        if (!hasOpenMaster(record_)) {
+            // The window has only the tone; the batch names the reason, read once more.
+            const auto scratch = std::make_unique<ConverterState>();
+            std::string reason;
+            readMasterHead(*scratch, path, &reason);
+            refuse("cannot open master file " + std::string(path) +
+                   (reason.empty() ? std::string() : ": " + reason));
         }
+        reportMeasuredFile();
+    }
+
+    // A spectrometer's file opened as the master file: what it carries beyond its values.
+    void reportMeasuredFile() {
+        if (!record_.openMeasured) {
+            return;
+        }
+        out_ << kName << ": " << record_.measuredFormat << " file of "
+             << record_.openMeasured->size() << " points";
+        if (const auto& axis = record_.measuredSweep.axis) {
+            out_ << ", field " << axis->firstGauss << " ... " << axis->lastGauss << " G";
+        }
+        if (const auto& frequency = record_.measuredSweep.frequencyMHz) {
+            out_ << ", frequency " << *frequency << " MHz";
+        }
+        out_ << " (skipLines and twoColumn do not apply)\n";
     }
 
     // A store takes the text its button writes from the dialog's record at this step, under

@@ -8,6 +8,7 @@
 #include "converter/fallowmere_parameters.hpp"
 #include "converter/fallowmere_resources.hpp"
 #include "converter/master_file.hpp"
+#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/dialog_fields.hpp"
 #include "shell/file_commands.hpp"
@@ -84,6 +85,13 @@ void FallowmereDialog::openMaster(platform::DialogHost& host) {
     if (const auto chosen = host.chooseFile(platform::FileDialogKind::open, fileDialogs_)) {
         if (readMasterHead(s, *chosen) != ConverterRefusal::none) {
             errorBeep(host);
+        } else if (s.openMeasured) {
+            // A spectrometer's file is read whole at once: the count box shows its points, and
+            // the skip count and the two-column box do not apply to it.
+            writeIntField(
+                host, kPointsFoundEdit,
+                static_cast<int>(std::min<std::size_t>(s.openMeasured->size(), kMaxMasterValues)),
+                kPointsFoundWidth);
         }
     } else {
         // A cancelled dialog leaves an open master file open.
@@ -142,6 +150,9 @@ bool FallowmereDialog::command(platform::DialogHost& host, int id, platform::Not
     ConverterState& s = *state_;
     const auto& table = fallowmereParameters();
     if (handleSharedCommand(host, id)) {
+        return false;
+    }
+    if (fieldLabels_.command(host, id)) {
         return false;
     }
     switch (id) {
@@ -211,6 +222,7 @@ void FallowmereDialog::paint(platform::DialogHost& host, platform::Canvas& canva
     invertMarkerColumn(canvas, rightMarker_.x, top, bottom);
 
     drawTickAxis(canvas, plotFrame_);
+    fieldLabels_.draw(canvas, plotFrame_, pointAxis(kConvertedPoints));
     if (s.convertedDrawable && s.amplitudeFactor > 0.0f) {
         drawTrace(canvas, plotFrame_, s.convertedTrace.first(kConvertedPoints), kConvertedColour);
     }
@@ -223,6 +235,23 @@ void FallowmereDialog::paint(platform::DialogHost& host, platform::Canvas& canva
             drawTrace(canvas, plotFrame_, s.integralTrace.first(kConvertedPoints), kIntegralColour);
         }
     }
+}
+
+void FallowmereDialog::mouseOverPlot(platform::DialogHost& host,
+                                     std::optional<platform::PlotPoint> point) {
+    const ConverterState& s = *state_;
+    const ReadoutTrace traces[] = {
+        {"converted", s.convertedDrawable && s.amplitudeFactor > 0.0f
+                          ? s.convertedTrace.first(kConvertedPoints)
+                          : std::span<const float>{}},
+        {"2nd derivative", s.conversionDone && s.secondDerivativeRange > 0.0f
+                               ? s.secondDerivativeTrace.first(kConvertedPoints)
+                               : std::span<const float>{}},
+        {"integral", s.conversionDone && s.integralRange > 0.0f
+                         ? s.integralTrace.first(kConvertedPoints)
+                         : std::span<const float>{}},
+    };
+    showCursorReadout(host, plotFrame_, pointAxis(kConvertedPoints), 0.0f, point, traces);
 }
 
 }  // namespace epr::converter

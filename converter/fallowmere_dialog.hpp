@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "converter/converter_state.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::converter {
@@ -28,6 +30,9 @@ class FallowmereDialog final : public platform::DialogProcedure {
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The status line reads the field, g and the traces under the mouse.
+    void mouseOverPlot(platform::DialogHost& host,
+                       std::optional<platform::PlotPoint> point) override;
 
     ConverterState& parameters() { return *state_; }
     const ConverterState& parameters() const { return *state_; }
@@ -51,6 +56,7 @@ class FallowmereDialog final : public platform::DialogProcedure {
 
     std::unique_ptr<ConverterState> state_;
     PlotFrame plotFrame_;
+    FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
     Marker leftMarker_;
     Marker rightMarker_;

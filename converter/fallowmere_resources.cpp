@@ -1,5 +1,6 @@
 #include "converter/fallowmere_resources.hpp"
 
+#include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 
 namespace epr::converter {
@@ -169,6 +170,7 @@ const platform::ProgramResources& fallowmereResources() {
                    .height = 146,
                    .controls = kControls},
         .menuShape = platform::MenuShape::full,
+        .menuEntries = kPlotMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "    About Fallowmere",
                   .buttonCaption = "Close",

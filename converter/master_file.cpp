@@ -7,6 +7,8 @@
 #include <span>
 
 #include "converter/fallowmere_parameters.hpp"
+#include "importers/measured_spectrum.hpp"
+#include "importers/suite_trace.hpp"
 #include "shell/number_text.hpp"
 #include "shell/spectrum_file.hpp"
 
@@ -87,6 +89,33 @@ std::string headLineText(std::string_view line) {
     return text;
 }
 
+// The first rawCount values less the first one, normalised to a range of 1; rawRange keeps the
+// range before. The offset and the range in double: values near the single-precision limit of
+// opposite signs lie further apart than a float holds. The normalised values lie in -1 ... 1; a
+// range beyond single precision is refused, the values kept as read.
+ConverterRefusal removeOffsetAndNormalise(ConverterState& state) {
+    const std::span<float> values =
+        std::span<float>(state.rawValues).first(static_cast<std::size_t>(state.rawCount));
+    const double offset = values.empty() ? 0.0 : static_cast<double>(values[0]);
+    double minimum = 0.0;
+    double maximum = 0.0;
+    for (const float v : values) {
+        minimum = std::min(minimum, static_cast<double>(v) - offset);
+        maximum = std::max(maximum, static_cast<double>(v) - offset);
+    }
+    const double range = maximum - minimum;
+    if (range > static_cast<double>(std::numeric_limits<float>::max())) {
+        return ConverterRefusal::rangeTooLarge;
+    }
+    const double divisor = range > 0.0 ? range : 1.0;
+    for (float& v : values) {
+        v = static_cast<float>((static_cast<double>(v) - offset) / divisor);
+    }
+    state.rawValues[0] = 0.0f;
+    state.rawRange = static_cast<float>(range);
+    return ConverterRefusal::none;
+}
+
 }  // namespace
 
 void openMasterText(ConverterState& state, std::string text) {
@@ -99,6 +128,9 @@ void openMasterText(ConverterState& state, std::string text) {
         headLine = headLineText(*line);
     }
     state.openMaster = std::move(text);
+    state.openMeasured.reset();
+    state.measuredSweep = {};
+    state.measuredFormat.clear();
 }
 
 std::optional<std::string> readMasterText(const std::filesystem::path& path) {
@@ -143,13 +175,42 @@ std::optional<std::string> readMasterText(const std::filesystem::path& path) {
     return text;
 }
 
-ConverterRefusal readMasterHead(ConverterState& state, const std::filesystem::path& path) {
+ConverterRefusal readMasterHead(ConverterState& state, const std::filesystem::path& path,
+                                std::string* reason) {
     state.openMaster.reset();
-    auto text = readMasterText(path);
-    if (!text) {
+    state.openMeasured.reset();
+    const auto refuse = [reason](std::string why) {
+        if (reason != nullptr) {
+            *reason = std::move(why);
+        }
         return ConverterRefusal::cannotOpen;
+    };
+    const importers::ImportResult measured = importers::readMeasuredSpectrum(path);
+    if (!measured.spectrometerFile) {
+        // Every text file is read in the chosen mode, as always.
+        auto text = readMasterText(path);
+        if (!text) {
+            return refuse(describe(ConverterRefusal::cannotOpen));
+        }
+        openMasterText(state, std::move(*text));
+        return ConverterRefusal::none;
     }
-    openMasterText(state, std::move(*text));
+    if (!measured.spectrum) {
+        return refuse(measured.reason);
+    }
+    importers::SuiteValues values =
+        importers::suiteTraceValues(measured.spectrum->values, std::numeric_limits<int>::max());
+    if (values.values.empty()) {
+        return refuse(values.reason);
+    }
+    const auto& lines = measured.spectrum->headLines;
+    const std::size_t shown = std::min(lines.size(), state.headLines.size());
+    for (std::size_t k = 0; k < shown; ++k) {
+        state.headLines[k] = headLineText(lines[k]);
+    }
+    state.measuredSweep = {measured.spectrum->axis, measured.spectrum->frequencyMHz};
+    state.measuredFormat = measured.spectrum->format;
+    state.openMeasured = std::move(values.values);
     return ConverterRefusal::none;
 }
 
@@ -162,6 +223,14 @@ std::string headLineDisplayText(std::string_view headLine) {
 }
 
 ConverterRefusal readMasterValues(ConverterState& state) {
+    if (state.openMeasured) {
+        const std::vector<float> measured = std::move(*state.openMeasured);
+        state.openMeasured.reset();
+        const std::size_t n = std::min(measured.size(), static_cast<std::size_t>(kMaxMasterValues));
+        std::copy_n(measured.begin(), n, state.rawValues.begin());
+        state.rawCount = static_cast<int>(n);
+        return removeOffsetAndNormalise(state);
+    }
     if (!state.openMaster) {
         state.rawCount = 0;
         return ConverterRefusal::nothingToRead;
@@ -196,29 +265,7 @@ ConverterRefusal readMasterValues(ConverterState& state) {
     if (readError && n < static_cast<int>(kMinimumValuesBeforeBadLine)) {
         return ConverterRefusal::badLineTooEarly;
     }
-
-    // The offset and the range in double: values near the single-precision limit of opposite
-    // signs lie further apart than a float holds. The normalised values lie in -1 ... 1; a
-    // range beyond single precision is refused, the values kept as read.
-    const std::span<float> values =
-        std::span<float>(state.rawValues).first(static_cast<std::size_t>(n));
-    const double offset = values.empty() ? 0.0 : static_cast<double>(values[0]);
-    double minimum = 0.0;
-    double maximum = 0.0;
-    for (const float v : values) {
-        minimum = std::min(minimum, static_cast<double>(v) - offset);
-        maximum = std::max(maximum, static_cast<double>(v) - offset);
-    }
-    const double range = maximum - minimum;
-    if (range > static_cast<double>(std::numeric_limits<float>::max())) {
-        return ConverterRefusal::rangeTooLarge;
-    }
-    const double divisor = range > 0.0 ? range : 1.0;
-    for (float& v : values) {
-        v = static_cast<float>((static_cast<double>(v) - offset) / divisor);
-    }
-    state.rawValues[0] = 0.0f;
-    state.rawRange = static_cast<float>(range);
+    return removeOffsetAndNormalise(state);
     return ConverterRefusal::none;
 }
 

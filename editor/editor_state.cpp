@@ -12,6 +12,8 @@ const char* describe(EditorRefusal refusal) {
             return "the file cannot be opened";
         case EditorRefusal::badLine:
             return "a line that is not a number comes before the 1024th value";
+        case EditorRefusal::notReadable:
+            return "the spectrometer's file cannot be read";
         case EditorRefusal::noMaster:
             return "there is no master spectrum (A) with a non-zero range";
         case EditorRefusal::noSlave:

@@ -50,6 +50,7 @@ enum class EditorRefusal {
     cancelled,           // no file chosen
     cannotOpen,          // the file does not exist or cannot be read
     badLine,             // a line that is not a number before the 1024th value
+    notReadable,         // a spectrometer's file that the readers refuse
     noMaster,            // needs a master spectrum with a non-zero range
     noSlave,             // needs a slave spectrum
     sweepsNotUsable,     // both frequencies and both sweep widths must be positive

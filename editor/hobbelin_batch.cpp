@@ -1,5 +1,6 @@
 #include "editor/hobbelin_batch.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <iomanip>
 #include <optional>
@@ -31,6 +32,8 @@ constexpr int kPrintedDigits = 7;
 constexpr batch::OptionHelp kOptions[] = {
     {"--master FILE", "read spectrum A, the sample (Get A spectrum)"},
     {"--slave FILE", "read spectrum B, the baseline (Get B spectrum)"},
+    {"", "either: one value per line, BES3T, ESP or a field/intensity table; the file's"},
+    {"", "axis and frequency set A's or B's sweep, unless named on the command line"},
     {"--exchange", "exchange A and B with their scales and sweeps"},
     {"--adjust", "resample B onto A's field axis (Adjust B to A-settings)"},
     {"--subtract", "form the difference A + k B"},
@@ -126,14 +129,17 @@ class Driver {
         switch (step.kind) {
             case Kind::assign:
                 give(step.assignment);
+                given_.push_back(step.assignment);
                 return;
             case Kind::master:
                 chooseAndPress(kGetMasterButton, step.value);
                 check("cannot read master " + std::string(step.value));
+                giveAgain("master");
                 return;
             case Kind::slave:
                 chooseAndPress(kGetSlaveButton, step.value);
                 check("cannot read slave " + std::string(step.value));
+                giveAgain("slave");
                 return;
             case Kind::exchange:
                 press(kExchangeButton, "--exchange");
@@ -161,9 +167,26 @@ class Driver {
     Record& record() { return dialog_.parameters(); }
 
     void check(const std::string& step) {
+        if (dialog_.lastRefusal() == EditorRefusal::notReadable) {
+            throw batch::UsageError(std::string(kName) + ": " + step + ": " +
+                                    dialog_.lastReadReason());
+        }
         if (dialog_.lastRefusal() != EditorRefusal::none) {
             throw batch::UsageError(std::string(kName) + ": " + step + ": " +
                                     describe(dialog_.lastRefusal()));
+        }
+    }
+
+    // A measured file has written its sweep into the MASTER or SLAVE boxes: the values of
+    // those boxes given on the command line before it are typed again, so that they win.
+    void giveAgain(std::string_view prefix) {
+        for (const std::string_view field : {"Frequency", "FieldMin", "FieldMax"}) {
+            const std::string name = std::string(prefix) + std::string(field);
+            const auto last = std::find_if(given_.rbegin(), given_.rend(),
+                                           [&](const auto& a) { return a.name == name; });
+            if (last != given_.rend()) {
+                give(*last);
+            }
         }
     }
     void press(int button, std::string_view step) {
@@ -241,6 +264,7 @@ class Driver {
     HobbelinDialog& dialog_;
     batch::PendingOutputs& outputs_;
     std::ostream& out_;
+    std::vector<batch::CheckedAssignment> given_;  // the values given so far, in order
 };
 
 // The batch is the dialog driven without a window: each NAME=VALUE is typed into its box (or

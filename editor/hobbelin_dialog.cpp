@@ -4,6 +4,7 @@
 #include "editor/hobbelin_resources.hpp"
 #include "editor/spectrum_pair.hpp"
 #include "editor/spin_counting.hpp"
+#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
@@ -80,8 +81,13 @@ bool HobbelinDialog::ran(platform::DialogHost& host, EditorRefusal refusal) {
 
 void HobbelinDialog::getMaster(platform::DialogHost& host) {
     const auto chosen = host.chooseFile(platform::FileDialogKind::open, fileDialogs_);
-    ran(host,
-        loadMaster(*state_, chosen ? std::optional<std::filesystem::path>(*chosen) : std::nullopt));
+    SpectrumFileReading reading;
+    if (ran(host, loadMaster(*state_,
+                             chosen ? std::optional<std::filesystem::path>(*chosen) : std::nullopt,
+                             &reading))) {
+        writeFileSweep(host, reading, kMasterFrequencyBox, kMasterFieldMinBox, kMasterFieldMaxBox);
+    }
+    lastReadReason_ = reading.reason;
     // Also after a file that could not be read: the difference and the integral are gone.
     host.requestRepaint();
 }
@@ -92,8 +98,13 @@ void HobbelinDialog::getSlave(platform::DialogHost& host) {
         return;
     }
     const auto chosen = host.chooseFile(platform::FileDialogKind::open, fileDialogs_);
-    ran(host,
-        loadSlave(*state_, chosen ? std::optional<std::filesystem::path>(*chosen) : std::nullopt));
+    SpectrumFileReading reading;
+    if (ran(host, loadSlave(*state_,
+                            chosen ? std::optional<std::filesystem::path>(*chosen) : std::nullopt,
+                            &reading))) {
+        writeFileSweep(host, reading, kSlaveFrequencyBox, kSlaveFieldMinBox, kSlaveFieldMaxBox);
+    }
+    lastReadReason_ = reading.reason;
     host.requestRepaint();
 }
 
@@ -140,6 +151,18 @@ void HobbelinDialog::showGValue(platform::DialogHost& host) {
     }
 }
 
+void HobbelinDialog::writeFileSweep(platform::DialogHost& host, const SpectrumFileReading& reading,
+                                    int frequencyBox, int fieldMinBox, int fieldMaxBox) {
+    const EditorSweepValues values = editorSweepValues(reading.sweep);
+    if (values.frequency) {
+        writeTrimmed(host, frequencyBox, *values.frequency, kSweepFormat);
+    }
+    if (values.fieldMin && values.fieldMax) {
+        writeTrimmed(host, fieldMinBox, *values.fieldMin, kSweepFormat);
+        writeTrimmed(host, fieldMaxBox, *values.fieldMax, kSweepFormat);
+    }
+}
+
 void HobbelinDialog::writeSweep(platform::DialogHost& host, const SweepSettings& sweep,
                                 int frequencyBox, int fieldMinBox, int fieldMaxBox) {
     // Copied first: each write reads its box back into the record.
@@ -153,6 +176,9 @@ bool HobbelinDialog::command(platform::DialogHost& host, int id,
                              platform::Notification notification) {
     EditorState& p = *state_;
     if (handleSharedCommand(host, id)) {
+        return false;
+    }
+    if (fieldLabels_.command(host, id)) {
         return false;
     }
     switch (id) {
@@ -253,6 +279,7 @@ void HobbelinDialog::paint(platform::DialogHost& host, platform::Canvas& canvas)
         canvas.invertRect(x, top, kMarkerWidth, height);
     }
     drawTickAxis(canvas, plotFrame_);
+    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.masterSweep, kEditorPoints));
     const int n = p.pointCount;
     if (p.slaveScale > 0.0f) {
         drawTrace(canvas, plotFrame_, p.slaveTrace.first(n), kSlavePen);
@@ -266,6 +293,20 @@ void HobbelinDialog::paint(platform::DialogHost& host, platform::Canvas& canvas)
     if (p.integralRange > 0.0f) {
         drawTrace(canvas, plotFrame_, p.integralTrace.first(n), kIntegralPen);
     }
+}
+
+void HobbelinDialog::mouseOverPlot(platform::DialogHost& host,
+                                   std::optional<platform::PlotPoint> point) {
+    const EditorState& p = *state_;
+    const int n = p.pointCount;
+    const ReadoutTrace traces[] = {
+        {"A", p.commonScale > 0.0f ? p.masterTrace.first(n) : std::span<const float>{}},
+        {"B", p.slaveScale > 0.0f ? p.slaveTrace.first(n) : std::span<const float>{}},
+        {"A-B", p.differenceRange > 0.0f ? p.differenceTrace.first(n) : std::span<const float>{}},
+        {"integral", p.integralRange > 0.0f ? p.integralTrace.first(n) : std::span<const float>{}},
+    };
+    showCursorReadout(host, plotFrame_, sweepAxis(p.masterSweep, kEditorPoints),
+                      p.masterSweep.frequency, point, traces);
 }
 
 }  // namespace epr::editor

@@ -3,11 +3,14 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "editor/editor_state.hpp"
+#include "editor/spectrum_pair.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::editor {
@@ -36,6 +39,9 @@ class HobbelinDialog final : public platform::DialogProcedure {
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The status line reads the field, g and the traces under the mouse.
+    void mouseOverPlot(platform::DialogHost& host,
+                       std::optional<platform::PlotPoint> point) override;
 
     EditorState& parameters() { return *state_; }
     const EditorState& parameters() const { return *state_; }
@@ -43,6 +49,8 @@ class HobbelinDialog final : public platform::DialogProcedure {
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
     // Why the last button sounded the tone; none when it did not.
     EditorRefusal lastRefusal() const { return lastRefusal_; }
+    // Why the last spectrometer's file of Get A or Get B was refused (notReadable).
+    const std::string& lastReadReason() const { return lastReadReason_; }
     // The column a marker stands in now.
     int markerColumn(Marker marker) const { return markerX_[index(marker)]; }
 
@@ -58,14 +66,19 @@ class HobbelinDialog final : public platform::DialogProcedure {
     std::optional<int> pointInBox(const platform::DialogHost& host, int box) const;
     void moveMarker(platform::DialogHost& host, Marker marker, int point);
     void showGValue(platform::DialogHost& host);
+    // The axis and frequency a measured file carries, into the MASTER or SLAVE boxes as typed.
+    void writeFileSweep(platform::DialogHost& host, const SpectrumFileReading& reading,
+                        int frequencyBox, int fieldMinBox, int fieldMaxBox);
     void writeSweep(platform::DialogHost& host, const SweepSettings& sweep, int frequencyBox,
                     int fieldMinBox, int fieldMaxBox);
 
     std::unique_ptr<EditorState> state_;
     PlotFrame plotFrame_;
+    FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
     std::array<int, 3> markerX_{};
     EditorRefusal lastRefusal_ = EditorRefusal::none;
+    std::string lastReadReason_;
 };
 
 }  // namespace epr::editor

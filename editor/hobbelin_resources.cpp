@@ -1,5 +1,6 @@
 #include "editor/hobbelin_resources.hpp"
 
+#include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 
 namespace epr::editor {
@@ -158,6 +159,7 @@ const platform::ProgramResources& hobbelinResources() {
                    .height = 134,
                    .controls = kControls},
         .menuShape = platform::MenuShape::brief,
+        .menuEntries = kPlotMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "About Hobbelin",
                   .buttonCaption = "OK",

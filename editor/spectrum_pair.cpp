@@ -51,17 +51,29 @@ bool scaledFits(std::span<const float> values, double factor) {
 
 SpectrumFileReading readSpectrumFile(const std::filesystem::path& path, SpectrumTrace& target,
                                      int& pointCount) {
-    // Read only as far as the 1024th value: a huge file costs no more than that.
-    const auto reading = epr::readSpectrumFile(path, kEditorPoints);
-    if (!reading) {
-        return {EditorRefusal::cannotOpen, 0.0f};
-    }
-    if (reading->stoppedOnBadLine) {
-        return {EditorRefusal::badLine, 0.0f};
+    importers::MeasuredTrace measured = importers::readMeasuredTrace(path, kEditorPoints);
+    std::vector<float> values;
+    switch (measured.source) {
+        case importers::MeasuredTrace::Source::refused:
+            return {EditorRefusal::notReadable, 0.0f, {}, measured.reason};
+        case importers::MeasuredTrace::Source::measured:
+            values = std::move(measured.values);
+            break;
+        case importers::MeasuredTrace::Source::suiteText: {
+            // Read only as far as the 1024th value: a huge file costs no more than that.
+            auto reading = epr::readSpectrumFile(path, kEditorPoints);
+            if (!reading) {
+                return {EditorRefusal::cannotOpen, 0.0f, {}, {}};
+            }
+            if (reading->stoppedOnBadLine) {
+                return {EditorRefusal::badLine, 0.0f, {}, {}};
+            }
+            values = std::move(reading->values);
+            break;
+        }
     }
     // The offset and the range in double: values near the single-precision limit of opposite
     // signs lie further apart than a float holds; such a file is refused.
-    const std::vector<float>& values = reading->values;
     const double offset = values.empty() ? 0.0 : static_cast<double>(values[0]);
     double maximum = 0.0;
     double minimum = 0.0;
@@ -71,7 +83,7 @@ SpectrumFileReading readSpectrumFile(const std::filesystem::path& path, Spectrum
     }
     const double range = values.size() >= 2 ? maximum - minimum : 0.0;
     if (!fitsSingle(range)) {
-        return {EditorRefusal::outOfRange, 0.0f};
+        return {EditorRefusal::outOfRange, 0.0f, {}, {}};
     }
     const int n = static_cast<int>(values.size());
     for (int i = 0; i < n; ++i) {
@@ -82,10 +94,27 @@ SpectrumFileReading readSpectrumFile(const std::filesystem::path& path, Spectrum
         target.values[0] = 0.0f;
     }
     pointCount = n;
-    return {EditorRefusal::none, static_cast<float>(range)};
+    return {EditorRefusal::none, static_cast<float>(range), measured.sweep, {}};
 }
 
-EditorRefusal loadMaster(EditorState& state, const std::optional<std::filesystem::path>& chosen) {
+EditorSweepValues editorSweepValues(const importers::MeasuredSweep& sweep) {
+    EditorSweepValues values;
+    if (sweep.frequencyMHz) {
+        values.frequency = static_cast<float>(*sweep.frequencyMHz);
+    }
+    if (sweep.axis) {
+        const int points = std::min(sweep.axis->points, kEditorPoints);
+        if (points >= 2) {
+            const double step = (sweep.axis->lastGauss - sweep.axis->firstGauss) / (points - 1);
+            values.fieldMin = static_cast<float>(sweep.axis->firstGauss);
+            values.fieldMax = static_cast<float>(sweep.axis->firstGauss + step * kGridSteps);
+        }
+    }
+    return values;
+}
+
+EditorRefusal loadMaster(EditorState& state, const std::optional<std::filesystem::path>& chosen,
+                         SpectrumFileReading* report) {
     state.differenceRange = 0.0f;
     state.integralRange = 0.0f;
     state.masterRequested = true;
@@ -96,6 +125,9 @@ EditorRefusal loadMaster(EditorState& state, const std::optional<std::filesystem
     SpectrumTrace master = state.masterTrace;
     int n = state.pointCount;
     const SpectrumFileReading reading = readSpectrumFile(*chosen, master, n);
+    if (report != nullptr) {
+        *report = reading;
+    }
     if (reading.refusal != EditorRefusal::none) {
         return reading.refusal;
     }
@@ -138,7 +170,8 @@ bool hasMaster(const EditorState& state) {
     return state.commonScale > 0.0f;
 }
 
-EditorRefusal loadSlave(EditorState& state, const std::optional<std::filesystem::path>& chosen) {
+EditorRefusal loadSlave(EditorState& state, const std::optional<std::filesystem::path>& chosen,
+                        SpectrumFileReading* report) {
     if (!hasMaster(state)) {
         return EditorRefusal::noMaster;
     }
@@ -150,6 +183,9 @@ EditorRefusal loadSlave(EditorState& state, const std::optional<std::filesystem:
     SpectrumTrace slave = state.slaveTrace;
     int n = state.pointCount;
     const SpectrumFileReading reading = readSpectrumFile(*chosen, slave, n);
+    if (report != nullptr) {
+        *report = reading;
+    }
     if (reading.refusal != EditorRefusal::none) {
         return reading.refusal;
     }

@@ -4,6 +4,7 @@
 
 #include "converter/fallowmere_batch.hpp"
 #include "editor/hobbelin_batch.hpp"
+#include "eprsim/convert_command.hpp"
 #include "eprsim/fit_command.hpp"
 #include "gstrain/marlinth_batch.hpp"
 #include "hyperfine/brannock_batch.hpp"
@@ -15,10 +16,17 @@
 namespace epr::batch {
 
 std::span<const Program* const> allPrograms() {
-    static const std::array<const Program*, 9> programs = {
-        &rhombic::pellionBatch(),      &hyperfine::brannockBatch(), &rhombogram::quellaryBatch(),
-        &gstrain::marlinthBatch(),     &radicals::corvanelBatch(),  &integerspin::dunmerrowBatch(),
-        &converter::fallowmereBatch(), &editor::hobbelinBatch(),    &fitCommand(),
+    static const std::array<const Program*, 10> programs = {
+        &rhombic::pellionBatch(),
+        &hyperfine::brannockBatch(),
+        &rhombogram::quellaryBatch(),
+        &gstrain::marlinthBatch(),
+        &radicals::corvanelBatch(),
+        &integerspin::dunmerrowBatch(),
+        &converter::fallowmereBatch(),
+        &editor::hobbelinBatch(),
+        &fitCommand(),
+        &convertCommand(),
     };
     return programs;
 }

@@ -72,3 +72,16 @@ class RecordSimulation final : public Simulation {
 };
 
 }  // namespace epr::fitting
+
+namespace epr::fitting {
+
+// A program as its fits see it, in the window and in the batch alike: the target, the measured
+// trace it is fitted to and the command that computes the spectrum from the fields.
+template <class Record>
+struct ProgramFit {
+    FitTarget<Record> target;
+    SpectrumTrace Record::*measured = nullptr;
+    int computeCommand = 1;
+};
+
+}  // namespace epr::fitting

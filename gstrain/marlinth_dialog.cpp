@@ -6,17 +6,22 @@
 #include "gstrain/marlinth_parameters.hpp"
 #include "gstrain/marlinth_resources.hpp"
 #include "gstrain/strain_kernel.hpp"
+#include "importers/measured_loading.hpp"
+#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_scaling.hpp"
+#include "shell/plot_scaling_bars.hpp"
+#include "shell/powder_menu.hpp"
 #include "shell/progress_bar_range.hpp"
 
 namespace epr::gstrain {
 
 namespace {
 
-constexpr FieldFormatCode kDisplayCode = 72;
+constexpr PlotScalingControls kScalingControls{kBlowupTrackBar, kBlowupEdit, kOffsetTrackBar,
+                                               kOffsetEdit};
 
 }  // namespace
 
@@ -36,6 +41,7 @@ void MarlinthDialog::init(platform::DialogHost& host) {
     // Writing a field also reads it back, so each parameter holds the value as shown; the boxes
     // are set with their flags.
     writeStartValues<MarlinthParameters>(host, marlinthParameters(), p);
+    showPowderAverage<MarlinthParameters>(host, marlinthParameters(), p);
 }
 
 bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notification) {
@@ -43,8 +49,12 @@ bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notif
     if (handleSharedCommand(host, id)) {
         return false;
     }
+    if (fieldLabels_.command(host, id)) {
+        return false;
+    }
     if (id == kGetExpSpectrum) {
-        loadExperimentalSpectrum(host, fileDialogs_, p.experimentalTrace, p.sweep.pointCount);
+        importers::loadMeasuredSpectrumAndSweep<MarlinthParameters>(
+            host, fileDialogs_, marlinthParameters(), p.experimentalTrace, p.sweep.pointCount);
     }
     if (id == kStoreSimSpectrum) {
         storeSimulatedSpectrum(host, fileDialogs_, p.simulatedTrace, p.sweep.pointCount);
@@ -56,6 +66,13 @@ bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notif
         computeWithProgress(host);
         return true;
     }
+    if (id == kConvergedPowderCommand) {
+        readPowderAverage<MarlinthParameters>(host, marlinthParameters(), p);
+        if (computed_) {
+            computeWithProgress(host);
+        }
+        return computed_;
+    }
     if (id == kResetDisplay) {
         resetDisplay(host);
         return true;
@@ -65,6 +82,8 @@ bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notif
 
 void MarlinthDialog::computeWithProgress(platform::DialogHost& host) {
     MarlinthParameters& p = *parameters_;
+    // The menu shows the average the spectrum is computed with, also when the batch set it.
+    showPowderAverage<MarlinthParameters>(host, marlinthParameters(), p);
     const auto enabled =
         std::count_if(p.species.begin(), p.species.end(),
                       [](const StrainComponent& c) { return c.enabled == kFlagOn; });
@@ -80,28 +99,18 @@ void MarlinthDialog::computeWithProgress(platform::DialogHost& host) {
         watcher_.report(stage, position);
     };
     sumStrainComponents(p, progress);
+    computed_ = true;
     host.requestRepaint();
 }
 
 void MarlinthDialog::resetDisplay(platform::DialogHost& host) {
     MarlinthParameters& p = *parameters_;
-    host.setTrackBarPosition(kBlowupTrackBar, kBlowupBarStart);
-    p.plotBlowup = 1.0f;
-    writeRealField(host, kBlowupEdit, p.plotBlowup, kDisplayCode);
-    host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
-    p.plotOffset = 0.0f;
-    writeRealField(host, kOffsetEdit, p.plotOffset, kDisplayCode);
-    host.requestRepaint();
+    resetPlotScaling(host, kScalingControls, p.plotBlowup, p.plotOffset);
 }
 
 bool MarlinthDialog::scroll(platform::DialogHost& host, int) {
-    // Either bar: both settings follow both positions.
     MarlinthParameters& p = *parameters_;
-    p.plotBlowup = blowupAt(host.trackBarPosition(kBlowupTrackBar));
-    writeRealField(host, kBlowupEdit, p.plotBlowup, kDisplayCode);
-    p.plotOffset = offsetAt(host.trackBarPosition(kOffsetTrackBar));
-    writeRealField(host, kOffsetEdit, p.plotOffset, kDisplayCode);
-    host.requestRepaint();
+    followPlotScalingBars(host, kScalingControls, p.plotBlowup, p.plotOffset);
     return true;
 }
 
@@ -115,10 +124,23 @@ void MarlinthDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const int n = usablePointCount(p.sweep);
     const PlotScaling scaling{p.plotBlowup, p.plotOffset};
     drawTickAxis(canvas, plotFrame_);
+    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep));
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour, scaling);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour, scaling);
     }
+}
+
+void MarlinthDialog::mouseOverPlot(platform::DialogHost& host,
+                                   std::optional<platform::PlotPoint> point) {
+    const MarlinthParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    const ReadoutTrace traces[] = {
+        {"sim", p.simulatedTrace.first(n)},
+        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(n)
+                                                     : std::span<const float>{}},
+    };
+    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
 }
 
 }  // namespace epr::gstrain

@@ -5,17 +5,21 @@
 #include "shell/progress.hpp"
 
 #include <memory>
+#include <optional>
 
 #include "gstrain/strain_parameters.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::gstrain {
 
 // Marlinth's dialog procedure: owns the parameter record, reads every field and box on its own
 // notifications, sums the ticked species on "Compute spectrum" with its progress on the bar
-// inside the button, and paints the traces enlarged and shifted by the two track bars.
+// inside the button, and paints the traces enlarged and shifted by the two track bars. The menu
+// entry "Converged powder average" sets the orientation average and, once a spectrum is shown,
+// computes it again.
 class MarlinthDialog final : public platform::DialogProcedure {
   public:
     MarlinthDialog();
@@ -25,6 +29,9 @@ class MarlinthDialog final : public platform::DialogProcedure {
     bool scroll(platform::DialogHost& host, int id) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The status line reads the field, g and the traces under the mouse.
+    void mouseOverPlot(platform::DialogHost& host,
+                       std::optional<platform::PlotPoint> point) override;
 
     MarlinthParameters& parameters() { return *parameters_; }
     const MarlinthParameters& parameters() const { return *parameters_; }
@@ -40,7 +47,9 @@ class MarlinthDialog final : public platform::DialogProcedure {
 
     std::unique_ptr<MarlinthParameters> parameters_;  // large: traces, line table, g-space grid
     PlotFrame plotFrame_;
+    FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
+    bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
 };
 
 }  // namespace epr::gstrain

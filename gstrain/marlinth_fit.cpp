@@ -1,4 +1,5 @@
 #include "gstrain/marlinth_fit.hpp"
+#include "gstrain/marlinth_fit_target.hpp"
 
 #include "gstrain/marlinth_dialog.hpp"
 #include "gstrain/marlinth_parameters.hpp"
@@ -16,13 +17,9 @@ const batch::FitEntry& marlinthFit() {
         .record = [](platform::DialogProcedure& dialog) -> MarlinthParameters& {
             return static_cast<MarlinthDialog&>(dialog).parameters();
         },
-        .target = {marlinthParameters,
-                   [](MarlinthParameters& r, const Progress& progress) {
-                       return sumStrainComponents(r, progress);
-                   },
-                   &MarlinthParameters::simulatedTrace},
-        .experimental = &MarlinthParameters::experimentalTrace,
-        .computeCommand = kComputeCommand,
+        .target = marlinthFitTarget().target,
+        .experimental = marlinthFitTarget().measured,
+        .computeCommand = marlinthFitTarget().computeCommand,
     });
     return entry;
 }

@@ -4,6 +4,7 @@
 
 #include "gstrain/marlinth_resources.hpp"
 #include "shell/field_text.hpp"
+#include "shell/powder_parameter.hpp"
 
 namespace epr::gstrain {
 
@@ -122,6 +123,7 @@ const ParameterTable<MarlinthParameters>& marlinthParameters() {
              .format = kStepsWidth,
              .start = 100,
              .access = member<Record>([](auto& r) -> auto& { return r.phiSteps; })},
+            powderAverageParameter<Record>([](auto& r) -> auto& { return r.powderAverage; }),
             {.name = "residualWidth",
              .unit = "g",
              .meaning = "residual broadening w-0, at least one grid step",

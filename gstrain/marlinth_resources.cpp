@@ -1,6 +1,8 @@
 #include "gstrain/marlinth_resources.hpp"
 
+#include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
+#include "shell/powder_menu.hpp"
 
 namespace epr::gstrain {
 
@@ -210,6 +212,9 @@ constexpr platform::VersionEntry kVersionBlock[] = {
     {"ProductVersion", "V 1.0 (2009)"},
 };
 
+// The program's own menu: the orientation average.
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kConvergedPowderEntry};
+
 }  // namespace
 
 const platform::ProgramResources& marlinthResources() {
@@ -222,6 +227,7 @@ const platform::ProgramResources& marlinthResources() {
                    .height = 177,
                    .controls = kControls},
         .menuShape = platform::MenuShape::full,
+        .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "About Marlinth",
                   .buttonCaption = "Close",

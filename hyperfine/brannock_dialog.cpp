@@ -5,17 +5,22 @@
 #include "hyperfine/brannock_parameter_table.hpp"
 #include "hyperfine/brannock_resources.hpp"
 #include "hyperfine/hyperfine_kernel.hpp"
+#include "importers/measured_loading.hpp"
+#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_scaling.hpp"
+#include "shell/plot_scaling_bars.hpp"
+#include "shell/powder_menu.hpp"
 #include "shell/progress_bar_range.hpp"
 
 namespace epr::hyperfine {
 
 namespace {
 
-constexpr FieldFormatCode kDisplayCode = 72;
+constexpr PlotScalingControls kScalingControls{kBlowupTrackBar, kBlowupEdit, kOffsetTrackBar,
+                                               kOffsetEdit};
 
 }  // namespace
 
@@ -40,6 +45,7 @@ void BrannockDialog::init(platform::DialogHost& host) {
     p.sweep.pointCount = kTraceCapacity;
     // Writing a field also reads it back, so each parameter holds the value as shown.
     writeStartValues<BrannockParameters>(host, brannockParameters(), p);
+    showPowderAverage<BrannockParameters>(host, brannockParameters(), p);
 }
 
 bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notification) {
@@ -47,8 +53,12 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
     if (handleSharedCommand(host, id)) {
         return false;
     }
+    if (fieldLabels_.command(host, id)) {
+        return false;
+    }
     if (id == kGetExpFile) {
-        loadExperimentalSpectrum(host, fileDialogs_, p.experimentalTrace, p.sweep.pointCount);
+        importers::loadMeasuredSpectrumAndSweep<BrannockParameters>(
+            host, fileDialogs_, brannockParameters(), p.experimentalTrace, p.sweep.pointCount);
     }
     if (id == kStoreSimFile) {
         storeSimulatedSpectrum(host, fileDialogs_, p.simulatedTrace, p.sweep.pointCount);
@@ -73,6 +83,13 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
         updateSpectrumWithProgress(host);
         return true;
     }
+    if (id == kConvergedPowderCommand) {
+        readPowderAverage<BrannockParameters>(host, brannockParameters(), p);
+        if (computed_) {
+            updateSpectrumWithProgress(host);
+        }
+        return computed_;
+    }
     if (id == kResetDisplay) {
         resetDisplay(host);
         return true;
@@ -82,6 +99,8 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
 
 void BrannockDialog::updateSpectrumWithProgress(platform::DialogHost& host) {
     BrannockParameters& p = *parameters_;
+    // The menu shows the average the spectrum is computed with, also when the batch set it.
+    showPowderAverage<BrannockParameters>(host, brannockParameters(), p);
     // The bars hold 16-bit positions: a longer grid is shown scaled, still from empty to full.
     const ProgressBarRange rows = progressBarRange(p.thetaSteps);
     for (const int bar : {kProgressBar1, kProgressBar2}) {
@@ -95,28 +114,18 @@ void BrannockDialog::updateSpectrumWithProgress(platform::DialogHost& host) {
         watcher_.report(component, row);
     };
     updateSpectrum(p, progress);
+    computed_ = true;
     host.requestRepaint();
 }
 
 void BrannockDialog::resetDisplay(platform::DialogHost& host) {
     BrannockParameters& p = *parameters_;
-    host.setTrackBarPosition(kBlowupTrackBar, kBlowupBarStart);
-    p.plotBlowup = 1.0f;
-    writeRealField(host, kBlowupEdit, p.plotBlowup, kDisplayCode);
-    host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
-    p.plotOffset = 0.0f;
-    writeRealField(host, kOffsetEdit, p.plotOffset, kDisplayCode);
-    host.requestRepaint();
+    resetPlotScaling(host, kScalingControls, p.plotBlowup, p.plotOffset);
 }
 
 bool BrannockDialog::scroll(platform::DialogHost& host, int) {
-    // Either bar: both settings follow both positions.
     BrannockParameters& p = *parameters_;
-    p.plotBlowup = blowupAt(host.trackBarPosition(kBlowupTrackBar));
-    writeRealField(host, kBlowupEdit, p.plotBlowup, kDisplayCode);
-    p.plotOffset = offsetAt(host.trackBarPosition(kOffsetTrackBar));
-    writeRealField(host, kOffsetEdit, p.plotOffset, kDisplayCode);
-    host.requestRepaint();
+    followPlotScalingBars(host, kScalingControls, p.plotBlowup, p.plotOffset);
     return true;
 }
 
@@ -130,10 +139,23 @@ void BrannockDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const int n = usablePointCount(p.sweep);
     const PlotScaling scaling{p.plotBlowup, p.plotOffset};
     drawTickAxis(canvas, plotFrame_);
+    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep));
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour, scaling);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour, scaling);
     }
+}
+
+void BrannockDialog::mouseOverPlot(platform::DialogHost& host,
+                                   std::optional<platform::PlotPoint> point) {
+    const BrannockParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    const ReadoutTrace traces[] = {
+        {"sim", p.simulatedTrace.first(n)},
+        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(n)
+                                                     : std::span<const float>{}},
+    };
+    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
 }
 
 }  // namespace epr::hyperfine

@@ -5,10 +5,12 @@
 #include "shell/progress.hpp"
 
 #include <memory>
+#include <optional>
 
 #include "hyperfine/brannock_parameters.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::hyperfine {
@@ -23,7 +25,8 @@ void checkSpinValue(platform::DialogHost& host, float& spin);
 
 // Brannock's dialog procedure: owns the parameter record, reads every field on its own
 // notifications, runs both components on "Update spectrum" with one progress bar each, and
-// paints the traces enlarged and shifted by the two track bars.
+// paints the traces enlarged and shifted by the two track bars. The menu entry "Converged powder
+// average" sets the orientation average and, once a spectrum is shown, computes it again.
 class BrannockDialog final : public platform::DialogProcedure {
   public:
     BrannockDialog();
@@ -33,6 +36,9 @@ class BrannockDialog final : public platform::DialogProcedure {
     bool scroll(platform::DialogHost& host, int id) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The status line reads the field, g and the traces under the mouse.
+    void mouseOverPlot(platform::DialogHost& host,
+                       std::optional<platform::PlotPoint> point) override;
 
     BrannockParameters& parameters() { return *parameters_; }
     const BrannockParameters& parameters() const { return *parameters_; }
@@ -48,7 +54,9 @@ class BrannockDialog final : public platform::DialogProcedure {
 
     std::unique_ptr<BrannockParameters> parameters_;  // large: traces and the line-shape table
     PlotFrame plotFrame_;
+    FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
+    bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
 };
 
 }  // namespace epr::hyperfine

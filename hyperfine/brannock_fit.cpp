@@ -1,4 +1,5 @@
 #include "hyperfine/brannock_fit.hpp"
+#include "hyperfine/brannock_fit_target.hpp"
 
 #include "hyperfine/brannock_dialog.hpp"
 #include "hyperfine/brannock_parameter_table.hpp"
@@ -16,13 +17,9 @@ const batch::FitEntry& brannockFit() {
         .record = [](platform::DialogProcedure& dialog) -> BrannockParameters& {
             return static_cast<BrannockDialog&>(dialog).parameters();
         },
-        .target = {brannockParameters,
-                   [](BrannockParameters& r, const Progress& progress) {
-                       return updateSpectrum(r, progress);
-                   },
-                   &BrannockParameters::simulatedTrace},
-        .experimental = &BrannockParameters::experimentalTrace,
-        .computeCommand = kComputeCommand,
+        .target = brannockFitTarget().target,
+        .experimental = brannockFitTarget().measured,
+        .computeCommand = brannockFitTarget().computeCommand,
     });
     return entry;
 }

@@ -1,11 +1,16 @@
 // Brannock: metal hyperfine powder spectra with ligands, A-strain and isotope mixtures, with its
 // window.
 
+#include "fitpanel/fit_window.hpp"
 #include "hyperfine/brannock_dialog.hpp"
+#include "hyperfine/brannock_fit_target.hpp"
 #include "hyperfine/brannock_resources.hpp"
 #include "platform/qt_program.hpp"
 
 int main(int argc, char** argv) {
     epr::hyperfine::BrannockDialog dialog;
-    return epr::platform::runProgram(argc, argv, epr::hyperfine::brannockResources(), dialog);
+    epr::fitpanel::FitWindow<epr::hyperfine::BrannockParameters> window(
+        {epr::hyperfine::brannockResources(), dialog, dialog.parameters(),
+         epr::hyperfine::brannockFitTarget()});
+    return epr::platform::runProgram(argc, argv, window.resources(), window);
 }

@@ -5,6 +5,7 @@
 
 #include "hyperfine/brannock_resources.hpp"
 #include "shell/field_text.hpp"
+#include "shell/powder_parameter.hpp"
 
 namespace epr::hyperfine {
 
@@ -361,6 +362,7 @@ const ParameterTable<Record>& brannockParameters() {
              .format = kStepsWidth,
              .start = 40,
              .access = member<Record>([](auto& r) -> auto& { return r.phiSteps; })},
+            powderAverageParameter<Record>([](auto& r) -> auto& { return r.powderAverage; }),
             {.name = "plotBlowup",
              .meaning = "every trace drawn times this (blowup)",
              .controlId = kBlowupEdit,

@@ -1,6 +1,8 @@
 #include "hyperfine/brannock_resources.hpp"
 
+#include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
+#include "shell/powder_menu.hpp"
 
 namespace epr::hyperfine {
 
@@ -269,6 +271,9 @@ constexpr platform::VersionEntry kVersionBlock[] = {
     {"ProductVersion", "V 1.0 (2009)"},
 };
 
+// The program's own menu: the orientation average.
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kConvergedPowderEntry};
+
 }  // namespace
 
 const platform::ProgramResources& brannockResources() {
@@ -281,6 +286,7 @@ const platform::ProgramResources& brannockResources() {
                    .height = 160,
                    .controls = kControls},
         .menuShape = platform::MenuShape::full,
+        .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "        About Brannock",
                   .buttonCaption = "Close",

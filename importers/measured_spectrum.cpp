@@ -37,6 +37,13 @@ constexpr std::array kFormats = {
 // Enough of a file's start for the content tests.
 constexpr std::size_t kRecognisedBytes = 4096;
 
+ImportResult readSpectrometerFile(const MeasuredFormat& format, const std::filesystem::path& path,
+                                  const TextReadOptions& options) {
+    ImportResult result = format.read(path, options);
+    result.spectrometerFile = true;
+    return result;
+}
+
 }  // namespace
 
 ImportResult readMeasuredSpectrum(const std::filesystem::path& path,
@@ -44,7 +51,7 @@ ImportResult readMeasuredSpectrum(const std::filesystem::path& path,
     const std::string extension = lowerExtension(path);
     for (const MeasuredFormat& format : kFormats) {
         if (extension == format.extensions[0] || extension == format.extensions[1]) {
-            return format.read(path, options);
+            return readSpectrometerFile(format, path, options);
         }
     }
     const FileContent content = readMeasuredFile(path);
@@ -54,7 +61,7 @@ ImportResult readMeasuredSpectrum(const std::filesystem::path& path,
     const std::string_view start = std::string_view(*content.bytes).substr(0, kRecognisedBytes);
     for (const MeasuredFormat& format : kFormats) {
         if (format.recognises(start)) {
-            return format.read(path, options);
+            return readSpectrometerFile(format, path, options);
         }
     }
     return readTextTable(*content.bytes, options);

@@ -32,6 +32,9 @@ struct MeasuredSpectrum {
 struct ImportResult {
     std::optional<MeasuredSpectrum> spectrum;
     std::string reason;  // one line saying why the file was refused; empty when it was read
+    // The file was taken as a spectrometer's file (by its extension or its content), also when
+    // it was refused; otherwise it went to the text reader or could not be read at all.
+    bool spectrometerFile = false;
 };
 
 // The first lines kept in headLines.

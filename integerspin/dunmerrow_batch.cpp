@@ -22,8 +22,11 @@ using Record = DoubletParameters;
 constexpr std::string_view kName = "dunmerrow";
 
 constexpr batch::OptionHelp kOptions[] = {
-    {"--exp FILE", "load the parallel-mode experimental spectrum (sets the point count)"},
-    {"--exp-normal FILE", "load the normal-mode experimental spectrum (sets the point count)"},
+    {"--exp FILE", "load the parallel-mode measured spectrum (sets the point count)"},
+    {"--exp-normal FILE", "load the normal-mode measured spectrum (sets the point count)"},
+    {"", "either: one value per line, BES3T, ESP or a field/intensity table; the"},
+    {"", "file's axis and frequency set fieldMin, fieldMax and frequency (the last"},
+    {"", "file's win over earlier ones, NAME=VALUE given for them over both)"},
     {"--out FILE", "store the parallel-mode simulated spectrum"},
     {"--out-normal FILE", "store the normal-mode simulated spectrum"},
     {"--force", "replace existing output files"},
@@ -97,8 +100,8 @@ std::string flatReason(const Record& p) {
                                      std::max<double>(lowest.high, p.sweep.fieldMax));
 }
 
-// The batch is the dialog driven without a window: each NAME=VALUE is typed into its field, each
-// measured file is chosen through its "Get Exp File" button in the order given, then "Update
+// The batch is the dialog driven without a window: each measured file is chosen through its "Get
+// Exp File" button in the order given, each NAME=VALUE is typed into its field, then "Update
 // simulation" is pressed and the spectra are stored.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const Arguments parsed = parseArguments(arguments);
@@ -113,8 +116,8 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     batch::runThroughDialog(
         resources, dialog, parsed.pictures,
         [&](platform::DialogHost& host, platform::UserInput& input) {
-            batch::giveAssignments<Record>(host, input, resources, dunmerrowParameters(), record,
-                                           parsed.assignments);
+            // The files first: each writes its sweep into the fields, and a sweep parameter given
+            // as NAME=VALUE then wins over them.
             for (std::size_t k = 0; k < parsed.loadings.size(); ++k) {
                 const Loading& loading = parsed.loadings[k];
                 input.queueFileAnswer(std::string(loading.path));
@@ -124,6 +127,8 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
                                             ": the file changed while it was read");
                 }
             }
+            batch::giveAssignments<Record>(host, input, resources, dunmerrowParameters(), record,
+                                           parsed.assignments);
             input.click(kComputeCommand);
             const int count = record.sweep.pointCount;
             if (record.parallelTrace.amplitude == 0.0f) {

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "importers/measured_loading.hpp"
 #include "integerspin/doublet_simulation.hpp"
 #include "integerspin/dunmerrow_parameters.hpp"
 #include "integerspin/dunmerrow_resources.hpp"
+#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
+#include "shell/powder_menu.hpp"
 
 namespace epr::integerspin {
 
@@ -21,12 +24,23 @@ void DunmerrowDialog::init(platform::DialogHost& host) {
     p.sweep.pointCount = kTraceCapacity;
     // Writing a field also reads it back, so each parameter holds the value as shown.
     writeStartValues<DoubletParameters>(host, dunmerrowParameters(), p);
+    showPowderAverage<DoubletParameters>(host, dunmerrowParameters(), p);
+}
+
+void DunmerrowDialog::simulate(platform::DialogHost& host) {
+    DoubletParameters& p = *parameters_;
+    // The menu shows the average the spectra are computed with, also when the batch set it.
+    showPowderAverage<DoubletParameters>(host, dunmerrowParameters(), p);
+    simulateDoubletDualMode(p);
+    computed_ = true;
+    host.requestRepaint();
 }
 
 void DunmerrowDialog::loadMeasured(platform::DialogHost& host, SpectrumTrace& trace, int& length) {
     // The count stays 0 unless the file is accepted; a refused file changes nothing.
     int loaded = 0;
-    loadExperimentalSpectrum(host, fileDialogs_, trace, loaded);
+    importers::loadMeasuredSpectrumAndSweep<DoubletParameters>(
+        host, fileDialogs_, dunmerrowParameters(), trace, loaded);
     if (loaded > 0) {
         parameters_->sweep.pointCount = loaded;
         length = loaded;
@@ -36,6 +50,9 @@ void DunmerrowDialog::loadMeasured(platform::DialogHost& host, SpectrumTrace& tr
 bool DunmerrowDialog::command(platform::DialogHost& host, int id, platform::Notification) {
     DoubletParameters& p = *parameters_;
     if (handleSharedCommand(host, id)) {
+        return false;
+    }
+    if (fieldLabels_.command(host, id)) {
         return false;
     }
     switch (id) {
@@ -66,9 +83,15 @@ bool DunmerrowDialog::command(platform::DialogHost& host, int id, platform::Noti
             return false;
     }
     if (id == kComputeCommand) {
-        simulateDoubletDualMode(p);
-        host.requestRepaint();
+        simulate(host);
         return true;
+    }
+    if (id == kConvergedPowderCommand) {
+        readPowderAverage<DoubletParameters>(host, dunmerrowParameters(), p);
+        if (computed_) {
+            simulate(host);
+        }
+        return computed_;
     }
     return false;
 }
@@ -82,6 +105,7 @@ void DunmerrowDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const DoubletParameters& p = *parameters_;
     const int n = usablePointCount(p.sweep);
     drawTickAxis(canvas, plotFrame_);
+    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep));
     drawTrace(canvas, plotFrame_, p.parallelTrace.first(n), kParallelColour);
     drawTrace(canvas, plotFrame_, p.normalTrace.first(n), kNormalColour);
     // A measured trace ends where its file ended, also when the other file set a larger count.
@@ -95,6 +119,23 @@ void DunmerrowDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
                   p.normalExperimental.first(std::min(n, normalMeasuredLength_)),
                   kNormalMeasuredColour);
     }
+}
+
+void DunmerrowDialog::mouseOverPlot(platform::DialogHost& host,
+                                    std::optional<platform::PlotPoint> point) {
+    const DoubletParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    const ReadoutTrace traces[] = {
+        {"parallel", p.parallelTrace.first(n)},
+        {"normal", p.normalTrace.first(n)},
+        {"exp parallel", p.parallelExperimental.amplitude > 0.0f
+                             ? p.parallelExperimental.first(std::min(n, parallelMeasuredLength_))
+                             : std::span<const float>{}},
+        {"exp normal", p.normalExperimental.amplitude > 0.0f
+                           ? p.normalExperimental.first(std::min(n, normalMeasuredLength_))
+                           : std::span<const float>{}},
+    };
+    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
 }
 
 }  // namespace epr::integerspin

@@ -3,10 +3,12 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "integerspin/doublet_parameters.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::integerspin {
@@ -24,7 +26,8 @@ inline constexpr platform::Colour kNormalMeasuredColour{0, 185, 0};
 
 // Dunmerrow's dialog procedure: owns the parameter record, reads every field on its own
 // notifications, runs the dual-mode simulation on command 1, loads one measured spectrum and
-// stores one simulated spectrum per mode, and paints all four traces.
+// stores one simulated spectrum per mode, and paints all four traces. The menu entry "Converged
+// powder average" sets the orientation average and, once spectra are shown, computes them again.
 class DunmerrowDialog final : public platform::DialogProcedure {
   public:
     DunmerrowDialog();
@@ -33,6 +36,9 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The status line reads the field, g and the traces under the mouse.
+    void mouseOverPlot(platform::DialogHost& host,
+                       std::optional<platform::PlotPoint> point) override;
 
     DoubletParameters& parameters() { return *parameters_; }
     const DoubletParameters& parameters() const { return *parameters_; }
@@ -40,6 +46,7 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
 
   private:
+    void simulate(platform::DialogHost& host);
     void loadMeasured(platform::DialogHost& host, SpectrumTrace& trace, int& length);
 
     std::unique_ptr<DoubletParameters> parameters_;
@@ -47,7 +54,9 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     int parallelMeasuredLength_ = 0;
     int normalMeasuredLength_ = 0;
     PlotFrame plotFrame_;
+    FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
+    bool computed_ = false;  // spectra are shown: choosing the average computes them again
 };
 
 }  // namespace epr::integerspin

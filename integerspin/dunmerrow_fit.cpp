@@ -1,4 +1,5 @@
 #include "integerspin/dunmerrow_fit.hpp"
+#include "integerspin/dunmerrow_fit_target.hpp"
 
 #include "integerspin/doublet_simulation.hpp"
 #include "integerspin/dunmerrow_dialog.hpp"
@@ -16,15 +17,9 @@ const batch::FitEntry& dunmerrowFit() {
         .record = [](platform::DialogProcedure& dialog) -> DoubletParameters& {
             return static_cast<DunmerrowDialog&>(dialog).parameters();
         },
-        .target = {dunmerrowParameters,
-                   [](DoubletParameters& r, const Progress& progress) {
-                       (void)progress;
-                       simulateDoubletDualMode(r);
-                       return Completion::finished;
-                   },
-                   &DoubletParameters::parallelTrace},
-        .experimental = &DoubletParameters::parallelExperimental,
-        .computeCommand = kComputeCommand,
+        .target = dunmerrowFitTarget().target,
+        .experimental = dunmerrowFitTarget().measured,
+        .computeCommand = dunmerrowFitTarget().computeCommand,
     });
     return entry;
 }

@@ -1,10 +1,15 @@
 // Dunmerrow: parallel- and normal-mode spectra of a non-Kramers doublet, with its window.
 
+#include "fitpanel/fit_window.hpp"
 #include "integerspin/dunmerrow_dialog.hpp"
+#include "integerspin/dunmerrow_fit_target.hpp"
 #include "integerspin/dunmerrow_resources.hpp"
 #include "platform/qt_program.hpp"
 
 int main(int argc, char** argv) {
     epr::integerspin::DunmerrowDialog dialog;
-    return epr::platform::runProgram(argc, argv, epr::integerspin::dunmerrowResources(), dialog);
+    epr::fitpanel::FitWindow<epr::integerspin::DoubletParameters> window(
+        {epr::integerspin::dunmerrowResources(), dialog, dialog.parameters(),
+         epr::integerspin::dunmerrowFitTarget()});
+    return epr::platform::runProgram(argc, argv, window.resources(), window);
 }

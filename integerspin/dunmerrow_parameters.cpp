@@ -2,6 +2,7 @@
 
 #include "integerspin/dunmerrow_resources.hpp"
 #include "shell/field_text.hpp"
+#include "shell/powder_parameter.hpp"
 
 namespace epr::integerspin {
 
@@ -89,6 +90,7 @@ const ParameterTable<Record>& dunmerrowParameters() {
          .coerce = cosThetaStepsRule,
          .allowed = "a whole number of no more than 100000 steps",
          .access = member<Record>([](auto& r) -> auto& { return r.cosThetaSteps; })},
+        powderAverageParameter<Record>([](auto& r) -> auto& { return r.powderAverage; }),
     };
     return table;
 }

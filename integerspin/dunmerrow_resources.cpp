@@ -1,6 +1,8 @@
 #include "integerspin/dunmerrow_resources.hpp"
 
+#include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
+#include "shell/powder_menu.hpp"
 
 namespace epr::integerspin {
 
@@ -110,6 +112,9 @@ constexpr platform::VersionEntry kVersionBlock[] = {
     {"LegalCopyright", "Free for use in research and teaching."},
 };
 
+// The program's own menu: the orientation average.
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kConvergedPowderEntry};
+
 }  // namespace
 
 const platform::ProgramResources& dunmerrowResources() {
@@ -122,6 +127,7 @@ const platform::ProgramResources& dunmerrowResources() {
                    .height = 97,
                    .controls = kControls},
         .menuShape = platform::MenuShape::full,
+        .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "   About Dunmerrow",
                   .buttonCaption = "Close",

@@ -44,12 +44,19 @@ void useOffscreenScreen(ScreenSize screen) {
     if (chosen != nullptr && *chosen != '\0' && std::string(chosen) != "offscreen") {
         return;
     }
-    const QString path = QDir::temp().filePath(
-        QString("epr-offscreen-%1x%2.json").arg(screen.width).arg(screen.height));
-    // Written under a name of its own, then renamed, so that programs starting at the same
-    // time never read a half-written file.
-    const QString partial = path + QString(".%1").arg(QCoreApplication::applicationPid());
-    QFile file(partial);
+    // A file of this process's own, so that programs starting at the same time never read one
+    // another's or a half-written one; the platform reads it once, and it goes when the
+    // process ends.
+    static const std::string path =
+        QDir::temp()
+            .filePath(QString("epr-offscreen-%1.json").arg(QCoreApplication::applicationPid()))
+            .toStdString();
+    static const bool removedAtExit = [] {
+        std::atexit([] { std::remove(path.c_str()); });
+        return true;
+    }();
+    (void)removedAtExit;
+    QFile file(QString::fromStdString(path));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         file.write(QString("{\"windowFrameMargins\": false, \"screens\": [{\"name\": "
                            "\"OffscreenScreen\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": "
@@ -58,8 +65,8 @@ void useOffscreenScreen(ScreenSize screen) {
                        .arg(screen.height)
                        .toUtf8());
         file.close();
-        std::rename(partial.toLocal8Bit().constData(), path.toLocal8Bit().constData());
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toUtf8());
+        qputenv("QT_QPA_PLATFORM",
+                ("offscreen:configfile=" + QString::fromStdString(path)).toUtf8());
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -1,8 +1,10 @@
 #include "radicals/corvanel_dialog.hpp"
 
+#include "importers/measured_loading.hpp"
 #include "radicals/corvanel_parameters.hpp"
 #include "radicals/corvanel_resources.hpp"
 #include "radicals/radical_spectrum.hpp"
+#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
@@ -102,8 +104,12 @@ bool CorvanelDialog::command(platform::DialogHost& host, int id, platform::Notif
     if (handleSharedCommand(host, id)) {
         return false;
     }
+    if (fieldLabels_.command(host, id)) {
+        return false;
+    }
     if (id == kGetExpFile) {
-        loadExperimentalSpectrum(host, fileDialogs_, p.experimentalTrace, p.sweep.pointCount);
+        importers::loadMeasuredSpectrumAndSweep<CorvanelState>(
+            host, fileDialogs_, corvanelParameters(), p.experimentalTrace, p.sweep.pointCount);
         return false;
     }
     if (id == kStoreSimFile) {
@@ -134,10 +140,23 @@ void CorvanelDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const CorvanelState& p = *state_;
     const int n = usablePointCount(p.sweep);
     drawTickAxis(canvas, plotFrame_);
+    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep));
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour);
     }
+}
+
+void CorvanelDialog::mouseOverPlot(platform::DialogHost& host,
+                                   std::optional<platform::PlotPoint> point) {
+    const CorvanelState& p = *state_;
+    const int n = usablePointCount(p.sweep);
+    const ReadoutTrace traces[] = {
+        {"sim", p.simulatedTrace.first(n)},
+        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(n)
+                                                     : std::span<const float>{}},
+    };
+    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
 }
 
 }  // namespace epr::radicals

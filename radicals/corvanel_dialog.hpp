@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
 #include "radicals/corvanel_state.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::radicals {
@@ -20,6 +22,9 @@ class CorvanelDialog final : public platform::DialogProcedure {
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The status line reads the field, g and the traces under the mouse.
+    void mouseOverPlot(platform::DialogHost& host,
+                       std::optional<platform::PlotPoint> point) override;
 
     CorvanelState& parameters() { return *state_; }
     const CorvanelState& parameters() const { return *state_; }
@@ -31,6 +36,7 @@ class CorvanelDialog final : public platform::DialogProcedure {
 
     std::unique_ptr<CorvanelState> state_;  // large: traces and the line-shape table
     PlotFrame plotFrame_;
+    FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
 };
 

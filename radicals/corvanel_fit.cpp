@@ -1,4 +1,5 @@
 #include "radicals/corvanel_fit.hpp"
+#include "radicals/corvanel_fit_target.hpp"
 
 #include "radicals/corvanel_dialog.hpp"
 #include "radicals/corvanel_parameters.hpp"
@@ -16,15 +17,9 @@ const batch::FitEntry& corvanelFit() {
         .record = [](platform::DialogProcedure& dialog) -> CorvanelState& {
             return static_cast<CorvanelDialog&>(dialog).parameters();
         },
-        .target = {corvanelParameters,
-                   [](CorvanelState& r, const Progress& progress) {
-                       (void)progress;
-                       radicalSpectrum(r);
-                       return Completion::finished;
-                   },
-                   &CorvanelState::simulatedTrace},
-        .experimental = &CorvanelState::experimentalTrace,
-        .computeCommand = kComputeCommand,
+        .target = corvanelFitTarget().target,
+        .experimental = corvanelFitTarget().measured,
+        .computeCommand = corvanelFitTarget().computeCommand,
     });
     return entry;
 }

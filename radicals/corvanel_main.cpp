@@ -1,10 +1,15 @@
 // Corvanel: isotropic radical multiplets and mixtures of up to four radicals, with its window.
 
+#include "fitpanel/fit_window.hpp"
 #include "platform/qt_program.hpp"
 #include "radicals/corvanel_dialog.hpp"
+#include "radicals/corvanel_fit_target.hpp"
 #include "radicals/corvanel_resources.hpp"
 
 int main(int argc, char** argv) {
     epr::radicals::CorvanelDialog dialog;
-    return epr::platform::runProgram(argc, argv, epr::radicals::corvanelResources(), dialog);
+    epr::fitpanel::FitWindow<epr::radicals::CorvanelState> window(
+        {epr::radicals::corvanelResources(), dialog, dialog.parameters(),
+         epr::radicals::corvanelFitTarget()});
+    return epr::platform::runProgram(argc, argv, window.resources(), window);
 }

@@ -1,5 +1,6 @@
 #include "radicals/corvanel_resources.hpp"
 
+#include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 
 namespace epr::radicals {
@@ -187,6 +188,7 @@ const platform::ProgramResources& corvanelResources() {
                    .height = 158,
                    .controls = kControls},
         .menuShape = platform::MenuShape::full,
+        .menuEntries = kPlotMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "About Corvanel",
                   .buttonCaption = "Close",

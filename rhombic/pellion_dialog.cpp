@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 
+#include "importers/measured_loading.hpp"
 #include "rhombic/pellion_parameters.hpp"
 #include "rhombic/pellion_resources.hpp"
+#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
+#include "shell/powder_menu.hpp"
 
 namespace epr::rhombic {
 
@@ -26,6 +29,21 @@ void PellionDialog::init(platform::DialogHost& host) {
     p.sweep.pointCount = kTraceCapacity;
     // Writing a field also reads it back, so each parameter holds the value as shown.
     writeStartValues<PowderParameters>(host, pellionParameters(), p);
+    showPowderAverage<PowderParameters>(host, pellionParameters(), p);
+}
+
+void PellionDialog::simulate(platform::DialogHost& host) {
+    PowderParameters& p = *parameters_;
+    // The menu shows the average the spectrum is computed with, also when the batch set it.
+    showPowderAverage<PowderParameters>(host, pellionParameters(), p);
+    Progress progress = watcher_;
+    progress.cancelled = [&p] { return p.abortRequested == -1; };
+    if (simulateRhombicPowder(p, progress) == Completion::cancelled) {
+        onAbort_();
+        return;
+    }
+    computed_ = true;
+    host.requestRepaint();
 }
 
 bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notification) {
@@ -33,23 +51,26 @@ bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notifi
     if (handleSharedCommand(host, id)) {
         return false;
     }
+    if (fieldLabels_.command(host, id)) {
+        return false;
+    }
     switch (id) {
         case kGetExpFile:
-            loadExperimentalSpectrum(host, fileDialogs_, p.experimentalTrace, p.sweep.pointCount);
+            importers::loadMeasuredSpectrumAndSweep<PowderParameters>(
+                host, fileDialogs_, pellionParameters(), p.experimentalTrace, p.sweep.pointCount);
             return false;
         case kStoreSimFile:
             storeSimulatedSpectrum(host, fileDialogs_, p.simulatedTrace, p.sweep.pointCount);
             return false;
-        case kComputeCommand: {
-            Progress progress = watcher_;
-            progress.cancelled = [&p] { return p.abortRequested == -1; };
-            if (simulateRhombicPowder(p, progress) == Completion::cancelled) {
-                onAbort_();
-                return true;
-            }
-            host.requestRepaint();
+        case kComputeCommand:
+            simulate(host);
             return true;
-        }
+        case kConvergedPowderCommand:
+            readPowderAverage<PowderParameters>(host, pellionParameters(), p);
+            if (computed_) {
+                simulate(host);
+            }
+            return computed_;
         case kAbort:
             p.abortRequested = -1;
             return false;
@@ -69,10 +90,23 @@ void PellionDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const PowderParameters& p = *parameters_;
     const int n = usablePointCount(p.sweep);
     drawTickAxis(canvas, plotFrame_);
+    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep));
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour);
     }
+}
+
+void PellionDialog::mouseOverPlot(platform::DialogHost& host,
+                                  std::optional<platform::PlotPoint> point) {
+    const PowderParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    const ReadoutTrace traces[] = {
+        {"sim", p.simulatedTrace.first(n)},
+        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(n)
+                                                     : std::span<const float>{}},
+    };
+    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
 }
 
 }  // namespace epr::rhombic

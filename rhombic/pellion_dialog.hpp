@@ -1,20 +1,22 @@
 #pragma once
 
-#include <utility>
-
-#include "shell/progress.hpp"
-
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
 #include "rhombic/powder_kernel.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/plot.hpp"
+#include "shell/progress.hpp"
 
 namespace epr::rhombic {
 
 // Pellion's dialog procedure: owns the parameter record, reads every field on its own
-// notifications, runs the powder simulation on command 1 and paints both traces.
+// notifications, runs the powder simulation on command 1 and paints both traces. The menu entry
+// "Converged powder average" sets the orientation average and, once a spectrum is shown,
+// computes it again.
 // What the dialog does when a simulation stops on the abort flag: by default the process ends at
 // once with status 0, as the abort command has always done.
 using AbortHandler = void (*)();
@@ -28,6 +30,9 @@ class PellionDialog final : public platform::DialogProcedure {
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The status line reads the field, g and the traces under the mouse.
+    void mouseOverPlot(platform::DialogHost& host,
+                       std::optional<platform::PlotPoint> point) override;
 
     PowderParameters& parameters() { return *parameters_; }
     const PowderParameters& parameters() const { return *parameters_; }
@@ -38,11 +43,15 @@ class PellionDialog final : public platform::DialogProcedure {
     void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
 
   private:
+    void simulate(platform::DialogHost& host);
+
     Progress watcher_;
     std::unique_ptr<PowderParameters> parameters_;  // large: holds the line-shape table
     PlotFrame plotFrame_;
+    FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
     AbortHandler onAbort_;
+    bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
 };
 
 }  // namespace epr::rhombic

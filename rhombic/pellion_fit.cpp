@@ -1,4 +1,5 @@
 #include "rhombic/pellion_fit.hpp"
+#include "rhombic/pellion_fit_target.hpp"
 
 #include "rhombic/pellion_dialog.hpp"
 #include "rhombic/pellion_parameters.hpp"
@@ -16,13 +17,9 @@ const batch::FitEntry& pellionFit() {
         .record = [](platform::DialogProcedure& dialog) -> PowderParameters& {
             return static_cast<PellionDialog&>(dialog).parameters();
         },
-        .target = {pellionParameters,
-                   [](PowderParameters& r, const Progress& progress) {
-                       return simulateRhombicPowder(r, progress);
-                   },
-                   &PowderParameters::simulatedTrace},
-        .experimental = &PowderParameters::experimentalTrace,
-        .computeCommand = kComputeCommand,
+        .target = pellionFitTarget().target,
+        .experimental = pellionFitTarget().measured,
+        .computeCommand = pellionFitTarget().computeCommand,
     });
     return entry;
 }

@@ -1,10 +1,15 @@
 // Pellion: the S = 1/2 powder spectrum program with its window.
 
+#include "fitpanel/fit_window.hpp"
 #include "platform/qt_program.hpp"
 #include "rhombic/pellion_dialog.hpp"
+#include "rhombic/pellion_fit_target.hpp"
 #include "rhombic/pellion_resources.hpp"
 
 int main(int argc, char** argv) {
     epr::rhombic::PellionDialog dialog;
-    return epr::platform::runProgram(argc, argv, epr::rhombic::pellionResources(), dialog);
+    epr::fitpanel::FitWindow<epr::rhombic::PowderParameters> window(
+        {epr::rhombic::pellionResources(), dialog, dialog.parameters(),
+         epr::rhombic::pellionFitTarget()});
+    return epr::platform::runProgram(argc, argv, window.resources(), window);
 }

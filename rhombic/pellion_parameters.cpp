@@ -2,6 +2,7 @@
 
 #include "rhombic/pellion_resources.hpp"
 #include "shell/field_text.hpp"
+#include "shell/powder_parameter.hpp"
 
 namespace epr::rhombic {
 
@@ -107,6 +108,7 @@ const ParameterTable<Record>& pellionParameters() {
          .format = kCountWidth,
          .start = 10,
          .access = member<Record>([](auto& r) -> auto& { return r.phiSteps; })},
+        powderAverageParameter<Record>([](auto& r) -> auto& { return r.powderAverage; }),
     };
     return table;
 }

@@ -1,6 +1,8 @@
 #include "rhombic/pellion_resources.hpp"
 
+#include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
+#include "shell/powder_menu.hpp"
 
 namespace epr::rhombic {
 
@@ -100,6 +102,9 @@ constexpr platform::VersionEntry kVersionBlock[] = {
     {"LegalCopyright", "Free for use in research and teaching."},
 };
 
+// The program's own menu: the orientation average.
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kConvergedPowderEntry};
+
 }  // namespace
 
 const platform::ProgramResources& pellionResources() {
@@ -112,6 +117,7 @@ const platform::ProgramResources& pellionResources() {
                    .height = 104,
                    .controls = kControls},
         .menuShape = platform::MenuShape::brief,
+        .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "About Pellion",
                   .buttonCaption = "OK",

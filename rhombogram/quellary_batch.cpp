@@ -1,6 +1,7 @@
 #include "rhombogram/quellary_batch.hpp"
 
 #include <iomanip>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -42,9 +43,11 @@ std::string gValueText(const DoubletGValues& table) {
     return text.str();
 }
 
-// The value a parameter will hold after the assignments: the last one given, or its start.
-double finalValue(std::span<const batch::CheckedAssignment> assignments, std::string_view name) {
-    double value = findParameter<Record>(quellaryParameters(), name)->start;
+// The value a parameter will hold after the assignments: the last one given, else the measured
+// file's, else its start.
+double finalValue(std::span<const batch::CheckedAssignment> assignments, std::string_view name,
+                  std::optional<double> fromFile) {
+    double value = fromFile.value_or(findParameter<Record>(quellaryParameters(), name)->start);
     for (const auto& assignment : assignments) {
         if (assignment.name == name) {
             value = assignment.value;
@@ -55,15 +58,18 @@ double finalValue(std::span<const batch::CheckedAssignment> assignments, std::st
 
 // What the dialog cannot take as typed: an integer field given a text other than digits (it
 // reads "1e2" or "51.0" as 0), and a sweep that does not rise.
-void refuseWhatTheDialogWouldNotTake(std::span<const batch::CheckedAssignment> assignments) {
+void refuseWhatTheDialogWouldNotTake(std::span<const batch::CheckedAssignment> assignments,
+                                     const importers::MeasuredSweep& fileSweep) {
+    const importers::SweepFieldValues fromFile = importers::sweepFieldValues(fileSweep);
     for (const auto& assignment : assignments) {
         const auto* parameter = findParameter<Record>(quellaryParameters(), assignment.name);
         if (readsIntegerText(*parameter) && !readIntegerText(assignment.text)) {
             batch::refusedValue(assignment.name, assignment.text, parameter->allowed);
         }
     }
-    if (!isIncreasingSweep(static_cast<float>(finalValue(assignments, "fieldMin")),
-                           static_cast<float>(finalValue(assignments, "fieldMax")))) {
+    if (!isIncreasingSweep(
+            static_cast<float>(finalValue(assignments, "fieldMin", fromFile.fieldMin)),
+            static_cast<float>(finalValue(assignments, "fieldMax", fromFile.fieldMax)))) {
         throw batch::UsageError("quellary: fieldMax must lie above fieldMin");
     }
 }
@@ -107,9 +113,18 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             return false;
         });
     const std::span<const batch::CheckedAssignment> assignments(parsed.assignments);
-    refuseWhatTheDialogWouldNotTake(assignments);
+    // The measured file is read once before the program starts, so that a refused file is a
+    // message with its reason and its sweep takes part in the check of the sweep.
+    importers::MeasuredSweep fileSweep;
+    if (parsed.spectrum.experimental) {
+        const auto scratch = std::make_unique<SpectrumTrace>();
+        int count = 0;
+        fileSweep = batch::loadExperimental(*parsed.spectrum.experimental, *scratch, count);
+    }
+    refuseWhatTheDialogWouldNotTake(assignments, fileSweep);
     batch::PendingOutputs outputs(kName, parsed.spectrum.force);
     outputs.name("--out", parsed.spectrum.output);
+    outputs.name("--out-xy", parsed.spectrum.outputXy);
     outputs.name("--gvalues", own.gValueFile);
     batch::TerminalProgress progress(kName);
     dialog.watchProgress(progress.watcher());
@@ -117,16 +132,15 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     batch::runThroughDialog(
         resources, dialog, parsed.pictures,
         [&](platform::DialogHost& host, platform::UserInput& input) {
+            // The file's sweep first, so that a sweep parameter given as NAME=VALUE wins.
+            batch::loadExperimentalWithSweep<Record>(host, quellaryParameters(), parsed.spectrum,
+                                                     record.experimentalTrace,
+                                                     record.sweep.pointCount);
             batch::giveAssignments<Record>(host, input, resources, quellaryParameters(), record,
                                            assignments);
             // E/D given on the record and a typed frequency reach the table as a change of
             // E/D would bring them.
             dialog.showRhombicityAndGValues(host);
-            if (parsed.spectrum.experimental) {
-                batch::loadExperimentalOption(parsed.spectrum, record.experimentalTrace,
-                                              record.sweep.pointCount);
-                host.requestRepaint();
-            }
             input.click(own.distributed ? kDistributedSpectrum : kUpdateSpectrum);
             progress.finish();
             if (own.distributed) {
@@ -140,6 +154,15 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             if (parsed.spectrum.output) {
                 batch::holdSpectrum(outputs, kName, *parsed.spectrum.output, record.simulatedTrace,
                                     kQuellaryPoints);
+            }
+            if (parsed.spectrum.outputXy) {
+                SweepSettings axis = record.sweep;
+                axis.pointCount = kQuellaryPoints;
+                batch::holdFieldAxis(outputs, kName, *parsed.spectrum.outputXy, axis,
+                                     record.simulatedTrace.first(kQuellaryPoints),
+                                     record.experimentalTrace.amplitude > 0.0f
+                                         ? record.experimentalTrace.first(kQuellaryPoints)
+                                         : std::span<const float>{});
             }
             if (own.gValueFile) {
                 outputs.hold(

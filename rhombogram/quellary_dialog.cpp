@@ -2,9 +2,11 @@
 
 #include <span>
 
+#include "importers/measured_loading.hpp"
 #include "rhombogram/quellary_parameters.hpp"
 #include "rhombogram/quellary_resources.hpp"
 #include "rhombogram/rhombicity_spectra.hpp"
+#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/display_text.hpp"
 #include "shell/file_commands.hpp"
@@ -76,6 +78,9 @@ bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notif
     if (handleSharedCommand(host, id)) {
         return false;
     }
+    if (fieldLabels_.command(host, id)) {
+        return false;
+    }
     switch (id) {
         case kUpdateSpectrum:
             sumSpectrum(p);
@@ -88,7 +93,8 @@ bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notif
             host.quit();
             return false;
         case kGetExpFile:
-            loadExperimentalSpectrum(host, fileDialogs_, p.experimentalTrace, p.sweep.pointCount);
+            importers::loadMeasuredSpectrumAndSweep<Record>(
+                host, fileDialogs_, quellaryParameters(), p.experimentalTrace, p.sweep.pointCount);
             return false;
         case kSaveSimFile:
             // The whole trace the user sees, whatever the last experimental file held.
@@ -143,11 +149,24 @@ void QuellaryDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const Record& p = *state_;
     // Every trace over the whole sweep: a shorter experimental file leaves zeros beyond it.
     drawTickAxis(canvas, plotFrame_);
+    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep, kQuellaryPoints));
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(kQuellaryPoints), kSimulatedColour);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(kQuellaryPoints),
                   kExperimentalColour);
     }
+}
+
+void QuellaryDialog::mouseOverPlot(platform::DialogHost& host,
+                                   std::optional<platform::PlotPoint> point) {
+    const Record& p = *state_;
+    const ReadoutTrace traces[] = {
+        {"sim", p.simulatedTrace.first(kQuellaryPoints)},
+        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(kQuellaryPoints)
+                                                     : std::span<const float>{}},
+    };
+    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep, kQuellaryPoints), p.sweep.frequency,
+                      point, traces);
 }
 
 }  // namespace epr::rhombogram

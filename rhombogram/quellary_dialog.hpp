@@ -5,10 +5,12 @@
 #include "shell/progress.hpp"
 
 #include <memory>
+#include <optional>
 
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
 #include "rhombogram/quellary_state.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::rhombogram {
@@ -28,6 +30,9 @@ class QuellaryDialog final : public platform::DialogProcedure {
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The status line reads the field, g and the traces under the mouse.
+    void mouseOverPlot(platform::DialogHost& host,
+                       std::optional<platform::PlotPoint> point) override;
 
     // Shows the record's E/D and the g-values for its spin, E/D, g-real and frequency, as the
     // dialog does when one of them changes through its controls. For E/D set on the record.
@@ -49,6 +54,7 @@ class QuellaryDialog final : public platform::DialogProcedure {
 
     std::unique_ptr<QuellaryState> state_;  // large: traces and the line table
     PlotFrame plotFrame_;
+    FieldLabelSwitch fieldLabels_;
     platform::FileDialogSettings fileDialogs_;
 };
 

@@ -1,4 +1,5 @@
 #include "rhombogram/quellary_fit.hpp"
+#include "rhombogram/quellary_fit_target.hpp"
 
 #include "rhombogram/quellary_dialog.hpp"
 #include "rhombogram/quellary_parameters.hpp"
@@ -16,16 +17,9 @@ const batch::FitEntry& quellaryFit() {
         .record = [](platform::DialogProcedure& dialog) -> QuellaryState& {
             return static_cast<QuellaryDialog&>(dialog).parameters();
         },
-        .target = {quellaryParameters,
-                   [](QuellaryState& r, const Progress& progress) {
-                       (void)progress;
-                       updateEffectiveGValues(r);
-                       sumSpectrum(r);
-                       return Completion::finished;
-                   },
-                   &QuellaryState::simulatedTrace},
-        .experimental = &QuellaryState::experimentalTrace,
-        .computeCommand = kUpdateSpectrum,
+        .target = quellaryFitTarget().target,
+        .experimental = quellaryFitTarget().measured,
+        .computeCommand = quellaryFitTarget().computeCommand,
     });
     return entry;
 }

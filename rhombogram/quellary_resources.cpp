@@ -1,5 +1,6 @@
 #include "rhombogram/quellary_resources.hpp"
 
+#include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 
 namespace epr::rhombogram {
@@ -187,6 +188,7 @@ const platform::ProgramResources& quellaryResources() {
                    .height = 150,
                    .controls = kControls},
         .menuShape = platform::MenuShape::minimal,
+        .menuEntries = kPlotMenuEntries,
         .accelerators = kSharedAccelerators,
         .about = {.caption = "About Quellary",
                   .buttonCaption = "close",

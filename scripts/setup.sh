@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the suite needs, only those that are missing.
+# Installs the Debian packages the suite needs, only those that are missing: the compilers and
+# build tools, Qt 6, the test, benchmark and numerical libraries, and the fonts the windows are
+# drawn in (fonts-dejavu-extra holds DejaVu Sans Condensed, the dialog font's stand-in).
 # scripts/setup.sh fuzz also installs clang and libFuzzer for scripts/fuzz.sh.
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev fonts-dejavu-core
-          libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev libnlopt-dev libceres-dev
-          desktop-file-utils appstream lintian dpkg-dev file man-db
+          fonts-dejavu-extra libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
+          libnlopt-dev libceres-dev desktop-file-utils appstream lintian dpkg-dev file man-db
           # real windows under a virtual X server, driven and photographed as a person would
           xvfb xauth openbox xdotool imagemagick x11-apps)
 if [ "${1:-}" = fuzz ]; then
@@ -19,11 +21,15 @@ for package in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  sudo_cmd=()
+  # sudo clears the environment, so the non-interactive front end goes on the command line.
+  as_root=(env DEBIAN_FRONTEND=noninteractive)
   if [ "$(id -u)" -ne 0 ]; then
-    sudo_cmd=(sudo)
+    if ! command -v sudo >/dev/null; then
+      echo "setup: run this as root, or install sudo, to install ${missing[*]}" >&2
+      exit 1
+    fi
+    as_root=(sudo "${as_root[@]}")
   fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -1,18 +1,54 @@
 #!/usr/bin/env bash
 # Every test, in a normal build (build/) and in an AddressSanitizer+UBSan build (build-asan/),
-# then every fuzz target for a bounded time (build-fuzz/, clang).
+# then every fuzz target for a bounded time (build-fuzz/, clang). Every stage runs even when an
+# earlier one fails; a closing line sums up each, and the exit status is non-zero when any failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
+summaries=()
+failed=0
 
-scripts/build.sh build
-(cd build && ctest --output-on-failure -j "$jobs")
-scripts/package.sh build
+# run_build DIR LABEL [CMAKE_OPTION ...]: builds DIR and runs its tests, with the caller's
+# environment; notes ctest's closing line (or why there is none) for the summary.
+run_build() {
+  local dir=$1 label=$2
+  shift 2
+  if ! scripts/build.sh "$dir" "$@"; then
+    summaries+=("$label: the build failed")
+    failed=1
+    return
+  fi
+  local status=0 closing
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" | tee ctest.log) || status=$?
+  closing=$(grep "tests passed" "$dir/ctest.log" | tail -n 1 || true)
+  summaries+=("$label: ${closing:-ctest ended with status $status}")
+  if [ "$status" -ne 0 ]; then
+    failed=1
+  fi
+}
 
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DEPR_SANITIZE=ON -DEPR_BUILD_BENCHMARKS=OFF
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j "$jobs")
+run_build build "normal build (build/)"
+if scripts/package.sh build; then
+  summaries+=("Debian package: built and checked")
+else
+  summaries+=("Debian package: failed")
+  failed=1
+fi
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  run_build build-asan "ASan+UBSan build (build-asan/)" \
+  -DCMAKE_BUILD_TYPE=Debug -DEPR_SANITIZE=ON -DEPR_BUILD_BENCHMARKS=OFF
 
 # Every fuzz target for a bounded time (EPR_FUZZ_SECONDS, 20 s each by default).
-scripts/fuzz.sh "${EPR_FUZZ_SECONDS:-20}"
+if scripts/fuzz.sh "${EPR_FUZZ_SECONDS:-20}"; then
+  summaries+=("fuzz targets: clean")
+else
+  summaries+=("fuzz targets: failed")
+  failed=1
+fi
+
+echo
+for line in "${summaries[@]}"; do
+  echo "test.sh: $line"
+done
+exit "$failed"

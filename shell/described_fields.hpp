@@ -48,7 +48,9 @@ void writeStartValue(platform::DialogHost& host, const ParameterDescription<Reco
             break;
         case ParameterKind::choice:
             for (const auto& choice : parameter.choices) {
-                host.setChecked(choice.controlId, choice.value == parameter.start);
+                if (choice.controlId != 0) {
+                    host.setChecked(choice.controlId, choice.value == parameter.start);
+                }
             }
             break;
         case ParameterKind::position:

@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kLongTick = 25;
 constexpr int kShortTick = 15;
-constexpr int kTickCount = 10;
 // Rows far outside any screen; values beyond are drawn there instead of overflowing.
 constexpr double kRowLimit = 1.0e6;
 
@@ -48,14 +47,18 @@ int traceY(const PlotFrame& frame, float value) {
     return frame.zeroLine - static_cast<int>(bounded);
 }
 
+int tickX(const PlotFrame& frame, int k) {
+    return static_cast<int>(static_cast<float>(k) * static_cast<float>(frame.screenWidth) /
+                            static_cast<float>(kTickIntervals));
+}
+
 void drawTickAxis(platform::Canvas& canvas, const PlotFrame& frame) {
     canvas.setPen({kAxisColour, kTracePenWidth, platform::PenStyle::solid});
     const int axis = axisLine(frame);
     canvas.moveTo(0, axis);
-    for (int k = 0; k <= kTickCount; ++k) {
-        const int x =
-            static_cast<int>(static_cast<float>(k) * static_cast<float>(frame.screenWidth) / 10.0f);
-        const bool longTick = k == 0 || k == kTickCount / 2 || k == kTickCount;
+    for (int k = 0; k <= kTickIntervals; ++k) {
+        const int x = tickX(frame, k);
+        const bool longTick = k == 0 || k == kTickIntervals / 2 || k == kTickIntervals;
         canvas.moveTo(x, axis);
         canvas.lineTo(x, axis - (longTick ? kLongTick : kShortTick));
     }

@@ -41,6 +41,11 @@ int axisLine(const PlotFrame& frame);
 int traceX(const PlotFrame& frame, int point);
 int traceY(const PlotFrame& frame, float value);
 
+// The ticks divide the screen width into this many intervals.
+inline constexpr int kTickIntervals = 10;
+// Pixel column of tick k = 0 ... kTickIntervals.
+int tickX(const PlotFrame& frame, int k);
+
 // Eleven upward ticks in blue across the screen width, the first, middle and last ones longer.
 void drawTickAxis(platform::Canvas& canvas, const PlotFrame& frame);
 

@@ -314,7 +314,9 @@ std::optional<std::filesystem::path> writeTemporaryBeside(const std::filesystem:
     if (fd < 0) {
         return std::nullopt;
     }
-    bool complete = ::fchmod(fd, newFileMode()) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+    // A write the file system cannot take (a full disk, a size limit) fails here or at close;
+    // the file is not forced to the disk, which would cost milliseconds on every store.
+    bool complete = ::fchmod(fd, newFileMode()) == 0 && writeAll(fd, text);
     complete = ::close(fd) == 0 && complete;
     if (!complete) {
         ::unlink(partial.c_str());

@@ -15,6 +15,8 @@
 #include "platform/headless_host.hpp"
 #include "shell/frame.hpp"
 #include "tests/support/description_checks.hpp"
+#include "tests/support/measured_data.hpp"
+#include "tests/support/powder_menu_checks.hpp"
 
 namespace epr::hyperfine {
 namespace {
@@ -296,15 +298,13 @@ TEST_F(BrannockFixture, PaintDrawsEveryValueBlownUpAndShifted) {
 }
 
 TEST_F(BrannockFixture, MeasuredSpectrumIsDrawnInGreenUnderTheSimulation) {
+    ASSERT_TRUE(epr::testing::measuredFileIsPresent("99090211.txt"));
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("brannock-exp-" + std::to_string(::getpid()) + ".txt");
     {
         // The intensities of a measured spectrum, one per line.
-        std::ifstream in(EPR_SHARED_DATA_DIR "/99090211.txt");
         std::ofstream out(file);
-        double field = 0.0;
-        double intensity = 0.0;
-        while (in >> field >> intensity) {
+        for (const double intensity : epr::testing::measuredIntensities("99090211.txt")) {
             out << intensity << "\n";
         }
     }
@@ -364,6 +364,17 @@ TEST(BrannockDescriptions, EveryParameterReachesOnlyItsOwnMemberThroughItsNamedC
     epr::testing::expectEachParameterReachesOnlyItsMember<BrannockParameters, BrannockDialog>(
         brannockResources(), brannockParameters(),
         [] { return std::make_unique<BrannockDialog>(); }, {"c1.relativeIntensity"});
+}
+
+TEST(BrannockPowderMenu, TheMenuEntrySetsTheOrientationAverageAndComputesAShownSpectrumAgain) {
+    epr::testing::expectPowderMenuSetsTheAverage<BrannockParameters, BrannockDialog>(
+        brannockResources(), brannockParameters(),
+        [] { return std::make_unique<BrannockDialog>(); },
+        [](const BrannockParameters& r) {
+            const auto shown = r.simulatedTrace.first(1024);
+            std::vector<float> values(shown.begin(), shown.end());
+            return values;
+        });
 }
 
 }  // namespace

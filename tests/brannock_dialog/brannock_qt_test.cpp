@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -26,6 +28,7 @@
 #include "platform/qt_host.hpp"
 #include "platform/qt_program.hpp"
 #include "shell/frame.hpp"
+#include "shell/powder_menu.hpp"
 
 namespace epr::hyperfine {
 namespace {
@@ -154,6 +157,42 @@ TEST(BrannockPictures, ScreenshotShowsTheDialogOverTheComputedSpectrum) {
         }
     }
     EXPECT_GT(red, 500);
+}
+
+TEST_F(QtBrannock, TheConvergedPowderEntryOfTheOptionsMenuSetsTheAverageAndComputesAgain) {
+    QAction* entry = nullptr;
+    for (QAction* action : host->mainWindow()->findChildren<QAction*>()) {
+        if (action->text() == "&Converged powder average") {
+            entry = action;
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    const auto* menu = qobject_cast<QMenu*>(entry->parent());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), "&Options");
+    EXPECT_TRUE(entry->isCheckable());
+    EXPECT_FALSE(entry->isChecked());
+
+    // Chosen before anything is computed, it only sets the average.
+    entry->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(entry->isChecked());
+    EXPECT_TRUE(host->isMenuChecked(kConvergedPowderCommand));
+    EXPECT_EQ(dialog.parameters().powderAverage, PowderAverage::converged);
+    EXPECT_EQ(dialog.parameters().simulatedTrace.amplitude, 0.0f);
+
+    host->setText(kThetaStepsEdit, "10");
+    qobject_cast<QPushButton*>(host->controlWidget(kComputeCommand))->click();
+    const std::vector<float> converged(dialog.parameters().simulatedTrace.values.begin(),
+                                       dialog.parameters().simulatedTrace.values.end());
+    // With a spectrum shown, choosing it computes the spectrum again on the grid.
+    host->menuCommand(kConvergedPowderCommand);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(entry->isChecked());
+    EXPECT_EQ(dialog.parameters().powderAverage, PowderAverage::original);
+    EXPECT_NE(std::vector<float>(dialog.parameters().simulatedTrace.values.begin(),
+                                 dialog.parameters().simulatedTrace.values.end()),
+              converged);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "converter/master_file.hpp"
 #include "converter/resampling.hpp"
 #include "shell/spectrum_file.hpp"
+#include "tests/support/measured_data.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace epr::converter {
@@ -51,9 +52,10 @@ class FallowmereBatch : public ::testing::Test {
     std::string refusal;
 };
 
-const std::string kMeasured = EPR_SHARED_DATA_DIR "/SAMPLE2.txt";
+const std::string kMeasured = epr::testing::measuredPath("SAMPLE2.txt");
 
 TEST_F(FallowmereBatch, ConvertsDerivesAndStoresAMeasuredSpectrum) {
+    ASSERT_TRUE(epr::testing::measuredFileIsPresent("SAMPLE2.txt"));
     const std::string out =
         run({"twoColumn=on", "--master", kMeasured, "--convert", "--save-converted", path("c.txt"),
              "filterWidth=3", "--second-derivative", "--save-second-derivative", path("d.txt"),
@@ -124,6 +126,7 @@ TEST_F(FallowmereBatch, StepsRunInTheOrderGiven) {
 }
 
 TEST_F(FallowmereBatch, RefusedStepsAndBadValuesAreErrors) {
+    ASSERT_TRUE(epr::testing::measuredFileIsPresent("SAMPLE2.txt"));
     std::string nineteen;
     for (int i = 0; i < 19; ++i) {
         nineteen += std::to_string(i % 5) + "\n";

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "converter/master_file.hpp"
 #include "converter/resampling.hpp"
+#include "tests/support/measured_data.hpp"
 
 namespace epr::converter {
 namespace {
@@ -16,12 +18,19 @@ struct MeasuredFile {
     int points;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const MeasuredFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
 class MeasuredSpectra : public ::testing::TestWithParam<MeasuredFile> {
   protected:
+    void SetUp() override { ASSERT_TRUE(epr::testing::measuredFileIsPresent(textFile())); }
+    std::string textFile() const { return std::string(GetParam().name) + ".txt"; }
     std::unique_ptr<ConverterState> read(bool twoColumn) const {
         auto state = std::make_unique<ConverterState>();
         state->twoColumn = twoColumn ? -1 : 0;
-        const std::string path = std::string(EPR_SHARED_DATA_DIR "/") + GetParam().name + ".txt";
+        const std::string path = epr::testing::measuredPath(textFile());
         EXPECT_EQ(readMasterHead(*state, path), ConverterRefusal::none) << path;
         EXPECT_EQ(readMasterValues(*state), ConverterRefusal::none);
         return state;
@@ -62,13 +71,14 @@ TEST_P(MeasuredSpectra, OneColumnModeReadsTheRisingFieldAxis) {
     EXPECT_FLOAT_EQ(y[1023], 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedData, MeasuredSpectra,
+// Case names start with a letter: a name of digits only (File_99090211) would read as an index.
+INSTANTIATE_TEST_SUITE_P(Spectrometer, MeasuredSpectra,
                          ::testing::Values(MeasuredFile{"strong1", 1024},
                                            MeasuredFile{"99090211", 1024},
                                            MeasuredFile{"100416_wt60min", 1024},
                                            MeasuredFile{"SAMPLE2", 2048},
                                            MeasuredFile{"bes3tint", 1024}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         [](const auto& test) { return "File_" + std::string(test.param.name); });
 
 }  // namespace
 }  // namespace epr::converter

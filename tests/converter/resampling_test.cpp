@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "converter/resampling.hpp"
@@ -52,6 +53,11 @@ struct CountCase {
     std::vector<int> steps;  // the resampling targets the conversion goes through
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << c.count << " points";
+}
+
 class ConvertCounts : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(ConvertCounts, ResamplesThroughThePowersOfTwo) {
@@ -75,14 +81,13 @@ TEST_P(ConvertCounts, ResamplesThroughThePowersOfTwo) {
     EXPECT_EQ(state->amplitudeFactor, 3.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, ConvertCounts,
-                         ::testing::Values(CountCase{1024, {}}, CountCase{2048, {1024}},
-                                           CountCase{3000, {2048, 1024}},
-                                           CountCase{4096, {2048, 1024}},
-                                           CountCase{8192, {4096, 2048, 1024}},
-                                           CountCase{9999, {8192, 4096, 2048, 1024}},
-                                           CountCase{20, {1024}}, CountCase{1023, {1024}}),
-                         [](const auto& test) { return std::to_string(test.param.count); });
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ConvertCounts,
+    ::testing::Values(CountCase{1024, {}}, CountCase{2048, {1024}}, CountCase{3000, {2048, 1024}},
+                      CountCase{4096, {2048, 1024}}, CountCase{8192, {4096, 2048, 1024}},
+                      CountCase{9999, {8192, 4096, 2048, 1024}}, CountCase{20, {1024}},
+                      CountCase{1023, {1024}}),
+    [](const auto& test) { return "Points" + std::to_string(test.param.count); });
 
 TEST(ConvertTo1024, RenormalisesAnUntouchedTraceToRangeOne) {
     auto state = std::make_unique<ConverterState>();

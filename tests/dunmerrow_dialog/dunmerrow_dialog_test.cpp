@@ -17,6 +17,7 @@
 #include "shell/frame.hpp"
 #include "shell/spectrum_file.hpp"
 #include "tests/support/description_checks.hpp"
+#include "tests/support/powder_menu_checks.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace epr::integerspin {
@@ -327,6 +328,19 @@ TEST(DunmerrowDescriptions, EveryParameterReachesOnlyItsOwnMemberThroughItsNamed
                                                                             dunmerrowParameters());
     epr::testing::expectEachParameterReachesOnlyItsMember<DoubletParameters, DunmerrowDialog>(
         resources, dunmerrowParameters(), [] { return std::make_unique<DunmerrowDialog>(); });
+}
+
+TEST(DunmerrowPowderMenu, TheMenuEntrySetsTheOrientationAverageAndComputesAShownSpectrumAgain) {
+    epr::testing::expectPowderMenuSetsTheAverage<DoubletParameters, DunmerrowDialog>(
+        dunmerrowResources(), dunmerrowParameters(),
+        [] { return std::make_unique<DunmerrowDialog>(); },
+        [](const DoubletParameters& r) {
+            const auto shown = r.parallelTrace.first(1024);
+            std::vector<float> values(shown.begin(), shown.end());
+            const auto normal = r.normalTrace.first(1024);
+            values.insert(values.end(), normal.begin(), normal.end());
+            return values;
+        });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "editor/spin_counting.hpp"
 #include "shell/spectrum_file.hpp"
 #include "spectrum_files.hpp"
+#include "tests/support/measured_data.hpp"
 
 namespace epr::editor {
 namespace {
@@ -32,12 +33,8 @@ class HobbelinBatch : public SpectrumFiles {
 
     // The intensity column of a measured two-column file, plus a sloping baseline.
     std::vector<float> measured(const std::string& name, float slope) const {
-        const auto text = readWholeFile(std::string(EPR_SHARED_DATA_DIR "/") + name + ".txt");
         std::vector<float> values;
-        std::istringstream lines(*text);
-        double field = 0.0;
-        double intensity = 0.0;
-        while (lines >> field >> intensity) {
+        for (const double intensity : epr::testing::measuredIntensities(name + ".txt")) {
             values.push_back(static_cast<float>(intensity) +
                              slope * static_cast<float>(values.size()));
         }
@@ -54,6 +51,7 @@ double printedValue(const std::string& out, const std::string& name) {
 }
 
 TEST_F(HobbelinBatch, SubtractsABaselineAndCountsSpins) {
+    ASSERT_TRUE(epr::testing::measuredFileIsPresent("strong1.txt"));
     const std::string sample = write("sample.txt", measured("strong1", 0.5f));
     std::vector<float> slope(1024);
     for (std::size_t i = 0; i < slope.size(); ++i) {
@@ -173,6 +171,32 @@ TEST_F(HobbelinBatch, RefusedStepsAndBadValuesAreErrors) {
     }
     EXPECT_EQ(*readWholeFile(path("exists.txt")), "1\n");
     EXPECT_FALSE(std::filesystem::exists(path("d1.txt")));
+}
+
+TEST_F(HobbelinBatch, AMeasuredFileSetsItsSweepUnlessTheCommandLineNamesIt) {
+    const std::string dsc = EPR_TEST_DATA_DIR "/measured/strong1.dsc";
+    // Point 513 lies at 3375 + 512 / 1023 * 50 gauss of the file's axis, at its 9586.67 MHz.
+    const double field = 3375.0 + 512.0 / 1023.0 * 50.0;
+    EXPECT_NEAR(printedValue(run({"--master", dsc, "--g-at", "513"}), "g"),
+                0.714484 * 9586.67 / field, 2e-5);
+    EXPECT_NEAR(printedValue(run({"masterFrequency=9000", "--master", dsc, "--g-at", "513"}), "g"),
+                0.714484 * 9000.0 / field, 2e-5);
+    // The text twin sets B's sweep (it has no frequency): adjusting needs B's frequency typed.
+    EXPECT_EQ(
+        run({"--master", dsc, "--slave", EPR_TEST_DATA_DIR "/measured/strong1.txt", "--adjust"}),
+        "");
+    EXPECT_NE(refusal.find("frequencies"), std::string::npos) << refusal;
+    run({"--master", EPR_TEST_DATA_DIR "/measured/strong1.dta.missing.dsc"});
+    EXPECT_NE(refusal.find("BES3T"), std::string::npos) << refusal;
+}
+
+TEST(EditorSweepValues, AShortFileReachesItsLastFieldAtItsLastPoint) {
+    importers::MeasuredSweep sweep;
+    sweep.axis = importers::FieldAxis{3000.0, 3511.0, 512};
+    const EditorSweepValues values = editorSweepValues(sweep);
+    EXPECT_FLOAT_EQ(*values.fieldMin, 3000.0f);
+    EXPECT_FLOAT_EQ(*values.fieldMax, 4023.0f);  // 1 gauss per point over the 1023 steps
+    EXPECT_FALSE(values.frequency);
 }
 
 }  // namespace

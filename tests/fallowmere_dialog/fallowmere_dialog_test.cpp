@@ -210,6 +210,27 @@ TEST_F(FallowmereFixture, ConversionRunsOnlyAfterAnOpenAndARefusalKeepsTheTrace)
     EXPECT_EQ(paintedColours(), (std::vector<Colour>{kAxisColour, kConvertedColour}));
 }
 
+TEST_F(FallowmereFixture, ASpectrometerFileShowsItsDescriptorAndPointsAndIgnoresTheTextModes) {
+    host.type(kSkipLinesEdit, "3");
+    host.click(kTwoColumnBox);
+    open(EPR_TEST_DATA_DIR "/measured/SAMPLE2.PAR");
+    EXPECT_TRUE(host.tones().empty());
+    // The parameter file's first lines, and its 2048 points before any conversion.
+    EXPECT_EQ(lineBoxes().front(), "JSS  2 ");
+    EXPECT_EQ(host.text(kPointsFoundEdit), "2048 ");
+    host.click(kConvertCommand);
+    EXPECT_TRUE(host.tones().empty());
+    EXPECT_EQ(host.text(kPointsFoundEdit), "2048 ");
+    EXPECT_FLOAT_EQ(record().convertedTrace.point(1), 0.0f);
+    EXPECT_EQ(paintedColours(), (std::vector<Colour>{kAxisColour, kConvertedColour}));
+
+    // A parameter file without its data: the tone, and no file open.
+    open(write("alone.par", "DOS Format\nRES 1024\n"));
+    EXPECT_EQ(host.tones().size(), 1u);
+    host.click(kConvertCommand);
+    EXPECT_EQ(record().rawCount, 0);
+}
+
 TEST_F(FallowmereFixture, UpDownsStepTheirBoxesAndTheLimitsKeepTheirRules) {
     for (int k = 0; k < 3; ++k) {
         host.stepUpDown(kSkipLinesUpDown, 1);

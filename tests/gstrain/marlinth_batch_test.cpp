@@ -123,5 +123,26 @@ TEST_F(MarlinthCommand, HelpListsEveryParameterWithItsDefault) {
     }
 }
 
+TEST_F(MarlinthCommand, PowderConvergedGivesTheKernelsConvergedAverage) {
+    // Two species with off-diagonal strain.
+    const std::string physics =
+        "thetaSteps=30 phiSteps=31 s1.wXY=0.004 s2.enabled=on s2.gZ=2.1 s2.wYZ=-0.003 ";
+    ASSERT_EQ(run(physics + "powder=converged --out converged.txt").status, 0);
+    ASSERT_EQ(run(physics + "--out original.txt").status, 0);
+
+    auto p = std::make_unique<MarlinthParameters>();
+    p->thetaSteps = 30;
+    p->phiSteps = 31;
+    p->species[0].wXY = 0.004f;
+    p->species[1].enabled = kFlagOn;
+    p->species[1].gZ = 2.1f;
+    p->species[1].wYZ = -0.003f;
+    p->powderAverage = PowderAverage::converged;
+    sumStrainComponents(*p);
+    const std::string converged = spectrumFileText(p->simulatedTrace.first(1024));
+    EXPECT_EQ(file("converged.txt"), converged);
+    EXPECT_NE(file("original.txt"), converged);
+}
+
 }  // namespace
 }  // namespace epr::gstrain

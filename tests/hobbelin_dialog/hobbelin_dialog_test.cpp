@@ -349,5 +349,34 @@ TEST_F(HobbelinFixture, MarkersInvertTheirColumnsAndThePaintLeavesColumnZeroInve
     EXPECT_EQ(std::vector(last.end() - 2, last.end()), (std::vector{columnZero, column(641)}));
 }
 
+TEST_F(HobbelinFixture, MeasuredFilesWriteTheirSweepIntoTheMasterAndSlaveBoxes) {
+    host.type(kMasterFrequencyBox, "9400");
+    choose(kGetMasterButton, EPR_TEST_DATA_DIR "/measured/strong1.dsc");
+    EXPECT_TRUE(host.tones().empty());
+    EXPECT_EQ(host.text(kMasterFrequencyBox), "9586.67");
+    EXPECT_EQ(host.text(kMasterFieldMinBox), "3375.00");
+    EXPECT_EQ(host.text(kMasterFieldMaxBox), "3425.00");
+    EXPECT_FLOAT_EQ(record().masterSweep.frequency, 9586.67f);
+
+    // A field/intensity table of 512 points, 1 gauss apart, without a frequency: B's Bmax lies
+    // where the 1023-step grid puts point 1024; the typed frequency stays.
+    std::string table = "Field [G]\tIntensity\n";
+    for (int i = 0; i < 512; ++i) {
+        table += std::to_string(3000 + i) + "\t" + std::to_string((i * 37) % 101) + "\n";
+    }
+    host.type(kSlaveFrequencyBox, "9500");
+    choose(kGetSlaveButton, write("b.txt", {}, table));
+    EXPECT_TRUE(host.tones().empty());
+    EXPECT_EQ(record().pointCount, 512);
+    EXPECT_EQ(host.text(kSlaveFrequencyBox), "9500");
+    EXPECT_EQ(host.text(kSlaveFieldMinBox), "3000.00");
+    EXPECT_EQ(host.text(kSlaveFieldMaxBox), "4023.00");
+
+    // A refused spectrometer's file: the tone, the boxes stay.
+    choose(kGetMasterButton, EPR_TEST_DATA_DIR "/measured/absent.DSC");
+    EXPECT_EQ(host.tones().size(), 1u);
+    EXPECT_EQ(host.text(kMasterFrequencyBox), "9586.67");
+}
+
 }  // namespace
 }  // namespace epr::editor

@@ -115,5 +115,40 @@ TEST_F(BrannockBatch, CommandLineReportsABadSpinOnOneLineWithStatusTwo) {
     EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
 }
 
+TEST_F(BrannockBatch, PowderConvergedGivesTheKernelsConvergedAverage) {
+    // Axial copper with four nitrogens, one component.
+    const std::vector<std::string> physics = {
+        "c1.metalSpin=1.5", "c1.metalAZ=180", "c1.gZ=2.2",
+        "c1.gY=2.05",       "c1.gX=2.05",     "c1.ligandSpin=1",
+        "c1.ligandCount=4", "c1.ligandAZ=14", "c2.relativeIntensity=0",
+        "thetaSteps=30",    "phiSteps=10"};
+    const auto runWith = [&](const std::vector<std::string>& extra, const fs::path& file) {
+        std::vector<std::string> arguments = physics;
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        arguments.insert(arguments.end(), {"--out", file.string()});
+        return run(arguments);
+    };
+    ASSERT_EQ(runWith({"powder=converged"}, directory / "converged.txt"), 0);
+    ASSERT_EQ(runWith({}, directory / "original.txt"), 0);
+
+    const auto expected = std::make_unique<BrannockParameters>();
+    auto& c1 = expected->components[0];
+    c1.metalSpin = 1.5f;
+    c1.metalAZ = 180.0f;
+    c1.gZ = 2.2f;
+    c1.gY = c1.gX = 2.05f;
+    c1.ligandSpin = 1.0f;
+    c1.ligandCount = 4;
+    c1.ligandAZ = 14.0f;
+    expected->components[1].relativeIntensity = 0.0f;
+    expected->thetaSteps = 30;
+    expected->phiSteps = 10;
+    expected->powderAverage = PowderAverage::converged;
+    updateSpectrum(*expected);
+    const std::string converged = spectrumFileText(expected->simulatedTrace.first(1024));
+    EXPECT_EQ(*readWholeFile(directory / "converged.txt"), converged);
+    EXPECT_NE(*readWholeFile(directory / "original.txt"), converged);
+}
+
 }  // namespace
 }  // namespace epr::hyperfine

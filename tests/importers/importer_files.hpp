@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/measured_data.hpp"
+
 namespace epr::importers::testing {
 
 inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
@@ -14,8 +16,13 @@ inline void writeFile(const std::filesystem::path& path, std::string_view bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A file of the repository's measured spectra; a missing one is a failure that names it.
 inline std::filesystem::path measuredFile(const std::string& name) {
-    return std::filesystem::path(EPR_MEASURED_DATA_DIR) / name;
+    const auto present = ::epr::testing::measuredFileIsPresent(name);
+    if (!present) {
+        ADD_FAILURE() << present.message();
+    }
+    return ::epr::testing::measuredPath(name);
 }
 
 }  // namespace epr::importers::testing

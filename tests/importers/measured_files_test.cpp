@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MeasuredCase{"strong1.dsc", "strong1.txt", "BES3T", 1024, 3375.0, 3425.0, 9586.67, 0.01},
         MeasuredCase{"99090211.dta", "99090211.txt", "BES3T", 1024, 3230.0, 3730.0, 9809.63, 0.01},
-        MeasuredCase{"E580_Xepr26b6_cwX_WillMyers.DSC", "E580_Xepr26b6_cwX_WillMyers.txt", "BES3T",
-                     1024, 3280.0, 3480.0, 9487.07, 0.01},
+        MeasuredCase{"cwX_narrow.DSC", "cwX_narrow.txt", "BES3T", 1024, 3280.0, 3480.0, 9487.07,
+                     0.01},
         MeasuredCase{"bes3tint.dsc", "bes3tint.txt", "BES3T", 1024, 200.0, 14200.0, 34277.3, 0.1},
         MeasuredCase{"100416_wt60min.par", "100416_wt60min.txt", "ESP", 1024, 2999.9, 3999.9,
                      9474.27, 0.01},

@@ -86,10 +86,14 @@ TEST_F(DunmerrowBatch, EachExperimentalFileSetsThePointCountInTurn) {
 }
 
 TEST_F(DunmerrowBatch, MeasuredFilesLongerThanATraceAreCutToItsCapacity) {
-    // 2048 measured points: the trace keeps the first 1024.
-    ASSERT_EQ(run({"--exp", EPR_SHARED_DATA_DIR "/SAMPLE2.txt", "--exp-normal",
-                   EPR_SHARED_DATA_DIR "/100416_wt60min.txt", "--out", path("parallel.txt"),
-                   "--out-normal", path("normal.txt")}),
+    // 2048 values, one per line: the trace keeps the first 1024 and the sweep stays.
+    std::string longer;
+    for (int i = 0; i < 2048; ++i) {
+        longer += std::to_string(std::sin(i * 0.01)) + "\n";
+    }
+    write("longer.txt", longer);
+    ASSERT_EQ(run({"--exp", path("longer.txt"), "--exp-normal", path("longer.txt"), "--out",
+                   path("parallel.txt"), "--out-normal", path("normal.txt")}),
               0);
     auto p = std::make_unique<DoubletParameters>();
     simulateDoubletDualMode(*p);
@@ -152,6 +156,19 @@ TEST_F(DunmerrowBatch, HelpShowsTheDefaultsAndOptions) {
           "--screenshot FILE.png", "--fields"}) {
         EXPECT_NE(help.str().find(text), std::string::npos) << text;
     }
+}
+
+TEST_F(DunmerrowBatch, PowderConvergedGivesTheKernelsConvergedAverage) {
+    ASSERT_EQ(run({"powder=converged", "--out", path("parallel.txt"), "--out-normal",
+                   path("normal.txt")}),
+              0);
+    ASSERT_EQ(run({"--out", path("original.txt")}), 0);
+    auto p = std::make_unique<DoubletParameters>();
+    p->powderAverage = PowderAverage::converged;
+    simulateDoubletDualMode(*p);
+    EXPECT_EQ(read("parallel.txt"), spectrumFileText(p->parallelTrace.first(1024)));
+    EXPECT_EQ(read("normal.txt"), spectrumFileText(p->normalTrace.first(1024)));
+    EXPECT_NE(read("original.txt"), read("parallel.txt"));
 }
 
 }  // namespace

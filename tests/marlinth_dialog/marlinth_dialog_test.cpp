@@ -13,6 +13,7 @@
 #include "platform/headless_host.hpp"
 #include "shell/frame.hpp"
 #include "tests/support/description_checks.hpp"
+#include "tests/support/powder_menu_checks.hpp"
 
 namespace epr::gstrain {
 namespace {
@@ -343,6 +344,17 @@ TEST(MarlinthDescriptions, EveryParameterReachesOnlyItsOwnMemberThroughItsNamedC
     epr::testing::expectEachParameterReachesOnlyItsMember<MarlinthParameters, MarlinthDialog>(
         marlinthResources(), marlinthParameters(),
         [] { return std::make_unique<MarlinthDialog>(); });
+}
+
+TEST(MarlinthPowderMenu, TheMenuEntrySetsTheOrientationAverageAndComputesAShownSpectrumAgain) {
+    epr::testing::expectPowderMenuSetsTheAverage<MarlinthParameters, MarlinthDialog>(
+        marlinthResources(), marlinthParameters(),
+        [] { return std::make_unique<MarlinthDialog>(); },
+        [](const MarlinthParameters& r) {
+            const auto shown = r.simulatedTrace.first(1024);
+            std::vector<float> values(shown.begin(), shown.end());
+            return values;
+        });
 }
 
 }  // namespace

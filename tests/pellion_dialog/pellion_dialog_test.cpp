@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "pellion_fixture.hpp"
 #include "rhombic/pellion_parameters.hpp"
 #include "shell/frame.hpp"
 #include "tests/support/description_checks.hpp"
+#include "tests/support/powder_menu_checks.hpp"
 
 namespace epr::rhombic {
 namespace {
@@ -158,6 +160,17 @@ TEST(PellionDescriptions, EveryParameterReachesOnlyItsOwnMemberThroughItsNamedCo
     epr::testing::expectEachParameterReachesOnlyItsMember<PowderParameters, PellionDialog>(
         pellionResources(), pellionParameters(),
         [] { return std::make_unique<PellionDialog>(testing::countAbort); });
+}
+
+TEST(PellionPowderMenu, TheMenuEntrySetsTheOrientationAverageAndComputesAShownSpectrumAgain) {
+    epr::testing::expectPowderMenuSetsTheAverage<PowderParameters, PellionDialog>(
+        pellionResources(), pellionParameters(),
+        [] { return std::make_unique<PellionDialog>(testing::countAbort); },
+        [](const PowderParameters& r) {
+            const auto shown = r.simulatedTrace.first(1024);
+            std::vector<float> values(shown.begin(), shown.end());
+            return values;
+        });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -69,6 +70,10 @@ class QtPellion : public ::testing::Test {
 };
 
 TEST_F(QtPellion, BuildsTheDialogFromItsTemplateInDialogUnits) {
+    // The dialog font's stand-in: without it the base units, and every size below, differ.
+    ASSERT_TRUE(QFontDatabase::hasFamily("DejaVu Sans Condensed"))
+        << "the font DejaVu Sans Condensed is not installed: it is in the Debian package "
+           "fonts-dejavu-extra, which scripts/setup.sh installs";
     const BaseUnits base = host->baseUnits();
     EXPECT_EQ(base.x, 6);
     EXPECT_EQ(base.y, 13);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "radicals/interpolated_line.hpp"
@@ -18,6 +19,11 @@ struct LargeCase {
     std::array<float, kMaxNuclei> splitting;
     std::size_t exactCentreLimit = kExactCentreLimit;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const LargeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::unique_ptr<CorvanelState> stateFor(const LargeCase& c) {
     auto state = std::make_unique<CorvanelState>();

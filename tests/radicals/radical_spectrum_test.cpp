@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "radicals/radical_spectrum.hpp"
@@ -68,6 +69,11 @@ struct MultipletCase {
     std::vector<float> splitting;
     std::vector<Stick> sticksAroundB0;  // offsets from B0 in gauss
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const MultipletCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StickPatterns : public ::testing::TestWithParam<MultipletCase> {};
 

@@ -39,7 +39,9 @@ void expectControlsCarryTheirParameterNames(const platform::ProgramResources& re
             expectNamed(parameter.controlId, parameter.name);
         }
         for (const auto& choice : parameter.choices) {
-            expectNamed(choice.controlId, parameter.name);
+            if (choice.controlId != 0) {
+                expectNamed(choice.controlId, parameter.name);
+            }
         }
     }
     for (const auto& control : resources.dialog.controls) {

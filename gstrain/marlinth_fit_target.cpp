@@ -1,0 +1,24 @@
+#include "gstrain/marlinth_fit_target.hpp"
+
+#include "gstrain/marlinth_dialog.hpp"
+#include "gstrain/marlinth_parameters.hpp"
+#include "gstrain/marlinth_resources.hpp"
+#include "gstrain/strain_kernel.hpp"
+#include "shell/frame.hpp"
+
+namespace epr::gstrain {
+
+const fitting::ProgramFit<MarlinthParameters>& marlinthFitTarget() {
+    static const fitting::ProgramFit<MarlinthParameters> fit{
+        .target = {marlinthParameters,
+                   [](MarlinthParameters& r, const Progress& progress) {
+                       return sumStrainComponents(r, progress);
+                   },
+                   &MarlinthParameters::simulatedTrace},
+        .measured = &MarlinthParameters::experimentalTrace,
+        .computeCommand = kComputeCommand,
+    };
+    return fit;
+}
+
+}  // namespace epr::gstrain

@@ -1,0 +1,35 @@
+#include "importers/measured_loading.hpp"
+
+#include "shell/file_commands.hpp"
+
+namespace epr::importers {
+
+std::optional<MeasuredSweep> loadMeasuredSpectrum(platform::DialogHost& host,
+                                                  platform::FileDialogSettings& fileDialogSettings,
+                                                  SpectrumTrace& trace, int& pointCount) {
+    const auto chosen = host.chooseFile(platform::FileDialogKind::open, fileDialogSettings);
+    if (!chosen) {
+        errorBeep(host);
+        host.requestRepaint();
+        return std::nullopt;
+    }
+    const MeasuredLoad load = loadMeasuredSpectrumFile(*chosen, trace, pointCount);
+    if (!load.accepted()) {
+        errorBeep(host);
+        return std::nullopt;
+    }
+    host.requestRepaint();
+    return load.sweep;
+}
+
+SweepFieldValues sweepFieldValues(const MeasuredSweep& sweep) {
+    SweepFieldValues values;
+    if (sweep.axis) {
+        values.fieldMin = sweep.axis->firstGauss;
+        values.fieldMax = sweep.axis->lastGauss;
+    }
+    values.frequency = sweep.frequencyMHz;
+    return values;
+}
+
+}  // namespace epr::importers

@@ -1,0 +1,26 @@
+#include "integerspin/dunmerrow_fit_target.hpp"
+
+#include "integerspin/doublet_simulation.hpp"
+#include "integerspin/dunmerrow_dialog.hpp"
+#include "integerspin/dunmerrow_parameters.hpp"
+#include "integerspin/dunmerrow_resources.hpp"
+#include "shell/frame.hpp"
+
+namespace epr::integerspin {
+
+const fitting::ProgramFit<DoubletParameters>& dunmerrowFitTarget() {
+    static const fitting::ProgramFit<DoubletParameters> fit{
+        .target = {dunmerrowParameters,
+                   [](DoubletParameters& r, const Progress& progress) {
+                       (void)progress;
+                       simulateDoubletDualMode(r);
+                       return Completion::finished;
+                   },
+                   &DoubletParameters::parallelTrace},
+        .measured = &DoubletParameters::parallelExperimental,
+        .computeCommand = kComputeCommand,
+    };
+    return fit;
+}
+
+}  // namespace epr::integerspin
