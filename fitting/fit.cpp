@@ -222,8 +222,14 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
             case Method::levmar:
             case Method::global:
                 // A global search looks through the whole box once, on the coarsest stage.
-                if (options.method == Method::global && width == stages.front()) {
-                    globalSearch(evaluator, problem, options);
+                if (options.method == Method::global) {
+                    // Then the basin is found: Levenberg-Marquardt follows it through the finer
+                    // stages, its Jacobian's simulations in parallel.
+                    if (width == stages.front()) {
+                        globalSearch(evaluator, problem, options);
+                    } else {
+                        levenbergMarquardt(evaluator, bounded, evaluator.bestValues());
+                    }
                     break;
                 }
                 // Far from the minimum the linearised steps mislead: each stage takes the
