@@ -68,7 +68,7 @@ inline constexpr platform::ExtraMenuEntry kFieldLabelsEntry{"&View", "&Field lab
 // (shell/field_axis_table.hpp), the same in every program.
 inline constexpr int kStoreFieldAxisCommand = 30110;
 inline constexpr platform::ExtraMenuEntry kStoreFieldAxisEntry{
-    "&File", "Store with field &axis\xE2\x80\xA6", kStoreFieldAxisCommand};
+    "&File", "S&tore with field axis\xE2\x80\xA6", kStoreFieldAxisCommand};
 inline constexpr platform::ExtraMenuEntry kPlotMenuEntries[] = {kFieldLabelsEntry,
                                                                 kStoreFieldAxisEntry};
 
