@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
@@ -9,6 +10,7 @@
 #include "shell/field_axis.hpp"
 #include "shell/field_axis_table.hpp"
 #include "shell/plot.hpp"
+#include "shell/progress.hpp"
 
 namespace epr::rhombic {
 
@@ -40,9 +42,13 @@ class PellionDialog final : public platform::DialogProcedure {
     const PlotFrame& plotFrame() const { return plotFrame_; }
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
 
+    // Also tells `watcher` how far each computation has come (the batch's progress bar).
+    void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
+
   private:
     void simulate(platform::DialogHost& host);
 
+    Progress watcher_;
     std::unique_ptr<PowderParameters> parameters_;  // large: holds the line-shape table
     PlotFrame plotFrame_;
     FieldLabelSwitch fieldLabels_;
