@@ -81,7 +81,7 @@ AxisTableText axisTableText(const AxisTable& table) {
         }
         text += '\n';
     }
-    return {std::move(text), AxisTableRefusal::none};
+    return {std::move(text), AxisTableRefusal::none, rows};
 }
 
 }  // namespace epr

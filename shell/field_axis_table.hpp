@@ -43,6 +43,7 @@ std::string_view describe(AxisTableRefusal refusal);
 struct AxisTableText {
     std::string text;
     AxisTableRefusal refusal = AxisTableRefusal::none;
+    std::size_t rows = 0;  // below the heading
 };
 
 // The heading ("field_G" on a field axis, "point" on an axis of point numbers, then the column
