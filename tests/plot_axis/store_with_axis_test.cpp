@@ -85,6 +85,16 @@ TEST_P(StoreWithFieldAxis, WritesTheTracesBesideTheirAxisUnderTheChosenNewName) 
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
 }
 
+// Before a spectrum is read the editor has no trace: the tone, and no dialog asks for a name.
+TEST(StoreWithFieldAxisRefused, WithoutATraceOnlyTheToneSounds) {
+    editor::HobbelinDialog dialog;
+    HeadlessHost host(editor::hobbelinResources());
+    host.start(dialog);
+    host.menuCommand(kStoreFieldAxisCommand);
+    EXPECT_EQ(host.tones().size(), 1u);
+    EXPECT_TRUE(host.fileDialogs().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryWindow, StoreWithFieldAxis,
                          ::testing::Range<std::size_t>(0, windowPrograms().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& param) {
