@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "shell/number_text.hpp"
+#include "shell/value_range.hpp"
 
 namespace epr {
 
@@ -117,6 +118,18 @@ SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues) {
         maxValues);
 }
 
+std::optional<std::ifstream> openRegularFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return in;
+}
+
 bool readLineStart(std::istream& in, std::string& line) {
     line.clear();
     std::streambuf* buffer = in.rdbuf();
@@ -142,14 +155,11 @@ bool readLineStart(std::istream& in, std::string& line) {
 
 std::optional<SpectrumReading> readSpectrumFile(const std::filesystem::path& path,
                                                 std::size_t maxValues) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    std::optional<std::ifstream> opened = openRegularFile(path);
+    if (!opened) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
+    std::ifstream& in = *opened;
     std::string buffer;
     SpectrumReading reading = readSpectrumLines(
         [&](std::string_view& line) {
@@ -194,15 +204,8 @@ SpectrumRefusal acceptExperimentalSpectrum(const SpectrumReading& reading, Spect
     // The offset and the peak-to-peak in double: values near the single-precision limit of
     // opposite signs are further apart than a float holds. What is left for the trace lies in
     // -1 ... 1; only an amplitude beyond single precision is refused.
-    const double offset = reading.values[0];
-    double minimum = 0.0;
-    double maximum = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double v = static_cast<double>(reading.values[i]) - offset;
-        minimum = std::min(minimum, v);
-        maximum = std::max(maximum, v);
-    }
-    const double peakToPeak = maximum - minimum;
+    const auto [offset, peakToPeak] =
+        offsetAndRange(std::span<const float>(reading.values).first(n));
     if (peakToPeak > static_cast<double>(std::numeric_limits<float>::max())) {
         return SpectrumRefusal::rangeTooLarge;
     }
@@ -220,14 +223,11 @@ SpectrumRefusal acceptExperimentalSpectrum(const SpectrumReading& reading, Spect
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    std::optional<std::ifstream> opened = openRegularFile(path);
+    if (!opened) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
+    std::ifstream& in = *opened;
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad()) {

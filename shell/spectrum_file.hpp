@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -43,6 +44,10 @@ inline constexpr char kCutLineMark = '\x01';
 // Reads values line by line (LF or CR LF, the last line may lack its break, blank lines are
 // skipped) until the end, a bad line, or `maxValues` values.
 SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues = kTraceCapacity);
+
+// The file at `path` opened for reading when it is a regular file (not a folder, a device or
+// a pipe, which a reader could wait on or never finish); nothing otherwise.
+std::optional<std::ifstream> openRegularFile(const std::filesystem::path& path);
 
 // The next line of `in` without its line feed, cut to kSpectrumLineLimit characters and
 // kCutLineMark (the rest is read past and never kept); false at the end of the input.
