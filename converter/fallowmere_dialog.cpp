@@ -36,6 +36,9 @@ void invertMarkerColumn(platform::Canvas& canvas, int x, int top, int bottom) {
 
 // The converted trace's axis: the master file's field axis over the 1024 points (resampling keeps
 // the first and the last point), else point numbers.
+// Above any microwave frequency in use, and well inside single precision.
+constexpr float kLargestFrequency = 1.0e7f;
+
 PlotAxis convertedAxis(const ConverterState& s) {
     if (const auto& axis = s.convertedAxis) {
         return {axis->firstGauss, axis->lastGauss, kConvertedPoints, AxisUnit::gauss};
@@ -235,7 +238,7 @@ void FallowmereDialog::paint(platform::DialogHost& host, platform::Canvas& canva
     invertMarkerColumn(canvas, rightMarker_.x, top, bottom);
 
     drawTickAxis(canvas, plotFrame_);
-    fieldLabels_.draw(canvas, plotFrame_, pointAxis(kConvertedPoints));
+    fieldLabels_.draw(canvas, plotFrame_, convertedAxis(s));
     if (s.convertedDrawable && s.amplitudeFactor > 0.0f) {
         drawTrace(canvas, plotFrame_, s.convertedTrace.first(kConvertedPoints), kConvertedColour);
     }
@@ -264,7 +267,13 @@ void FallowmereDialog::mouseOverPlot(platform::DialogHost& host,
                          ? s.integralTrace.first(kConvertedPoints)
                          : std::span<const float>{}},
     };
-    showCursorReadout(host, plotFrame_, pointAxis(kConvertedPoints), 0.0f, point, traces);
+    // The g-value needs the file's frequency; without a usable one (a text file) none is shown.
+    const double fileFrequency = s.convertedAxis ? s.convertedFrequencyMHz.value_or(0.0) : 0.0;
+    const float frequency =
+        fileFrequency > 0.0 && fileFrequency <= static_cast<double>(kLargestFrequency)
+            ? static_cast<float>(fileFrequency)
+            : 0.0f;
+    showCursorReadout(host, plotFrame_, convertedAxis(s), frequency, point, traces);
 }
 
 AxisTable FallowmereDialog::axisTable() const {
