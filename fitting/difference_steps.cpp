@@ -40,8 +40,15 @@ std::vector<double> differenceSteps(Evaluator& evaluator, const FitProblem& prob
     std::vector<char> usable(p * kTried, 0);
     evaluator.forEach(p * kTried, [&](std::size_t task, Worker& worker) {
         const std::size_t j = task / kTried;
-        const double step = kRelativeSteps[task % kTried] * stepScale(problem.parameters[j], x[j]);
-        usable[task] = centralDifference(evaluator, problem, x, j, step, worker, columns[task]);
+        const auto& parameter = problem.parameters[j];
+        const double step = kRelativeSteps[task % kTried] * stepScale(parameter, x[j]);
+        // A step the bounds would cut short on both sides, or that spans much of the range,
+        // says nothing about the derivative at x (two such steps would agree by being cut
+        // alike).
+        const bool fits = (x[j] + step <= parameter.upper || x[j] - step >= parameter.lower) &&
+                          step <= kLargestStepOfRange * (parameter.upper - parameter.lower);
+        usable[task] =
+            fits && centralDifference(evaluator, problem, x, j, step, worker, columns[task]);
     });
     const auto distance = [](const std::vector<double>& a, const std::vector<double>& b) {
         double difference = 0.0;
@@ -55,8 +62,8 @@ std::vector<double> differenceSteps(Evaluator& evaluator, const FitProblem& prob
     std::vector<double> steps;
     for (std::size_t j = 0; j < p; ++j) {
         // The smallest step that agrees with the next; failing that, the closest agreement; a
-        // parameter the spectrum does not change with keeps the middle step.
-        std::size_t chosen = kTried / 2;
+        // parameter the spectrum does not change with keeps the smallest step.
+        std::size_t chosen = 0;
         double closest = std::numeric_limits<double>::infinity();
         for (std::size_t k = 0; k + 1 < kTried; ++k) {
             const std::size_t a = j * kTried + k;

@@ -17,6 +17,8 @@ namespace epr::fitting {
 
 // Relative steps tried, smallest first (of the value, or of a thousandth of the range near 0).
 inline constexpr double kRelativeSteps[] = {1.0e-4, 3.0e-4, 1.0e-3, 3.0e-3, 1.0e-2, 3.0e-2};
+// A step longer than this part of the parameter's range is not tried.
+inline constexpr double kLargestStepOfRange = 0.1;
 // Two central differences closer than this (relative to the larger step's) agree.
 inline constexpr double kStepAgreement = 0.1;
 
@@ -28,7 +30,8 @@ double stepScale(const VariedParameter& parameter, double value);
 bool centralDifference(Evaluator& evaluator, const FitProblem& problem, std::span<const double> x,
                        std::size_t j, double step, Worker& worker, std::vector<double>& column);
 
-// The step of each parameter at x (absolute), the simulations run in parallel.
+// The step of each parameter at x (absolute), the simulations run in parallel. Without two
+// agreeing steps the closest pair gives it; without any usable pair, the smallest.
 std::vector<double> differenceSteps(Evaluator& evaluator, const FitProblem& problem,
                                     std::span<const double> x);
 
