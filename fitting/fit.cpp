@@ -134,7 +134,8 @@ class StopWhenAsked final : public ceres::IterationCallback {
     const Evaluator& evaluator_;
 };
 
-void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::vector<double> x) {
+void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::vector<double> x,
+                        bool coarse = false) {
     ceres::Problem::Options problemOptions;
     problemOptions.cost_function_ownership = ceres::DO_NOT_TAKE_OWNERSHIP;
     ceres::Problem ceresProblem(problemOptions);
@@ -156,6 +157,11 @@ void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::ve
     // Single-precision spectra: a relative change of the sum below 1e-9 is rounding.
     options.function_tolerance = 1.0e-9;
     options.parameter_tolerance = 1.0e-8;
+    if (coarse) {
+        // A smoothed stage only brings the lines near their place for the next one.
+        options.function_tolerance = 1.0e-6;
+        options.parameter_tolerance = kCoarseTolerance;
+    }
     options.gradient_tolerance = 1.0e-12;
     options.logging_type = ceres::SILENT;
     options.minimizer_progress_to_stdout = false;
@@ -167,14 +173,15 @@ void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::ve
 
 // ---- global search: a controlled random search over the bounds, then refined ----------------
 
-void globalSearch(Evaluator& evaluator, const FitProblem& problem, const FitOptions& options) {
+void globalSearch(Evaluator& evaluator, const FitProblem& problem, const FitOptions& options,
+                  bool coarse) {
     // NLopt's controlled random search with local mutation keeps a population spread over the
     // whole box, so it finds a narrow line anywhere in it; the budget grows with the dimension.
     const int budget = std::min(options.maxSimulations / 2,
                                 400 * static_cast<int>(problem.parameters.size()) + 200);
     nlopt_srand(options.seed);
     localSearch(evaluator, problem, NLOPT_GN_CRS2_LM, starts(problem), evaluator.worker(0), budget);
-    levenbergMarquardt(evaluator, problem, evaluator.bestValues());
+    levenbergMarquardt(evaluator, problem, evaluator.bestValues(), coarse);
 }
 
 }  // namespace
@@ -226,9 +233,9 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
                     // Then the basin is found: Levenberg-Marquardt follows it through the finer
                     // stages, its Jacobian's simulations in parallel.
                     if (width == stages.front()) {
-                        globalSearch(evaluator, problem, options);
+                        globalSearch(evaluator, problem, options, width > 0.0);
                     } else {
-                        levenbergMarquardt(evaluator, bounded, evaluator.bestValues());
+                        levenbergMarquardt(evaluator, bounded, evaluator.bestValues(), width > 0.0);
                     }
                     break;
                 }
