@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <random>
 
 #include "fitting/difference_steps.hpp"
 #include "fitting/evaluator.hpp"
@@ -171,17 +173,73 @@ void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::ve
     ceres::Solve(options, &ceresProblem, &summary);
 }
 
-// ---- global search: a controlled random search over the bounds, then refined ----------------
+// ---- global search: local searches from starts spread over the box, in parallel -------------
 
+// Starts spread over the box: a Latin hypercube (each parameter's range cut into `count` slices,
+// every slice taken once), drawn from a fixed seed so that a fit is repeatable.
+std::vector<std::vector<double>> spreadStarts(const FitProblem& problem, std::size_t count,
+                                              unsigned seed) {
+    std::mt19937 random(seed);
+    const auto uniform = [&random] { return (static_cast<double>(random()) + 0.5) / 4294967296.0; };
+    std::vector<std::vector<double>> points(count, std::vector<double>(problem.parameters.size()));
+    std::vector<std::size_t> slices(count);
+    for (std::size_t j = 0; j < problem.parameters.size(); ++j) {
+        std::iota(slices.begin(), slices.end(), std::size_t{0});
+        for (std::size_t i = count; i > 1; --i) {
+            std::swap(slices[i - 1], slices[random() % i]);
+        }
+        const auto& parameter = problem.parameters[j];
+        for (std::size_t i = 0; i < count; ++i) {
+            const double place =
+                (static_cast<double>(slices[i]) + uniform()) / static_cast<double>(count);
+            points[i][j] = parameter.lower + place * (parameter.upper - parameter.lower);
+        }
+    }
+    return points;
+}
+
+// The multi-start's sizes per varied parameter: starts spread over the box (one simulation
+// each), local searches from the best of them, and each search's simulations. They depend on
+// nothing but the problem, so a fit gives the same result on any number of cores.
+constexpr std::size_t kSpreadStartsPerParameter = 24;
+constexpr std::size_t kSearchesPerParameter = 4;
+constexpr int kSearchBudgetPerParameter = 10;
+constexpr int kFewestSearchSimulations = 40;
+
+// A global search on a smoothed stage (or on the spectra as they are when no stage is smoothed):
+// one simulation at every spread start, then a short local search from the given start and from
+// the best of the others, each on a thread of its own. The best point of them all is where the
+// finer stages go on from; a fine search finishes with Levenberg-Marquardt.
 void globalSearch(Evaluator& evaluator, const FitProblem& problem, const FitOptions& options,
                   bool coarse) {
-    // NLopt's controlled random search with local mutation keeps a population spread over the
-    // whole box, so it finds a narrow line anywhere in it; the budget grows with the dimension.
-    const int budget = std::min(options.maxSimulations / 2,
-                                400 * static_cast<int>(problem.parameters.size()) + 200);
-    nlopt_srand(options.seed);
-    localSearch(evaluator, problem, NLOPT_GN_CRS2_LM, starts(problem), evaluator.worker(0), budget);
-    levenbergMarquardt(evaluator, problem, evaluator.bestValues(), coarse);
+    const std::size_t p = problem.parameters.size();
+    std::vector<std::vector<double>> points =
+        spreadStarts(problem, kSpreadStartsPerParameter * p, options.seed);
+    points.insert(points.begin(), starts(problem));
+    std::vector<double> sums(points.size(), kInfinity);
+    evaluator.forEach(points.size(), [&](std::size_t i, Worker& worker) {
+        if (!evaluator.shouldStop()) {
+            sums[i] = evaluator.evaluate(points[i], worker);
+        }
+    });
+    // The given start, then the others by their sums (equal sums in their order).
+    std::vector<std::size_t> order(points.size() - 1);
+    std::iota(order.begin(), order.end(), std::size_t{1});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return sums[a] < sums[b]; });
+    order.insert(order.begin(), 0);
+    order.resize(std::min(order.size(), kSearchesPerParameter * p + 2));
+    const int budget =
+        std::max(kSearchBudgetPerParameter * static_cast<int>(p), kFewestSearchSimulations);
+    evaluator.forEach(order.size(), [&](std::size_t k, Worker& worker) {
+        if (!evaluator.shouldStop()) {
+            localSearch(evaluator, problem, NLOPT_LN_BOBYQA, points[order[k]], worker, budget,
+                        coarse ? kCoarseTolerance : kFineTolerance);
+        }
+    });
+    if (!coarse) {
+        levenbergMarquardt(evaluator, problem, evaluator.bestValues());
+    }
 }
 
 }  // namespace

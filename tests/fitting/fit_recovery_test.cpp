@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fitting/fit_problem.hpp"
@@ -114,6 +116,12 @@ TEST(FitRecovery, SixPellionParametersFromAwayWithEveryMethod) {
         }
         FitResult result = fitSpectrum(problem, options);
         ASSERT_EQ(result.values.size(), 6u);
+        if (method == Method::global) {
+            // The multi-start's searches run side by side: on one thread the same result.
+            FitOptions serial = options;
+            serial.threads = 1;
+            EXPECT_EQ(fitSpectrum(problem, serial).values, result.values);
+        }
         // Naming x what the truth calls y (and the other way round) is the same spectrum.
         if (std::fabs(result.values[1] - kTruth.at("gY")) >
             std::fabs(result.values[1] - kTruth.at("gX"))) {
@@ -206,20 +214,26 @@ TEST(FitRecovery, ATiedParameterFollowsItsLeader) {
 
 TEST(FitRecovery, ACancelledFitKeepsTheBestPointSoFar) {
     const Synthetic s = synthetic(kTruth, 0.01);
-    // Stopped once 30 simulations have been made, also inside a simulation.
-    auto made = std::make_shared<std::atomic<int>>(0);
-    Progress progress;
-    progress.reach = [made](int, int simulations) { *made = simulations; };
-    progress.cancelled = [made] { return made->load() >= 30; };
-    FitOptions options;
-    options.method = Method::simplex;
-    options.threads = 1;
-    const FitResult result = fitSpectrum(
-        problemFor(s, {{"gZ", 2.08}, {"widthZ", 20.0}}, {}, progress), options, progress);
-    EXPECT_TRUE(result.cancelled);
-    EXPECT_LE(result.simulations, 32);
-    EXPECT_LE(result.rms, result.startRms);
-    EXPECT_TRUE(std::isnan(result.uncertainties[0]));
+    // A serial search and the global one's parallel searches, stopped once 30 simulations have
+    // been made, also inside a simulation; a thread may finish the one it has begun.
+    for (const auto& [method, threads] : {std::pair{Method::simplex, 1}, {Method::global, 4}}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        auto made = std::make_shared<std::atomic<int>>(0);
+        Progress progress;
+        progress.reach = [made](int, int simulations) {
+            *made = std::max(made->load(), simulations);
+        };
+        progress.cancelled = [made] { return made->load() >= 30; };
+        FitOptions options;
+        options.method = method;
+        options.threads = threads;
+        const FitResult result = fitSpectrum(
+            problemFor(s, {{"gZ", 2.08}, {"widthZ", 20.0}}, {}, progress), options, progress);
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_LE(result.simulations, 31 + threads);
+        EXPECT_LE(result.rms, result.startRms);
+        EXPECT_TRUE(std::isnan(result.uncertainties[0]));
+    }
 }
 
 // Axial copper with four nitrogens in the converged average, started near enough for a local
