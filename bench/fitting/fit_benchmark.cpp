@@ -155,7 +155,8 @@ BENCHMARK(BM_FitPellionSixParameters)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-// Axial copper with four nitrogens, seven parameters from 5 % off, gY tied to gX. 5 % in gZ
+// Axial copper with four nitrogens, seven parameters from 5 % off, gY, metalAY and widthY tied
+// to their x values. 5 % in gZ
 // moves the parallel lines by 0.8 of their splitting: the start lies in the basin of the comb
 // one line off, where every local search from it ends (smoothed stages or not), so this fit is
 // the global search through the box around the start.
@@ -189,7 +190,10 @@ void BM_FitBrannockAxialCopper(benchmark::State& state) {
          {"c1.widthZ", 12 * 1.05},
          {"c1.widthX", 12 * 0.95},
          {"c1.ligandAZ", 14 * 1.05}},
-        {{"c1.gY", "c1.gX"}},
+        // Axial: every perpendicular value follows its x value, so each simulation stays axial
+        // and the converged average needs one azimuth (a spectrum off axial by a little asks
+        // for four: more than three times the time of a simulation).
+        {{"c1.gY", "c1.gX"}, {"c1.metalAY", "c1.metalAX"}, {"c1.widthY", "c1.widthX"}},
         // The fit uses the converged orientation average: the grid's ripple would bias it.
         [](BrannockParameters& r) { r.powderAverage = PowderAverage::converged; },
         false,
