@@ -155,6 +155,9 @@ bool FallowmereDialog::command(platform::DialogHost& host, int id, platform::Not
     if (fieldLabels_.command(host, id)) {
         return false;
     }
+    if (figureExport_.command(host, id, *this)) {
+        return false;
+    }
     switch (id) {
         case kOpenMasterCommand:
             openMaster(host);
@@ -235,6 +238,45 @@ void FallowmereDialog::paint(platform::DialogHost& host, platform::Canvas& canva
             drawTrace(canvas, plotFrame_, s.integralTrace.first(kConvertedPoints), kIntegralColour);
         }
     }
+}
+
+FigureContent FallowmereDialog::figureContent() const {
+    const ConverterState& s = *state_;
+    // The field axis of a spectrometer's file, over the 1024 converted points; point numbers
+    // otherwise.
+    PlotAxis axis = pointAxis(kConvertedPoints);
+    if (s.measuredSweep.axis) {
+        axis = {s.measuredSweep.axis->firstGauss, s.measuredSweep.axis->lastGauss, kConvertedPoints,
+                AxisUnit::gauss};
+    }
+    const bool integral = s.conversionDone && s.integralRange > 0.0f;
+    FigureContent content{"Fallowmere",
+                          s.measuredFormat.empty()
+                              ? std::string("converted to 1024 points")
+                              : s.measuredFormat + " file converted to 1024 points",
+                          axis,
+                          s.measuredSweep.frequencyMHz.value_or(0.0),
+                          integral ? kIntensityTitle : kDerivativeTitle,
+                          {}};
+    if (s.convertedDrawable && s.amplitudeFactor > 0.0f) {
+        content.traces.push_back(
+            {"converted", FigureTraceKind::measured, s.convertedTrace.first(kConvertedPoints)});
+    }
+    if (s.conversionDone && s.secondDerivativeRange > 0.0f) {
+        content.traces.push_back({"2nd derivative", FigureTraceKind::derived,
+                                  s.secondDerivativeTrace.first(kConvertedPoints)});
+    }
+    if (integral) {
+        content.traces.push_back(
+            {"integral", FigureTraceKind::derived, s.integralTrace.first(kConvertedPoints)});
+    }
+    return content;
+}
+
+bool FallowmereDialog::drawFigure(platform::Canvas& canvas,
+                                  const platform::FigureOptions& options) {
+    epr::drawFigure(canvas, figureContent(), options);
+    return true;
 }
 
 void FallowmereDialog::mouseOverPlot(platform::DialogHost& host,

@@ -51,8 +51,15 @@ std::vector<MenuColumn> buildMenu(const platform::ProgramResources& resources) {
                                            [](const MenuColumn& c) { return c.title == "&Help"; });
             column = columns.insert(help, MenuColumn{std::string(extra.menu), {}});
         }
-        column->entries.push_back(
-            {std::string(extra.text), extra.command, false, false, extra.checkable, extra.checked});
+        // In a menu that ends with Exit, a program's entries go above it and its separator.
+        auto at = std::find_if(column->entries.begin(), column->entries.end(),
+                               [](const MenuEntry& e) { return e.command == kExitCommand; });
+        if (at != column->entries.begin() && at != column->entries.end() &&
+            std::prev(at)->separator) {
+            --at;
+        }
+        column->entries.insert(at, {std::string(extra.text), extra.command, false, false,
+                                    extra.checkable, extra.checked});
     }
     return columns;
 }

@@ -25,6 +25,7 @@
 #include "platform/frame_rules.hpp"
 #include "platform/qt_canvas.hpp"
 #include "platform/qt_controls.hpp"
+#include "platform/qt_figure.hpp"
 #include "platform/qt_tone.hpp"
 
 namespace epr::platform {
@@ -625,6 +626,11 @@ std::string withDefaultExtension(std::string name, FileDialogKind kind,
 }
 
 }  // namespace
+
+std::optional<std::string> QtHost::renderFigure(const FigureOptions& options,
+                                                const std::function<void(Canvas&)>& draw) {
+    return renderFigureFile(options, draw);
+}
 
 std::optional<std::string> QtHost::chooseFile(FileDialogKind kind, FileDialogSettings& settings) {
     std::optional<std::string> chosen;

@@ -7,6 +7,8 @@
 #include "platform/file_dialog.hpp"
 #include "rhombic/powder_kernel.hpp"
 #include "shell/field_axis.hpp"
+#include "shell/figure.hpp"
+#include "shell/figure_export.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::rhombic {
@@ -28,6 +30,9 @@ class PellionDialog final : public platform::DialogProcedure {
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The figure of what the plot shows ("Export Figure..." and --figure).
+    bool drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) override;
+    FigureContent figureContent() const;
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override;
@@ -43,6 +48,7 @@ class PellionDialog final : public platform::DialogProcedure {
     std::unique_ptr<PowderParameters> parameters_;  // large: holds the line-shape table
     PlotFrame plotFrame_;
     FieldLabelSwitch fieldLabels_;
+    FigureExport figureExport_;
     platform::FileDialogSettings fileDialogs_;
     AbortHandler onAbort_;
     bool computed_ = false;  // a spectrum is shown: choosing the average computes it again

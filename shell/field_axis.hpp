@@ -64,7 +64,12 @@ void drawFieldLabels(platform::Canvas& canvas, const PlotFrame& frame, const Plo
 inline constexpr int kFieldLabelsCommand = 30101;
 inline constexpr platform::ExtraMenuEntry kFieldLabelsEntry{"&View", "&Field labels",
                                                             kFieldLabelsCommand, true, true};
-inline constexpr platform::ExtraMenuEntry kPlotMenuEntries[] = {kFieldLabelsEntry};
+// "Export Figure..." in the File menu (shell/figure_export.hpp handles it).
+inline constexpr int kExportFigureCommand = 30102;
+inline constexpr platform::ExtraMenuEntry kExportFigureEntry{"&File", "Export &Figure\u2026",
+                                                             kExportFigureCommand, false, false};
+inline constexpr platform::ExtraMenuEntry kPlotMenuEntries[] = {kFieldLabelsEntry,
+                                                                kExportFigureEntry};
 
 // The state of that entry in a dialog: labels are shown until the entry is unchecked.
 class FieldLabelSwitch {
