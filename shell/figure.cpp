@@ -91,6 +91,10 @@ std::vector<NiceStep> niceSteps(double smallest, int count) {
     double power = std::pow(10.0, std::floor(std::log10(smallest)) - 1.0);
     while (static_cast<int>(steps.size()) < count) {
         for (const double mantissa : kMantissas) {
+            // 2.5 only where it adds no decimal to those of 5 (25, 250, ...).
+            if (mantissa == 2.5 && power < 10.0) {
+                continue;
+            }
             if (mantissa * power >= smallest * (1.0 - 1e-9)) {
                 steps.push_back({mantissa * power, mantissa});
             }
@@ -190,6 +194,8 @@ std::vector<FigureTick> gTicks(const FigureContent& content, const FigureLayout&
             apart = std::abs(ticks[i].x - ticks[i - 1].x) >= needed;
         }
         if (apart) {
+            std::sort(ticks.begin(), ticks.end(),
+                      [](const FigureTick& a, const FigureTick& b) { return a.x < b.x; });
             return ticks;
         }
     }
@@ -343,16 +349,27 @@ FigureLayout layoutFigure(const FigureContent& content, const FigureOptions& opt
         return layout;
     }
 
-    // As many numbered ticks as fit with a gap of one and a half digits between them.
-    const int decimalsGuess = decimalsOf((layout.axisHigh - layout.axisLow) / 10.0);
-    const std::string widest =
-        fixedText(std::max(std::abs(layout.axisLow), std::abs(layout.axisHigh)) *
-                      (layout.axisLow < 0.0 ? -1.0 : 1.0),
-                  std::min(decimalsGuess, 3));
-    const int spacing =
-        estimatedWidth(widest, layout.tickTextSize) + units(1.5 * layout.tickTextSize);
-    const int maxTicks = std::max(2, layout.plot.width() / std::max(1, spacing) + 1);
-    const std::vector<double> values = niceTicks(layout.axisLow, layout.axisHigh, maxTicks);
+    // As many numbered ticks as fit with a gap of one and a half digits between them: fewer
+    // until the numbers, written with the decimals their step needs, keep that gap.
+    const int gap = units(1.5 * layout.tickTextSize);
+    std::vector<double> values;
+    for (int maxTicks = std::max(2, layout.plot.width() / std::max(1, gap) + 1); maxTicks >= 2;
+         --maxTicks) {
+        values = niceTicks(layout.axisLow, layout.axisHigh, maxTicks);
+        if (values.size() < 2) {
+            continue;
+        }
+        const int decimals = decimalsOf(values[1] - values[0]);
+        int widest = 0;
+        for (const double value : values) {
+            widest =
+                std::max(widest, estimatedWidth(fixedText(value, decimals), layout.tickTextSize));
+        }
+        if (xOf(layout, values[1]) - xOf(layout, values[0]) >= widest + gap) {
+            break;
+        }
+        values.clear();
+    }
     if (values.size() >= 2) {
         const double step = values[1] - values[0];
         const int decimals = decimalsOf(step);
