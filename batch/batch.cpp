@@ -150,9 +150,9 @@ bool takeSpectrumOption(ArgumentCursor& cursor, std::string_view argument,
     if (argument == "--exp") {
         options.experimental = cursor.valueOf(argument);
     } else if (argument == "--out") {
-        options.output = cursor.valueOf(argument);
+        takeOutputOption(cursor, argument, options.output);
     } else if (argument == "--out-xy") {
-        options.outputXy = cursor.valueOf(argument);
+        takeOutputOption(cursor, argument, options.outputXy);
     } else if (argument == "--force") {
         options.force = true;
     } else {
@@ -161,20 +161,23 @@ bool takeSpectrumOption(ArgumentCursor& cursor, std::string_view argument,
     return true;
 }
 
+void takeOutputOption(ArgumentCursor& cursor, std::string_view option,
+                      std::optional<std::string_view>& output) {
+    const std::string_view path = cursor.valueOf(option);
+    if (output) {
+        throw UsageError(std::string(cursor.program()) + ": " + std::string(option) +
+                         " is given twice ('" + std::string(*output) + "' and '" +
+                         std::string(path) + "')");
+    }
+    output = path;
+}
+
 importers::MeasuredSweep loadExperimentalOption(const SpectrumOptions& options,
                                                 SpectrumTrace& trace, int& pointCount) {
     if (!options.experimental) {
         return {};
     }
     return loadExperimental(*options.experimental, trace, pointCount);
-}
-
-void storeOutputOption(std::ostream& out, std::string_view program, const SpectrumOptions& options,
-                       const SpectrumTrace& trace, int pointCount) {
-    if (options.output) {
-        storeSpectrum(*options.output, trace.first(pointCount), options.force);
-        out << program << ": stored " << pointCount << " points in " << *options.output << "\n";
-    }
 }
 
 std::optional<std::string> fieldAxisTableText(const SweepSettings& sweep,
@@ -204,22 +207,6 @@ std::optional<std::string> fieldAxisTableText(const SweepSettings& sweep,
         text += line;
     }
     return text;
-}
-
-void storeFieldAxisOption(std::ostream& out, std::string_view program,
-                          const SpectrumOptions& options, const SweepSettings& sweep,
-                          std::span<const float> simulated, std::span<const float> measured) {
-    if (!options.outputXy) {
-        return;
-    }
-    const auto text = fieldAxisTableText(sweep, simulated, measured);
-    if (!text) {
-        throw UsageError("cannot store " + std::string(*options.outputXy) +
-                         ": a value is not finite");
-    }
-    storeText(*options.outputXy, *text, options.force);
-    out << program << ": stored " << usablePointCount(sweep) << " points with their fields in "
-        << *options.outputXy << "\n";
 }
 
 namespace {

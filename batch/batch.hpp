@@ -33,17 +33,6 @@ struct OptionHelp {
     std::string_view meaning;
 };
 
-// One named parameter of a program's record: how a typed value is applied and how the current
-// value is shown in the help.
-template <class Record>
-struct Parameter {
-    std::string name;
-    std::string unit;
-    std::string meaning;
-    std::function<void(Record&, std::string_view)> assign;  // throws UsageError
-    std::function<std::string(const Record&)> show;
-};
-
 // The value typed for `name` read as a field does; a text that is not a number is an error.
 float realValue(std::string_view name, std::string_view text);
 // The same, truncated toward zero as the dialogs do for counts.
@@ -58,64 +47,12 @@ std::string showReal(float value);
 std::string showInt(int value);
 std::string showSwitch(int flag);
 
-// `field` is a generic accessor, [](auto& r) -> auto& { return r.gZ; }, so that it serves both
-// the assignment and the help. `check(name, value)` throws UsageError for a refused value.
-template <class Record, class Access>
-Parameter<Record> realParameter(std::string name, std::string unit, std::string meaning,
-                                Access field,
-                                std::function<void(std::string_view, float)> check = {}) {
-    return {name, std::move(unit), std::move(meaning),
-            [field, check, name](Record& r, std::string_view text) {
-                const float v = realValue(name, text);
-                if (check) {
-                    check(name, v);
-                }
-                field(r) = v;
-            },
-            [field](const Record& r) { return showReal(field(r)); }};
-}
-
-template <class Record, class Access>
-Parameter<Record> intParameter(std::string name, std::string unit, std::string meaning,
-                               Access field,
-                               std::function<void(std::string_view, int)> check = {}) {
-    return {name, std::move(unit), std::move(meaning),
-            [field, check, name](Record& r, std::string_view text) {
-                const int v = intValue(name, text);
-                if (check) {
-                    check(name, v);
-                }
-                field(r) = v;
-            },
-            [field](const Record& r) { return showInt(field(r)); }};
-}
-
-template <class Record, class Access>
-Parameter<Record> switchParameter(std::string name, std::string meaning, Access field) {
-    return {name, "on|off", std::move(meaning),
-            [field, name](Record& r, std::string_view text) { field(r) = switchValue(name, text); },
-            [field](const Record& r) { return showSwitch(field(r)); }};
-}
-
 // NAME=VALUE split at the first '='; nothing for an argument of another form.
 struct Assignment {
     std::string_view name;
     std::string_view value;
 };
 std::optional<Assignment> splitAssignment(std::string_view argument);
-
-template <class Record>
-void assignParameter(std::span<const Parameter<Record>> parameters, Record& record,
-                     std::string_view program, const Assignment& assignment) {
-    for (const auto& p : parameters) {
-        if (p.name == assignment.name) {
-            p.assign(record, assignment.value);
-            return;
-        }
-    }
-    throw UsageError(std::string(program) + ": unknown parameter '" + std::string(assignment.name) +
-                     "' (see 'eprsim " + std::string(program) + " --help')");
-}
 
 // Walks the arguments in order; options that take a value take the next argument.
 class ArgumentCursor {
@@ -127,6 +64,7 @@ class ArgumentCursor {
     std::string_view next() { return arguments_[index_++]; }
     // The value that follows option `option`; an error when there is none.
     std::string_view valueOf(std::string_view option);
+    std::string_view program() const { return program_; }
 
   private:
     std::string_view program_;
@@ -156,21 +94,9 @@ void storeSpectrum(const std::filesystem::path& path, std::span<const float> val
 inline constexpr char kHelpEntryMark = '\x1e';
 void markHelpEntries(std::ostream& out);
 
-// Writes the help of one program.
-template <class Record>
-void printParameterHelp(std::ostream& out, std::span<const Parameter<Record>> parameters,
-                        const Record& defaults);
 void printParameterLine(std::ostream& out, std::string_view name, std::string_view value,
                         std::string_view unit, std::string_view meaning);
 void printOptions(std::ostream& out, std::span<const OptionHelp> options);
-
-template <class Record>
-void printParameterHelp(std::ostream& out, std::span<const Parameter<Record>> parameters,
-                        const Record& defaults) {
-    for (const auto& p : parameters) {
-        printParameterLine(out, p.name, p.show(defaults), p.unit, p.meaning);
-    }
-}
 
 // --exp FILE, --out FILE and --force, the spectrum options every simulator takes.
 struct SpectrumOptions {
@@ -186,79 +112,25 @@ inline constexpr OptionHelp kSimulatorOptions[] = {
     {"", "from the file where it has them; NAME=VALUE given for them wins)"},
     {"--out FILE", "store the simulated spectrum as a spectrum text file"},
     {"--out-xy FILE", "store field (gauss), simulated and measured values in columns"},
-    {"--force", "replace an existing --out or --out-xy file"},
+    {"--force", "replace existing output files (spectra, tables, pictures)"},
 };
 
 // Takes one spectrum option with its value; false when `argument` is none of them.
 bool takeSpectrumOption(ArgumentCursor& cursor, std::string_view argument,
                         SpectrumOptions& options);
+// The file of an output option (--out, --gvalues, ...) into `output`; an option given twice is
+// an error, since only one of its files could be written.
+void takeOutputOption(ArgumentCursor& cursor, std::string_view option,
+                      std::optional<std::string_view>& output);
 // Loads the --exp file, if one was given, into `trace`; returns the sweep the file carries.
 importers::MeasuredSweep loadExperimentalOption(const SpectrumOptions& options,
                                                 SpectrumTrace& trace, int& pointCount);
-// Stores the first pointCount values in the --out file, if one was given, and says so.
-void storeOutputOption(std::ostream& out, std::string_view program, const SpectrumOptions& options,
-                       const SpectrumTrace& trace, int pointCount);
-
 // The columns of --out-xy: a heading line, then per point its field in gauss (point i at
 // fieldMin + (i - 1) (fieldMax - fieldMin) / (n - 1)), the simulated value and, when
 // `measured` holds values, the measured one. Nothing when a value is not finite.
 std::optional<std::string> fieldAxisTableText(const SweepSettings& sweep,
                                               std::span<const float> simulated,
                                               std::span<const float> measured);
-
-// Writes --out-xy, when given, over sweep.pointCount points (never replacing a file without
-// --force); `measured` is empty when no measured spectrum is loaded.
-void storeFieldAxisOption(std::ostream& out, std::string_view program,
-                          const SpectrumOptions& options, const SweepSettings& sweep,
-                          std::span<const float> simulated, std::span<const float> measured);
-
-// A simulator driven straight through its kernel: NAME=VALUE assignments, --exp FILE,
-// --out FILE and --force; the spectrum is computed once.
-template <class Record>
-struct Simulator {
-    std::string_view name;
-    std::string_view description;  // help lines below the usage line
-    const std::vector<Parameter<Record>>& (*parameters)();
-    void (*compute)(Record&);
-    SpectrumTrace Record::*simulated;
-    SpectrumTrace Record::*experimental;
-};
-
-template <class Record>
-int runSimulator(const Simulator<Record>& simulator, std::span<const std::string_view> arguments,
-                 std::ostream& out) {
-    const auto record = std::make_unique<Record>();
-    SpectrumOptions options;
-    ArgumentCursor cursor(simulator.name, arguments);
-    while (!cursor.done()) {
-        const std::string_view argument = cursor.next();
-        if (const auto assignment = splitAssignment(argument)) {
-            assignParameter<Record>(simulator.parameters(), *record, simulator.name, *assignment);
-        } else if (!takeSpectrumOption(cursor, argument, options)) {
-            unknownArgument(simulator.name, argument);
-        }
-    }
-    int& pointCount = record->sweep.pointCount;
-    loadExperimentalOption(options, (*record).*simulator.experimental, pointCount);
-    simulator.compute(*record);
-    storeOutputOption(out, simulator.name, options, (*record).*simulator.simulated, pointCount);
-    const SpectrumTrace& measured = (*record).*simulator.experimental;
-    storeFieldAxisOption(
-        out, simulator.name, options, record->sweep,
-        ((*record).*simulator.simulated).first(pointCount),
-        measured.amplitude > 0.0f ? measured.first(pointCount) : std::span<const float>{});
-    return 0;
-}
-
-template <class Record>
-void printSimulatorHelp(const Simulator<Record>& simulator, std::ostream& out) {
-    const auto defaults = std::make_unique<Record>();
-    out << "eprsim " << simulator.name << " [NAME=VALUE ...] [--exp FILE] [--out FILE] [--force]\n"
-        << simulator.description << "\n\nParameters (default, unit):\n";
-    printParameterHelp<Record>(out, simulator.parameters(), *defaults);
-    out << "\nOptions:\n";
-    printOptions(out, kSimulatorOptions);
-}
 
 // One program of the batch command.
 struct Program {

@@ -1,6 +1,13 @@
 #include "batch/dialog_batch.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "shell/spectrum_file.hpp"
 
 #include "platform/headless_host.hpp"
 
@@ -44,7 +51,13 @@ bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
     if (argument == "--plot" || argument == "--screenshot") {
         const std::string_view file = cursor.valueOf(argument);
         requirePng(argument, file);
-        (argument == "--plot" ? request.plot : request.screenshot) = std::filesystem::path(file);
+        auto& picture = argument == "--plot" ? request.plot : request.screenshot;
+        if (picture) {
+            throw UsageError(std::string(cursor.program()) + ": " + std::string(argument) +
+                             " is given twice ('" + picture->string() + "' and '" +
+                             std::string(file) + "')");
+        }
+        picture = std::filesystem::path(file);
         return true;
     }
     if (argument == "--screen") {
@@ -76,7 +89,7 @@ void printFields(std::ostream& out, const platform::DialogHost& host,
 void runThroughDialog(const platform::ProgramResources& resources,
                       platform::DialogProcedure& procedure,
                       const platform::PictureRequest& pictures, const platform::Scenario& scenario,
-                      std::ostream* fields) {
+                      std::ostream* fields, PendingOutputs& outputs) {
     const platform::Scenario run = [&](platform::DialogHost& host, platform::UserInput& input) {
         scenario(host, input);
         if (fields != nullptr) {
@@ -91,21 +104,42 @@ void runThroughDialog(const platform::ProgramResources& resources,
         run(host, host);
         return;
     }
-    if (const auto failure = platform::renderPictures(resources, procedure, run, pictures)) {
-        throw UsageError(*failure);
+    const platform::PictureRequest hidden = outputs.holdPictures(pictures);
+    if (const auto failure = platform::renderPictures(resources, procedure, run, hidden)) {
+        throw UsageError(outputs.withTargetNames(*failure));
     }
 }
 
-void computeAndStore(std::ostream& out, std::string_view program, platform::DialogHost& host,
+void runThroughDialog(const platform::ProgramResources& resources,
+                      platform::DialogProcedure& procedure,
+                      const platform::PictureRequest& pictures, const platform::Scenario& scenario,
+                      std::ostream* fields) {
+    PendingOutputs outputs("eprsim", false);
+    runThroughDialog(resources, procedure, pictures, scenario, fields, outputs);
+    std::ostringstream messages;  // reportPictures says where they went
+    outputs.commit(messages);
+}
+
+void computeAndStore(std::string_view program, platform::DialogHost& host,
                      platform::DialogProcedure& procedure, int computeCommand,
                      const SpectrumOptions& options, const SpectrumTrace& experimental,
-                     const SpectrumTrace& simulated, const SweepSettings& sweep) {
-    const int pointCount = sweep.pointCount;
+                     const SpectrumTrace& simulated, const SweepSettings& sweep,
+                     PendingOutputs& outputs, const std::function<std::string()>& flatReason,
+                     TerminalProgress& progress) {
     procedure.command(host, computeCommand, platform::Notification::clicked);
-    storeOutputOption(out, program, options, simulated, pointCount);
-    storeFieldAxisOption(
-        out, program, options, sweep, simulated.first(pointCount),
-        experimental.amplitude > 0.0f ? experimental.first(pointCount) : std::span<const float>{});
+    progress.finish();
+    if (simulated.amplitude == 0.0f) {
+        warnFlatSpectrum(program, flatReason ? flatReason() : std::string());
+    }
+    const int pointCount = sweep.pointCount;
+    if (options.output) {
+        holdSpectrum(outputs, program, *options.output, simulated, pointCount);
+    }
+    if (options.outputXy) {
+        holdFieldAxis(outputs, program, *options.outputXy, sweep, simulated.first(pointCount),
+                      experimental.amplitude > 0.0f ? experimental.first(pointCount)
+                                                    : std::span<const float>{});
+    }
 }
 
 void reportPictures(std::ostream& out, std::string_view program,
@@ -116,6 +150,84 @@ void reportPictures(std::ostream& out, std::string_view program,
     if (pictures.screenshot) {
         out << program << ": window drawn in " << pictures.screenshot->string() << "\n";
     }
+}
+
+void holdSpectrum(PendingOutputs& outputs, std::string_view program,
+                  const std::filesystem::path& path, const SpectrumTrace& trace, int pointCount,
+                  std::string_view what) {
+    outputs.hold(path, spectrumFileText(trace.first(pointCount)),
+                 std::string(program) + ": stored " + std::to_string(pointCount) + " points" +
+                     (what.empty() ? std::string() : " of the " + std::string(what)) + " in " +
+                     path.string());
+}
+
+void holdFieldAxis(PendingOutputs& outputs, std::string_view program,
+                   const std::filesystem::path& path, const SweepSettings& sweep,
+                   std::span<const float> simulated, std::span<const float> measured) {
+    auto text = fieldAxisTableText(sweep, simulated, measured);
+    if (!text) {
+        throw UsageError("cannot store " + path.string() + ": a value is not finite");
+    }
+    outputs.hold(path, std::move(*text),
+                 std::string(program) + ": stored " + std::to_string(simulated.size()) +
+                     " points with their fields in " + path.string());
+}
+
+void warn(std::string_view program, std::string_view text) {
+    std::cerr << "eprsim: " << program << ": warning: " << text << "\n";
+}
+
+void warnFlatSpectrum(std::string_view program, std::string_view reason) {
+    warn(program, "the simulated spectrum is flat" +
+                      (reason.empty() ? std::string() : ": " + std::string(reason)));
+}
+
+std::optional<std::string> unusableSweep(const SweepSettings& sweep) {
+    if (!(sweep.fieldMax > sweep.fieldMin)) {
+        return "the sweep does not rise (fieldMin " + showReal(sweep.fieldMin) + ", fieldMax " +
+               showReal(sweep.fieldMax) + " G)";
+    }
+    if (!(sweep.frequency > 0.0f)) {
+        return "the frequency " + showReal(sweep.frequency) + " MHz is not positive";
+    }
+    if (sweep.pointCount < static_cast<int>(kMinimumSpectrumValues)) {
+        return "the sweep has fewer than " + std::to_string(kMinimumSpectrumValues) + " points";
+    }
+    return std::nullopt;
+}
+
+FieldSpan resonanceSpan(double frequency, std::span<const double> gValues) {
+    FieldSpan span{std::numeric_limits<double>::infinity(),
+                   -std::numeric_limits<double>::infinity()};
+    for (const double g : gValues) {
+        if (g > 0.0) {
+            const double field = static_cast<double>(kResonanceConstant) * frequency / g;
+            span.low = std::min(span.low, field);
+            span.high = std::max(span.high, field);
+        }
+    }
+    return span.low <= span.high ? span : FieldSpan{};
+}
+
+std::string flatSpectrumReason(const SweepSettings& sweep, std::span<const double> widths,
+                               double lowField, double highField) {
+    if (auto unusable = unusableSweep(sweep)) {
+        return *unusable;
+    }
+    for (const double width : widths) {
+        if (!(width > 0.0)) {
+            return "a line width is not positive (" + showReal(static_cast<float>(width)) + ")";
+        }
+    }
+    if (!(highField >= sweep.fieldMin && lowField <= sweep.fieldMax)) {
+        return "no resonance inside the sweep " + showReal(sweep.fieldMin) + " ... " +
+               showReal(sweep.fieldMax) + " G (the lines lie " +
+               (lowField > sweep.fieldMax
+                    ? "above, from " + showReal(static_cast<float>(lowField))
+                    : "below, up to " + showReal(static_cast<float>(highField))) +
+               " G)";
+    }
+    return {};
 }
 
 }  // namespace epr::batch

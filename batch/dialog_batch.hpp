@@ -12,6 +12,8 @@
 
 #include "batch/batch.hpp"
 #include "batch/described_batch.hpp"
+#include "batch/pending_outputs.hpp"
+#include "batch/terminal_progress.hpp"
 #include "importers/measured_loading.hpp"
 #include "platform/batch_pictures.hpp"
 #include "platform/dialog_procedure.hpp"
@@ -29,6 +31,7 @@ inline constexpr OptionHelp kPictureOptions[] = {
 };
 
 // Takes --plot, --screenshot or --screen with its value; false when `argument` is none of them.
+// A picture option given twice is an error.
 bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
                        platform::PictureRequest& request);
 
@@ -103,38 +106,101 @@ void loadExperimentalWithSweep(platform::DialogHost& host,
     host.requestRepaint();
 }
 
-// The end of a simulator's scenario, as a user finishes it: the compute command pressed, the
-// --out file written from `simulated` and the --out-xy file from the sweep, `simulated` and a
-// loaded `experimental`.
-void computeAndStore(std::ostream& out, std::string_view program, platform::DialogHost& host,
-                     platform::DialogProcedure& procedure, int computeCommand,
-                     const SpectrumOptions& options, const SpectrumTrace& experimental,
-                     const SpectrumTrace& simulated, const SweepSettings& sweep);
-
-// Says where the pictures were drawn.
-void reportPictures(std::ostream& out, std::string_view program,
-                    const platform::PictureRequest& pictures);
-
-// Starts the program with `procedure` and runs `scenario` on it: on the headless host, or,
-// when pictures are asked for, on the program window offscreen, then writes them. A picture
-// that cannot be drawn or written is an error. With `fields`, the fields are listed there after
-// the scenario.
+// The same for a run whose only outputs are its pictures: they are refused when they exist and
+// moved into place after the scenario.
 void runThroughDialog(const platform::ProgramResources& resources,
                       platform::DialogProcedure& procedure,
                       const platform::PictureRequest& pictures, const platform::Scenario& scenario,
                       std::ostream* fields = nullptr);
 
+// Says where the pictures were drawn.
+void reportPictures(std::ostream& out, std::string_view program,
+                    const platform::PictureRequest& pictures);
+
+// Holds the text of the spectrum file `path` (the first pointCount values of `trace`) for the
+// end of the run, with the line that says it was stored.
+void holdSpectrum(PendingOutputs& outputs, std::string_view program,
+                  const std::filesystem::path& path, const SpectrumTrace& trace, int pointCount,
+                  std::string_view what = {});
+
+// What a simulator's batch entry may add to its run: why its spectrum came out flat (empty:
+// no reason known), and how its dialog tells the progress bar how far a computation has come.
+struct SimulatorHooks {
+    std::function<std::string()> flatReason;
+    std::function<void(Progress)> watchProgress;
+};
+
+// Holds the --out-xy columns of `path` (the sweep's fields, `simulated` and, when it holds
+// values, `measured`) for the end of the run; an error when a value is not finite.
+void holdFieldAxis(PendingOutputs& outputs, std::string_view program,
+                   const std::filesystem::path& path, const SweepSettings& sweep,
+                   std::span<const float> simulated, std::span<const float> measured);
+
+// The end of a simulator's scenario, as a user finishes it: the compute command pressed (the
+// bar of `progress` cleared after it), the --out file held from `simulated` and the --out-xy
+// file from the sweep, `simulated` and a loaded `experimental`, and a warning when the
+// spectrum is flat.
+void computeAndStore(std::string_view program, platform::DialogHost& host,
+                     platform::DialogProcedure& procedure, int computeCommand,
+                     const SpectrumOptions& options, const SpectrumTrace& experimental,
+                     const SpectrumTrace& simulated, const SweepSettings& sweep,
+                     PendingOutputs& outputs, const std::function<std::string()>& flatReason,
+                     TerminalProgress& progress);
+
+// One warning line on stderr: "eprsim: PROGRAM: warning: TEXT".
+void warn(std::string_view program, std::string_view text);
+
+// The warning for a flat simulated spectrum, with its reason when there is one.
+void warnFlatSpectrum(std::string_view program, std::string_view reason);
+
+// Why a spectrum on this sweep cannot show anything (a sweep that does not rise, a frequency
+// that is not positive, fewer than 4 points), or nothing when the sweep is usable.
+std::optional<std::string> unusableSweep(const SweepSettings& sweep);
+
+// Why a spectrum is flat, as far as the sweep, the widths and the resonance fields tell:
+// an unusable sweep, a width that is not positive, or resonances (from `lowField` to
+// `highField`, gauss) that all lie outside the sweep; empty when none of these holds.
+std::string flatSpectrumReason(const SweepSettings& sweep, std::span<const double> widths,
+                               double lowField, double highField);
+
+// The lowest and highest resonance field of positive g-values at `frequency` MHz; both 0 when
+// no g-value is positive.
+struct FieldSpan {
+    double low = 0.0;
+    double high = 0.0;
+};
+FieldSpan resonanceSpan(double frequency, std::span<const double> gValues);
+
+// Starts the program with `procedure` and runs `scenario` on it: on the headless host, or,
+// when pictures are asked for, on the program window offscreen, drawing them into hidden files
+// that `outputs` moves into place with the rest. A picture that cannot be drawn or written is an
+// error. With `fields`, the fields are listed there after the scenario. Nothing is written here:
+// the caller commits `outputs` once the run has succeeded.
+void runThroughDialog(const platform::ProgramResources& resources,
+                      platform::DialogProcedure& procedure,
+                      const platform::PictureRequest& pictures, const platform::Scenario& scenario,
+                      std::ostream* fields, PendingOutputs& outputs);
+
 // A simulator run through its dialog: the --exp file loaded with its sweep, the assignments
-// given in order, then the compute command pressed and the --out file stored; pictures and the
-// field listing as asked. `record` is the dialog's own record.
+// given in order, then the compute command pressed and the --out and --out-xy files stored;
+// pictures and the field listing as asked. `record` is the dialog's own record. Every output is
+// checked before the program starts and written only when the whole run has succeeded.
 template <class Record>
 int runSimulatorThroughDialog(std::string_view program,
                               std::span<const ParameterDescription<Record>> table,
                               const platform::ProgramResources& resources,
                               platform::DialogProcedure& dialog, Record& record, int computeCommand,
                               SpectrumTrace& experimental, const SpectrumTrace& simulated,
-                              std::span<const std::string_view> arguments, std::ostream& out) {
+                              std::span<const std::string_view> arguments, std::ostream& out,
+                              const SimulatorHooks& hooks = {}) {
     const DialogArguments parsed = parseDialogArguments(program, table, arguments);
+    PendingOutputs outputs(program, parsed.spectrum.force);
+    outputs.name("--out", parsed.spectrum.output);
+    outputs.name("--out-xy", parsed.spectrum.outputXy);
+    TerminalProgress progress(program);
+    if (hooks.watchProgress) {
+        hooks.watchProgress(progress.watcher());
+    }
     runThroughDialog(
         resources, dialog, parsed.pictures,
         [&](platform::DialogHost& host, platform::UserInput& input) {
@@ -142,11 +208,11 @@ int runSimulatorThroughDialog(std::string_view program,
                                       record.sweep.pointCount);
             giveAssignments(host, input, resources, table, record,
                             std::span<const CheckedAssignment>(parsed.assignments));
-            computeAndStore(out, program, host, dialog, computeCommand, parsed.spectrum,
-                            experimental, simulated, record.sweep);
+            computeAndStore(program, host, dialog, computeCommand, parsed.spectrum, experimental,
+                            simulated, record.sweep, outputs, hooks.flatReason, progress);
         },
-        parsed.listFields ? &out : nullptr);
-    reportPictures(out, program, parsed.pictures);
+        parsed.listFields ? &out : nullptr, outputs);
+    outputs.commit(out);
     return 0;
 }
 

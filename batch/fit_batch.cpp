@@ -89,9 +89,13 @@ bool takeFitOption(ArgumentCursor& cursor, std::string_view argument, FitArgumen
                              "' (use none, constant or linear)");
         }
     } else if (argument == "--out") {
-        fit.output = std::string(cursor.valueOf(argument));
+        std::optional<std::string_view> given = fit.output;
+        takeOutputOption(cursor, argument, given);
+        fit.output = std::string(*given);
     } else if (argument == "--report") {
-        fit.report = std::string(cursor.valueOf(argument));
+        std::optional<std::string_view> given = fit.report;
+        takeOutputOption(cursor, argument, given);
+        fit.report = std::string(*given);
     } else if (argument == "--force") {
         fit.force = true;
     } else {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "platform/dialog_procedure.hpp"
 #include "platform/resources.hpp"
 #include "shell/parameter_description.hpp"
+#include "shell/spectrum_file.hpp"
 #include "shell/spectrum_trace.hpp"
 
 namespace epr::batch {
@@ -100,6 +102,15 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
     }
     requireFitInputs(program.name, fit);
     const platform::ProgramResources& resources = program.resources();
+    // Every output named before the fit runs, written only when all of it has succeeded.
+    PendingOutputs outputs(program.name, fit.force);
+    if (fit.output) {
+        outputs.name("--out", std::filesystem::path(*fit.output));
+    }
+    if (fit.report) {
+        outputs.name("--report", std::filesystem::path(*fit.report));
+    }
+    outputs.namePictures(fit.pictures);
 
     // The measured file's sweep comes first, so that one given on the command line wins.
     {
@@ -210,8 +221,8 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
     }
     printFitTable(out, problem, result, high - low);
     if (fit.report) {
-        storeText(*fit.report, fitReportText(problem, result, high - low), fit.force);
-        out << program.name << ": fit report in " << *fit.report << "\n";
+        outputs.hold(*fit.report, fitReportText(problem, result, high - low),
+                     std::string(program.name) + ": fit report in " + *fit.report);
     }
 
     // The best simulation, as the program computes it with the fitted values.
@@ -224,9 +235,9 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
     }
     target.compute(*best, Progress{});
     if (fit.output) {
-        storeSpectrum(*fit.output, ((*best).*target.simulated).first(n), fit.force);
-        out << program.name << ": stored the best simulation (" << n << " points) in "
-            << *fit.output << "\n";
+        outputs.hold(*fit.output, spectrumFileText(((*best).*target.simulated).first(n)),
+                     std::string(program.name) + ": stored the best simulation (" +
+                         std::to_string(n) + " points) in " + *fit.output);
     }
     if (fit.pictures.any()) {
         // The program's own plot with the fitted values typed into its fields.
@@ -252,9 +263,10 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
                                 shownRecord.sweep.pointCount);
                 host.requestRepaint();
                 shown->command(host, program.computeCommand, platform::Notification::clicked);
-            });
-        reportPictures(out, program.name, fit.pictures);
+            },
+            nullptr, outputs);
     }
+    outputs.commit(out);
     return 0;
 }
 

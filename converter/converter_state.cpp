@@ -14,6 +14,8 @@ const char* describe(ConverterRefusal refusal) {
             return "no master file is open to read (the last open failed or was cancelled)";
         case ConverterRefusal::badLineTooEarly:
             return "a data line that is not a number comes before the 21st value";
+        case ConverterRefusal::rangeTooLarge:
+            return "the values span more than single precision holds";
         case ConverterRefusal::countOutOfRange:
             return "the conversion takes 20 to 9999 values";
         case ConverterRefusal::filterDoesNotFit:

@@ -90,6 +90,7 @@ enum class ConverterRefusal {
     noMasterOpen,      // the conversion needs a freshly opened master file (silently refused)
     nothingToRead,     // the last open command left no file open: no value can be read
     badLineTooEarly,   // a data line that is not a number before the 21st value
+    rangeTooLarge,     // the values span more than single precision holds
     countOutOfRange,   // fewer than 20 or more than 9999 values (the 1000 Hz tone)
     filterDoesNotFit,  // filterWidth outside 1 ... 512
     limitsNotUsable,   // the integral and the straightening need two different limits in 1 ... 1024

@@ -1,5 +1,6 @@
 #include "converter/fallowmere_batch.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -96,6 +97,14 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
         }
         for (const Press& file : kFileOptions) {
             if (argument == file.option) {
+                // An output option names one file: given twice, one of them would be lost.
+                if (file.command != kOpenMasterCommand &&
+                    std::any_of(parsed.steps.begin(), parsed.steps.end(), [&](const Step& s) {
+                        const auto* earlier = std::get_if<FileStep>(&s);
+                        return earlier != nullptr && earlier->command == file.command;
+                    })) {
+                    refuse(std::string(argument) + " is given twice");
+                }
                 parsed.steps.emplace_back(
                     FileStep{file.option, file.command, cursor.valueOf(argument)});
                 taken = true;
@@ -112,8 +121,8 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
 // The program driven as a person drives its window.
 class Run {
   public:
-    Run(std::ostream& out, FallowmereDialog& dialog, bool force)
-        : out_(out), dialog_(dialog), record_(dialog.parameters()), force_(force) {}
+    Run(std::ostream& out, FallowmereDialog& dialog, batch::PendingOutputs& outputs)
+        : out_(out), dialog_(dialog), record_(dialog.parameters()), outputs_(outputs) {}
 
     void step(platform::DialogHost& host, platform::UserInput& input, const Step& step) {
         if (const auto* assignment = std::get_if<batch::CheckedAssignment>(&step)) {
@@ -125,7 +134,7 @@ class Run {
             if (file.command == kOpenMasterCommand) {
                 open(input, file.path);
             } else {
-                store(input, file);
+                store(file);
             }
         }
     }
@@ -167,6 +176,9 @@ class Run {
             refuse(std::string(master_) + ": " + describe(refusal) + " (" +
                    std::to_string(record_.rawCount) +
                    " values read; check skipLines and twoColumn)");
+        }
+        if (refusal == ConverterRefusal::rangeTooLarge) {
+            refuse(std::string(master_) + ": " + describe(refusal));
         }
         if (refusal == ConverterRefusal::nothingToRead) {
             refuse(describe(refusal));
@@ -212,24 +224,12 @@ class Run {
         out_ << " (skipLines and twoColumn do not apply)\n";
     }
 
-    // A store answers the save dialog of its button with the name. The dialog never replaces a
-    // file and adds its default extension to a name without one; there, as for --force over an
-    // existing file, the trace is written from the dialog's record under the name as given,
-    // the same text the button writes.
-    void store(platform::UserInput& input, const FileStep& file) {
-        const fs::path path(file.path);
-        bool written = false;
-        if (path.has_extension() && file.path.size() <= platform::kFileNameCapacity &&
-            !fs::exists(path)) {
-            input.queueFileAnswer(std::string(file.path));
-            input.click(file.command);
-            written = fs::exists(path);
-        }
-        if (!written) {
-            // Also names the reason when the file exists without --force or cannot be written.
-            batch::storeSpectrum(path, trace(file.command).first(kConvertedPoints), force_);
-        }
-        out_ << kName << ": stored " << kConvertedPoints << " points in " << file.path << "\n";
+    // A store takes the text its button writes from the dialog's record at this step, under
+    // the name as given, and holds it until the whole run has succeeded (the button writes at
+    // once, never replaces a file and adds its extension to a name without one).
+    void store(const FileStep& file) {
+        batch::holdSpectrum(outputs_, kName, fs::path(file.path), trace(file.command),
+                            kConvertedPoints);
     }
 
     const SpectrumTrace& trace(int command) const {
@@ -242,14 +242,21 @@ class Run {
     std::ostream& out_;
     FallowmereDialog& dialog_;
     Record& record_;
-    bool force_ = false;
+    batch::PendingOutputs& outputs_;
     std::string_view master_;
 };
 
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const Arguments parsed = parseArguments(arguments);
+    batch::PendingOutputs outputs(kName, parsed.force);
+    for (const Step& step : parsed.steps) {
+        const auto* file = std::get_if<FileStep>(&step);
+        if (file != nullptr && file->command != kOpenMasterCommand) {
+            outputs.name(file->option, fs::path(file->path));
+        }
+    }
     FallowmereDialog dialog;
-    Run steps(out, dialog, parsed.force);
+    Run steps(out, dialog, outputs);
     batch::runThroughDialog(
         fallowmereResources(), dialog, parsed.pictures,
         [&](platform::DialogHost& host, platform::UserInput& input) {
@@ -257,8 +264,8 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
                 steps.step(host, input, step);
             }
         },
-        parsed.listFields ? &out : nullptr);
-    batch::reportPictures(out, kName, parsed.pictures);
+        parsed.listFields ? &out : nullptr, outputs);
+    outputs.commit(out);
     return 0;
 }
 

@@ -14,14 +14,16 @@ namespace epr::converter {
 inline constexpr float kIntegralDisplayFraction = 0.9f;
 
 struct FirstIntegral {
-    double area = 0.0;   // sum of the baseline-corrected integral over left + 1 ... right
-    float range = 0.0f;  // its maximum minus minimum before normalisation; 0: nothing drawn
+    double area = 0.0;      // sum of the baseline-corrected integral over left + 1 ... right
+    float range = 0.0f;     // its maximum minus minimum before normalisation; 0: nothing drawn
+    bool tooLarge = false;  // the integral's range exceeds single precision (then range is 0)
 };
 
 // Integrates factor * source from point `left` to point `right` (1-based; left is raised to 1
 // and right lowered to 1024) into `result`: zero at both limits, divided by its range and scaled
-// by 0.9, zero before the left limit and level after the right one. Limits not in order, a flat
-// source or a result that is not finite give an all-zero trace with area and range 0.
+// by 0.9, zero before the left limit and level after the right one (the sums in double). Limits
+// not in order, a flat source or a range beyond single precision (tooLarge) give an all-zero
+// trace with area and range 0.
 FirstIntegral firstIntegral(int left, int right, std::span<const float, kTraceCapacity> source,
                             float factor, std::span<float, kTraceCapacity> result);
 

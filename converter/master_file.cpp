@@ -1,14 +1,17 @@
 #include "converter/master_file.hpp"
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <span>
 
+#include "converter/fallowmere_parameters.hpp"
 #include "importers/measured_spectrum.hpp"
 #include "importers/suite_trace.hpp"
 #include "shell/number_text.hpp"
 #include "shell/spectrum_file.hpp"
+#include "shell/value_range.hpp"
 
 namespace epr::converter {
 
@@ -88,18 +91,23 @@ std::string headLineText(std::string_view line) {
 }
 
 // The first rawCount values less the first one, normalised to a range of 1; rawRange keeps the
-// range before.
-void removeOffsetAndNormalise(ConverterState& state) {
+// range before. The offset and the range in double: values near the single-precision limit of
+// opposite signs lie further apart than a float holds. The normalised values lie in -1 ... 1; a
+// range beyond single precision is refused, the values kept as read.
+ConverterRefusal removeOffsetAndNormalise(ConverterState& state) {
     const std::span<float> values =
         std::span<float>(state.rawValues).first(static_cast<std::size_t>(state.rawCount));
-    if (!values.empty()) {
-        const float offset = values[0];
-        for (float& v : values.subspan(1)) {
-            v -= offset;
-        }
+    const auto [offset, range] = offsetAndRange(values);
+    if (range > static_cast<double>(std::numeric_limits<float>::max())) {
+        return ConverterRefusal::rangeTooLarge;
+    }
+    const double divisor = range > 0.0 ? range : 1.0;
+    for (float& v : values) {
+        v = static_cast<float>((static_cast<double>(v) - offset) / divisor);
     }
     state.rawValues[0] = 0.0f;
-    state.rawRange = normaliseTrace(values);
+    state.rawRange = static_cast<float>(range);
+    return ConverterRefusal::none;
 }
 
 }  // namespace
@@ -119,6 +127,45 @@ void openMasterText(ConverterState& state, std::string text) {
     state.measuredFormat.clear();
 }
 
+std::optional<std::string> readMasterText(const std::filesystem::path& path) {
+    std::optional<std::ifstream> opened = openRegularFile(path);
+    if (!opened) {
+        return std::nullopt;
+    }
+    std::ifstream& in = *opened;
+    // The lines that can be heading lines are all kept, blank or not; after them only lines
+    // with something on them (blank ones are passed over by the reading), and no more than the
+    // values can fill in two-column mode. Beyond the head lines a line is kept as its first
+    // characters only (a heading line is skipped whole, a data line's numbers are at its
+    // start): a huge file costs no more than that.
+    constexpr int kLeadingLines = kMaxSkipLines + kHeadLineCount;
+    constexpr int kDataLines = 2 * kMaxMasterValues;
+    constexpr std::size_t kKeptLineStart = 256;
+    std::string text;
+    std::string line;
+    int leading = 0;
+    int data = 0;
+    while (data < kDataLines && readLineStart(in, line)) {
+        if (leading >= kHeadLineCount && line.size() > kKeptLineStart) {
+            line.resize(kKeptLineStart);
+            line += kCutLineMark;
+        }
+        if (leading < kLeadingLines) {
+            ++leading;
+        } else if (std::all_of(line.begin(), line.end(), isSeparator)) {
+            continue;
+        } else {
+            ++data;
+        }
+        text += line;
+        text += '\n';
+    }
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 ConverterRefusal readMasterHead(ConverterState& state, const std::filesystem::path& path,
                                 std::string* reason) {
     state.openMaster.reset();
@@ -132,7 +179,7 @@ ConverterRefusal readMasterHead(ConverterState& state, const std::filesystem::pa
     const importers::ImportResult measured = importers::readMeasuredSpectrum(path);
     if (!measured.spectrometerFile) {
         // Every text file is read in the chosen mode, as always.
-        auto text = readWholeFile(path);
+        auto text = readMasterText(path);
         if (!text) {
             return refuse(describe(ConverterRefusal::cannotOpen));
         }
@@ -173,8 +220,7 @@ ConverterRefusal readMasterValues(ConverterState& state) {
         const std::size_t n = std::min(measured.size(), static_cast<std::size_t>(kMaxMasterValues));
         std::copy_n(measured.begin(), n, state.rawValues.begin());
         state.rawCount = static_cast<int>(n);
-        removeOffsetAndNormalise(state);
-        return ConverterRefusal::none;
+        return removeOffsetAndNormalise(state);
     }
     if (!state.openMaster) {
         state.rawCount = 0;
@@ -210,7 +256,7 @@ ConverterRefusal readMasterValues(ConverterState& state) {
     if (readError && n < static_cast<int>(kMinimumValuesBeforeBadLine)) {
         return ConverterRefusal::badLineTooEarly;
     }
-    removeOffsetAndNormalise(state);
+    return removeOffsetAndNormalise(state);
     return ConverterRefusal::none;
 }
 

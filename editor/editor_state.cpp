@@ -30,6 +30,8 @@ const char* describe(EditorRefusal refusal) {
             return "the file exists and is never replaced";
         case EditorRefusal::cannotStore:
             return "the file cannot be created or written";
+        case EditorRefusal::outOfRange:
+            return "the values or their scale would exceed single precision";
     }
     return "refused";
 }

@@ -59,6 +59,7 @@ enum class EditorRefusal {
     nothingToIntegrate,  // neither a difference nor a master spectrum
     fileExists,          // an existing file is never replaced
     cannotStore,         // the file cannot be created or written
+    outOfRange,          // the values or their scale would exceed single precision
 };
 const char* describe(EditorRefusal refusal);
 

@@ -102,14 +102,17 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
 }
 
 // An existing file is refused before anything runs, so that no step is half done.
-void checkOutputs(std::span<const Step> steps, bool force) {
-    if (force) {
-        return;
-    }
+// Every output named before anything runs: a second --save-difference, a name another output
+// has, a missing folder or an existing file without --force is an error then.
+void nameOutputs(std::span<const Step> steps, batch::PendingOutputs& outputs) {
+    bool stored = false;
     for (const Step& step : steps) {
-        if (step.kind == Step::Kind::store && fs::exists(fs::path(step.value))) {
-            throw batch::UsageError("cannot store " + std::string(step.value) +
-                                    ": the file exists (give --force to replace it)");
+        if (step.kind == Step::Kind::store) {
+            if (stored) {
+                throw batch::UsageError(std::string(kName) + ": --save-difference is given twice");
+            }
+            outputs.name("--save-difference", fs::path(step.value));
+            stored = true;
         }
     }
 }
@@ -118,8 +121,8 @@ void checkOutputs(std::span<const Step> steps, bool force) {
 class Driver {
   public:
     Driver(platform::DialogHost& host, platform::UserInput& input, HobbelinDialog& dialog,
-           bool force, std::ostream& out)
-        : host_(host), input_(input), dialog_(dialog), force_(force), out_(out) {}
+           batch::PendingOutputs& outputs, std::ostream& out)
+        : host_(host), input_(input), dialog_(dialog), outputs_(outputs), out_(out) {}
 
     void run(const Step& step) {
         using Kind = Step::Kind;
@@ -227,25 +230,16 @@ class Driver {
         stepTo(parameter.controlId, static_cast<int>(assignment.value));
     }
 
-    // Through the "Store A-B difference" button; where its save dialog cannot give the name as
-    // it is (an existing file, which it never replaces, a name it would add the extension to or
-    // one too long for it), written from the record in the same format.
+    // What the "Store A-B difference" button writes, taken from the record and held until the
+    // whole run has succeeded (the button writes at once, never replaces a file and adds its
+    // extension to a name without one). Refused as the button refuses it, without a difference.
     void store(std::string_view path) {
-        const fs::path file(path);
-        const bool chooserGivesIt =
-            !fs::exists(file) && file.has_extension() && path.size() <= platform::kFileNameCapacity;
-        const std::string step = "cannot store " + std::string(path);
-        if (chooserGivesIt) {
-            chooseAndPress(kStoreDifferenceButton, path);
-            check(step);
-        } else {
-            if (!(record().differenceRange > 0.0f)) {
-                throw batch::UsageError(std::string(kName) + ": " + step + ": " +
-                                        describe(EditorRefusal::noDifference));
-            }
-            batch::storeSpectrum(file, record().differenceTrace.first(record().pointCount), force_);
+        if (!(record().differenceRange > 0.0f)) {
+            throw batch::UsageError(std::string(kName) + ": cannot store " + std::string(path) +
+                                    ": " + describe(EditorRefusal::noDifference));
         }
-        out_ << kName << ": stored " << record().pointCount << " points in " << path << "\n";
+        batch::holdSpectrum(outputs_, kName, fs::path(path), record().differenceTrace,
+                            record().pointCount);
     }
 
     void readGValue(int point) {
@@ -268,7 +262,7 @@ class Driver {
     platform::DialogHost& host_;
     platform::UserInput& input_;
     HobbelinDialog& dialog_;
-    bool force_;
+    batch::PendingOutputs& outputs_;
     std::ostream& out_;
     std::vector<batch::CheckedAssignment> given_;  // the values given so far, in order
 };
@@ -278,19 +272,20 @@ class Driver {
 // dialogs, all in the order given.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const Arguments parsed = parseArguments(arguments);
-    checkOutputs(parsed.steps, parsed.force);
+    batch::PendingOutputs outputs(kName, parsed.force);
+    nameOutputs(parsed.steps, outputs);
     HobbelinDialog dialog;
     out << std::setprecision(kPrintedDigits);
     batch::runThroughDialog(
         hobbelinResources(), dialog, parsed.pictures,
         [&](platform::DialogHost& host, platform::UserInput& input) {
-            Driver driver(host, input, dialog, parsed.force, out);
+            Driver driver(host, input, dialog, outputs, out);
             for (const Step& step : parsed.steps) {
                 driver.run(step);
             }
         },
-        parsed.listFields ? &out : nullptr);
-    batch::reportPictures(out, kName, parsed.pictures);
+        parsed.listFields ? &out : nullptr, outputs);
+    outputs.commit(out);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "converter/first_integral.hpp"
 
@@ -10,7 +11,7 @@ namespace epr::editor {
 namespace {
 
 // The read-out spaces the points by 1/1024 of the sweep (the resampling grid uses 1/1023).
-constexpr float kReadOutSpacing = 0.0009765625f;
+constexpr double kReadOutSpacing = 0.0009765625;
 
 }  // namespace
 
@@ -37,26 +38,34 @@ EditorRefusal integrateSpectrum(EditorState& state) {
         return EditorRefusal::nothingToIntegrate;
     }
     // The common scale turns the stored traces back into the offset-corrected file values.
-    const converter::FirstIntegral integral =
-        converter::firstIntegral(state.leftLimit, state.rightLimit, source->values,
-                                 state.commonScale, state.integralTrace.values);
+    // Into a copy first: an integral beyond single precision is refused, nothing changed.
+    SpectrumTrace integralTrace;
+    const converter::FirstIntegral integral = converter::firstIntegral(
+        state.leftLimit, state.rightLimit, source->values, state.commonScale, integralTrace.values);
+    if (integral.tooLarge) {
+        return EditorRefusal::outOfRange;
+    }
+    state.integralTrace.values = integralTrace.values;
     state.integralRange = integral.range;
     state.doubleIntegral = integral.area;
     return EditorRefusal::none;
 }
 
 std::optional<float> gValueAt(const EditorState& state, int index) {
+    // The field in double: a sweep near the single-precision limit has a finite width there.
+    // Where no finite g exists (no positive field, a field so small that g leaves single
+    // precision) there is none.
     const SweepSettings& a = state.masterSweep;
-    const float width = a.fieldMax - a.fieldMin;
-    if (!(a.frequency > 0.0f) || !(width > 0.0f)) {
+    const double width = static_cast<double>(a.fieldMax) - a.fieldMin;
+    if (!(a.frequency > 0.0f) || !(width > 0.0) || !std::isfinite(width)) {
         return std::nullopt;
     }
-    const float field = a.fieldMin + width * static_cast<float>(index - 1) * kReadOutSpacing;
-    const float g = gValueAtField(a.frequency, field);
-    if (!(field > 0.0f) || !std::isfinite(g)) {
+    const double field = a.fieldMin + width * (index - 1) * kReadOutSpacing;
+    const double g = static_cast<double>(kResonanceConstant) * a.frequency / field;
+    if (!(field > 0.0) || !(g > 0.0) || g > std::numeric_limits<float>::max()) {
         return std::nullopt;
     }
-    return g;
+    return static_cast<float>(g);
 }
 
 }  // namespace epr::editor

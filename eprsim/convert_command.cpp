@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "batch/pending_outputs.hpp"
 #include "importers/suite_trace.hpp"
 #include "importers/text_table_reader.hpp"
 #include "shell/number_text.hpp"
@@ -89,6 +90,9 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
         refuse("needs an input and an output file (eprsim convert IN OUT)");
     }
     const std::filesystem::path input(files[0]);
+    // The output is checked before the file is read, and written only once it is converted.
+    PendingOutputs outputs(kName, force);
+    outputs.name("OUT", std::filesystem::path(files[1]));
     importers::ConvertOptions options;
     options.points = points;
     importers::ConvertedSpectrum converted = importers::convertSpectrumFile(input, options);
@@ -98,8 +102,6 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     if (converted.values.empty()) {
         refuse("cannot convert " + input.string() + ": " + converted.reason);
     }
-    storeText(files[1], converted.text, force);
-
     out << "convert: read " << converted.sourcePoints << " values (" << converted.format
         << ") from " << input.string() << "\n";
     if (converted.axis) {
@@ -114,7 +116,10 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     } else {
         out << "frequency: none in the file\n";
     }
-    out << "convert: stored " << converted.values.size() << " points in " << files[1] << "\n";
+    outputs.hold(files[1], std::move(converted.text),
+                 "convert: stored " + std::to_string(converted.values.size()) + " points in " +
+                     std::string(files[1]));
+    outputs.commit(out);
     return 0;
 }
 

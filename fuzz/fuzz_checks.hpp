@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 #include <span>
 #include <string_view>
 
@@ -54,6 +59,35 @@ inline void checkReading(const importers::ImportResult& result) {
     requireAllFinite(std::span<const float>(converted.values), "converted value");
     requireFinite(converted.amplitude, "amplitude");
 }
+
+// A file of this process's own for the readers that take a path: in memory (/dev/shm) where
+// there is one, so that writing each input costs little; removed when the process ends.
+class ScratchFile {
+  public:
+    explicit ScratchFile(std::string_view name) {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::is_directory("/dev/shm", error)
+                                                 ? std::filesystem::path("/dev/shm")
+                                                 : std::filesystem::temp_directory_path();
+        path_ = folder / ("epr-fuzz-" + std::to_string(::getpid()) + "-" + std::string(name));
+    }
+    ~ScratchFile() {
+        std::error_code error;
+        std::filesystem::remove(path_, error);
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    // Replaces the file's content with `text` and returns its path.
+    const std::filesystem::path& hold(std::string_view text) const {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc)
+            .write(text.data(), static_cast<std::streamsize>(text.size()));
+        return path_;
+    }
+
+  private:
+    std::filesystem::path path_;
+};
 
 // The two files of a pair in one input: a 16-bit little-endian length, that many bytes of the
 // parameter text, and the data file's bytes after it.

@@ -96,8 +96,10 @@ void MarlinthDialog::computeWithProgress(platform::DialogHost& host) {
     host.setProgressRange(kProgressBar, 1, bar.last);
     host.setProgressPosition(kProgressBar, 1);
     Progress progress;
-    progress.reach = [&host, bar](int, int position) {
+    progress.setRange = [this](int first, int last) { watcher_.range(first, last); };
+    progress.reach = [this, &host, bar](int stage, int position) {
         host.setProgressPosition(kProgressBar, bar.shown(position));
+        watcher_.report(stage, position);
     };
     sumStrainComponents(p, progress);
     computed_ = true;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <utility>
+
+#include "shell/progress.hpp"
+
 #include <memory>
 #include <optional>
 
@@ -38,7 +42,11 @@ class MarlinthDialog final : public platform::DialogProcedure {
     const MarlinthParameters& parameters() const { return *parameters_; }
     const PlotFrame& plotFrame() const { return plotFrame_; }
 
+    // Also tells `watcher` how far each computation has come (the batch's progress bar).
+    void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
+
   private:
+    Progress watcher_;
     void computeWithProgress(platform::DialogHost& host);
     void resetDisplay(platform::DialogHost& host);
 

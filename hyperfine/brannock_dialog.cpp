@@ -110,9 +110,11 @@ void BrannockDialog::updateSpectrumWithProgress(platform::DialogHost& host) {
         host.setProgressRange(bar, 1, rows.last);
         host.setProgressPosition(bar, 1);
     }
+    watcher_.range(1, p.thetaSteps);
     Progress progress;
-    progress.reach = [&host, rows](int component, int row) {
+    progress.reach = [this, &host, rows](int component, int row) {
         host.setProgressPosition(component == 0 ? kProgressBar1 : kProgressBar2, rows.shown(row));
+        watcher_.report(component, row);
     };
     updateSpectrum(p, progress);
     computed_ = true;

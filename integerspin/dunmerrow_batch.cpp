@@ -1,5 +1,6 @@
 #include "integerspin/dunmerrow_batch.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -59,9 +60,9 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
         } else if (argument == "--exp" || argument == "--exp-normal") {
             parsed.loadings.push_back({cursor.valueOf(argument), argument == "--exp-normal"});
         } else if (argument == "--out") {
-            parsed.parallelOutput = cursor.valueOf(argument);
+            batch::takeOutputOption(cursor, argument, parsed.parallelOutput);
         } else if (argument == "--out-normal") {
-            parsed.normalOutput = cursor.valueOf(argument);
+            batch::takeOutputOption(cursor, argument, parsed.normalOutput);
         } else if (argument == "--force") {
             parsed.force = true;
         } else if (!batch::takePictureOption(cursor, argument, parsed.pictures) &&
@@ -70,34 +71,6 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
         }
     }
     return parsed;
-}
-
-// Both output files are checked before anything runs, so that a refused second file does not
-// leave the first one behind.
-void checkOutputs(std::optional<std::string_view> parallel, std::optional<std::string_view> normal,
-                  bool force) {
-    namespace fs = std::filesystem;
-    if (parallel && normal) {
-        std::error_code parallelError;
-        std::error_code normalError;
-        const fs::path parallelPath = fs::weakly_canonical(*parallel, parallelError);
-        const fs::path normalPath = fs::weakly_canonical(*normal, normalError);
-        const bool same = !parallelError && !normalError && parallelPath == normalPath;
-        if (same || *parallel == *normal) {
-            throw batch::UsageError(std::string(kName) +
-                                    ": --out and --out-normal name the same file " +
-                                    std::string(*parallel));
-        }
-    }
-    if (force) {
-        return;
-    }
-    for (const auto& path : {parallel, normal}) {
-        if (path && fs::exists(*path)) {
-            throw batch::UsageError("cannot store " + std::string(*path) +
-                                    ": the file exists (give --force to replace it)");
-        }
-    }
 }
 
 // The number of values each file gives, read before the program starts, so that a refused file
@@ -113,15 +86,18 @@ std::vector<int> checkLoadings(std::span<const Loading> loadings) {
     return counts;
 }
 
-// The stores write the dialog's traces straight from its record rather than through the "Store
+// The stores take the dialog's traces straight from its record rather than through the "Store
 // Sim File" buttons: the save dialog never replaces a file (--force must) and adds the default
 // extension to a name without one (the batch writes the name as given). The text is the same
 // as the buttons write.
-void store(std::ostream& out, std::string_view path, const SpectrumTrace& trace, int pointCount,
-           std::string_view mode, bool force) {
-    batch::storeSpectrum(path, trace.first(pointCount), force);
-    out << kName << ": stored " << pointCount << " points of the " << mode << " spectrum in "
-        << path << "\n";
+// Why the spectra came out flat, where the parameters tell: the width of the splitting
+// distribution, and the resonance along z, above which every line lies.
+std::string flatReason(const Record& p) {
+    const double g[] = {p.gParallel};
+    const batch::FieldSpan lowest = batch::resonanceSpan(p.sweep.frequency, g);
+    const double widths[] = {p.splittingWidth};
+    return batch::flatSpectrumReason(p.sweep, widths, lowest.low,
+                                     std::max<double>(lowest.high, p.sweep.fieldMax));
 }
 
 // The batch is the dialog driven without a window: each measured file is chosen through its "Get
@@ -129,7 +105,9 @@ void store(std::ostream& out, std::string_view path, const SpectrumTrace& trace,
 // simulation" is pressed and the spectra are stored.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const Arguments parsed = parseArguments(arguments);
-    checkOutputs(parsed.parallelOutput, parsed.normalOutput, parsed.force);
+    batch::PendingOutputs outputs(kName, parsed.force);
+    outputs.name("--out", parsed.parallelOutput);
+    outputs.name("--out-normal", parsed.normalOutput);
     const std::vector<int> counts = checkLoadings(parsed.loadings);
 
     DunmerrowDialog dialog;
@@ -153,20 +131,20 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
                                            parsed.assignments);
             input.click(kComputeCommand);
             const int count = record.sweep.pointCount;
+            if (record.parallelTrace.amplitude == 0.0f) {
+                batch::warnFlatSpectrum(kName, flatReason(record));
+            }
             if (parsed.parallelOutput) {
-                store(out, *parsed.parallelOutput, record.parallelTrace, count, "parallel-mode",
-                      parsed.force);
+                batch::holdSpectrum(outputs, kName, *parsed.parallelOutput, record.parallelTrace,
+                                    count, "parallel-mode spectrum");
             }
             if (parsed.normalOutput) {
-                store(out, *parsed.normalOutput, record.normalTrace, count, "normal-mode",
-                      parsed.force);
+                batch::holdSpectrum(outputs, kName, *parsed.normalOutput, record.normalTrace, count,
+                                    "normal-mode spectrum");
             }
         },
-        parsed.listFields ? &out : nullptr);
-    if (record.parallelTrace.amplitude == 0.0f) {
-        out << kName << ": no resonance in the sweep: both spectra are flat\n";
-    }
-    batch::reportPictures(out, kName, parsed.pictures);
+        parsed.listFields ? &out : nullptr, outputs);
+    outputs.commit(out);
     return 0;
 }
 

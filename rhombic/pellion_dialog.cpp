@@ -36,7 +36,7 @@ void PellionDialog::simulate(platform::DialogHost& host) {
     PowderParameters& p = *parameters_;
     // The menu shows the average the spectrum is computed with, also when the batch set it.
     showPowderAverage<PowderParameters>(host, pellionParameters(), p);
-    Progress progress;
+    Progress progress = watcher_;
     progress.cancelled = [&p] { return p.abortRequested == -1; };
     if (simulateRhombicPowder(p, progress) == Completion::cancelled) {
         onAbort_();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
@@ -10,6 +11,7 @@
 #include "shell/figure.hpp"
 #include "shell/figure_export.hpp"
 #include "shell/plot.hpp"
+#include "shell/progress.hpp"
 
 namespace epr::rhombic {
 
@@ -42,9 +44,13 @@ class PellionDialog final : public platform::DialogProcedure {
     const PlotFrame& plotFrame() const { return plotFrame_; }
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
 
+    // Also tells `watcher` how far each computation has come (the batch's progress bar).
+    void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
+
   private:
     void simulate(platform::DialogHost& host);
 
+    Progress watcher_;
     std::unique_ptr<PowderParameters> parameters_;  // large: holds the line-shape table
     PlotFrame plotFrame_;
     FieldLabelSwitch fieldLabels_;

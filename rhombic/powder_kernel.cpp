@@ -32,6 +32,10 @@ Completion simulateRhombicPowder(PowderParameters& p, const Progress& progress) 
     const double wY = static_cast<double>(p.widthY) * p.widthY * gY4;
     const double wZ = static_cast<double>(p.widthZ) * p.widthZ * gZ4;
 
+    // Rows are reported only to a caller that takes their range (the batch's progress bar): a
+    // fit passes its own positions (simulations made) through the same reach.
+    const bool reportsRows = static_cast<bool>(progress.setRange);
+    progress.range(0, p.thetaSteps);
     if (p.thetaSteps >= 1) {
         // The grid is walked with single-precision counters: u from 1 down by du, phi from pi/2
         // down by dphi over every orientation of every row.
@@ -64,6 +68,9 @@ Completion simulateRhombicPowder(PowderParameters& p, const Progress& progress) 
                 phi -= dphi;
             }
             u -= du;
+            if (reportsRows) {
+                progress.report(0, row + 1);
+            }
         }
     }
     differentiateTrace(trace, DerivativeForm::first);

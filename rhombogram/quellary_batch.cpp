@@ -5,6 +5,8 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "batch/dialog_batch.hpp"
 #include "rhombogram/quellary_dialog.hpp"
@@ -72,6 +74,24 @@ void refuseWhatTheDialogWouldNotTake(std::span<const batch::CheckedAssignment> a
     }
 }
 
+// Why the spectrum came out flat, where the parameters tell: the width and the effective
+// g-values of the doublets the spin has.
+std::string flatReason(const Record& p) {
+    std::vector<double> g;
+    for (const auto& row : p.doubletGValues.rows) {
+        for (const double value : row) {
+            if (value != kUnsetGValue) {
+                g.push_back(value);
+            }
+        }
+    }
+    const batch::FieldSpan lines = batch::resonanceSpan(p.sweep.frequency, g);
+    const double widths[] = {p.linewidth};
+    SweepSettings sweep = p.sweep;
+    sweep.pointCount = kQuellaryPoints;  // the spectra are computed on the whole trace
+    return batch::flatSpectrumReason(sweep, widths, lines.low, lines.high);
+}
+
 // The batch is the dialog driven without a window: the radio buttons clicked, the up-down
 // stepped, every other NAME=VALUE typed into its field (E/D set on the record), then "Update
 // Spectrum" or "Distributed Spectrum" pressed.
@@ -87,7 +107,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
                 return true;
             }
             if (argument == "--gvalues") {
-                own.gValueFile = cursor.valueOf(argument);
+                batch::takeOutputOption(cursor, argument, own.gValueFile);
                 return true;
             }
             return false;
@@ -102,6 +122,12 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
         fileSweep = batch::loadExperimental(*parsed.spectrum.experimental, *scratch, count);
     }
     refuseWhatTheDialogWouldNotTake(assignments, fileSweep);
+    batch::PendingOutputs outputs(kName, parsed.spectrum.force);
+    outputs.name("--out", parsed.spectrum.output);
+    outputs.name("--out-xy", parsed.spectrum.outputXy);
+    outputs.name("--gvalues", own.gValueFile);
+    batch::TerminalProgress progress(kName);
+    dialog.watchProgress(progress.watcher());
     const auto& resources = quellaryResources();
     batch::runThroughDialog(
         resources, dialog, parsed.pictures,
@@ -116,28 +142,36 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             // E/D would bring them.
             dialog.showRhombicityAndGValues(host);
             input.click(own.distributed ? kDistributedSpectrum : kUpdateSpectrum);
+            progress.finish();
             if (own.distributed) {
                 out << "quellary: distributed spectrum of " << record.distributionSteps
                     << " steps, amplitude " << record.amplitude << "\n";
             }
+            if (record.simulatedTrace.amplitude == 0.0f) {
+                batch::warnFlatSpectrum(kName, flatReason(record));
+            }
             // Always the whole trace: an experimental file does not shorten it.
-            batch::storeOutputOption(out, kName, parsed.spectrum, record.simulatedTrace,
-                                     kQuellaryPoints);
-            SweepSettings axis = record.sweep;
-            axis.pointCount = kQuellaryPoints;
-            batch::storeFieldAxisOption(out, kName, parsed.spectrum, axis,
-                                        record.simulatedTrace.first(kQuellaryPoints),
-                                        record.experimentalTrace.amplitude > 0.0f
-                                            ? record.experimentalTrace.first(kQuellaryPoints)
-                                            : std::span<const float>{});
+            if (parsed.spectrum.output) {
+                batch::holdSpectrum(outputs, kName, *parsed.spectrum.output, record.simulatedTrace,
+                                    kQuellaryPoints);
+            }
+            if (parsed.spectrum.outputXy) {
+                SweepSettings axis = record.sweep;
+                axis.pointCount = kQuellaryPoints;
+                batch::holdFieldAxis(outputs, kName, *parsed.spectrum.outputXy, axis,
+                                     record.simulatedTrace.first(kQuellaryPoints),
+                                     record.experimentalTrace.amplitude > 0.0f
+                                         ? record.experimentalTrace.first(kQuellaryPoints)
+                                         : std::span<const float>{});
+            }
             if (own.gValueFile) {
-                batch::storeText(*own.gValueFile, gValueText(record.doubletGValues),
-                                 parsed.spectrum.force);
-                out << "quellary: stored the effective g-values in " << *own.gValueFile << "\n";
+                outputs.hold(
+                    *own.gValueFile, gValueText(record.doubletGValues),
+                    "quellary: stored the effective g-values in " + std::string(*own.gValueFile));
             }
         },
-        parsed.listFields ? &out : nullptr);
-    batch::reportPictures(out, kName, parsed.pictures);
+        parsed.listFields ? &out : nullptr, outputs);
+    outputs.commit(out);
     return 0;
 }
 

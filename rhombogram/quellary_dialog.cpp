@@ -112,9 +112,11 @@ void QuellaryDialog::distributedSpectrumWithProgress(platform::DialogHost& host)
     Record& p = *state_;
     host.setProgressRange(kDistributionProgress, 1, distributionStepCount(p.distributionSteps));
     host.setProgressPosition(kDistributionProgress, 1);
+    watcher_.range(1, distributionStepCount(p.distributionSteps));
     Progress progress;
-    progress.reach = [&host](int, int step) {
+    progress.reach = [this, &host](int stage, int step) {
         host.setProgressPosition(kDistributionProgress, step);
+        watcher_.report(stage, step);
     };
     distributedSpectrum(p, progress);
     host.setText(kAmplitudeDisplay, exponentText(p.amplitude));

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <utility>
+
+#include "shell/progress.hpp"
+
 #include <memory>
 #include <optional>
 
@@ -44,7 +48,11 @@ class QuellaryDialog final : public platform::DialogProcedure {
     const PlotFrame& plotFrame() const { return plotFrame_; }
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
 
+    // Also tells `watcher` how far each computation has come (the batch's progress bar).
+    void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
+
   private:
+    Progress watcher_;
     void showRhombicity(platform::DialogHost& host);
     void showGValues(platform::DialogHost& host);
     void distributedSpectrumWithProgress(platform::DialogHost& host);

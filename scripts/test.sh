@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Every test, in a normal build (build/) and in an AddressSanitizer+UBSan build (build-asan/).
-# Both builds run even when the first fails; a closing line sums up each, and the exit status
-# is non-zero when either failed.
+# Every test, in a normal build (build/) and in an AddressSanitizer+UBSan build (build-asan/),
+# then every fuzz target for a bounded time (build-fuzz/, clang). Every stage runs even when an
+# earlier one fails; a closing line sums up each, and the exit status is non-zero when any failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -38,6 +38,14 @@ fi
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_build build-asan "ASan+UBSan build (build-asan/)" \
   -DCMAKE_BUILD_TYPE=Debug -DEPR_SANITIZE=ON -DEPR_BUILD_BENCHMARKS=OFF
+
+# Every fuzz target for a bounded time (EPR_FUZZ_SECONDS, 20 s each by default).
+if scripts/fuzz.sh "${EPR_FUZZ_SECONDS:-20}"; then
+  summaries+=("fuzz targets: clean")
+else
+  summaries+=("fuzz targets: failed")
+  failed=1
+fi
 
 echo
 for line in "${summaries[@]}"; do

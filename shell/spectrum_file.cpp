@@ -9,10 +9,13 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <istream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
 #include "shell/number_text.hpp"
+#include "shell/value_range.hpp"
 
 namespace epr {
 
@@ -66,16 +69,15 @@ std::optional<float> parseSpectrumLine(std::string_view line) {
     return static_cast<float>(number->value);
 }
 
-SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues) {
+namespace {
+
+// Reads lines through `nextLine(line)` (false at the end) until the end, a bad line, or
+// `maxValues` values.
+template <class NextLine>
+SpectrumReading readSpectrumLines(NextLine nextLine, std::size_t maxValues) {
     SpectrumReading reading;
-    std::size_t position = 0;
-    while (position < text.size() && reading.values.size() < maxValues) {
-        std::size_t end = text.find('\n', position);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = text.substr(position, end - position);
-        position = end + 1;
+    std::string_view line;
+    while (reading.values.size() < maxValues && nextLine(line)) {
         if (std::all_of(line.begin(), line.end(), isBlank)) {
             continue;
         }
@@ -85,6 +87,91 @@ SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues) {
             break;
         }
         reading.values.push_back(*value);
+    }
+    return reading;
+}
+
+}  // namespace
+
+SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues) {
+    std::size_t position = 0;
+    std::string cut;
+    return readSpectrumLines(
+        [&](std::string_view& line) {
+            if (position >= text.size()) {
+                return false;
+            }
+            std::size_t end = text.find('\n', position);
+            if (end == std::string_view::npos) {
+                end = text.size();
+            }
+            line = text.substr(position, end - position);
+            position = end + 1;
+            if (line.size() > kSpectrumLineLimit) {
+                // As the file reader keeps it.
+                cut.assign(line.substr(0, kSpectrumLineLimit));
+                cut += kCutLineMark;
+                line = cut;
+            }
+            return true;
+        },
+        maxValues);
+}
+
+std::optional<std::ifstream> openRegularFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return in;
+}
+
+bool readLineStart(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    using Traits = std::char_traits<char>;
+    auto c = buffer->sbumpc();
+    if (Traits::eq_int_type(c, Traits::eof())) {
+        return false;
+    }
+    for (; !Traits::eq_int_type(c, Traits::eof()); c = buffer->sbumpc()) {
+        const char character = Traits::to_char_type(c);
+        if (character == '\n') {
+            break;
+        }
+        // Beyond the limit the line is read past, never kept.
+        if (line.size() < kSpectrumLineLimit) {
+            line.push_back(character);
+        } else if (line.size() == kSpectrumLineLimit) {
+            line.push_back(kCutLineMark);
+        }
+    }
+    return true;
+}
+
+std::optional<SpectrumReading> readSpectrumFile(const std::filesystem::path& path,
+                                                std::size_t maxValues) {
+    std::optional<std::ifstream> opened = openRegularFile(path);
+    if (!opened) {
+        return std::nullopt;
+    }
+    std::ifstream& in = *opened;
+    std::string buffer;
+    SpectrumReading reading = readSpectrumLines(
+        [&](std::string_view& line) {
+            if (!readLineStart(in, buffer)) {
+                return false;
+            }
+            line = buffer;
+            return true;
+        },
+        maxValues);
+    if (in.bad()) {
+        return std::nullopt;
     }
     return reading;
 }
@@ -99,6 +186,8 @@ std::string_view describe(SpectrumRefusal refusal) {
             return "a line that is not a number comes before the 21st value";
         case SpectrumRefusal::tooFewValues:
             return "the file holds fewer than 4 values";
+        case SpectrumRefusal::rangeTooLarge:
+            return "the values span more than single precision holds";
     }
     return "refused";
 }
@@ -112,28 +201,33 @@ SpectrumRefusal acceptExperimentalSpectrum(const SpectrumReading& reading, Spect
         return SpectrumRefusal::tooFewValues;
     }
     const std::size_t n = std::min<std::size_t>(reading.values.size(), kTraceCapacity);
+    // The offset and the peak-to-peak in double: values near the single-precision limit of
+    // opposite signs are further apart than a float holds. What is left for the trace lies in
+    // -1 ... 1; only an amplitude beyond single precision is refused.
+    const auto [offset, peakToPeak] =
+        offsetAndRange(std::span<const float>(reading.values).first(n));
+    if (peakToPeak > static_cast<double>(std::numeric_limits<float>::max())) {
+        return SpectrumRefusal::rangeTooLarge;
+    }
+    const double divisor = peakToPeak > 0.0 ? peakToPeak : 1.0;
     pointCount = static_cast<int>(n);
-    std::copy_n(reading.values.begin(), n, trace.values.begin());
-    // A shorter file leaves nothing of an earlier, longer one behind it.
-    std::fill(trace.values.begin() + static_cast<std::ptrdiff_t>(n), trace.values.end(), 0.0f);
-    const float offset = trace.values[0];
-    for (std::size_t i = 1; i < n; ++i) {
-        trace.values[i] -= offset;
+    for (std::size_t i = 0; i < n; ++i) {
+        trace.values[i] =
+            static_cast<float>((static_cast<double>(reading.values[i]) - offset) / divisor);
     }
     trace.values[0] = 0.0f;
-    trace.amplitude = normaliseTrace(trace.first(pointCount));
+    // A shorter file leaves nothing of an earlier, longer one behind it.
+    std::fill(trace.values.begin() + static_cast<std::ptrdiff_t>(n), trace.values.end(), 0.0f);
+    trace.amplitude = static_cast<float>(peakToPeak);
     return SpectrumRefusal::none;
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    std::optional<std::ifstream> opened = openRegularFile(path);
+    if (!opened) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
+    std::ifstream& in = *opened;
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad()) {
@@ -144,11 +238,13 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
 
 SpectrumRefusal loadSpectrumFile(const std::filesystem::path& path, SpectrumTrace& trace,
                                  int& pointCount) {
-    const auto text = readWholeFile(path);
-    if (!text) {
+    // Only as many lines as the trace can take are read: a huge file costs no more than its
+    // first 1024 values.
+    const auto reading = readSpectrumFile(path);
+    if (!reading) {
         return SpectrumRefusal::cannotOpen;
     }
-    return acceptExperimentalSpectrum(readSpectrumText(*text), trace, pointCount);
+    return acceptExperimentalSpectrum(*reading, trace, pointCount);
 }
 
 std::string_view describe(StoreFailure failure) {
@@ -205,22 +301,18 @@ StoreFailure linkIntoPlace(const std::string& partial, const std::filesystem::pa
 
 }  // namespace
 
-StoreFailure storeTextFile(const std::filesystem::path& path, std::string_view text,
-                           bool replaceExisting) {
-    std::error_code error;
-    if (!replaceExisting && std::filesystem::symlink_status(path, error).type() !=
-                                std::filesystem::file_type::not_found) {
-        return StoreFailure::exists;
-    }
-    // The text goes into a new file of its own beside the target and takes the target's name
-    // only once it is complete: a write that fails part-way (a full disk, a size limit) leaves
-    // no file behind, and no reader ever sees half a file.
+std::optional<std::filesystem::path> writeTemporaryBeside(const std::filesystem::path& path,
+                                                          std::string_view text,
+                                                          std::string_view suffix) {
+    // A new file of its own beside the target (so that moving it there is a rename within one
+    // folder), hidden by its leading dot. `suffix` keeps an extension a writer may look at.
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::string partial = (folder / ("." + path.filename().string() + ".partial-XXXXXX")).string();
-    const int fd = ::mkstemp(partial.data());
+    partial += suffix;
+    const int fd = ::mkstemps(partial.data(), static_cast<int>(suffix.size()));
     if (fd < 0) {
-        return StoreFailure::cannotCreate;
+        return std::nullopt;
     }
     // A write the file system cannot take (a full disk, a size limit) fails here or at close;
     // the file is not forced to the disk, which would cost milliseconds on every store.
@@ -228,18 +320,45 @@ StoreFailure storeTextFile(const std::filesystem::path& path, std::string_view t
     complete = ::close(fd) == 0 && complete;
     if (!complete) {
         ::unlink(partial.c_str());
-        return StoreFailure::writeFailed;
+        return std::nullopt;
     }
+    return std::filesystem::path(partial);
+}
+
+StoreFailure moveIntoPlace(const std::filesystem::path& temporary,
+                           const std::filesystem::path& path, bool replaceExisting) {
     if (replaceExisting) {
-        if (::rename(partial.c_str(), path.c_str()) == 0) {
+        if (::rename(temporary.c_str(), path.c_str()) == 0) {
             return StoreFailure::none;
         }
-        ::unlink(partial.c_str());
+        ::unlink(temporary.c_str());
         return StoreFailure::cannotCreate;
     }
-    const StoreFailure placed = linkIntoPlace(partial, path);
-    ::unlink(partial.c_str());
+    const StoreFailure placed = linkIntoPlace(temporary.string(), path);
+    ::unlink(temporary.c_str());
     return placed;
+}
+
+StoreFailure storeTextFile(const std::filesystem::path& path, std::string_view text,
+                           bool replaceExisting) {
+    std::error_code error;
+    if (!replaceExisting && std::filesystem::symlink_status(path, error).type() !=
+                                std::filesystem::file_type::not_found) {
+        return StoreFailure::exists;
+    }
+    // The text takes the target's name only once it is complete: a write that fails part-way (a
+    // full disk, a size limit) leaves no file behind, and no reader ever sees half a file.
+    std::error_code folderError;
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, folderError)) {
+        return StoreFailure::cannotCreate;
+    }
+    const auto partial = writeTemporaryBeside(path, text);
+    if (!partial) {
+        return StoreFailure::writeFailed;
+    }
+    return moveIntoPlace(*partial, path, replaceExisting);
 }
 
 StoreFailure storeSpectrumFile(const std::filesystem::path& path, std::span<const float> values,

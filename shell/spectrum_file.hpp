@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,20 +35,41 @@ struct SpectrumReading {
     bool stoppedOnBadLine = false;  // reading ended on a line that is not a number
 };
 
+// Only the first this many characters of a line are kept; a longer line is kept as them and
+// kCutLineMark, which no number or separator is, so that a number that does not end within
+// them, or a line blank as far as that, makes the line a bad line.
+inline constexpr std::size_t kSpectrumLineLimit = 4096;
+inline constexpr char kCutLineMark = '\x01';
+
 // Reads values line by line (LF or CR LF, the last line may lack its break, blank lines are
 // skipped) until the end, a bad line, or `maxValues` values.
 SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues = kTraceCapacity);
+
+// The file at `path` opened for reading when it is a regular file (not a folder, a device or
+// a pipe, which a reader could wait on or never finish); nothing otherwise.
+std::optional<std::ifstream> openRegularFile(const std::filesystem::path& path);
+
+// The next line of `in` without its line feed, cut to kSpectrumLineLimit characters and
+// kCutLineMark (the rest is read past and never kept); false at the end of the input.
+bool readLineStart(std::istream& in, std::string& line);
+
+// The same reading from a file, which is read only as far as the values go: at most
+// `maxValues` values and whatever lines come before them. Nothing when it cannot be opened.
+std::optional<SpectrumReading> readSpectrumFile(const std::filesystem::path& path,
+                                                std::size_t maxValues = kTraceCapacity);
 
 enum class SpectrumRefusal {
     none,
     cannotOpen,       // the file does not exist or cannot be read
     badLineTooEarly,  // a line that is not a number before the 21st value
     tooFewValues,     // fewer than 4 values
+    rangeTooLarge,    // the values span more than single precision holds
 };
 std::string_view describe(SpectrumRefusal refusal);
 
 // Accepts a reading by the rules of the experimental spectrum: at most `capacity` values, the
-// first value subtracted from all, then normalised to unit peak-to-peak. On success the trace
+// first value subtracted from all, then normalised to unit peak-to-peak (both in double; a
+// peak-to-peak beyond single precision is refused). On success the trace
 // (its points beyond the values set to 0), its amplitude and pointCount are replaced; on refusal
 // nothing changes.
 SpectrumRefusal acceptExperimentalSpectrum(const SpectrumReading& reading, SpectrumTrace& trace,
@@ -65,6 +88,17 @@ enum class StoreFailure {
     writeFailed,   // writing or closing failed; the file holds what was written
 };
 std::string_view describe(StoreFailure failure);
+
+// Writes `text` into a new hidden file beside `path` (its name ends in `suffix`) and returns
+// its name, or nothing when it cannot be created or written whole (then nothing is left).
+std::optional<std::filesystem::path> writeTemporaryBeside(const std::filesystem::path& path,
+                                                          std::string_view text,
+                                                          std::string_view suffix = {});
+
+// Gives the finished `temporary` the name `path`: an existing file is replaced only with
+// `replaceExisting`, else the move fails with `exists`. The temporary is gone afterwards.
+StoreFailure moveIntoPlace(const std::filesystem::path& temporary,
+                           const std::filesystem::path& path, bool replaceExisting);
 
 // Writes `text` as a new file. An existing file is left untouched unless `replaceExisting` is set.
 StoreFailure storeTextFile(const std::filesystem::path& path, std::string_view text,

@@ -113,8 +113,9 @@ TEST_F(FallowmereBatch, StepsRunInTheOrderGiven) {
                             [level](float v) { return std::fabs(v - level) < 1e-4f; }));
 
     // Stores before any conversion write the zero traces; the limits the program starts with
-    // may be given before a conversion. A name without an extension is taken as it is.
-    run({"leftLimit=1", "rightLimit=1024", "--save-integral", path("z.txt"), "--save-integral",
+    // may be given before a conversion. A name without an extension is taken as it is. (One
+    // output option names one file: given twice it is refused, see the refusals.)
+    run({"leftLimit=1", "rightLimit=1024", "--save-integral", path("z.txt"), "--save-converted",
          path("bare")});
     EXPECT_TRUE(fs::exists(path("bare")));
     EXPECT_FALSE(fs::exists(path("bare.txt")));
@@ -159,6 +160,13 @@ TEST_F(FallowmereBatch, RefusedStepsAndBadValuesAreErrors) {
         {{"--master", kMeasured, "twoColumn=on", "--convert", "leftLimit=1024", "--integral"},
          "two different limits"},
         {{"--save-converted", path("exists.txt")}, "--force"},
+        // Every output is checked before anything runs, and written only when all succeeded.
+        {{"--save-integral", path("a.txt"), "--save-integral", path("b.txt")}, "given twice"},
+        {{"--save-integral", path("a.txt"), "--save-converted", path("a.txt")}, "the same file"},
+        {{"--save-integral", path("a.txt"), "--save-converted", path("nodir/c.txt")},
+         "does not exist"},
+        {{"--save-integral", path("a.txt"), "--master", path("heading.txt"), "--convert"},
+         "before the 21st value"},
         {{"--bogus"}, "unknown argument"},
         {{"width=3"}, "unknown parameter"},
     };
@@ -169,6 +177,7 @@ TEST_F(FallowmereBatch, RefusedStepsAndBadValuesAreErrors) {
         EXPECT_EQ(refusal.find('\n'), std::string::npos);
     }
     EXPECT_EQ(*readWholeFile(path("exists.txt")), "keep\n");
+    EXPECT_FALSE(fs::exists(path("a.txt")));
     run({"--force", "--save-converted", path("exists.txt")});
     EXPECT_EQ(refusal, "");
     EXPECT_EQ(stored("exists.txt").size(), 1024u);

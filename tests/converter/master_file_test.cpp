@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "converter/conversion_commands.hpp"
 #include "converter/master_file.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::converter {
 namespace {
@@ -202,6 +208,57 @@ TEST(ConversionCommand, RunsOnlyAfterAnOpenAndTellsAFailedOpenFromNone) {
     EXPECT_EQ(executeConversion(*state), ConverterRefusal::badLineTooEarly);
     EXPECT_EQ(state->rawCount, 20);
     EXPECT_EQ(state->convertedTrace.values[700], converted);
+}
+
+TEST(MasterFile, ValuesNearTheSinglePrecisionLimitStayFiniteOrAreRefused) {
+    // Opposite signs: the offset removal overflows single precision.
+    std::string opposite;
+    for (int i = 0; i < 30; ++i) {
+        opposite += i % 2 == 0 ? "3e38\n" : "-3e38\n";
+    }
+    auto refused = stateWith(opposite);
+    EXPECT_EQ(readMasterValues(*refused), ConverterRefusal::rangeTooLarge);
+
+    // Close together near the limit: accepted, normalised, and converted to finite values.
+    std::string close;
+    for (int i = 0; i < 30; ++i) {
+        close += std::to_string(3.0e38 + 1.0e36 * (i % 7)) + "\n";
+    }
+    auto accepted = stateWith(close);
+    accepted->masterOpen = true;
+    ASSERT_EQ(executeConversion(*accepted), ConverterRefusal::none);
+    EXPECT_NEAR(accepted->rawRange, 6.0e36f, 1.0e31f);
+    for (const float v : accepted->convertedTrace.values) {
+        ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
+TEST(MasterFile, AHugeFileIsReadOnlyAsFarAsItsValuesGo) {
+    // 12000 values, then a sparse tail of zero bytes up to 2 GB; opening keeps only the lines
+    // that can be heading lines or values.
+    const epr::testing::ScratchFolder scratch;
+    const std::filesystem::path path = scratch.path() / "huge.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "Field Intensity\n";
+        for (int i = 0; i < 12000; ++i) {
+            out << 3000 + i << " " << (i % 11) << "\n";
+        }
+    }
+    std::filesystem::resize_file(path, std::uintmax_t{2} << 30);
+    const auto openWithLittleMemory = [&] {
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit limit{1u << 30, 1u << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+#endif
+        auto state = std::make_unique<ConverterState>();
+        state->skipLines = 1;
+        state->twoColumn = -1;
+        const bool opened = readMasterHead(*state, path) == ConverterRefusal::none;
+        const bool read = readMasterValues(*state) == ConverterRefusal::none;
+        std::_Exit(opened && read && state->rawCount == 10000 ? 0 : 1);
+    };
+    EXPECT_EXIT(openWithLittleMemory(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

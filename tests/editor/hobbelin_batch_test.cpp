@@ -148,6 +148,20 @@ TEST_F(HobbelinBatch, RefusedStepsAndBadValuesAreErrors) {
         {{"rightLimit=2000"}, "rightLimit"},
         {{"bAmplitude=x"}, "bAmplitude"},
         {{"--bogus"}, "unknown argument"},
+        {{"masterFrequency=9500", "masterFieldMin=-1e38", "masterFieldMax=1e38", "--master", a,
+          "--g-at", "513"},
+         "no g value"},
+        {{"--master", write("small.txt", {3.0f, 1.0f, 2.0f}), "--slave",
+          write("large.txt", {1.8e30f, 1.0f, 5.0f})},
+         "single precision"},
+        // Every output is checked before anything runs, and written only when all succeeded.
+        {{"--save-difference", path("d1.txt"), "--save-difference", path("d2.txt")}, "given twice"},
+        {{"--master", a, "--slave", path("b.txt"), "--subtract", "--save-difference",
+          path("d1.txt"), "--plot", path("nodir/p.png")},
+         "does not exist"},
+        {{"--master", a, "--slave", path("b.txt"), "--subtract", "--save-difference",
+          path("d1.txt"), "--exchange", "--exchange", "--slave", path("missing.txt")},
+         "cannot be opened"},
     };
     for (const Case& c : cases) {
         run(c.arguments);
@@ -156,6 +170,7 @@ TEST_F(HobbelinBatch, RefusedStepsAndBadValuesAreErrors) {
         EXPECT_EQ(refusal.find('\n'), std::string::npos);
     }
     EXPECT_EQ(*readWholeFile(path("exists.txt")), "1\n");
+    EXPECT_FALSE(std::filesystem::exists(path("d1.txt")));
 }
 
 TEST_F(HobbelinBatch, AMeasuredFileSetsItsSweepUnlessTheCommandLineNamesIt) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/spectrum_pair.hpp"
+#include "editor/spin_counting.hpp"
 #include "spectrum_files.hpp"
 
 namespace epr::editor {
@@ -220,7 +221,8 @@ TEST(AdjustSlave, UnusableSweepsAndFarAxesAreRefused) {
         {{3000, 4000, 9500, 1024}, {100, 200, 9500, 1024}, EditorRefusal::noOverlap},
         // At a thousand times the frequency the slave axis shrinks far below the master's.
         {{3000, 4000, 9500, 1024}, {3000, 4000, 9.5e6f, 1024}, EditorRefusal::noOverlap},
-        {{3000, 4000, 9500, 1024}, {3e37f, 3.3e38f, 1e-30f, 1024}, EditorRefusal::sweepsNotUsable},
+        // Scaled in double the axis stays finite, far above the master's.
+        {{3000, 4000, 9500, 1024}, {3e37f, 3.3e38f, 1e-30f, 1024}, EditorRefusal::noOverlap},
     };
     for (const Case& c : cases) {
         auto state = std::make_unique<EditorState>();
@@ -242,6 +244,55 @@ TEST(AdjustSlave, AnAxisJustReachingTheMasterFillsFromOnePoint) {
     ASSERT_EQ(adjustSlaveToMaster(*state), EditorRefusal::none);
     EXPECT_TRUE(std::all_of(state->slaveTrace.values.begin(), state->slaveTrace.values.end(),
                             [](float v) { return v == 0.25f; }));
+}
+
+TEST_F(SpectrumFiles, ExtremeRangesStayFiniteOrAreRefused) {
+    auto state = std::make_unique<EditorState>();
+    ASSERT_EQ(loadMaster(*state, write("a.txt", {3.0f, 1.0f, 2.0f})), EditorRefusal::none);
+    const EditorState before = *state;
+    // B's scale, the square of its range over A's, leaves single precision: refused, and
+    // nothing changes (an exchange would otherwise zero both spectra for good).
+    EXPECT_EQ(loadSlave(*state, write("b.txt", {1.8e30f, 1.0f, 5.0f})), EditorRefusal::outOfRange);
+    EXPECT_EQ(state->slaveScale, 0.0f);
+    EXPECT_EQ(state->masterTrace.values, before.masterTrace.values);
+    EXPECT_EQ(state->commonScale, before.commonScale);
+
+    // Far apart but within single precision: two exchanges restore both spectra.
+    ASSERT_EQ(loadSlave(*state, write("c.txt", {1.0e15f, 1.0f, 5.0f})), EditorRefusal::none);
+    const EditorState loaded = *state;
+    ASSERT_EQ(exchangeSpectra(*state), EditorRefusal::none);
+    EXPECT_NE(state->masterTrace.values[1], 0.0f);
+    ASSERT_EQ(exchangeSpectra(*state), EditorRefusal::none);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_NEAR(state->masterTrace.point(i), loaded.masterTrace.point(i),
+                    1e-6f * std::fabs(loaded.masterTrace.point(i)) + 1e-30f);
+        EXPECT_NEAR(state->slaveTrace.point(i), loaded.slaveTrace.point(i), 1e-6f);
+    }
+
+    // The integral of a master near the single-precision limit goes beyond it: refused.
+    std::vector<float> huge(1024);
+    for (std::size_t i = 0; i < huge.size(); ++i) {
+        huge[i] = i < 512 ? 3.0e38f : 0.0f;
+    }
+    auto big = std::make_unique<EditorState>();
+    ASSERT_EQ(loadMaster(*big, write("huge.txt", huge)), EditorRefusal::none);
+    EXPECT_EQ(integrateSpectrum(*big), EditorRefusal::outOfRange);
+    EXPECT_EQ(big->integralRange, 0.0f);
+    for (const float v : big->integralTrace.values) {
+        ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
+TEST(GReadOut, TheFieldIsComputedInDoubleAndNoFiniteGGivesNone) {
+    EditorState state;
+    state.masterSweep = {-1e38f, 1e38f, 9500.0f, 1024};
+    EXPECT_FALSE(gValueAt(state, 513));  // the field there is 0
+    const auto high = gValueAt(state, 1000);
+    ASSERT_TRUE(high);
+    const double field = -1e38 + 2e38 * 999.0 / 1024.0;
+    EXPECT_NEAR(*high / (0.714484 * 9500.0 / field), 1.0, 1e-5);
+    state.masterSweep = {1e-44f, 2e-44f, 9500.0f, 1024};
+    EXPECT_FALSE(gValueAt(state, 1)) << "g beyond single precision";
 }
 
 }  // namespace

@@ -108,7 +108,8 @@ TEST_F(DunmerrowBatch, AReversedSweepStoresFlatSpectra) {
     const std::vector<float> zeros(1024, 0.0f);
     EXPECT_EQ(read("parallel.txt"), spectrumFileText(zeros));
     EXPECT_EQ(read("normal.txt"), spectrumFileText(zeros));
-    EXPECT_NE(output.str().find("flat"), std::string::npos);
+    // The warning about the flat spectra goes to stderr (tests/eprsim/output_safety_test.cpp).
+    EXPECT_EQ(output.str().find("flat"), std::string::npos);
 }
 
 TEST_F(DunmerrowBatch, RefusesBadInputAndWritesNothing) {

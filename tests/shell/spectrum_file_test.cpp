@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -194,6 +195,67 @@ TEST_F(SpectrumFiles, StoredSpectrumReadsBack) {
               SpectrumRefusal::cannotOpen);
     EXPECT_EQ(loadSpectrumFile(directory, trace, pointCount), SpectrumRefusal::cannotOpen);
     EXPECT_EQ(pointCount, 300);
+}
+
+TEST_F(SpectrumFiles, AHugeFileIsReadOnlyAsFarAsTheTraceGoes) {
+    // 1100 values, then the file grows to 2 GB without using the disk (a sparse tail of zero
+    // bytes). The reading stops at the 1024th value; reading the file whole would need 2 GB.
+    const fs::path path = directory / "huge.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 1100; ++i) {
+            out << (i % 7) << "\n";
+        }
+    }
+    fs::resize_file(path, std::uintmax_t{2} << 30);
+    const auto loadWithLittleMemory = [&] {
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit limit{512u << 20, 512u << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+#endif
+        SpectrumTrace trace;
+        int pointCount = 0;
+        const bool loaded = loadSpectrumFile(path, trace, pointCount) == SpectrumRefusal::none;
+        std::_Exit(loaded && pointCount == 1024 ? 0 : 1);
+    };
+    EXPECT_EXIT(loadWithLittleMemory(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SpectrumFiles, LongLinesAreReadAsTheirFirstNumber) {
+    const std::string comment(100000, 'x');
+    std::string text;
+    for (int i = 0; i < 30; ++i) {
+        text += std::to_string(i) + " " + comment + "\r\n";
+    }
+    const fs::path path = directory / "long.txt";
+    std::ofstream(path, std::ios::binary) << text << std::string(20000, ' ') << "31";
+    const auto reading = readSpectrumFile(path);
+    ASSERT_TRUE(reading);
+    // The last line's number starts beyond the characters kept: a bad line.
+    EXPECT_EQ(reading->values.size(), 30u);
+    EXPECT_TRUE(reading->stoppedOnBadLine);
+    EXPECT_EQ(reading->values[29], 29.0f);
+    EXPECT_EQ(reading->values, readSpectrumText(text + std::string(20000, ' ') + "31").values);
+}
+
+TEST(ExperimentalSpectrum, ValuesNearTheSinglePrecisionLimitStayFiniteOrAreRefused) {
+    const auto accept = [](std::vector<float> values, SpectrumTrace& trace, int& pointCount) {
+        return acceptExperimentalSpectrum({std::move(values), false}, trace, pointCount);
+    };
+    SpectrumTrace trace;
+    int pointCount = 7;
+    // Opposite signs: the offset removal and the peak-to-peak overflow single precision.
+    EXPECT_EQ(accept({3e38f, -3e38f, 3e38f, -3e38f}, trace, pointCount),
+              SpectrumRefusal::rangeTooLarge);
+    EXPECT_EQ(pointCount, 7);
+    // Near the limit but close together: finite, and normalised to a span of 1.
+    ASSERT_EQ(accept({3e38f, 3.2e38f, 3.1e38f, 3.3e38f, 1e38f}, trace, pointCount),
+              SpectrumRefusal::none);
+    for (int i = 0; i < pointCount; ++i) {
+        EXPECT_TRUE(std::isfinite(trace.values[static_cast<std::size_t>(i)])) << i;
+    }
+    EXPECT_NEAR(trace.values[3] - trace.values[4], 1.0f, 1e-6f);
+    EXPECT_NEAR(trace.amplitude, 2.3e38f, 1e32f);
 }
 
 }  // namespace
