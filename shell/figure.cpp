@@ -157,9 +157,21 @@ int yOf(const FigureLayout& layout, double value) {
                                       (layout.valueHigh - layout.valueLow) * layout.plot.height());
 }
 
+// The axis the figure draws: the content's, or point numbers where it gives no distinct, finite
+// ends (a sweep typed as 0 ... 0).
+PlotAxis drawnAxis(const PlotAxis& axis) {
+    const int points = std::max(2, axis.points);
+    if (std::isfinite(axis.first) && std::isfinite(axis.last) && axis.first != axis.last &&
+        axis.points >= 2) {
+        return axis;
+    }
+    return pointAxis(points);
+}
+
 bool hasGScale(const FigureContent& content, const FigureOptions& options) {
-    return options.gScale && content.axis.unit == AxisUnit::gauss && content.frequency > 0.0 &&
-           std::max(content.axis.first, content.axis.last) > 0.0;
+    const PlotAxis axis = drawnAxis(content.axis);
+    return options.gScale && axis.unit == AxisUnit::gauss && content.frequency > 0.0 &&
+           std::isfinite(content.frequency) && std::max(axis.first, axis.last) > 0.0;
 }
 
 std::vector<FigureTick> gTicks(const FigureContent& content, const FigureLayout& layout,
@@ -267,6 +279,7 @@ std::vector<double> niceTicks(double low, double high, int maxTicks) {
 }
 
 std::vector<FigurePath> figurePaths(const FigureContent& content, const FigureLayout& layout) {
+    const PlotAxis axis = drawnAxis(content.axis);
     std::vector<FigurePath> paths;
     std::array<int, 3> used{};
     for (const FigureTraceKind kind :
@@ -276,10 +289,10 @@ std::vector<FigurePath> figurePaths(const FigureContent& content, const FigureLa
                 continue;
             }
             FigurePath path{&trace, colourFor(kind, used[static_cast<std::size_t>(kind)]++), {}};
-            const int count = std::min(static_cast<int>(trace.values.size()), content.axis.points);
+            const int count = std::min(static_cast<int>(trace.values.size()), axis.points);
             path.points.reserve(static_cast<std::size_t>(count));
             for (int i = 1; i <= count; ++i) {
-                const double value = axisValueOfPoint(content.axis, i) * layout.axisScale;
+                const double value = axisValueOfPoint(axis, i) * layout.axisScale;
                 path.points.push_back(
                     {xOf(layout, value),
                      yOf(layout,
@@ -314,10 +327,11 @@ FigureLayout layoutFigure(const FigureContent& content, const FigureOptions& opt
     const double left = 2.0 * kMargin * s + 1.3 * layout.titleTextSize;
     layout.plot = {units(left), units(top), units(w - kRightMargin * s), units(h - bottom)};
 
-    layout.axisScale = unitScale(content.axis, options);
-    layout.axisLow = std::min(content.axis.first, content.axis.last) * layout.axisScale;
-    layout.axisHigh = std::max(content.axis.first, content.axis.last) * layout.axisScale;
-    layout.xTitle = content.axis.unit == AxisUnit::point               ? "Point"
+    const PlotAxis axis = drawnAxis(content.axis);
+    layout.axisScale = unitScale(axis, options);
+    layout.axisLow = std::min(axis.first, axis.last) * layout.axisScale;
+    layout.axisHigh = std::max(axis.first, axis.last) * layout.axisScale;
+    layout.xTitle = axis.unit == AxisUnit::point                       ? "Point"
                     : options.unit == platform::FigureUnit::millitesla ? "Magnetic field (mT)"
                                                                        : "Magnetic field (G)";
 
@@ -326,8 +340,7 @@ FigureLayout layoutFigure(const FigureContent& content, const FigureOptions& opt
     for (const FigureTrace& trace : content.traces) {
         if (drawable(trace)) {
             for (const float v : trace.values.first(
-                     std::min(trace.values.size(),
-                              static_cast<std::size_t>(std::max(0, content.axis.points))))) {
+                     std::min(trace.values.size(), static_cast<std::size_t>(axis.points)))) {
                 low = std::min(low, static_cast<double>(v));
                 high = std::max(high, static_cast<double>(v));
             }
@@ -480,7 +493,7 @@ void drawFigure(platform::Canvas& canvas, const FigureContent& content,
             text(tick.x, numbersBottom, tick.text, layout.tickTextSize,
                  platform::HorizontalAlign::centre, platform::VerticalAlign::bottom);
         }
-        text(centreX, numbersBottom - units(1.3 * layout.tickTextSize), "g", layout.titleTextSize,
+        text(centreX, numbersBottom - units(1.45 * layout.tickTextSize), "g", layout.titleTextSize,
              platform::HorizontalAlign::centre, platform::VerticalAlign::bottom);
     }
     // The y title reads upward beside the frame, its glyphs' tops toward the page's edge.

@@ -133,8 +133,9 @@ TEST_P(EveryProgram, DrawsAFigureOfItsPlot) {
     const std::string svg = file("figure.svg");
     ASSERT_NE(svg.find("<svg width=\"160mm\" height=\"100mm\""), std::string::npos);
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
-    // The converter's text file has no field axis: its points are numbered.
-    const bool field = GetParam().name != "fallowmere";
+    // The converter's and the editor's text files of one value per line carry no field axis:
+    // their points are numbered.
+    const bool field = GetParam().name != "fallowmere" && GetParam().name != "hobbelin";
     EXPECT_NE(svg.find(field ? ">Magnetic field (mT)</text>" : ">Point</text>"), std::string::npos);
     std::string program = GetParam().name;
     program[0] = static_cast<char>(program[0] - 'a' + 'A');

@@ -208,6 +208,16 @@ TEST(FigureDrawing, PointNumbersAndAFlatTraceStillGiveAFigure) {
     EXPECT_EQ(layout.ticks.front().text, "100");
     EXPECT_LT(layout.valueLow, 0.0);
     EXPECT_GT(layout.valueHigh, 0.0);
+
+    // A sweep typed as 0 ... 0 G has no field to draw: its points are numbered.
+    content.axis = {0.0, 0.0, 1024, AxisUnit::gauss};
+    const FigureLayout typed = layoutFigure(content, options);
+    EXPECT_EQ(typed.xTitle, "Point");
+    EXPECT_TRUE(typed.gTicks.empty());
+    const auto paths = figurePaths(content, typed);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].points.front().x, typed.plot.left);
+    EXPECT_EQ(paths[0].points.back().x, typed.plot.right);
 }
 
 class FigureExportWindow : public ::testing::Test {
