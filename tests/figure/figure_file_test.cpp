@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <cstdlib>
 #include <fstream>
@@ -12,7 +12,13 @@
 #include <vector>
 
 #include "platform/qt_figure.hpp"
+#include "platform/qt_host.hpp"
+#include "platform/qt_program.hpp"
+#include "rhombic/pellion_dialog.hpp"
+#include "rhombic/pellion_resources.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/figure.hpp"
+#include "shell/spectrum_file.hpp"
 #include "tests/figure/figure_test_content.hpp"
 #include "tests/support/scratch_folder.hpp"
 
@@ -151,14 +157,31 @@ TEST(FigureFiles, APngShowsTheTraceAndTheFrameAtItsResolution) {
     EXPECT_EQ(pixel(layout.legend.right + 40, layout.legend.bottom + 40), QColor(Qt::white));
 }
 
+TEST(FigureFiles, TheWindowExportsItsFigureInProcess) {
+    testing::ScratchFolder scratch;
+    rhombic::PellionDialog dialog;
+    platform::QtHostOptions options;
+    int tones = 0;
+    options.toneSink = [&tones](int, int) { ++tones; };
+    options.onEnd = [] {};
+    platform::QtHost host(rhombic::pellionResources(), options);
+    host.start(dialog);
+    host.click(1);
+    const auto path = scratch.path() / "window.pdf";
+    host.queueFileAnswer(path.string());
+    host.menuCommand(kExportFigureCommand);
+    const auto pdf = readWholeFile(path);
+    ASSERT_TRUE(pdf.has_value());
+    EXPECT_EQ(pdf->substr(0, 5), "%PDF-");
+    EXPECT_EQ(tones, 0);
+}
+
 }  // namespace
 }  // namespace epr
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication application(argc, argv);
+    epr::platform::useOffscreenScreen({1280, 1024});
+    QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
