@@ -186,32 +186,86 @@ std::vector<FigureTick> gTicks(const FigureContent& content, const FigureLayout&
     if (!(gHigh > gLow) || !std::isfinite(gHigh)) {
         return {};
     }
-    const double gap = 1.5 * layout.tickTextSize;
-    for (const NiceStep& candidate : niceSteps((gHigh - gLow) / 60.0, 24)) {
-        const int decimals = decimalsOf(candidate.step);
+    const int gap = units(1.5 * layout.tickTextSize);
+    // Numbers of one step share their decimals ("2.0", "2.2"); on the mixed steps of a wide
+    // scale each has its own fewest ("4", "3.5", "3").
+    const auto tickAt = [&](double g, double decimalsFrom) {
+        return FigureTick{g, xOf(layout, constant / g * scale),
+                          fixedText(g, decimalsOf(decimalsFrom))};
+    };
+    const auto apart = [&](const FigureTick& a, const FigureTick& b) {
+        const int needed = (estimatedWidth(a.text, layout.tickTextSize) +
+                            estimatedWidth(b.text, layout.tickTextSize)) /
+                               2 +
+                           gap;
+        return std::abs(a.x - b.x) >= needed;
+    };
+    const auto byX = [](const FigureTick& a, const FigureTick& b) { return a.x < b.x; };
+    const std::vector<NiceStep> steps = niceSteps((gHigh - gLow) / 200.0, 40);
+
+    // One step over the whole scale, where that gives at least four numbers.
+    for (const NiceStep& candidate : steps) {
         std::vector<FigureTick> ticks;
         for (const double g : multiplesIn(gLow, gHigh, candidate.step)) {
-            if (g <= 0.0) {
-                continue;
+            if (g > 0.0) {
+                ticks.push_back(tickAt(g, candidate.step));
             }
-            const double field = constant / g;
-            ticks.push_back({g, xOf(layout, field * scale), fixedText(g, decimals)});
         }
-        bool apart = ticks.size() >= 2;
-        for (std::size_t i = 1; apart && i < ticks.size(); ++i) {
-            const int needed = (estimatedWidth(ticks[i].text, layout.tickTextSize) +
-                                estimatedWidth(ticks[i - 1].text, layout.tickTextSize)) /
-                                   2 +
-                               units(gap);
-            apart = std::abs(ticks[i].x - ticks[i - 1].x) >= needed;
+        if (ticks.size() < 2) {
+            break;
         }
-        if (apart) {
-            std::sort(ticks.begin(), ticks.end(),
-                      [](const FigureTick& a, const FigureTick& b) { return a.x < b.x; });
-            return ticks;
+        bool spaced = true;
+        for (std::size_t i = 1; spaced && i < ticks.size(); ++i) {
+            spaced = apart(ticks[i], ticks[i - 1]);
+        }
+        if (spaced) {
+            if (ticks.size() >= 4) {
+                std::sort(ticks.begin(), ticks.end(), byX);
+                return ticks;
+            }
+            break;
         }
     }
-    return {};
+
+    // A wide sweep crowds the high g-values toward low field: from the low-g end, each next
+    // number is the next multiple of the finest step that keeps it apart, the steps only growing.
+    std::vector<FigureTick> ticks;
+    std::size_t stepIndex = 0;
+    for (; stepIndex < steps.size(); ++stepIndex) {
+        const double step = steps[stepIndex].step;
+        const double first = std::ceil(gLow / step - 1e-9) * step;
+        if (first > gHigh) {
+            return {};
+        }
+        const FigureTick start = tickAt(first, first);
+        const FigureTick next = tickAt(first + step, first + step);
+        if (first + step > gHigh || apart(start, next)) {
+            ticks.push_back(start);
+            break;
+        }
+    }
+    while (!ticks.empty() && stepIndex < steps.size()) {
+        const double g = ticks.back().value;
+        bool placed = false;
+        for (std::size_t k = stepIndex; k < steps.size() && !placed; ++k) {
+            const double step = steps[k].step;
+            const double next = (std::floor(g / step + 1e-9) + 1.0) * step;
+            if (next > gHigh * (1.0 + 1e-9)) {
+                break;
+            }
+            const FigureTick tick = tickAt(next, next);
+            if (apart(tick, ticks.back())) {
+                ticks.push_back(tick);
+                stepIndex = k;
+                placed = true;
+            }
+        }
+        if (!placed) {
+            break;
+        }
+    }
+    std::sort(ticks.begin(), ticks.end(), byX);
+    return ticks;
 }
 
 // How many points of the paths lie within `rect` grown by `margin`.
@@ -314,19 +368,6 @@ FigureLayout layoutFigure(const FigureContent& content, const FigureOptions& opt
     layout.tickTextSize = units(kTickText * s);
     layout.titleTextSize = units(kTitleText * s);
     layout.captionTextSize = units(kCaptionText * s);
-    const bool gScale = hasGScale(content, options);
-
-    // From the top: the g title and the g numbers, or a margin; the plot; the numbers, the
-    // field title and the caption.
-    const double top =
-        kMargin * s + (gScale ? 1.3 * layout.titleTextSize + 1.3 * layout.tickTextSize +
-                                    (kMajorTick + kTextGap) * s
-                              : kMargin * s);
-    const double bottom = (kMargin + kMajorTick + 2.0 * kTextGap) * s + 1.3 * layout.tickTextSize +
-                          1.5 * layout.titleTextSize + 1.6 * layout.captionTextSize;
-    const double left = 2.0 * kMargin * s + 1.3 * layout.titleTextSize;
-    layout.plot = {units(left), units(top), units(w - kRightMargin * s), units(h - bottom)};
-
     const PlotAxis axis = drawnAxis(content.axis);
     layout.axisScale = unitScale(axis, options);
     layout.axisLow = std::min(axis.first, axis.last) * layout.axisScale;
@@ -334,6 +375,26 @@ FigureLayout layoutFigure(const FigureContent& content, const FigureOptions& opt
     layout.xTitle = axis.unit == AxisUnit::point                       ? "Point"
                     : options.unit == platform::FigureUnit::millitesla ? "Magnetic field (mT)"
                                                                        : "Magnetic field (G)";
+
+    // Left and right first: the g-scale's numbers depend on them, and the top on those.
+    const double left = 2.0 * kMargin * s + 1.3 * layout.titleTextSize;
+    layout.plot.left = units(left);
+    layout.plot.right = units(w - kRightMargin * s);
+    if (hasGScale(content, options) && layout.axisHigh > layout.axisLow &&
+        layout.plot.width() > 0) {
+        layout.gTicks = gTicks(content, layout, layout.axisScale);
+    }
+
+    // From the top: the g title and the g numbers, or a margin; the plot; the numbers, the
+    // field title and the caption.
+    const double top = kMargin * s + (!layout.gTicks.empty()
+                                          ? 1.3 * layout.titleTextSize + 1.3 * layout.tickTextSize +
+                                                (kMajorTick + kTextGap) * s
+                                          : kMargin * s);
+    const double bottom = (kMargin + kMajorTick + 2.0 * kTextGap) * s + 1.3 * layout.tickTextSize +
+                          1.5 * layout.titleTextSize + 1.6 * layout.captionTextSize;
+    layout.plot.top = units(top);
+    layout.plot.bottom = units(h - bottom);
 
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
@@ -401,9 +462,6 @@ FigureLayout layoutFigure(const FigureContent& content, const FigureOptions& opt
                 }
             }
         }
-    }
-    if (gScale) {
-        layout.gTicks = gTicks(content, layout, layout.axisScale);
     }
 
     // The legend in the corner the traces leave free; when none is free, room above them.

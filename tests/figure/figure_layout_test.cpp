@@ -116,6 +116,25 @@ TEST(FigureLayout, GScaleSitsAtTheResonanceFieldOfEachGValue) {
         EXPECT_GT(layout.gTicks[i].x - layout.gTicks[i - 1].x, 3 * layout.tickTextSize);
     }
 
+    // From zero field the numbers grow toward the left in growing steps, each at its field.
+    FigureContent wide = content;
+    wide.axis = {0.0, 5000.0, 1024, AxisUnit::gauss};
+    const FigureLayout spread = layoutFigure(wide, options);
+    ASSERT_GE(spread.gTicks.size(), 6u);
+    for (std::size_t i = 0; i < spread.gTicks.size(); ++i) {
+        const auto& tick = spread.gTicks[i];
+        const double field = 0.714484 * 9500.0 / tick.value;
+        EXPECT_NEAR(tick.x, spread.plot.left + field * spread.plot.width() / 5000.0, 1.0);
+        EXPECT_NEAR(std::stod(tick.text), tick.value, 1e-9);
+        if (i > 0) {
+            EXPECT_LT(tick.value, spread.gTicks[i - 1].value);
+            EXPECT_GT(tick.x - spread.gTicks[i - 1].x, 3 * spread.tickTextSize);
+        }
+    }
+    EXPECT_EQ(std::count_if(spread.gTicks.begin(), spread.gTicks.end(),
+                            [](const FigureTick& t) { return t.text == "2"; }),
+              1);
+
     content.frequency = 0.0;  // no frequency, no g-scale
     EXPECT_TRUE(layoutFigure(content, options).gTicks.empty());
 }
