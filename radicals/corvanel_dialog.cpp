@@ -156,7 +156,8 @@ FigureContent CorvanelDialog::figureContent() const {
     FigureContent content{
         "Corvanel",
         parameterCaption<CorvanelState>(corvanelParameters(), p,
-                                        {"c1.g", "c1.a1", "c1.a2", "linewidth", "frequency"}),
+                                        {"c1.g", nonZero("c1.a1"), nonZero("c1.a2"),
+                                         nonZero("c1.a3"), "linewidth", "frequency"}),
         sweepAxis(p.sweep),
         p.sweep.frequency,
         kDerivativeTitle,

@@ -37,21 +37,36 @@ class FigureExport {
     platform::FileDialogSettings dialogs_ = figureFileDialogs();
 };
 
-// "name value unit" for the named parameters, joined by ", " (the caption's key parameters):
-// six significant digits, trailing zeros dropped.
+// "name value unit" (six significant digits; gauss written G), a caption's key parameter.
 std::string captionValue(std::string_view name, double value, std::string_view unit);
 
+// A parameter named in a caption; one that says only something when it is not 0 (a hyperfine
+// splitting) is left out at 0.
+struct CaptionItem {
+    CaptionItem(const char* parameter) : name(parameter) {}  // a name alone is an item
+    CaptionItem(std::string_view parameter, bool onlyWhenNonZero)
+        : name(parameter), whenNonZero(onlyWhenNonZero) {}
+    std::string_view name;
+    bool whenNonZero = false;
+};
+inline CaptionItem nonZero(std::string_view name) {
+    return {name, true};
+}
+
+// The caption's key parameters from the program's descriptions, joined by ", ".
 template <class Record>
 std::string parameterCaption(std::span<const ParameterDescription<Record>> table,
-                             const Record& record, std::initializer_list<std::string_view> names) {
+                             const Record& record, std::initializer_list<CaptionItem> items) {
     std::string caption;
-    for (const std::string_view name : names) {
-        if (const auto* parameter = findParameter(table, name)) {
-            if (!caption.empty()) {
-                caption += ", ";
-            }
-            caption += captionValue(name, parameter->get(record), parameter->unit);
+    for (const CaptionItem& item : items) {
+        const auto* parameter = findParameter(table, item.name);
+        if (parameter == nullptr || (item.whenNonZero && parameter->get(record) == 0.0)) {
+            continue;
         }
+        if (!caption.empty()) {
+            caption += ", ";
+        }
+        caption += captionValue(item.name, parameter->get(record), parameter->unit);
     }
     return caption;
 }
