@@ -45,11 +45,11 @@ void requirePng(std::string_view option, std::string_view file) {
     }
 }
 
-constexpr double kSmallestFigureMm = 20.0;
-constexpr double kLargestFigureMm = 1000.0;
-constexpr int kSmallestFigureDpi = 50;
-constexpr int kLargestFigureDpi = 2400;
-constexpr double kLargestPngSide = 20000.0;  // pixels, as the picture module draws them
+using platform::kLargestFigureDpi;
+using platform::kLargestFigureMm;
+using platform::kLargestPngSide;
+using platform::kSmallestFigureDpi;
+using platform::kSmallestFigureMm;
 
 void parseFigureSize(std::string_view text, platform::FigureOptions& options) {
     const std::size_t x = text.find('x');
@@ -128,8 +128,7 @@ void checkFigure(const platform::PictureRequest& pictures) {
     if (!pictures.figure || options.format != platform::FigureFormat::png) {
         return;
     }
-    const double side =
-        std::max(options.widthMm, options.heightMm) / platform::kMmPerInch * options.dpi;
+    const double side = platform::pngSide(options);
     if (side > kLargestPngSide) {
         throw UsageError(
             "--figure " + pictures.figure->string() + " at " + std::to_string(options.dpi) +

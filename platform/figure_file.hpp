@@ -16,6 +16,13 @@ enum class FigureUnit { gauss, millitesla };
 inline constexpr int kFigureUnitsPerMm = 100;
 inline constexpr double kMmPerInch = 25.4;
 
+// What a figure may ask for: its sides in millimetres, a PNG's resolution and pixels a side.
+inline constexpr double kSmallestFigureMm = 20.0;
+inline constexpr double kLargestFigureMm = 1000.0;
+inline constexpr int kSmallestFigureDpi = 50;
+inline constexpr int kLargestFigureDpi = 2400;
+inline constexpr double kLargestPngSide = 20000.0;
+
 struct FigureOptions {
     FigureFormat format = FigureFormat::svg;
     FigureUnit unit = FigureUnit::gauss;
@@ -34,6 +41,12 @@ struct FigureExtent {
 inline FigureExtent figureExtent(const FigureOptions& options) {
     return {static_cast<int>(options.widthMm * kFigureUnitsPerMm + 0.5),
             static_cast<int>(options.heightMm * kFigureUnitsPerMm + 0.5)};
+}
+
+// The longer side of the figure as a PNG, in pixels.
+inline double pngSide(const FigureOptions& options) {
+    return (options.widthMm > options.heightMm ? options.widthMm : options.heightMm) / kMmPerInch *
+           options.dpi;
 }
 
 // The format a file name asks for by its extension (either case), or nothing.

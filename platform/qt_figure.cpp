@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt_canvas.hpp"
@@ -16,7 +17,6 @@ namespace {
 
 // Vector pages keep positions to this resolution (dots per inch).
 constexpr int kPdfResolution = 1200;
-constexpr int kLargestPngSide = 20000;
 
 void paintFigure(QPainter& painter, FigureExtent extent, QSize device,
                  const std::function<void(Canvas&)>& draw) {
@@ -74,8 +74,8 @@ std::optional<std::string> renderFigureFile(const FigureOptions& options,
         case FigureFormat::png: {
             const QSize pixels(pixelsFor(options.widthMm, options.dpi),
                                pixelsFor(options.heightMm, options.dpi));
-            if (pixels.width() <= 0 || pixels.height() <= 0 || pixels.width() > kLargestPngSide ||
-                pixels.height() > kLargestPngSide) {
+            if (pixels.width() <= 0 || pixels.height() <= 0 ||
+                std::max(pixels.width(), pixels.height()) > kLargestPngSide) {
                 return std::nullopt;
             }
             QImage image(pixels, QImage::Format_RGB32);

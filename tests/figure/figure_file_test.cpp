@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -170,6 +171,19 @@ TEST(FigureFiles, TheWindowExportsItsFigureInProcess) {
     const auto path = scratch.path() / "window.pdf";
     host.queueFileAnswer(path.string());
     host.menuCommand(kExportFigureCommand);
+    // The panel's "Save..." pressed as a person would.
+    QPushButton* save = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowTitle() == "Export Figure") {
+            for (auto* button : window->findChildren<QPushButton*>()) {
+                if (button->text() == "Save...") {
+                    save = button;
+                }
+            }
+        }
+    }
+    ASSERT_NE(save, nullptr);
+    save->click();
     const auto pdf = readWholeFile(path);
     ASSERT_TRUE(pdf.has_value());
     EXPECT_EQ(pdf->substr(0, 5), "%PDF-");

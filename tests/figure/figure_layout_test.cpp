@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/frame_rules.hpp"
@@ -247,34 +248,66 @@ class FigureExportWindow : public ::testing::Test {
     testing::ScratchFolder scratch;
 };
 
-TEST_F(FigureExportWindow, TheMenuEntryAsksForAFileAndNeverReplacesOne) {
+TEST_F(FigureExportWindow, ThePanelsOptionsGoIntoTheFigureAndNoFileIsReplaced) {
     host.click(kComputeCommand);
+    host.menuCommand(kExportFigureCommand);
+    host.menuCommand(kExportFigureCommand);  // once open, the panel stays the one panel
+    ASSERT_EQ(host.panels().size(), 1u);
+    platform::HeadlessPanel& panel = *host.panels().back();
+    EXPECT_TRUE(panel.isChecked(kFigureGaussRadio));
+    EXPECT_TRUE(panel.isChecked(kFigureGScaleBox));
+    EXPECT_EQ(panel.text(kFigureWidthEdit), "160");
+    EXPECT_EQ(panel.text(kFigureHeightEdit), "100");
+    EXPECT_EQ(panel.text(kFigureDpiEdit), "300");
+
+    // Values a figure cannot have sound the tone before any chooser opens.
+    for (const auto& [id, text] : {std::pair{kFigureWidthEdit, "5"},
+                                   {kFigureDpiEdit, "300.5"},
+                                   {kFigureHeightEdit, "tall"}}) {
+        const std::string before = panel.text(id);
+        panel.type(id, text);
+        panel.click(kFigureSaveButton);
+        panel.type(id, before);
+    }
+    EXPECT_EQ(host.tones().size(), 3u);
+    EXPECT_TRUE(host.fileDialogs().empty());
+
+    panel.click(kFigureMilliteslaRadio);
+    panel.type(kFigureWidthEdit, "120");
     const std::string name = (scratch.path() / "figure").string();
     host.queueFileAnswer(name);  // no extension: SVG
-    host.menuCommand(kExportFigureCommand);
+    panel.click(kFigureSaveButton);
     ASSERT_EQ(host.figures().size(), 1u);
-    const auto& figure = host.figures().back();
-    EXPECT_EQ(figure.options.format, platform::FigureFormat::svg);
-    EXPECT_TRUE(figure.options.gScale);
-    EXPECT_EQ(figure.options.unit, FigureUnit::gauss);
-    EXPECT_EQ(figure.options.widthMm, 160.0);
-    EXPECT_EQ(figure.options.dpi, 300);
+    const auto& options = host.figures().back().options;
+    EXPECT_EQ(options.format, platform::FigureFormat::svg);
+    EXPECT_EQ(options.unit, FigureUnit::millitesla);
+    EXPECT_TRUE(options.gScale);
+    EXPECT_EQ(options.widthMm, 120.0);
+    EXPECT_EQ(options.heightMm, 100.0);
     EXPECT_EQ(readWholeFile(name + ".svg"), std::string(platform::kHeadlessFigureText));
-    const auto& dialogs = host.fileDialogs();
-    EXPECT_EQ(dialogs.back().settings.filterPattern, "*.svg *.pdf *.png");
-    EXPECT_TRUE(host.tones().empty());
+    EXPECT_EQ(host.fileDialogs().back().settings.filterPattern, "*.svg *.pdf *.png");
+    EXPECT_FALSE(panel.isOpen());
+    EXPECT_EQ(host.tones().size(), 3u);
 
-    // The same name again: the chooser says it exists and the cancel that follows writes nothing.
-    host.queueFileAnswer(name + ".svg");
+    // Opened again it offers the options chosen last. The same name: the chooser says it exists
+    // and, cancelled then, nothing is drawn and the panel stays open.
     host.menuCommand(kExportFigureCommand);
+    platform::HeadlessPanel& again = *host.panels().back();
+    EXPECT_TRUE(again.isChecked(kFigureMilliteslaRadio));
+    EXPECT_EQ(again.text(kFigureWidthEdit), "120");
+    host.queueFileAnswer(name + ".svg");
+    again.click(kFigureSaveButton);
     EXPECT_EQ(host.fileDialogs().back().messages.size(), 1u);
     EXPECT_EQ(host.figures().size(), 1u);
+    EXPECT_TRUE(again.isOpen());
 
     // A name of another format sounds the tone.
     host.queueFileAnswer((scratch.path() / "figure.txt").string());
-    host.menuCommand(kExportFigureCommand);
-    EXPECT_EQ(host.tones().size(), 1u);
+    again.click(kFigureSaveButton);
+    EXPECT_EQ(host.tones().size(), 4u);
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "figure.txt"));
+    again.click(kFigureCancelButton);
+    EXPECT_FALSE(again.isOpen());
 }
 
 TEST_F(FigureExportWindow, TheFigureHoldsWhatThePlotShows) {
