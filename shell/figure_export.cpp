@@ -90,6 +90,9 @@ platform::FileDialogSettings figureFileDialogs() {
     settings.filterDescription = "Figures: SVG, PDF or PNG";
     settings.filterPattern = "*.svg *.pdf *.png";
     settings.defaultExtension = "svg";
+    settings.filters = {{"SVG figure", "*.svg", "svg"},
+                        {"PDF figure", "*.pdf", "pdf"},
+                        {"PNG picture", "*.png", "png"}};
     return settings;
 }
 

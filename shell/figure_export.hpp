@@ -23,8 +23,8 @@ namespace epr {
 // The window's figure at first: gauss, the g-scale on, 160 x 100 mm, PNG at 300 dpi.
 platform::FigureOptions windowFigureOptions(platform::FigureFormat format);
 
-// The save chooser's settings for figures: one filter of the three formats, SVG when the name
-// has no extension.
+// The save chooser's settings for figures: the filters SVG, PDF and PNG, SVG at first; a name
+// without extension gets the chosen filter's.
 platform::FileDialogSettings figureFileDialogs();
 
 // The panel's controls.

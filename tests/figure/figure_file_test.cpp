@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -158,6 +162,20 @@ TEST(FigureFiles, APngShowsTheTraceAndTheFrameAtItsResolution) {
     EXPECT_EQ(pixel(layout.legend.right + 40, layout.legend.bottom + 40), QColor(Qt::white));
 }
 
+// The visible "Save..." of the figure panel.
+QPushButton* panelSaveButton() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowTitle() == "Export Figure") {
+            for (auto* button : window->findChildren<QPushButton*>()) {
+                if (button->text() == "Save...") {
+                    return button;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
 TEST(FigureFiles, TheWindowExportsItsFigureInProcess) {
     testing::ScratchFolder scratch;
     rhombic::PellionDialog dialog;
@@ -171,23 +189,56 @@ TEST(FigureFiles, TheWindowExportsItsFigureInProcess) {
     const auto path = scratch.path() / "window.pdf";
     host.queueFileAnswer(path.string());
     host.menuCommand(kExportFigureCommand);
-    // The panel's "Save..." pressed as a person would.
-    QPushButton* save = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowTitle() == "Export Figure") {
-            for (auto* button : window->findChildren<QPushButton*>()) {
-                if (button->text() == "Save...") {
-                    save = button;
-                }
-            }
-        }
-    }
+    QPushButton* save = panelSaveButton();
     ASSERT_NE(save, nullptr);
-    save->click();
+    save->click();  // as a person would
     const auto pdf = readWholeFile(path);
     ASSERT_TRUE(pdf.has_value());
     EXPECT_EQ(pdf->substr(0, 5), "%PDF-");
     EXPECT_EQ(tones, 0);
+
+    // Qt's own save dialog lists the three formats; with "PNG" chosen, a name typed without an
+    // extension becomes a PNG file.
+    host.menuCommand(kExportFigureCommand);
+    QStringList filters;
+    const QString name = QString::fromStdString((scratch.path() / "chosen").string());
+    // Driven as qt_host_test drives it: the name typed, Save pressed; a dialog still open at a
+    // later tick is rejected, so that a fault fails the test instead of hanging it.
+    QTimer timer;
+    bool typed = false;
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* edit = chooser == nullptr ? nullptr : chooser->findChild<QLineEdit*>("fileNameEdit");
+        if (edit != nullptr && chooser->isVisible()) {
+            if (typed) {
+                chooser->reject();
+                return;
+            }
+            filters = chooser->nameFilters();
+            if (auto* types = chooser->findChild<QComboBox*>("fileTypeCombo");
+                types != nullptr && filters.size() == 3) {
+                // What a click on the entry sends.
+                types->setCurrentIndex(2);
+                emit types->activated(2);
+                emit types->textActivated(types->itemText(2));
+            }
+            edit->setText(name);
+            typed = true;
+            QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+        }
+        if (++ticks > 500) {
+            timer.stop();
+        }
+    });
+    timer.start(20);
+    ASSERT_NE(panelSaveButton(), nullptr);
+    panelSaveButton()->click();
+    EXPECT_EQ(filters,
+              (QStringList{"SVG figure (*.svg)", "PDF figure (*.pdf)", "PNG picture (*.png)"}));
+    const auto png = readWholeFile(scratch.path() / "chosen.png");
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(png->substr(1, 3), "PNG");
 }
 
 }  // namespace

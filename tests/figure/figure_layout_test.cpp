@@ -285,7 +285,7 @@ TEST_F(FigureExportWindow, ThePanelsOptionsGoIntoTheFigureAndNoFileIsReplaced) {
     EXPECT_EQ(options.widthMm, 120.0);
     EXPECT_EQ(options.heightMm, 100.0);
     EXPECT_EQ(readWholeFile(name + ".svg"), std::string(platform::kHeadlessFigureText));
-    EXPECT_EQ(host.fileDialogs().back().settings.filterPattern, "*.svg *.pdf *.png");
+    EXPECT_EQ(host.fileDialogs().back().settings.filters.size(), 3u);
     EXPECT_FALSE(panel.isOpen());
     EXPECT_EQ(host.tones().size(), 3u);
 
