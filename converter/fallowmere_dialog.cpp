@@ -34,6 +34,18 @@ void invertMarkerColumn(platform::Canvas& canvas, int x, int top, int bottom) {
     }
 }
 
+// The converted trace's axis: the master file's field axis over the 1024 points (resampling keeps
+// the first and the last point), else point numbers.
+// Above any microwave frequency in use, and well inside single precision.
+constexpr float kLargestFrequency = 1.0e7f;
+
+PlotAxis convertedAxis(const ConverterState& s) {
+    if (const auto& axis = s.convertedAxis) {
+        return {axis->firstGauss, axis->lastGauss, kConvertedPoints, AxisUnit::gauss};
+    }
+    return pointAxis(kConvertedPoints);
+}
+
 }  // namespace
 
 FallowmereDialog::FallowmereDialog() : state_(std::make_unique<ConverterState>()) {}
@@ -155,6 +167,10 @@ bool FallowmereDialog::command(platform::DialogHost& host, int id, platform::Not
     if (fieldLabels_.command(host, id)) {
         return false;
     }
+    if (id == kStoreFieldAxisCommand) {
+        storeAxisTable(host, fileDialogs_, axisTable());
+        return false;
+    }
     if (figureExport_.command(host, id, *this)) {
         return false;
     }
@@ -225,7 +241,7 @@ void FallowmereDialog::paint(platform::DialogHost& host, platform::Canvas& canva
     invertMarkerColumn(canvas, rightMarker_.x, top, bottom);
 
     drawTickAxis(canvas, plotFrame_);
-    fieldLabels_.draw(canvas, plotFrame_, pointAxis(kConvertedPoints));
+    fieldLabels_.draw(canvas, plotFrame_, convertedAxis(s));
     if (s.convertedDrawable && s.amplitudeFactor > 0.0f) {
         drawTrace(canvas, plotFrame_, s.convertedTrace.first(kConvertedPoints), kConvertedColour);
     }
@@ -242,20 +258,15 @@ void FallowmereDialog::paint(platform::DialogHost& host, platform::Canvas& canva
 
 FigureContent FallowmereDialog::figureContent() const {
     const ConverterState& s = *state_;
-    // The field axis of a spectrometer's file, over the 1024 converted points; point numbers
-    // otherwise.
-    PlotAxis axis = pointAxis(kConvertedPoints);
-    if (s.measuredSweep.axis) {
-        axis = {s.measuredSweep.axis->firstGauss, s.measuredSweep.axis->lastGauss, kConvertedPoints,
-                AxisUnit::gauss};
-    }
+    // The plot's own axis: the file's fields after a conversion, point numbers otherwise.
+    const PlotAxis axis = convertedAxis(s);
     const bool integral = s.conversionDone && s.integralRange > 0.0f;
     FigureContent content{"Fallowmere",
                           s.measuredFormat.empty()
                               ? std::string("converted to 1024 points")
                               : s.measuredFormat + " file converted to 1024 points",
                           axis,
-                          s.measuredSweep.frequencyMHz.value_or(0.0),
+                          s.convertedAxis ? s.convertedFrequencyMHz.value_or(0.0) : 0.0,
                           integral ? kIntensityTitle : kDerivativeTitle,
                           {}};
     if (s.convertedDrawable && s.amplitudeFactor > 0.0f) {
@@ -293,7 +304,26 @@ void FallowmereDialog::mouseOverPlot(platform::DialogHost& host,
                          ? s.integralTrace.first(kConvertedPoints)
                          : std::span<const float>{}},
     };
-    showCursorReadout(host, plotFrame_, pointAxis(kConvertedPoints), 0.0f, point, traces);
+    // The g-value needs the file's frequency; without a usable one (a text file) none is shown.
+    const double fileFrequency = s.convertedAxis ? s.convertedFrequencyMHz.value_or(0.0) : 0.0;
+    const float frequency =
+        fileFrequency > 0.0 && fileFrequency <= static_cast<double>(kLargestFrequency)
+            ? static_cast<float>(fileFrequency)
+            : 0.0f;
+    showCursorReadout(host, plotFrame_, convertedAxis(s), frequency, point, traces);
+}
+
+AxisTable FallowmereDialog::axisTable() const {
+    const ConverterState& s = *state_;
+    const auto shown = [](const SpectrumTrace& trace, bool present) {
+        return present ? trace.first(kConvertedPoints) : std::span<const float>{};
+    };
+    return {
+        convertedAxis(s),
+        {{"converted", shown(s.convertedTrace, s.convertedDrawable && s.amplitudeFactor > 0.0f)},
+         {"second_derivative",
+          shown(s.secondDerivativeTrace, s.conversionDone && s.secondDerivativeRange > 0.0f)},
+         {"integral", shown(s.integralTrace, s.conversionDone && s.integralRange > 0.0f)}}};
 }
 
 }  // namespace epr::converter

@@ -213,8 +213,8 @@ constexpr platform::VersionEntry kVersionBlock[] = {
 };
 
 // The program's own menu: the orientation average.
-constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kExportFigureEntry,
-                                                     kConvergedPowderEntry};
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
+                                                     kExportFigureEntry, kConvergedPowderEntry};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
 #include "shell/field_axis.hpp"
+#include "shell/field_axis_table.hpp"
 #include "shell/figure.hpp"
 #include "shell/figure_export.hpp"
 #include "shell/plot.hpp"
@@ -44,6 +45,9 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override;
+    // The plot's traces with their field axis, as "Store with field axis..." and --out-xy write
+    // them: both simulated modes and each measured trace over its own values.
+    AxisTable axisTable() const;
 
     DoubletParameters& parameters() { return *parameters_; }
     const DoubletParameters& parameters() const { return *parameters_; }

@@ -1,6 +1,7 @@
 #include "platform/frame_rules.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace epr {
 
@@ -51,15 +52,17 @@ std::vector<MenuColumn> buildMenu(const platform::ProgramResources& resources) {
                                            [](const MenuColumn& c) { return c.title == "&Help"; });
             column = columns.insert(help, MenuColumn{std::string(extra.menu), {}});
         }
-        // In a menu that ends with Exit, a program's entries go above it and its separator.
-        auto at = std::find_if(column->entries.begin(), column->entries.end(),
-                               [](const MenuEntry& e) { return e.command == kExitCommand; });
-        if (at != column->entries.begin() && at != column->entries.end() &&
-            std::prev(at)->separator) {
+        const MenuEntry entry{std::string(extra.text), extra.command, false, false,
+                              extra.checkable,         extra.checked};
+        // A program's entry of the File menu goes above Exit and the separator before it.
+        auto at = column->entries.end();
+        if (at != column->entries.begin() && std::prev(at)->command == kExitCommand) {
             --at;
+            if (at != column->entries.begin() && std::prev(at)->separator) {
+                --at;
+            }
         }
-        column->entries.insert(at, {std::string(extra.text), extra.command, false, false,
-                                    extra.checkable, extra.checked});
+        column->entries.insert(at, entry);
     }
     return columns;
 }
