@@ -83,7 +83,6 @@ std::string fixedText(double value, int decimals) {
 // Steps 1, 2, 2.5, 5 times powers of ten, from about `smallest` upward.
 struct NiceStep {
     double step = 0.0;
-    double mantissa = 1.0;
 };
 std::vector<NiceStep> niceSteps(double smallest, int count) {
     constexpr std::array<double, 4> kMantissas{1.0, 2.0, 2.5, 5.0};
@@ -96,7 +95,7 @@ std::vector<NiceStep> niceSteps(double smallest, int count) {
                 continue;
             }
             if (mantissa * power >= smallest * (1.0 - 1e-9)) {
-                steps.push_back({mantissa * power, mantissa});
+                steps.push_back({mantissa * power});
             }
         }
         power *= 10.0;
