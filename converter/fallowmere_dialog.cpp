@@ -171,6 +171,9 @@ bool FallowmereDialog::command(platform::DialogHost& host, int id, platform::Not
         storeAxisTable(host, fileDialogs_, axisTable());
         return false;
     }
+    if (figureExport_.command(host, id, *this)) {
+        return false;
+    }
     switch (id) {
         case kOpenMasterCommand:
             openMaster(host);
@@ -251,6 +254,40 @@ void FallowmereDialog::paint(platform::DialogHost& host, platform::Canvas& canva
             drawTrace(canvas, plotFrame_, s.integralTrace.first(kConvertedPoints), kIntegralColour);
         }
     }
+}
+
+FigureContent FallowmereDialog::figureContent() const {
+    const ConverterState& s = *state_;
+    // The plot's own axis: the file's fields after a conversion, point numbers otherwise.
+    const PlotAxis axis = convertedAxis(s);
+    const bool integral = s.conversionDone && s.integralRange > 0.0f;
+    FigureContent content{"Fallowmere",
+                          s.measuredFormat.empty()
+                              ? std::string("converted to 1024 points")
+                              : s.measuredFormat + " file converted to 1024 points",
+                          axis,
+                          s.convertedAxis ? s.convertedFrequencyMHz.value_or(0.0) : 0.0,
+                          integral ? kIntensityTitle : kDerivativeTitle,
+                          {}};
+    if (s.convertedDrawable && s.amplitudeFactor > 0.0f) {
+        content.traces.push_back(
+            {"converted", FigureTraceKind::measured, s.convertedTrace.first(kConvertedPoints)});
+    }
+    if (s.conversionDone && s.secondDerivativeRange > 0.0f) {
+        content.traces.push_back({"2nd derivative", FigureTraceKind::derived,
+                                  s.secondDerivativeTrace.first(kConvertedPoints)});
+    }
+    if (integral) {
+        content.traces.push_back(
+            {"integral", FigureTraceKind::derived, s.integralTrace.first(kConvertedPoints)});
+    }
+    return content;
+}
+
+bool FallowmereDialog::drawFigure(platform::Canvas& canvas,
+                                  const platform::FigureOptions& options) {
+    epr::drawFigure(canvas, figureContent(), options);
+    return true;
 }
 
 void FallowmereDialog::mouseOverPlot(platform::DialogHost& host,
