@@ -138,8 +138,8 @@ std::optional<std::string> readMasterText(const std::filesystem::path& path) {
     if (!std::filesystem::is_regular_file(path, error)) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    LineReader in(path);
+    if (!in.isOpen()) {
         return std::nullopt;
     }
     // The lines that can be heading lines are all kept, blank or not; after them only lines
@@ -154,7 +154,7 @@ std::optional<std::string> readMasterText(const std::filesystem::path& path) {
     std::string line;
     int leading = 0;
     int data = 0;
-    while (data < kDataLines && readLineStart(in, line)) {
+    while (data < kDataLines && in.next(line)) {
         if (leading >= kHeadLineCount && line.size() > kKeptLineStart) {
             line.resize(kKeptLineStart);
             line += kCutLineMark;
@@ -169,7 +169,7 @@ std::optional<std::string> readMasterText(const std::filesystem::path& path) {
         text += line;
         text += '\n';
     }
-    if (in.bad()) {
+    if (in.failed()) {
         return std::nullopt;
     }
     return text;

@@ -117,52 +117,31 @@ SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues) {
         maxValues);
 }
 
-bool readLineStart(std::istream& in, std::string& line) {
-    line.clear();
-    std::streambuf* buffer = in.rdbuf();
-    using Traits = std::char_traits<char>;
-    auto c = buffer->sbumpc();
-    if (Traits::eq_int_type(c, Traits::eof())) {
-        return false;
-    }
-    for (; !Traits::eq_int_type(c, Traits::eof()); c = buffer->sbumpc()) {
-        const char character = Traits::to_char_type(c);
-        if (character == '\n') {
-            break;
-        }
-        // Beyond the limit the line is read past, never kept.
-        if (line.size() < kSpectrumLineLimit) {
-            line.push_back(character);
-        } else if (line.size() == kSpectrumLineLimit) {
-            line.push_back(kCutLineMark);
-        }
-    }
-    return true;
-}
-
 std::optional<SpectrumReading> readSpectrumFile(const std::filesystem::path& path,
                                                 std::size_t maxValues) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    LineReader reader(path);
+    if (!reader.isOpen()) {
         return std::nullopt;
     }
     std::string buffer;
     SpectrumReading reading = readSpectrumLines(
         [&](std::string_view& line) {
-            if (!readLineStart(in, buffer)) {
+            if (!reader.next(buffer)) {
                 return false;
             }
             line = buffer;
             return true;
         },
         maxValues);
-    if (in.bad()) {
+    if (reader.failed()) {
         return std::nullopt;
     }
+    // A file that goes on beyond what a reader looks at ends there as on a bad line.
+    reading.stoppedOnBadLine = reading.stoppedOnBadLine || reader.budgetSpent();
     return reading;
 }
 
