@@ -1,13 +1,17 @@
 #include "shell/spectrum_file.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <istream>
 #include <limits>
@@ -263,6 +267,31 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
+// A write beyond the process's file-size limit raises SIGXFSZ, whose default action ends the
+// process with the partial file left behind. While one is alive the signal is held back for its
+// thread, so that the write fails with EFBIG like one on a full disk, and a signal it raised is
+// taken off before the thread's mask is restored.
+class FileSizeSignalHeld {
+  public:
+    FileSizeSignalHeld() {
+        ::sigemptyset(&held_);
+        ::sigaddset(&held_, SIGXFSZ);
+        ::pthread_sigmask(SIG_BLOCK, &held_, &before_);
+    }
+    ~FileSizeSignalHeld() {
+        const timespec noWait{};
+        while (::sigtimedwait(&held_, nullptr, &noWait) == SIGXFSZ) {
+        }
+        ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+  private:
+    sigset_t held_{};
+    sigset_t before_{};
+};
+
 // Puts the finished file in place under its name without ever replacing one that exists.
 StoreFailure linkIntoPlace(const std::string& partial, const std::filesystem::path& path) {
     if (::link(partial.c_str(), path.c_str()) == 0) {
@@ -295,6 +324,7 @@ std::optional<std::filesystem::path> writeTemporaryBeside(const std::filesystem:
     }
     // A write the file system cannot take (a full disk, a size limit) fails here or at close;
     // the file is not forced to the disk, which would cost milliseconds on every store.
+    const FileSizeSignalHeld holding;
     bool complete = ::fchmod(fd, newFileMode()) == 0 && writeAll(fd, text);
     complete = ::close(fd) == 0 && complete;
     if (!complete) {

@@ -8,7 +8,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,10 +150,10 @@ TEST(DialogStores, EveryStoreWritesWholeFilesAndLeavesNoneWhenAWriteFails) {
         EXPECT_EQ(written.size() % 9, 0u);
         EXPECT_EQ(namesIn(folder), std::vector<std::string>{"new.txt"});
 
-        // A file-size limit below the file's size, in a child process: the tone, and no file
-        // of that name or of its hidden part is left.
+        // A file-size limit below the file's size, in a child process that keeps the signal's
+        // default action (which ends a process): the tone, and no file of that name or of its
+        // hidden part is left.
         const auto storeUnderALimit = [&] {
-            ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{512, 512};
             ::setrlimit(RLIMIT_FSIZE, &limit);
             std::_Exit(window.store(store.button, folder / "limited.txt") ? 0 : 1);
