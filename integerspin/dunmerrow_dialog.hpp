@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "integerspin/doublet_parameters.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
 #include "shell/field_axis.hpp"
 #include "shell/plot.hpp"
+#include "shell/progress.hpp"
 
 namespace epr::integerspin {
 
@@ -41,6 +43,8 @@ class DunmerrowDialog final : public platform::DialogProcedure {
                        std::optional<platform::PlotPoint> point) override;
 
     DoubletParameters& parameters() { return *parameters_; }
+    // Where the batch watches a computation's progress (its bar on a terminal).
+    void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
     const DoubletParameters& parameters() const { return *parameters_; }
     const PlotFrame& plotFrame() const { return plotFrame_; }
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
@@ -50,6 +54,7 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     void loadMeasured(platform::DialogHost& host, SpectrumTrace& trace, int& length);
 
     std::unique_ptr<DoubletParameters> parameters_;
+    Progress watcher_;
     // Both measured files share the point count, but each is drawn only over its own values.
     int parallelMeasuredLength_ = 0;
     int normalMeasuredLength_ = 0;
