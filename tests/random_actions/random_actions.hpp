@@ -52,6 +52,7 @@ struct RandomRunFigures {
     int fileAnswers = 0;
     int menuCommands = 0;
     int mouseMoves = 0;
+    int stores = 0;  // files written by the program's stores
     int tones = 0;
     int paintedCalls = 0;
 };
@@ -175,15 +176,14 @@ RandomRunFigures runRandomActions(const platform::ProgramResources& resources,
     const std::vector<std::string> names = {"good.txt", "bad.txt", "missing.txt", "existing.txt",
                                             "folder"};
 
+    // The files the choosers name: none may change. A file a store adds is checked and removed
+    // again, so that each action looks at a folder of the same few files.
     std::map<fs::path, std::string> files;
-    const auto snapshot = [&] {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.is_regular_file() && !files.contains(entry.path())) {
-                files[entry.path()] = readWholeFile(entry.path()).value_or("");
-            }
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[entry.path()] = readWholeFile(entry.path()).value_or("");
         }
-    };
-    snapshot();
+    }
 
     std::vector<const platform::ControlTemplate*> controls;
     for (const auto& control : resources.dialog.controls) {
@@ -314,7 +314,23 @@ RandomRunFigures runRandomActions(const platform::ProgramResources& resources,
                 return figures;
             }
         }
-        snapshot();
+        std::vector<fs::path> added;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (!files.contains(entry.path()) && entry.path() != folder / "folder") {
+                added.push_back(entry.path());
+            }
+        }
+        for (const fs::path& path : added) {
+            // A store writes whole lines of seven characters, never a hidden part of a file.
+            const std::string text = readWholeFile(path).value_or("");
+            if (path.filename().string().starts_with(".") || text.empty() || text.size() % 9 != 0 ||
+                showsNonFinite(text)) {
+                ADD_FAILURE() << path << " (" << text.size() << " bytes) left after " << done;
+                return figures;
+            }
+            fs::remove(path);
+            ++figures.stores;
+        }
         if (!host.running()) {
             ADD_FAILURE() << "the program ended after " << done;
             return figures;

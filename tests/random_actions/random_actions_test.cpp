@@ -59,8 +59,8 @@ void runOn(const char* name, const platform::ProgramResources& resources,
     std::cout << name << ": " << figures.actions << " actions (" << figures.typed << " typed, "
               << figures.clicks << " clicks, " << figures.moves << " moves, " << figures.fileAnswers
               << " file answers, " << figures.menuCommands << " menu commands, "
-              << figures.mouseMoves << " mouse moves), " << figures.tones << " tones, "
-              << figures.paintedCalls << " drawing calls checked\n";
+              << figures.mouseMoves << " mouse moves), " << figures.stores << " files stored, "
+              << figures.tones << " tones, " << figures.paintedCalls << " drawing calls checked\n";
 }
 
 TEST(RandomActions, Pellion) {
