@@ -65,12 +65,17 @@ void PendingOutputs::name(std::string_view option, const fs::path& path) {
 }
 
 void PendingOutputs::namePictures(const platform::PictureRequest& request) {
-    if (request.plot && find(*request.plot) == nullptr) {
+    if (request.plot && findNamed("--plot", *request.plot) == nullptr) {
         name("--plot", *request.plot);
     }
-    if (request.screenshot && find(*request.screenshot) == nullptr) {
+    if (request.screenshot && findNamed("--screenshot", *request.screenshot) == nullptr) {
         name("--screenshot", *request.screenshot);
     }
+}
+
+PendingOutputs::Output* PendingOutputs::findNamed(std::string_view option, const fs::path& path) {
+    Output* output = find(path);
+    return output != nullptr && output->option == option ? output : nullptr;
 }
 
 PendingOutputs::Output* PendingOutputs::find(const fs::path& path) {
@@ -113,7 +118,9 @@ platform::PictureRequest PendingOutputs::holdPictures(const platform::PictureReq
         if (!picture) {
             return;
         }
-        Output* output = find(*picture);
+        // A picture named by its own option before is held here; any other output of the same
+        // file is refused by name(), so that two pictures never share one hidden file.
+        Output* output = findNamed(option, *picture);
         if (output == nullptr) {
             name(option, *picture);
             output = &outputs_.back();

@@ -58,6 +58,8 @@ class PendingOutputs {
         std::string message;
     };
     Output* find(const std::filesystem::path& path);
+    // The output of `path` when `option` named it, else nothing.
+    Output* findNamed(std::string_view option, const std::filesystem::path& path);
     void removeTemporaries();
 
     std::string program_;

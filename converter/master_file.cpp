@@ -11,6 +11,7 @@
 #include "importers/suite_trace.hpp"
 #include "shell/number_text.hpp"
 #include "shell/spectrum_file.hpp"
+#include "shell/value_range.hpp"
 
 namespace epr::converter {
 
@@ -96,14 +97,7 @@ std::string headLineText(std::string_view line) {
 ConverterRefusal removeOffsetAndNormalise(ConverterState& state) {
     const std::span<float> values =
         std::span<float>(state.rawValues).first(static_cast<std::size_t>(state.rawCount));
-    const double offset = values.empty() ? 0.0 : static_cast<double>(values[0]);
-    double minimum = 0.0;
-    double maximum = 0.0;
-    for (const float v : values) {
-        minimum = std::min(minimum, static_cast<double>(v) - offset);
-        maximum = std::max(maximum, static_cast<double>(v) - offset);
-    }
-    const double range = maximum - minimum;
+    const auto [offset, range] = offsetAndRange(values);
     if (range > static_cast<double>(std::numeric_limits<float>::max())) {
         return ConverterRefusal::rangeTooLarge;
     }
@@ -134,10 +128,6 @@ void openMasterText(ConverterState& state, std::string text) {
 }
 
 std::optional<std::string> readMasterText(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return std::nullopt;
-    }
     LineReader in(path);
     if (!in.isOpen()) {
         return std::nullopt;

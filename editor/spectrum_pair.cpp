@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/spectrum_file.hpp"
+#include "shell/value_range.hpp"
 
 namespace epr::editor {
 
@@ -74,14 +75,7 @@ SpectrumFileReading readSpectrumFile(const std::filesystem::path& path, Spectrum
     }
     // The offset and the range in double: values near the single-precision limit of opposite
     // signs lie further apart than a float holds; such a file is refused.
-    const double offset = values.empty() ? 0.0 : static_cast<double>(values[0]);
-    double maximum = 0.0;
-    double minimum = 0.0;
-    for (const float v : values) {
-        maximum = std::max(maximum, static_cast<double>(v) - offset);
-        minimum = std::min(minimum, static_cast<double>(v) - offset);
-    }
-    const double range = values.size() >= 2 ? maximum - minimum : 0.0;
+    const auto [offset, range] = offsetAndRange(values);
     if (!fitsSingle(range)) {
         return {EditorRefusal::outOfRange, 0.0f, {}, {}};
     }

@@ -68,10 +68,11 @@ FileContent readMeasuredFile(const std::filesystem::path& path) {
     }
     // Read no further than one byte past the limit: a file that grew since, or whose size the
     // file system does not tell, costs no more than that.
-    std::ifstream in(path, std::ios::binary);
-    if (error || !std::filesystem::is_regular_file(path, error) || !in) {
+    std::optional<std::ifstream> opened = openRegularFile(path);
+    if (error || !opened) {
         return {std::nullopt, path.filename().string() + " cannot be opened"};
     }
+    std::ifstream& in = *opened;
     std::string bytes;
     std::array<char, 1 << 16> chunk{};
     while (bytes.size() <= kMaxMeasuredFileBytes) {

@@ -5,24 +5,37 @@
 
 namespace epr {
 
+std::optional<std::ifstream> openRegularFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return in;
+}
+
 LineReader::LineReader(const std::filesystem::path& path, std::uintmax_t byteBudget)
-    : in_(path, std::ios::binary), budgetLeft_(byteBudget) {}
+    : in_(openRegularFile(path)), budgetLeft_(byteBudget) {}
 
 bool LineReader::fill() {
-    if (ended_ || !in_.is_open()) {
+    if (ended_ || !in_) {
         return false;
     }
+    std::ifstream& in = *in_;
     if (budgetLeft_ == 0) {
         // More than the budget only when there is a byte beyond it.
-        budgetSpent_ = in_.peek() != std::ifstream::traits_type::eof();
+        budgetSpent_ = in.peek() != std::ifstream::traits_type::eof();
         ended_ = true;
         return false;
     }
     const auto wanted =
         static_cast<std::streamsize>(std::min<std::uintmax_t>(buffer_.size(), budgetLeft_));
-    in_.read(buffer_.data(), wanted);
-    const auto got = static_cast<std::size_t>(in_.gcount());
-    if (in_.bad()) {
+    in.read(buffer_.data(), wanted);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (in.bad()) {
         failed_ = true;
         ended_ = true;
         return false;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace epr {
@@ -23,12 +24,16 @@ inline constexpr char kCutLineMark = '\x01';
 // (10 000 values on lines of 4096 characters) and read in a small part of a second.
 inline constexpr std::uintmax_t kLineReadBudget = std::uintmax_t{64} << 20;
 
+// The file at `path` opened for reading when it is a regular file (not a folder, a device or
+// a pipe, which a reader could wait on or never finish); nothing otherwise.
+std::optional<std::ifstream> openRegularFile(const std::filesystem::path& path);
+
 class LineReader {
   public:
-    // Opens `path`; reads at most `byteBudget` of its bytes.
+    // Opens `path` when it is a regular file; reads at most `byteBudget` of its bytes.
     LineReader(const std::filesystem::path& path, std::uintmax_t byteBudget = kLineReadBudget);
 
-    bool isOpen() const { return in_.is_open(); }
+    bool isOpen() const { return in_.has_value(); }
     // The next line without its line feed, cut to kSpectrumLineLimit characters and
     // kCutLineMark; false at the end of the file, after a read error and once the budget is
     // spent. The line the budget ends in ends there, with kCutLineMark when it had more.
@@ -42,7 +47,7 @@ class LineReader {
     // Refills the buffer; false at the end, at an error or at the budget.
     bool fill();
 
-    std::ifstream in_;
+    std::optional<std::ifstream> in_;
     std::array<char, 1 << 16> buffer_{};
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "shell/number_text.hpp"
+#include "shell/value_range.hpp"
 
 namespace epr {
 
@@ -123,10 +124,6 @@ SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues) {
 
 std::optional<SpectrumReading> readSpectrumFile(const std::filesystem::path& path,
                                                 std::size_t maxValues) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return std::nullopt;
-    }
     LineReader reader(path);
     if (!reader.isOpen()) {
         return std::nullopt;
@@ -177,15 +174,8 @@ SpectrumRefusal acceptExperimentalSpectrum(const SpectrumReading& reading, Spect
     // The offset and the peak-to-peak in double: values near the single-precision limit of
     // opposite signs are further apart than a float holds. What is left for the trace lies in
     // -1 ... 1; only an amplitude beyond single precision is refused.
-    const double offset = reading.values[0];
-    double minimum = 0.0;
-    double maximum = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double v = static_cast<double>(reading.values[i]) - offset;
-        minimum = std::min(minimum, v);
-        maximum = std::max(maximum, v);
-    }
-    const double peakToPeak = maximum - minimum;
+    const auto [offset, peakToPeak] =
+        offsetAndRange(std::span<const float>(reading.values).first(n));
     if (peakToPeak > static_cast<double>(std::numeric_limits<float>::max())) {
         return SpectrumRefusal::rangeTooLarge;
     }
@@ -203,14 +193,11 @@ SpectrumRefusal acceptExperimentalSpectrum(const SpectrumReading& reading, Spect
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    std::optional<std::ifstream> opened = openRegularFile(path);
+    if (!opened) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
+    std::ifstream& in = *opened;
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad()) {
