@@ -98,7 +98,10 @@ inline std::string randomText(std::mt19937& random, bool count) {
     switch (kind(random)) {
         case 0:
         case 1: {
-            std::uniform_real_distribution<double> value(-1.0e4, 1.0e4);
+            // A count takes the whole part of such a number: thousands of grid steps in two
+            // counts would make one computation last seconds.
+            std::uniform_real_distribution<double> value(count ? -20.0 : -1.0e4,
+                                                         count ? 200.0 : 1.0e4);
             return std::to_string(value(random));
         }
         case 2: {
