@@ -69,8 +69,7 @@ TEST_F(OutputSafety, RefusedOutputsLeaveNothingBehind) {
 
 TEST_F(OutputSafety, AWriteCutShortByAFileSizeLimitLeavesNothing) {
     // Under a limit of 2 KB per file (as on a full disk) a run ends with its message and status
-    // 2, not by the limit's signal, and neither its files nor their hidden parts are left. (The
-    // PNG library adds a line of its own before the message when a picture's write fails.)
+    // 2, not by the limit's signal, and neither its files nor their hidden parts are left.
     for (const std::string arguments :
          {"pellion --out big.txt", "dunmerrow --out p.txt --out-normal n.txt --plot plot.png",
           "quellary --out q.txt --gvalues g.txt", "pellion --screenshot w.png"}) {
@@ -80,9 +79,7 @@ TEST_F(OutputSafety, AWriteCutShortByAFileSizeLimitLeavesNothing) {
         ASSERT_TRUE(WIFEXITED(raw)) << arguments;
         EXPECT_EQ(WEXITSTATUS(raw), 2) << arguments;
         const std::string err = file("stderr.txt");
-        const bool picture = arguments.find(".png") != std::string::npos;
-        EXPECT_LE(std::count(err.begin(), err.end(), '\n'), picture ? 2 : 1)
-            << arguments << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << arguments << ": " << err;
         EXPECT_NE(err.find("eprsim: cannot "), std::string::npos) << arguments << ": " << err;
         EXPECT_EQ(entries(), std::vector<std::string>{}) << arguments;
     }
