@@ -1,8 +1,6 @@
 #include "batch/batch.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -178,35 +176,6 @@ importers::MeasuredSweep loadExperimentalOption(const SpectrumOptions& options,
         return {};
     }
     return loadExperimental(*options.experimental, trace, pointCount);
-}
-
-std::optional<std::string> fieldAxisTableText(const SweepSettings& sweep,
-                                              std::span<const float> simulated,
-                                              std::span<const float> measured) {
-    const std::size_t n =
-        std::min(simulated.size(), static_cast<std::size_t>(std::max(0, usablePointCount(sweep))));
-    const bool withMeasured = !measured.empty();
-    std::string text = withMeasured ? "field_G\tsimulated\tmeasured\n" : "field_G\tsimulated\n";
-    const double step =
-        n > 1 ? (static_cast<double>(sweep.fieldMax) - sweep.fieldMin) / static_cast<double>(n - 1)
-              : 0.0;
-    char line[96];
-    for (std::size_t i = 0; i < n; ++i) {
-        const double field = sweep.fieldMin + step * static_cast<double>(i);
-        const float sim = simulated[i];
-        const float meas = i < measured.size() ? measured[i] : 0.0f;
-        if (!std::isfinite(field) || !std::isfinite(sim) || !std::isfinite(meas)) {
-            return std::nullopt;
-        }
-        if (withMeasured) {
-            std::snprintf(line, sizeof line, "%.4f\t%.7g\t%.7g\n", field, static_cast<double>(sim),
-                          static_cast<double>(meas));
-        } else {
-            std::snprintf(line, sizeof line, "%.4f\t%.7g\n", field, static_cast<double>(sim));
-        }
-        text += line;
-    }
-    return text;
 }
 
 namespace {

@@ -125,12 +125,6 @@ void takeOutputOption(ArgumentCursor& cursor, std::string_view option,
 // Loads the --exp file, if one was given, into `trace`; returns the sweep the file carries.
 importers::MeasuredSweep loadExperimentalOption(const SpectrumOptions& options,
                                                 SpectrumTrace& trace, int& pointCount);
-// The columns of --out-xy: a heading line, then per point its field in gauss (point i at
-// fieldMin + (i - 1) (fieldMax - fieldMin) / (n - 1)), the simulated value and, when
-// `measured` holds values, the measured one. Nothing when a value is not finite.
-std::optional<std::string> fieldAxisTableText(const SweepSettings& sweep,
-                                              std::span<const float> simulated,
-                                              std::span<const float> measured);
 
 // One program of the batch command.
 struct Program {

@@ -136,9 +136,8 @@ void computeAndStore(std::string_view program, platform::DialogHost& host,
         holdSpectrum(outputs, program, *options.output, simulated, pointCount);
     }
     if (options.outputXy) {
-        holdFieldAxis(outputs, program, *options.outputXy, sweep, simulated.first(pointCount),
-                      experimental.amplitude > 0.0f ? experimental.first(pointCount)
-                                                    : std::span<const float>{});
+        holdFieldAxis(outputs, program, *options.outputXy,
+                      simulatorAxisTable(sweepAxis(sweep), simulated, experimental, pointCount));
     }
 }
 
@@ -162,15 +161,17 @@ void holdSpectrum(PendingOutputs& outputs, std::string_view program,
 }
 
 void holdFieldAxis(PendingOutputs& outputs, std::string_view program,
-                   const std::filesystem::path& path, const SweepSettings& sweep,
-                   std::span<const float> simulated, std::span<const float> measured) {
-    auto text = fieldAxisTableText(sweep, simulated, measured);
-    if (!text) {
-        throw UsageError("cannot store " + path.string() + ": a value is not finite");
+                   const std::filesystem::path& path, const AxisTable& table) {
+    AxisTableText text = axisTableText(table);
+    if (text.refusal != AxisTableRefusal::none) {
+        throw UsageError("cannot store " + path.string() + ": " +
+                         std::string(describe(text.refusal)));
     }
-    outputs.hold(path, std::move(*text),
-                 std::string(program) + ": stored " + std::to_string(simulated.size()) +
-                     " points with their fields in " + path.string());
+    outputs.hold(path, std::move(text.text),
+                 std::string(program) + ": stored " + std::to_string(text.rows) + " points" +
+                     (table.axis.unit == AxisUnit::point ? " with their point numbers"
+                                                         : " with their fields") +
+                     " in " + path.string());
 }
 
 void warn(std::string_view program, std::string_view text) {

@@ -20,6 +20,7 @@
 #include "platform/host.hpp"
 #include "platform/resources.hpp"
 #include "platform/user_input.hpp"
+#include "shell/field_axis_table.hpp"
 
 namespace epr::batch {
 
@@ -130,11 +131,11 @@ struct SimulatorHooks {
     std::function<void(Progress)> watchProgress;
 };
 
-// Holds the --out-xy columns of `path` (the sweep's fields, `simulated` and, when it holds
-// values, `measured`) for the end of the run; an error when a value is not finite.
+// Holds the --out-xy columns of `path` (shell/field_axis_table.hpp: the program's traces beside
+// their axis, as "Store with field axis..." writes them) for the end of the run; an error when
+// there is no trace or a value is not finite.
 void holdFieldAxis(PendingOutputs& outputs, std::string_view program,
-                   const std::filesystem::path& path, const SweepSettings& sweep,
-                   std::span<const float> simulated, std::span<const float> measured);
+                   const std::filesystem::path& path, const AxisTable& table);
 
 // The end of a simulator's scenario, as a user finishes it: the compute command pressed (the
 // bar of `progress` cleared after it), the --out file held from `simulated` and the --out-xy

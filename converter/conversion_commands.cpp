@@ -17,6 +17,7 @@ ConverterRefusal executeConversion(ConverterState& state) {
     state.integralRange = 0.0f;
     state.convertedDrawable = false;
     state.conversionDone = false;
+    const bool fromMeasured = state.openMeasured.has_value();
     const ConverterRefusal reading = readMasterValues(state);
     state.masterOpen = false;
     state.conversionDone = true;
@@ -24,7 +25,13 @@ ConverterRefusal executeConversion(ConverterState& state) {
         return reading;
     }
     state.convertedDrawable = state.rawRange > 0.0f;
-    return convertTo1024(state);
+    const ConverterRefusal conversion = convertTo1024(state);
+    // A refused conversion leaves the trace, and so its axis, as it was.
+    if (conversion == ConverterRefusal::none) {
+        state.convertedAxis =
+            fromMeasured ? state.measuredSweep.axis : std::optional<importers::FieldAxis>{};
+    }
+    return conversion;
 }
 
 void setLeftLimit(ConverterState& state, int index) {

@@ -10,7 +10,8 @@ namespace epr::converter {
 // the open master file are read (closing it) and converted. A read refusal stops before the
 // conversion, so the converted trace keeps its old values (nothingToRead when the open command
 // before it left no file open). Without an open command since the last conversion it does
-// nothing at all (noMasterOpen, no tone).
+// nothing at all (noMasterOpen, no tone). A conversion of a spectrometer's file gives the
+// trace that file's field axis (convertedAxis), one of a text file none.
 ConverterRefusal executeConversion(ConverterState& state);
 
 // The limits as the limit boxes set them, kept inside 1 ... 1024: the left one without a check

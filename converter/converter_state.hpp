@@ -62,6 +62,9 @@ struct ConverterState {
     // The traces' own amplitude is not used: the ranges below are their presence marks, and a
     // trace is drawn only while its range is positive.
     SpectrumTrace convertedTrace;
+    // The field axis of convertedTrace (its first and last point are the master file's), where
+    // the spectrometer's file it was converted from carried one; empty for a text file.
+    std::optional<importers::FieldAxis> convertedAxis;
     float amplitudeFactor = 0.0f;  // rawRange of the conversion that produced convertedTrace
     SpectrumTrace secondDerivativeTrace;
     float secondDerivativeRange = 0.0f;

@@ -38,7 +38,9 @@ constexpr batch::OptionHelp kOptions[] = {
     {"--save-converted FILE", "store the converted trace"},
     {"--save-second-derivative FILE", "store the 2nd derivative"},
     {"--save-integral FILE", "store the 1st integral"},
-    {"--force", "replace existing files of the --save options"},
+    {"--out-xy FILE", "store the traces shown in columns beside the field (gauss) where the"},
+    {"", "master file carried a field axis, else beside the point number"},
+    {"--force", "replace existing files of the --save and --out-xy options"},
 };
 
 // One step of the run, in the order given: a parameter typed in, a button pressed, or a
@@ -72,6 +74,7 @@ constexpr Press kFileOptions[] = {
     {"--save-converted", kSaveConvertedCommand},
     {"--save-second-derivative", kSaveSecondDerivativeCommand},
     {"--save-integral", kSaveIntegralCommand},
+    {"--out-xy", kStoreFieldAxisCommand},
 };
 
 Arguments parseArguments(std::span<const std::string_view> arguments) {
@@ -227,7 +230,12 @@ class Run {
     // A store takes the text its button writes from the dialog's record at this step, under
     // the name as given, and holds it until the whole run has succeeded (the button writes at
     // once, never replaces a file and adds its extension to a name without one).
+    // --out-xy takes the columns "Store with field axis..." writes, in the same way.
     void store(const FileStep& file) {
+        if (file.command == kStoreFieldAxisCommand) {
+            batch::holdFieldAxis(outputs_, kName, fs::path(file.path), dialog_.axisTable());
+            return;
+        }
         batch::holdSpectrum(outputs_, kName, fs::path(file.path), trace(file.command),
                             kConvertedPoints);
     }

@@ -34,6 +34,15 @@ void invertMarkerColumn(platform::Canvas& canvas, int x, int top, int bottom) {
     }
 }
 
+// The converted trace's axis: the master file's field axis over the 1024 points (resampling keeps
+// the first and the last point), else point numbers.
+PlotAxis convertedAxis(const ConverterState& s) {
+    if (const auto& axis = s.convertedAxis) {
+        return {axis->firstGauss, axis->lastGauss, kConvertedPoints, AxisUnit::gauss};
+    }
+    return pointAxis(kConvertedPoints);
+}
+
 }  // namespace
 
 FallowmereDialog::FallowmereDialog() : state_(std::make_unique<ConverterState>()) {}
@@ -155,6 +164,10 @@ bool FallowmereDialog::command(platform::DialogHost& host, int id, platform::Not
     if (fieldLabels_.command(host, id)) {
         return false;
     }
+    if (id == kStoreFieldAxisCommand) {
+        storeAxisTable(host, fileDialogs_, axisTable());
+        return false;
+    }
     switch (id) {
         case kOpenMasterCommand:
             openMaster(host);
@@ -252,6 +265,19 @@ void FallowmereDialog::mouseOverPlot(platform::DialogHost& host,
                          : std::span<const float>{}},
     };
     showCursorReadout(host, plotFrame_, pointAxis(kConvertedPoints), 0.0f, point, traces);
+}
+
+AxisTable FallowmereDialog::axisTable() const {
+    const ConverterState& s = *state_;
+    const auto shown = [](const SpectrumTrace& trace, bool present) {
+        return present ? trace.first(kConvertedPoints) : std::span<const float>{};
+    };
+    return {
+        convertedAxis(s),
+        {{"converted", shown(s.convertedTrace, s.convertedDrawable && s.amplitudeFactor > 0.0f)},
+         {"second_derivative",
+          shown(s.secondDerivativeTrace, s.conversionDone && s.secondDerivativeRange > 0.0f)},
+         {"integral", shown(s.integralTrace, s.conversionDone && s.integralRange > 0.0f)}}};
 }
 
 }  // namespace epr::converter

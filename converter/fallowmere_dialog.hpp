@@ -7,6 +7,7 @@
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
 #include "shell/field_axis.hpp"
+#include "shell/field_axis_table.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::converter {
@@ -33,6 +34,9 @@ class FallowmereDialog final : public platform::DialogProcedure {
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override;
+    // The converted and derived traces with their axis, as "Store with field axis..." and
+    // --out-xy write them: the master file's field axis where it carried one, else point numbers.
+    AxisTable axisTable() const;
 
     ConverterState& parameters() { return *state_; }
     const ConverterState& parameters() const { return *state_; }

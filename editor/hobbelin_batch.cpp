@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/dialog_batch.hpp"
@@ -38,17 +39,30 @@ constexpr batch::OptionHelp kOptions[] = {
     {"--adjust", "resample B onto A's field axis (Adjust B to A-settings)"},
     {"--subtract", "form the difference A + k B"},
     {"--save-difference FILE", "store the difference (Store A-B difference)"},
+    {"--out-xy FILE", "store A, B, the difference and the integral shown, in columns beside"},
+    {"", "the MASTER sweep's field (gauss)"},
     {"--integrate", "double integral between the limits; prints doubleIntegral=VALUE"},
     {"--g-at I", "g value at master point I (1 ... 1024), after --master; prints g=VALUE"},
-    {"--force", "replace an existing --save-difference file"},
+    {"--force", "replace an existing --save-difference or --out-xy file"},
 };
 
 // One step of the run, in the order given: a value given to its box or up-down, or a button.
 struct Step {
-    enum class Kind { assign, master, slave, exchange, adjust, subtract, store, integrate, gAt };
+    enum class Kind {
+        assign,
+        master,
+        slave,
+        exchange,
+        adjust,
+        subtract,
+        store,
+        storeColumns,
+        integrate,
+        gAt
+    };
     Kind kind = Kind::assign;
     batch::CheckedAssignment assignment;  // assign
-    std::string_view value;               // the file of master, slave and store
+    std::string_view value;               // the file of master, slave, store and storeColumns
     int point = 0;                        // gAt
 };
 
@@ -86,6 +100,8 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
             parsed.steps.push_back({Kind::subtract});
         } else if (argument == "--save-difference") {
             parsed.steps.push_back({Kind::store, {}, cursor.valueOf(argument)});
+        } else if (argument == "--out-xy") {
+            parsed.steps.push_back({Kind::storeColumns, {}, cursor.valueOf(argument)});
         } else if (argument == "--integrate") {
             parsed.steps.push_back({Kind::integrate});
         } else if (argument == "--g-at") {
@@ -101,18 +117,21 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
     return parsed;
 }
 
-// An existing file is refused before anything runs, so that no step is half done.
-// Every output named before anything runs: a second --save-difference, a name another output
-// has, a missing folder or an existing file without --force is an error then.
+// Every output named before anything runs: a second --save-difference or --out-xy, a name
+// another output has, a missing folder or an existing file without --force is an error then.
 void nameOutputs(std::span<const Step> steps, batch::PendingOutputs& outputs) {
-    bool stored = false;
-    for (const Step& step : steps) {
-        if (step.kind == Step::Kind::store) {
-            if (stored) {
-                throw batch::UsageError(std::string(kName) + ": --save-difference is given twice");
+    for (const auto& [kind, option] : {std::pair{Step::Kind::store, "--save-difference"},
+                                       std::pair{Step::Kind::storeColumns, "--out-xy"}}) {
+        bool named = false;
+        for (const Step& step : steps) {
+            if (step.kind != kind) {
+                continue;
             }
-            outputs.name("--save-difference", fs::path(step.value));
-            stored = true;
+            if (named) {
+                throw batch::UsageError(std::string(kName) + ": " + option + " is given twice");
+            }
+            outputs.name(option, fs::path(step.value));
+            named = true;
         }
     }
 }
@@ -152,6 +171,10 @@ class Driver {
                 return;
             case Kind::store:
                 store(step.value);
+                return;
+            case Kind::storeColumns:
+                // The columns "Store with field axis..." writes, held like the difference.
+                batch::holdFieldAxis(outputs_, kName, fs::path(step.value), dialog_.axisTable());
                 return;
             case Kind::integrate:
                 press(kIntegrateButton, "--integrate");

@@ -181,6 +181,10 @@ bool HobbelinDialog::command(platform::DialogHost& host, int id,
     if (fieldLabels_.command(host, id)) {
         return false;
     }
+    if (id == kStoreFieldAxisCommand) {
+        storeAxisTable(host, fileDialogs_, axisTable());
+        return false;
+    }
     switch (id) {
         case kGetMasterButton:
             lastRefusal_ = EditorRefusal::none;
@@ -307,6 +311,18 @@ void HobbelinDialog::mouseOverPlot(platform::DialogHost& host,
     };
     showCursorReadout(host, plotFrame_, sweepAxis(p.masterSweep, kEditorPoints),
                       p.masterSweep.frequency, point, traces);
+}
+
+AxisTable HobbelinDialog::axisTable() const {
+    const EditorState& p = *state_;
+    const auto shown = [&p](const SpectrumTrace& trace, float presence) {
+        return presence > 0.0f ? trace.first(p.pointCount) : std::span<const float>{};
+    };
+    return {sweepAxis(p.masterSweep, kEditorPoints),
+            {{"A", shown(p.masterTrace, p.commonScale)},
+             {"B", shown(p.slaveTrace, p.slaveScale)},
+             {"A-B", shown(p.differenceTrace, p.differenceRange)},
+             {"integral", shown(p.integralTrace, p.integralRange)}}};
 }
 
 }  // namespace epr::editor

@@ -11,6 +11,7 @@
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
 #include "shell/field_axis.hpp"
+#include "shell/field_axis_table.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::editor {
@@ -42,6 +43,9 @@ class HobbelinDialog final : public platform::DialogProcedure {
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override;
+    // The plot's traces on the MASTER sweep, as "Store with field axis..." and --out-xy write
+    // them: A, B, the difference and the integral, each while it exists.
+    AxisTable axisTable() const;
 
     EditorState& parameters() { return *state_; }
     const EditorState& parameters() const { return *state_; }

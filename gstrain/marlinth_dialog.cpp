@@ -52,6 +52,10 @@ bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notif
     if (fieldLabels_.command(host, id)) {
         return false;
     }
+    if (id == kStoreFieldAxisCommand) {
+        storeAxisTable(host, fileDialogs_, axisTable());
+        return false;
+    }
     if (id == kGetExpSpectrum) {
         importers::loadMeasuredSpectrumAndSweep<MarlinthParameters>(
             host, fileDialogs_, marlinthParameters(), p.experimentalTrace, p.sweep.pointCount);
@@ -141,6 +145,12 @@ void MarlinthDialog::mouseOverPlot(platform::DialogHost& host,
                                                      : std::span<const float>{}},
     };
     showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
+}
+
+AxisTable MarlinthDialog::axisTable() const {
+    const MarlinthParameters& p = *parameters_;
+    return simulatorAxisTable(sweepAxis(p.sweep), p.simulatedTrace, p.experimentalTrace,
+                              usablePointCount(p.sweep));
 }
 
 }  // namespace epr::gstrain

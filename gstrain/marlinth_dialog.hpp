@@ -11,6 +11,7 @@
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
 #include "shell/field_axis.hpp"
+#include "shell/field_axis_table.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::gstrain {
@@ -32,6 +33,8 @@ class MarlinthDialog final : public platform::DialogProcedure {
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override;
+    // The plot's traces with their field axis, as "Store with field axis..." writes them.
+    AxisTable axisTable() const;
 
     MarlinthParameters& parameters() { return *parameters_; }
     const MarlinthParameters& parameters() const { return *parameters_; }

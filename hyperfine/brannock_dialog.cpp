@@ -56,6 +56,10 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
     if (fieldLabels_.command(host, id)) {
         return false;
     }
+    if (id == kStoreFieldAxisCommand) {
+        storeAxisTable(host, fileDialogs_, axisTable());
+        return false;
+    }
     if (id == kGetExpFile) {
         importers::loadMeasuredSpectrumAndSweep<BrannockParameters>(
             host, fileDialogs_, brannockParameters(), p.experimentalTrace, p.sweep.pointCount);
@@ -156,6 +160,12 @@ void BrannockDialog::mouseOverPlot(platform::DialogHost& host,
                                                      : std::span<const float>{}},
     };
     showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
+}
+
+AxisTable BrannockDialog::axisTable() const {
+    const BrannockParameters& p = *parameters_;
+    return simulatorAxisTable(sweepAxis(p.sweep), p.simulatedTrace, p.experimentalTrace,
+                              usablePointCount(p.sweep));
 }
 
 }  // namespace epr::hyperfine

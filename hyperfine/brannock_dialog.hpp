@@ -11,6 +11,7 @@
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
 #include "shell/field_axis.hpp"
+#include "shell/field_axis_table.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::hyperfine {
@@ -39,6 +40,8 @@ class BrannockDialog final : public platform::DialogProcedure {
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override;
+    // The plot's traces with their field axis, as "Store with field axis..." writes them.
+    AxisTable axisTable() const;
 
     BrannockParameters& parameters() { return *parameters_; }
     const BrannockParameters& parameters() const { return *parameters_; }

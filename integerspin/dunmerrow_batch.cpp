@@ -29,6 +29,7 @@ constexpr batch::OptionHelp kOptions[] = {
     {"", "file's win over earlier ones, NAME=VALUE given for them over both)"},
     {"--out FILE", "store the parallel-mode simulated spectrum"},
     {"--out-normal FILE", "store the normal-mode simulated spectrum"},
+    {"--out-xy FILE", "store field (gauss), both simulated and the measured values in columns"},
     {"--force", "replace existing output files"},
 };
 
@@ -44,6 +45,7 @@ struct Arguments {
     std::vector<Loading> loadings;
     std::optional<std::string_view> parallelOutput;
     std::optional<std::string_view> normalOutput;
+    std::optional<std::string_view> columnsOutput;
     bool force = false;
     platform::PictureRequest pictures;
     bool listFields = false;
@@ -63,6 +65,8 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
             batch::takeOutputOption(cursor, argument, parsed.parallelOutput);
         } else if (argument == "--out-normal") {
             batch::takeOutputOption(cursor, argument, parsed.normalOutput);
+        } else if (argument == "--out-xy") {
+            batch::takeOutputOption(cursor, argument, parsed.columnsOutput);
         } else if (argument == "--force") {
             parsed.force = true;
         } else if (!batch::takePictureOption(cursor, argument, parsed.pictures) &&
@@ -108,6 +112,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     batch::PendingOutputs outputs(kName, parsed.force);
     outputs.name("--out", parsed.parallelOutput);
     outputs.name("--out-normal", parsed.normalOutput);
+    outputs.name("--out-xy", parsed.columnsOutput);
     const std::vector<int> counts = checkLoadings(parsed.loadings);
 
     DunmerrowDialog dialog;
@@ -145,6 +150,9 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
                 batch::holdSpectrum(outputs, kName, *parsed.normalOutput, record.normalTrace, count,
                                     "normal-mode spectrum");
             }
+            if (parsed.columnsOutput) {
+                batch::holdFieldAxis(outputs, kName, *parsed.columnsOutput, dialog.axisTable());
+            }
         },
         parsed.listFields ? &out : nullptr, outputs);
     outputs.commit(out);
@@ -153,7 +161,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
 
 void help(std::ostream& out) {
     out << "eprsim dunmerrow [NAME=VALUE ...] [--exp FILE] [--exp-normal FILE] [--out FILE]\n"
-           "                 [--out-normal FILE] [--force] [--plot FILE.png]\n"
+           "                 [--out-normal FILE] [--out-xy FILE] [--force] [--plot FILE.png]\n"
            "                 [--screenshot FILE.png] [--screen WxH] [--fields]\n"
            "  Parallel-mode and normal-mode powder spectra of one non-Kramers doublet with a\n"
            "  distributed zero-field splitting; both are scaled by the parallel-mode\n"

@@ -55,6 +55,10 @@ bool DunmerrowDialog::command(platform::DialogHost& host, int id, platform::Noti
     if (fieldLabels_.command(host, id)) {
         return false;
     }
+    if (id == kStoreFieldAxisCommand) {
+        storeAxisTable(host, fileDialogs_, axisTable());
+        return false;
+    }
     switch (id) {
         case kGetParallelExpFile:
             loadMeasured(host, p.parallelExperimental, parallelMeasuredLength_);
@@ -136,6 +140,19 @@ void DunmerrowDialog::mouseOverPlot(platform::DialogHost& host,
                            : std::span<const float>{}},
     };
     showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
+}
+
+AxisTable DunmerrowDialog::axisTable() const {
+    const DoubletParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    const auto measured = [n](const SpectrumTrace& trace, int length) {
+        return trace.amplitude > 0.0f ? trace.first(std::min(n, length)) : std::span<const float>{};
+    };
+    return {sweepAxis(p.sweep),
+            {{"simulated_parallel", p.parallelTrace.first(n)},
+             {"simulated_normal", p.normalTrace.first(n)},
+             {"measured_parallel", measured(p.parallelExperimental, parallelMeasuredLength_)},
+             {"measured_normal", measured(p.normalExperimental, normalMeasuredLength_)}}};
 }
 
 }  // namespace epr::integerspin

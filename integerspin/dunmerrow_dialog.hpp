@@ -10,6 +10,7 @@
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
 #include "shell/field_axis.hpp"
+#include "shell/field_axis_table.hpp"
 #include "shell/plot.hpp"
 #include "shell/progress.hpp"
 
@@ -41,6 +42,9 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override;
+    // The plot's traces with their field axis, as "Store with field axis..." and --out-xy write
+    // them: both simulated modes and each measured trace over its own values.
+    AxisTable axisTable() const;
 
     DoubletParameters& parameters() { return *parameters_; }
     // Where the batch watches a computation's progress (its bar on a terminal).

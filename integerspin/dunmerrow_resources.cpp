@@ -113,7 +113,8 @@ constexpr platform::VersionEntry kVersionBlock[] = {
 };
 
 // The program's own menu: the orientation average.
-constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kConvergedPowderEntry};
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
+                                                     kConvergedPowderEntry};
 
 }  // namespace
 

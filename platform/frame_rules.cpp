@@ -1,6 +1,7 @@
 #include "platform/frame_rules.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace epr {
 
@@ -51,8 +52,17 @@ std::vector<MenuColumn> buildMenu(const platform::ProgramResources& resources) {
                                            [](const MenuColumn& c) { return c.title == "&Help"; });
             column = columns.insert(help, MenuColumn{std::string(extra.menu), {}});
         }
-        column->entries.push_back(
-            {std::string(extra.text), extra.command, false, false, extra.checkable, extra.checked});
+        const MenuEntry entry{std::string(extra.text), extra.command, false, false,
+                              extra.checkable,         extra.checked};
+        // A program's entry of the File menu goes above Exit and the separator before it.
+        auto at = column->entries.end();
+        if (at != column->entries.begin() && std::prev(at)->command == kExitCommand) {
+            --at;
+            if (at != column->entries.begin() && std::prev(at)->separator) {
+                --at;
+            }
+        }
+        column->entries.insert(at, entry);
     }
     return columns;
 }

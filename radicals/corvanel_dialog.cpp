@@ -107,6 +107,10 @@ bool CorvanelDialog::command(platform::DialogHost& host, int id, platform::Notif
     if (fieldLabels_.command(host, id)) {
         return false;
     }
+    if (id == kStoreFieldAxisCommand) {
+        storeAxisTable(host, fileDialogs_, axisTable());
+        return false;
+    }
     if (id == kGetExpFile) {
         importers::loadMeasuredSpectrumAndSweep<CorvanelState>(
             host, fileDialogs_, corvanelParameters(), p.experimentalTrace, p.sweep.pointCount);
@@ -157,6 +161,12 @@ void CorvanelDialog::mouseOverPlot(platform::DialogHost& host,
                                                      : std::span<const float>{}},
     };
     showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
+}
+
+AxisTable CorvanelDialog::axisTable() const {
+    const CorvanelState& p = *state_;
+    return simulatorAxisTable(sweepAxis(p.sweep), p.simulatedTrace, p.experimentalTrace,
+                              usablePointCount(p.sweep));
 }
 
 }  // namespace epr::radicals

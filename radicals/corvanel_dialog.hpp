@@ -7,6 +7,7 @@
 #include "platform/file_dialog.hpp"
 #include "radicals/corvanel_state.hpp"
 #include "shell/field_axis.hpp"
+#include "shell/field_axis_table.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::radicals {
@@ -25,6 +26,8 @@ class CorvanelDialog final : public platform::DialogProcedure {
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override;
+    // The plot's traces with their field axis, as "Store with field axis..." writes them.
+    AxisTable axisTable() const;
 
     CorvanelState& parameters() { return *state_; }
     const CorvanelState& parameters() const { return *state_; }

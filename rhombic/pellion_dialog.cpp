@@ -54,6 +54,10 @@ bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notifi
     if (fieldLabels_.command(host, id)) {
         return false;
     }
+    if (id == kStoreFieldAxisCommand) {
+        storeAxisTable(host, fileDialogs_, axisTable());
+        return false;
+    }
     switch (id) {
         case kGetExpFile:
             importers::loadMeasuredSpectrumAndSweep<PowderParameters>(
@@ -107,6 +111,12 @@ void PellionDialog::mouseOverPlot(platform::DialogHost& host,
                                                      : std::span<const float>{}},
     };
     showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
+}
+
+AxisTable PellionDialog::axisTable() const {
+    const PowderParameters& p = *parameters_;
+    return simulatorAxisTable(sweepAxis(p.sweep), p.simulatedTrace, p.experimentalTrace,
+                              usablePointCount(p.sweep));
 }
 
 }  // namespace epr::rhombic

@@ -8,6 +8,7 @@
 #include "platform/file_dialog.hpp"
 #include "rhombic/powder_kernel.hpp"
 #include "shell/field_axis.hpp"
+#include "shell/field_axis_table.hpp"
 #include "shell/plot.hpp"
 #include "shell/progress.hpp"
 
@@ -33,6 +34,8 @@ class PellionDialog final : public platform::DialogProcedure {
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override;
+    // The plot's traces with their field axis, as "Store with field axis..." writes them.
+    AxisTable axisTable() const;
 
     PowderParameters& parameters() { return *parameters_; }
     const PowderParameters& parameters() const { return *parameters_; }

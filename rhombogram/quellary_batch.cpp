@@ -156,13 +156,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
                                     kQuellaryPoints);
             }
             if (parsed.spectrum.outputXy) {
-                SweepSettings axis = record.sweep;
-                axis.pointCount = kQuellaryPoints;
-                batch::holdFieldAxis(outputs, kName, *parsed.spectrum.outputXy, axis,
-                                     record.simulatedTrace.first(kQuellaryPoints),
-                                     record.experimentalTrace.amplitude > 0.0f
-                                         ? record.experimentalTrace.first(kQuellaryPoints)
-                                         : std::span<const float>{});
+                batch::holdFieldAxis(outputs, kName, *parsed.spectrum.outputXy, dialog.axisTable());
             }
             if (own.gValueFile) {
                 outputs.hold(

@@ -81,6 +81,10 @@ bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notif
     if (fieldLabels_.command(host, id)) {
         return false;
     }
+    if (id == kStoreFieldAxisCommand) {
+        storeAxisTable(host, fileDialogs_, axisTable());
+        return false;
+    }
     switch (id) {
         case kUpdateSpectrum:
             sumSpectrum(p);
@@ -167,6 +171,12 @@ void QuellaryDialog::mouseOverPlot(platform::DialogHost& host,
     };
     showCursorReadout(host, plotFrame_, sweepAxis(p.sweep, kQuellaryPoints), p.sweep.frequency,
                       point, traces);
+}
+
+AxisTable QuellaryDialog::axisTable() const {
+    const Record& p = *state_;
+    return simulatorAxisTable(sweepAxis(p.sweep, kQuellaryPoints), p.simulatedTrace,
+                              p.experimentalTrace, kQuellaryPoints);
 }
 
 }  // namespace epr::rhombogram

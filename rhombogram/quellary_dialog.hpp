@@ -11,6 +11,7 @@
 #include "platform/file_dialog.hpp"
 #include "rhombogram/quellary_state.hpp"
 #include "shell/field_axis.hpp"
+#include "shell/field_axis_table.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::rhombogram {
@@ -33,6 +34,8 @@ class QuellaryDialog final : public platform::DialogProcedure {
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override;
+    // The plot's traces with their field axis, as "Store with field axis..." writes them.
+    AxisTable axisTable() const;
 
     // Shows the record's E/D and the g-values for its spin, E/D, g-real and frequency, as the
     // dialog does when one of them changes through its controls. For E/D set on the record.

@@ -64,7 +64,13 @@ void drawFieldLabels(platform::Canvas& canvas, const PlotFrame& frame, const Plo
 inline constexpr int kFieldLabelsCommand = 30101;
 inline constexpr platform::ExtraMenuEntry kFieldLabelsEntry{"&View", "&Field labels",
                                                             kFieldLabelsCommand, true, true};
-inline constexpr platform::ExtraMenuEntry kPlotMenuEntries[] = {kFieldLabelsEntry};
+// The File menu's entry that stores the plot's traces beside their field axis
+// (shell/field_axis_table.hpp), the same in every program.
+inline constexpr int kStoreFieldAxisCommand = 30110;
+inline constexpr platform::ExtraMenuEntry kStoreFieldAxisEntry{
+    "&File", "S&tore with field axis\xE2\x80\xA6", kStoreFieldAxisCommand};
+inline constexpr platform::ExtraMenuEntry kPlotMenuEntries[] = {kFieldLabelsEntry,
+                                                                kStoreFieldAxisEntry};
 
 // The state of that entry in a dialog: labels are shown until the entry is unchecked.
 class FieldLabelSwitch {

@@ -43,4 +43,17 @@ void storeSimulatedSpectrum(platform::DialogHost& host,
     }
 }
 
+void storeAxisTable(platform::DialogHost& host, platform::FileDialogSettings& fileDialogSettings,
+                    const AxisTable& table) {
+    const AxisTableText text = axisTableText(table);
+    if (text.refusal != AxisTableRefusal::none) {
+        errorBeep(host);
+        return;
+    }
+    const auto chosen = host.chooseFile(platform::FileDialogKind::save, fileDialogSettings);
+    if (!chosen || storeTextFile(*chosen, text.text) != StoreFailure::none) {
+        errorBeep(host);
+    }
+}
+
 }  // namespace epr

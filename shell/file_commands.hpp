@@ -7,6 +7,7 @@
 
 #include "platform/file_dialog.hpp"
 #include "platform/host.hpp"
+#include "shell/field_axis_table.hpp"
 #include "shell/spectrum_trace.hpp"
 
 namespace epr {
@@ -34,5 +35,12 @@ void loadExperimentalSpectrum(platform::DialogHost& host,
 void storeSimulatedSpectrum(platform::DialogHost& host,
                             platform::FileDialogSettings& fileDialogSettings,
                             const SpectrumTrace& trace, int pointCount);
+
+// "Store with field axis...": the table's text (axisTableText) written as a new file chosen in
+// the save dialog. A table that cannot be written (no trace, a value not finite) sounds the tone
+// without asking for a name; a cancelled dialog or a file that cannot be created sounds it too.
+// An existing file is never replaced. No repaint.
+void storeAxisTable(platform::DialogHost& host, platform::FileDialogSettings& fileDialogSettings,
+                    const AxisTable& table);
 
 }  // namespace epr

@@ -3,64 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "converter/fallowmere_dialog.hpp"
-#include "converter/fallowmere_resources.hpp"
-#include "editor/hobbelin_dialog.hpp"
-#include "editor/hobbelin_resources.hpp"
-#include "gstrain/marlinth_dialog.hpp"
-#include "gstrain/marlinth_resources.hpp"
-#include "hyperfine/brannock_dialog.hpp"
-#include "hyperfine/brannock_resources.hpp"
-#include "integerspin/dunmerrow_dialog.hpp"
-#include "integerspin/dunmerrow_resources.hpp"
 #include "platform/headless_host.hpp"
-#include "radicals/corvanel_dialog.hpp"
-#include "radicals/corvanel_resources.hpp"
-#include "rhombic/pellion_dialog.hpp"
-#include "rhombic/pellion_resources.hpp"
-#include "rhombogram/quellary_dialog.hpp"
-#include "rhombogram/quellary_resources.hpp"
 #include "shell/field_axis.hpp"
+#include "window_programs.hpp"
 
 namespace epr::platform {
 namespace {
-
-void ignoreAbort() {}
-
-struct WindowProgram {
-    const char* name;
-    const ProgramResources& (*resources)();
-    std::function<std::unique_ptr<DialogProcedure>()> makeDialog;
-    const char* readoutStart;  // how the status line begins over the plot
-};
-
-const std::vector<WindowProgram>& windowPrograms() {
-    static const std::vector<WindowProgram> programs = {
-        {"pellion", rhombic::pellionResources,
-         [] { return std::make_unique<rhombic::PellionDialog>(ignoreAbort); }, "B "},
-        {"brannock", hyperfine::brannockResources,
-         [] { return std::make_unique<hyperfine::BrannockDialog>(); }, "B "},
-        {"quellary", rhombogram::quellaryResources,
-         [] { return std::make_unique<rhombogram::QuellaryDialog>(); }, "B "},
-        {"marlinth", gstrain::marlinthResources,
-         [] { return std::make_unique<gstrain::MarlinthDialog>(); }, "B "},
-        {"corvanel", radicals::corvanelResources,
-         [] { return std::make_unique<radicals::CorvanelDialog>(); }, "B "},
-        {"dunmerrow", integerspin::dunmerrowResources,
-         [] { return std::make_unique<integerspin::DunmerrowDialog>(); }, "B "},
-        {"fallowmere", converter::fallowmereResources,
-         [] { return std::make_unique<converter::FallowmereDialog>(); }, "point "},
-        // The editor's typed axes are 0 ... 0 until a spectrum is read: no labels, no read-out.
-        {"hobbelin", editor::hobbelinResources,
-         [] { return std::make_unique<editor::HobbelinDialog>(); }, ""},
-    };
-    return programs;
-}
 
 int textCalls(const std::vector<CanvasCall>& calls) {
     int count = 0;

@@ -1,0 +1,87 @@
+#include "shell/field_axis_table.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace epr {
+
+namespace {
+
+// Wide enough for any finite double in %.4f (309 digits before the point).
+constexpr std::size_t kCellCapacity = 400;
+
+void appendCell(std::string& text, const char* format, double value) {
+    char cell[kCellCapacity];
+    std::snprintf(cell, sizeof cell, format, value);
+    text += cell;
+}
+
+}  // namespace
+
+AxisTable simulatorAxisTable(const PlotAxis& axis, const SpectrumTrace& simulated,
+                             const SpectrumTrace& measured, int points) {
+    const int n = std::clamp(points, 0, kTraceCapacity);
+    AxisTable table{axis, {{"simulated", simulated.first(n)}}};
+    if (measured.amplitude > 0.0f) {
+        table.columns.push_back({"measured", measured.first(n)});
+    }
+    return table;
+}
+
+std::string_view describe(AxisTableRefusal refusal) {
+    switch (refusal) {
+        case AxisTableRefusal::none:
+            return "";
+        case AxisTableRefusal::nothingToStore:
+            return "no trace to store";
+        case AxisTableRefusal::notFinite:
+            return "a value is not finite";
+    }
+    return "";
+}
+
+AxisTableText axisTableText(const AxisTable& table) {
+    std::vector<AxisColumn> columns;
+    std::size_t rows = 0;
+    for (const AxisColumn& column : table.columns) {
+        if (!column.values.empty()) {
+            columns.push_back(column);
+            rows = std::max(rows, column.values.size());
+        }
+    }
+    if (columns.empty()) {
+        return {{}, AxisTableRefusal::nothingToStore};
+    }
+    const PlotAxis& axis = table.axis;
+    const bool points = axis.unit == AxisUnit::point;
+    std::string text = points ? "point" : "field_G";
+    for (const AxisColumn& column : columns) {
+        text += '\t';
+        text += column.name;
+    }
+    text += '\n';
+    const double step = axis.points > 1 ? (axis.last - axis.first) / (axis.points - 1) : 0.0;
+    for (std::size_t i = 0; i < rows; ++i) {
+        const double value = axis.first + step * static_cast<double>(i);
+        if (!std::isfinite(value)) {
+            return {{}, AxisTableRefusal::notFinite};
+        }
+        appendCell(text, points ? "%.0f" : "%.4f", value);
+        for (const AxisColumn& column : columns) {
+            text += '\t';
+            if (i >= column.values.size()) {
+                continue;
+            }
+            const float v = column.values[i];
+            if (!std::isfinite(v)) {
+                return {{}, AxisTableRefusal::notFinite};
+            }
+            appendCell(text, "%.7g", static_cast<double>(v));
+        }
+        text += '\n';
+    }
+    return {std::move(text), AxisTableRefusal::none, rows};
+}
+
+}  // namespace epr

@@ -1,0 +1,56 @@
+#pragma once
+
+// The plot's traces as columns of text beside their field axis, for other tools: a heading line
+// that names the columns, then one row per point. The batch's --out-xy and the windows' "Store
+// with field axis..." both write this text.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/field_axis.hpp"
+#include "shell/spectrum_trace.hpp"
+
+namespace epr {
+
+// One trace as a column: its name in the heading (no blanks, so that tools splitting at white
+// space keep the columns) and its values from point 1 on. A column without values is left out.
+struct AxisColumn {
+    std::string_view name;
+    std::span<const float> values;
+};
+
+// What a program stores with its field axis: the axis its plot draws the traces on and every
+// trace it has (simulated, measured, derived).
+struct AxisTable {
+    PlotAxis axis;
+    std::vector<AxisColumn> columns;
+};
+
+// The simulators' table: the simulated trace over `points` points and, where one is loaded
+// (amplitude above 0), the measured one: "simulated", "measured".
+AxisTable simulatorAxisTable(const PlotAxis& axis, const SpectrumTrace& simulated,
+                             const SpectrumTrace& measured, int points);
+
+enum class AxisTableRefusal {
+    none,
+    nothingToStore,  // no column holds a value
+    notFinite,       // a value or the axis is not finite
+};
+std::string_view describe(AxisTableRefusal refusal);
+
+struct AxisTableText {
+    std::string text;
+    AxisTableRefusal refusal = AxisTableRefusal::none;
+    std::size_t rows = 0;  // below the heading
+};
+
+// The heading ("field_G" on a field axis, "point" on an axis of point numbers, then the column
+// names, separated by tabs) and one row per point of the longest column: the axis value of
+// point i, first + (i - 1) (last - first) / (points - 1), then each column's value; a column
+// that ends before the others leaves its cells empty. Refused, with no text, when there is no
+// column or a value is not finite.
+AxisTableText axisTableText(const AxisTable& table);
+
+}  // namespace epr
