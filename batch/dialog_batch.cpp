@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -44,6 +45,114 @@ void requirePng(std::string_view option, std::string_view file) {
     }
 }
 
+using platform::kLargestFigureDpi;
+using platform::kLargestFigureMm;
+using platform::kLargestPngSide;
+using platform::kSmallestFigureDpi;
+using platform::kSmallestFigureMm;
+
+void parseFigureSize(std::string_view text, platform::FigureOptions& options) {
+    const std::size_t x = text.find('x');
+    const auto parse = [](std::string_view part, double& value) {
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return error == std::errc() && end == part.data() + part.size() && !part.empty() &&
+               std::isfinite(value);
+    };
+    double width = 0.0;
+    double height = 0.0;
+    if (x == std::string_view::npos || !parse(text.substr(0, x), width) ||
+        !parse(text.substr(x + 1), height)) {
+        throw UsageError("bad value for --figure-size: '" + std::string(text) +
+                         "' (use WIDTHxHEIGHT in millimetres, e.g. 160x100)");
+    }
+    requireRange("--figure-size width", width, kSmallestFigureMm, kLargestFigureMm);
+    requireRange("--figure-size height", height, kSmallestFigureMm, kLargestFigureMm);
+    options.widthMm = width;
+    options.heightMm = height;
+}
+
+// Takes the figure's options; false when `argument` is none of them.
+bool takeFigureOption(ArgumentCursor& cursor, std::string_view argument,
+                      platform::PictureRequest& request) {
+    platform::FigureOptions& options = request.figureOptions;
+    if (argument == "--figure") {
+        const std::string_view file = cursor.valueOf(argument);
+        const auto format = platform::figureFormatOf(std::filesystem::path(file));
+        if (!format) {
+            throw UsageError("--figure needs a file name ending in .svg, .pdf or .png, not '" +
+                             std::string(file) + "'");
+        }
+        if (request.figure) {
+            throw UsageError(std::string(cursor.program()) + ": --figure is given twice ('" +
+                             request.figure->string() + "' and '" + std::string(file) + "')");
+        }
+        request.figure = std::filesystem::path(file);
+        options.format = *format;
+        return true;
+    }
+    if (argument == "--figure-unit") {
+        const std::string_view unit = cursor.valueOf(argument);
+        if (unit != "G" && unit != "mT") {
+            throw UsageError("bad value for --figure-unit: '" + std::string(unit) +
+                             "' (use G or mT)");
+        }
+        options.unit = unit == "G" ? platform::FigureUnit::gauss : platform::FigureUnit::millitesla;
+        return true;
+    }
+    if (argument == "--figure-g-scale") {
+        options.gScale = true;
+        return true;
+    }
+    if (argument == "--figure-size") {
+        parseFigureSize(cursor.valueOf(argument), options);
+        return true;
+    }
+    if (argument == "--figure-dpi") {
+        const std::string_view text = cursor.valueOf(argument);
+        int dpi = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dpi);
+        if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+            throw UsageError("bad value for --figure-dpi: '" + std::string(text) +
+                             "' (a whole number of dots per inch, e.g. 300)");
+        }
+        requireRange("--figure-dpi", dpi, kSmallestFigureDpi, kLargestFigureDpi);
+        options.dpi = dpi;
+        return true;
+    }
+    return false;
+}
+
+// A PNG figure larger than the picture module draws is refused before the run.
+void checkFigure(const platform::PictureRequest& pictures) {
+    const platform::FigureOptions& options = pictures.figureOptions;
+    if (!pictures.figure || options.format != platform::FigureFormat::png) {
+        return;
+    }
+    const double side = platform::pngSide(options);
+    if (side > kLargestPngSide) {
+        throw UsageError(
+            "--figure " + pictures.figure->string() + " at " + std::to_string(options.dpi) +
+            " dpi would be " + std::to_string(static_cast<long>(std::lround(side))) +
+            " pixels wide; at most 20000 (give a smaller --figure-dpi or --figure-size)");
+    }
+}
+
+// The figure of what the program shows now, held for the end of the run.
+void holdFigure(platform::DialogHost& host, platform::DialogProcedure& procedure,
+                const platform::PictureRequest& pictures, PendingOutputs& outputs) {
+    bool drawn = false;
+    auto bytes = host.renderFigure(pictures.figureOptions, [&](platform::Canvas& canvas) {
+        drawn = procedure.drawFigure(canvas, pictures.figureOptions);
+    });
+    if (!drawn) {
+        throw UsageError("--figure: this program draws no figure");
+    }
+    if (!bytes) {
+        throw UsageError("cannot draw the figure " + pictures.figure->string());
+    }
+    outputs.holdFigure(*pictures.figure, std::move(*bytes));
+}
+
 }  // namespace
 
 bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
@@ -64,7 +173,7 @@ bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
         request.screen = parseScreen(cursor.valueOf(argument));
         return true;
     }
-    return false;
+    return takeFigureOption(cursor, argument, request);
 }
 
 bool takeFieldsOption(std::string_view argument, bool& listFields) {
@@ -90,10 +199,14 @@ void runThroughDialog(const platform::ProgramResources& resources,
                       platform::DialogProcedure& procedure,
                       const platform::PictureRequest& pictures, const platform::Scenario& scenario,
                       std::ostream* fields, PendingOutputs& outputs) {
+    checkFigure(pictures);
     const platform::Scenario run = [&](platform::DialogHost& host, platform::UserInput& input) {
         scenario(host, input);
         if (fields != nullptr) {
             printFields(*fields, host, resources);
+        }
+        if (pictures.figure) {
+            holdFigure(host, procedure, pictures, outputs);
         }
     };
     if (!pictures.any()) {
@@ -148,6 +261,9 @@ void reportPictures(std::ostream& out, std::string_view program,
     }
     if (pictures.screenshot) {
         out << program << ": window drawn in " << pictures.screenshot->string() << "\n";
+    }
+    if (pictures.figure) {
+        out << program << ": figure drawn in " << pictures.figure->string() << "\n";
     }
 }
 

@@ -28,10 +28,18 @@ inline constexpr OptionHelp kPictureOptions[] = {
     {"--plot FILE.png", "draw what the main window's plot shows into a PNG file"},
     {"--screenshot FILE.png", "draw the whole program window (dialog over the plot)"},
     {"--screen WxH", "screen size in pixels for the pictures (default 1280x1024)"},
+    {"--figure FILE.svg|pdf|png",
+     "draw a figure of the plot's traces: field axis, y title, legend and caption"},
+    {"--figure-unit G|mT", "field unit of the figure's axis (default G)"},
+    {"--figure-g-scale", "add g-values for the microwave frequency along the figure's top"},
+    {"--figure-size WxH", "figure size in millimetres (default 160x100)"},
+    {"--figure-dpi N", "resolution of a PNG figure in dots per inch (default 300)"},
     {"--fields", "after the run, list every visible field: id, label and its text as shown"},
 };
 
-// Takes --plot, --screenshot or --screen with its value; false when `argument` is none of them.
+// Takes --plot, --screenshot, --screen or a figure option (--figure, --figure-unit,
+// --figure-g-scale, --figure-size, --figure-dpi) with its value; false when `argument` is none
+// of them.
 // A picture option given twice is an error.
 bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
                        platform::PictureRequest& request);

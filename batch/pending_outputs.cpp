@@ -71,6 +71,13 @@ void PendingOutputs::namePictures(const platform::PictureRequest& request) {
     if (request.screenshot && findNamed("--screenshot", *request.screenshot) == nullptr) {
         name("--screenshot", *request.screenshot);
     }
+    if (request.figure && findNamed("--figure", *request.figure) == nullptr) {
+        name("--figure", *request.figure);
+    }
+}
+
+void PendingOutputs::holdFigure(const fs::path& path, std::string bytes) {
+    hold(path, std::move(bytes), program_ + ": figure drawn in " + path.string());
 }
 
 PendingOutputs::Output* PendingOutputs::findNamed(std::string_view option, const fs::path& path) {
@@ -135,6 +142,9 @@ platform::PictureRequest PendingOutputs::holdPictures(const platform::PictureReq
     };
     redirect(redirected.plot, "--plot", "plot");
     redirect(redirected.screenshot, "--screenshot", "window");
+    if (request.figure && findNamed("--figure", *request.figure) == nullptr) {
+        name("--figure", *request.figure);
+    }
     return redirected;
 }
 

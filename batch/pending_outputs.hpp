@@ -30,15 +30,20 @@ class PendingOutputs {
     void name(std::string_view option, const std::filesystem::path& path);
     void name(std::string_view option, const std::optional<std::string_view>& path);
 
-    // Names the pictures of `request` (--plot, --screenshot) as outputs.
+    // Names the pictures of `request` (--plot, --screenshot, --figure) as outputs.
     void namePictures(const platform::PictureRequest& request);
 
     // The text of a named output, written at `commit`; `message` is printed once it is there.
     void hold(const std::filesystem::path& path, std::string text, std::string message);
 
     // The pictures of `request`, named as outputs, redirected to hidden files beside their
-    // targets (created now, empty) that `commit` moves into place.
+    // targets (created now, empty) that `commit` moves into place. The figure is only named:
+    // its bytes are held (holdFigure) once it is drawn.
     platform::PictureRequest holdPictures(const platform::PictureRequest& request);
+
+    // The bytes of the --figure file (named by holdPictures or namePictures), written at
+    // `commit` with the line that says where the figure was drawn.
+    void holdFigure(const std::filesystem::path& path, std::string bytes);
 
     // `message` with each hidden file's name replaced by its target's.
     std::string withTargetNames(std::string message) const;

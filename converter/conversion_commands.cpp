@@ -30,6 +30,8 @@ ConverterRefusal executeConversion(ConverterState& state) {
     if (conversion == ConverterRefusal::none) {
         state.convertedAxis =
             fromMeasured ? state.measuredSweep.axis : std::optional<importers::FieldAxis>{};
+        state.convertedFrequencyMHz =
+            fromMeasured ? state.measuredSweep.frequencyMHz : std::optional<double>{};
     }
     return conversion;
 }

@@ -65,6 +65,8 @@ struct ConverterState {
     // The field axis of convertedTrace (its first and last point are the master file's), where
     // the spectrometer's file it was converted from carried one; empty for a text file.
     std::optional<importers::FieldAxis> convertedAxis;
+    // The microwave frequency (MHz) of that file, where it carried one.
+    std::optional<double> convertedFrequencyMHz;
     float amplitudeFactor = 0.0f;  // rawRange of the conversion that produced convertedTrace
     SpectrumTrace secondDerivativeTrace;
     float secondDerivativeRange = 0.0f;

@@ -36,6 +36,9 @@ void invertMarkerColumn(platform::Canvas& canvas, int x, int top, int bottom) {
 
 // The converted trace's axis: the master file's field axis over the 1024 points (resampling keeps
 // the first and the last point), else point numbers.
+// Above any microwave frequency in use, and well inside single precision.
+constexpr float kLargestFrequency = 1.0e7f;
+
 PlotAxis convertedAxis(const ConverterState& s) {
     if (const auto& axis = s.convertedAxis) {
         return {axis->firstGauss, axis->lastGauss, kConvertedPoints, AxisUnit::gauss};
@@ -168,6 +171,9 @@ bool FallowmereDialog::command(platform::DialogHost& host, int id, platform::Not
         storeAxisTable(host, fileDialogs_, axisTable());
         return false;
     }
+    if (figureExport_.command(host, id, *this)) {
+        return false;
+    }
     switch (id) {
         case kOpenMasterCommand:
             openMaster(host);
@@ -235,7 +241,7 @@ void FallowmereDialog::paint(platform::DialogHost& host, platform::Canvas& canva
     invertMarkerColumn(canvas, rightMarker_.x, top, bottom);
 
     drawTickAxis(canvas, plotFrame_);
-    fieldLabels_.draw(canvas, plotFrame_, pointAxis(kConvertedPoints));
+    fieldLabels_.draw(canvas, plotFrame_, convertedAxis(s));
     if (s.convertedDrawable && s.amplitudeFactor > 0.0f) {
         drawTrace(canvas, plotFrame_, s.convertedTrace.first(kConvertedPoints), kConvertedColour);
     }
@@ -248,6 +254,40 @@ void FallowmereDialog::paint(platform::DialogHost& host, platform::Canvas& canva
             drawTrace(canvas, plotFrame_, s.integralTrace.first(kConvertedPoints), kIntegralColour);
         }
     }
+}
+
+FigureContent FallowmereDialog::figureContent() const {
+    const ConverterState& s = *state_;
+    // The plot's own axis: the file's fields after a conversion, point numbers otherwise.
+    const PlotAxis axis = convertedAxis(s);
+    const bool integral = s.conversionDone && s.integralRange > 0.0f;
+    FigureContent content{"Fallowmere",
+                          s.measuredFormat.empty()
+                              ? std::string("converted to 1024 points")
+                              : s.measuredFormat + " file converted to 1024 points",
+                          axis,
+                          s.convertedAxis ? s.convertedFrequencyMHz.value_or(0.0) : 0.0,
+                          integral ? kIntensityTitle : kDerivativeTitle,
+                          {}};
+    if (s.convertedDrawable && s.amplitudeFactor > 0.0f) {
+        content.traces.push_back(
+            {"converted", FigureTraceKind::measured, s.convertedTrace.first(kConvertedPoints)});
+    }
+    if (s.conversionDone && s.secondDerivativeRange > 0.0f) {
+        content.traces.push_back({"2nd derivative", FigureTraceKind::derived,
+                                  s.secondDerivativeTrace.first(kConvertedPoints)});
+    }
+    if (integral) {
+        content.traces.push_back(
+            {"integral", FigureTraceKind::derived, s.integralTrace.first(kConvertedPoints)});
+    }
+    return content;
+}
+
+bool FallowmereDialog::drawFigure(platform::Canvas& canvas,
+                                  const platform::FigureOptions& options) {
+    epr::drawFigure(canvas, figureContent(), options);
+    return true;
 }
 
 void FallowmereDialog::mouseOverPlot(platform::DialogHost& host,
@@ -264,7 +304,13 @@ void FallowmereDialog::mouseOverPlot(platform::DialogHost& host,
                          ? s.integralTrace.first(kConvertedPoints)
                          : std::span<const float>{}},
     };
-    showCursorReadout(host, plotFrame_, pointAxis(kConvertedPoints), 0.0f, point, traces);
+    // The g-value needs the file's frequency; without a usable one (a text file) none is shown.
+    const double fileFrequency = s.convertedAxis ? s.convertedFrequencyMHz.value_or(0.0) : 0.0;
+    const float frequency =
+        fileFrequency > 0.0 && fileFrequency <= static_cast<double>(kLargestFrequency)
+            ? static_cast<float>(fileFrequency)
+            : 0.0f;
+    showCursorReadout(host, plotFrame_, convertedAxis(s), frequency, point, traces);
 }
 
 AxisTable FallowmereDialog::axisTable() const {

@@ -1,5 +1,7 @@
 #include "editor/hobbelin_dialog.hpp"
 
+#include <cstdio>
+
 #include "editor/hobbelin_parameters.hpp"
 #include "editor/hobbelin_resources.hpp"
 #include "editor/spectrum_pair.hpp"
@@ -185,6 +187,9 @@ bool HobbelinDialog::command(platform::DialogHost& host, int id,
         storeAxisTable(host, fileDialogs_, axisTable());
         return false;
     }
+    if (figureExport_.command(host, id, *this)) {
+        return false;
+    }
     switch (id) {
         case kGetMasterButton:
             lastRefusal_ = EditorRefusal::none;
@@ -297,6 +302,38 @@ void HobbelinDialog::paint(platform::DialogHost& host, platform::Canvas& canvas)
     if (p.integralRange > 0.0f) {
         drawTrace(canvas, plotFrame_, p.integralTrace.first(n), kIntegralPen);
     }
+}
+
+FigureContent HobbelinDialog::figureContent() const {
+    const EditorState& p = *state_;
+    const int n = p.pointCount;
+    char amplitude[32];
+    std::snprintf(amplitude, sizeof amplitude, "%.6g", static_cast<double>(p.bAmplitude));
+    FigureContent content{
+        "Hobbelin",
+        p.differenceRange > 0.0f ? std::string("A + k B with k ") + amplitude : std::string(),
+        sweepAxis(p.masterSweep, kEditorPoints),
+        p.masterSweep.frequency,
+        p.integralRange > 0.0f ? kIntensityTitle : kDerivativeTitle,
+        {}};
+    if (p.commonScale > 0.0f) {
+        content.traces.push_back({"A", FigureTraceKind::measured, p.masterTrace.first(n)});
+    }
+    if (p.slaveScale > 0.0f) {
+        content.traces.push_back({"B", FigureTraceKind::measured, p.slaveTrace.first(n)});
+    }
+    if (p.differenceRange > 0.0f) {
+        content.traces.push_back({"A + k B", FigureTraceKind::derived, p.differenceTrace.first(n)});
+    }
+    if (p.integralRange > 0.0f) {
+        content.traces.push_back({"integral", FigureTraceKind::derived, p.integralTrace.first(n)});
+    }
+    return content;
+}
+
+bool HobbelinDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
+    epr::drawFigure(canvas, figureContent(), options);
+    return true;
 }
 
 void HobbelinDialog::mouseOverPlot(platform::DialogHost& host,

@@ -12,6 +12,8 @@
 #include "platform/file_dialog.hpp"
 #include "shell/field_axis.hpp"
 #include "shell/field_axis_table.hpp"
+#include "shell/figure.hpp"
+#include "shell/figure_export.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::editor {
@@ -40,6 +42,9 @@ class HobbelinDialog final : public platform::DialogProcedure {
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The figure of what the plot shows ("Export Figure..." and --figure).
+    bool drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) override;
+    FigureContent figureContent() const;
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override;
@@ -79,6 +84,7 @@ class HobbelinDialog final : public platform::DialogProcedure {
     std::unique_ptr<EditorState> state_;
     PlotFrame plotFrame_;
     FieldLabelSwitch fieldLabels_;
+    FigureExport figureExport_;
     platform::FileDialogSettings fileDialogs_;
     std::array<int, 3> markerX_{};
     EditorRefusal lastRefusal_ = EditorRefusal::none;

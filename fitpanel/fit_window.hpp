@@ -69,6 +69,9 @@ class FitWindow final : public platform::DialogProcedure, private platform::Pane
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override {
         program_.dialog.paint(host, canvas);
     }
+    bool drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) override {
+        return program_.dialog.drawFigure(canvas, options);
+    }
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override {
         program_.dialog.mouseOverPlot(host, point);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fitting/difference_steps.hpp"
 #include "fitting/evaluator.hpp"
 #include "fitting/fit_problem.hpp"
 #include "fitting/uncertainty.hpp"
@@ -16,10 +17,6 @@ namespace epr::fitting {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-// Relative size of a finite-difference step: spectra are single precision, so a smaller step
-// would see rounding more than the parameter.
-constexpr double kStepFraction = 1.0e-4;
-
 std::vector<double> starts(const FitProblem& problem) {
     std::vector<double> x;
     for (const auto& parameter : problem.parameters) {
@@ -28,14 +25,12 @@ std::vector<double> starts(const FitProblem& problem) {
     return x;
 }
 
-// The step of a numeric derivative for parameter j at `value`, pointing into the bounds.
-double differenceStep(const VariedParameter& parameter, double value) {
-    const double size = std::max(std::fabs(value), 1.0e-3 * (parameter.upper - parameter.lower));
-    const double h = kStepFraction * std::max(size, 1.0e-6);
-    return value + h <= parameter.upper ? h : -h;
-}
-
 // ---- derivative-free local searches (NLopt) -------------------------------------------------
+
+// Relative change of the parameters at which a search ends: on the spectra as they are, and on
+// a smoothed stage, which only has to bring the lines near their place for the next one.
+constexpr double kFineTolerance = 1.0e-7;
+constexpr double kCoarseTolerance = 1.0e-4;
 
 struct NloptContext {
     Evaluator* evaluator;
@@ -53,7 +48,8 @@ double nloptObjective(unsigned n, const double* x, double*, void* data) {
 }
 
 void localSearch(Evaluator& evaluator, const FitProblem& problem, nlopt_algorithm algorithm,
-                 std::vector<double> x, Worker& worker, int budget) {
+                 std::vector<double> x, Worker& worker, int budget,
+                 double tolerance = kFineTolerance) {
     const auto n = static_cast<unsigned>(x.size());
     nlopt_opt opt = nlopt_create(algorithm, n);
     std::vector<double> lower;
@@ -71,8 +67,8 @@ void localSearch(Evaluator& evaluator, const FitProblem& problem, nlopt_algorith
     nlopt_set_lower_bounds(opt, lower.data());
     nlopt_set_upper_bounds(opt, upper.data());
     nlopt_set_initial_step(opt, steps.data());
-    nlopt_set_xtol_rel(opt, 1.0e-7);
-    nlopt_set_ftol_rel(opt, 1.0e-12);
+    nlopt_set_xtol_rel(opt, tolerance);
+    nlopt_set_ftol_rel(opt, 1.0e-5 * tolerance);
     nlopt_set_maxeval(opt, std::max(budget, 1));
     NloptContext context{&evaluator, &worker, opt};
     nlopt_set_min_objective(opt, nloptObjective, &context);
@@ -85,8 +81,8 @@ void localSearch(Evaluator& evaluator, const FitProblem& problem, nlopt_algorith
 
 class SpectrumResidual final : public ceres::CostFunction {
   public:
-    SpectrumResidual(Evaluator& evaluator, const FitProblem& problem)
-        : evaluator_(evaluator), problem_(problem) {
+    SpectrumResidual(Evaluator& evaluator, const FitProblem& problem, std::vector<double> steps)
+        : evaluator_(evaluator), problem_(problem), steps_(std::move(steps)) {
         set_num_residuals(static_cast<int>(evaluator.residualCount()));
         mutable_parameter_block_sizes()->push_back(static_cast<int>(evaluator.parameterCount()));
     }
@@ -104,27 +100,27 @@ class SpectrumResidual final : public ceres::CostFunction {
         if (jacobians == nullptr || jacobians[0] == nullptr) {
             return true;
         }
-        const std::vector<double> r(residuals, residuals + m);
-        bool usable = true;
+        // Central differences with the steps chosen for this spectrum: both sides of every
+        // column run in parallel, so they cost the wall time of one side on enough cores.
+        std::vector<char> usable(p, 0);
         evaluator_.forEach(p, [&](std::size_t j, Worker& worker) {
-            std::vector<double> shifted = x;
-            const double h = differenceStep(problem_.parameters[j], x[j]);
-            shifted[j] += h;
-            if (!std::isfinite(evaluator_.evaluate(shifted, worker))) {
-                usable = false;
+            std::vector<double> column;
+            if (!centralDifference(evaluator_, problem_, x, j, steps_[j], worker, column)) {
                 return;
             }
             for (std::size_t i = 0; i < m; ++i) {
                 // Row-major m x p.
-                jacobians[0][i * p + j] = (worker.residuals[i] - r[i]) / h;
+                jacobians[0][i * p + j] = column[i];
             }
+            usable[j] = 1;
         });
-        return usable;
+        return std::all_of(usable.begin(), usable.end(), [](char u) { return u != 0; });
     }
 
   private:
     Evaluator& evaluator_;
     const FitProblem& problem_;
+    std::vector<double> steps_;
 };
 
 class StopWhenAsked final : public ceres::IterationCallback {
@@ -138,11 +134,12 @@ class StopWhenAsked final : public ceres::IterationCallback {
     const Evaluator& evaluator_;
 };
 
-void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::vector<double> x) {
+void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::vector<double> x,
+                        bool coarse = false) {
     ceres::Problem::Options problemOptions;
     problemOptions.cost_function_ownership = ceres::DO_NOT_TAKE_OWNERSHIP;
     ceres::Problem ceresProblem(problemOptions);
-    SpectrumResidual residual(evaluator, problem);
+    SpectrumResidual residual(evaluator, problem, differenceSteps(evaluator, problem, x));
     ceresProblem.AddResidualBlock(&residual, nullptr, x.data());
     for (std::size_t j = 0; j < x.size(); ++j) {
         ceresProblem.SetParameterLowerBound(x.data(), static_cast<int>(j),
@@ -160,6 +157,11 @@ void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::ve
     // Single-precision spectra: a relative change of the sum below 1e-9 is rounding.
     options.function_tolerance = 1.0e-9;
     options.parameter_tolerance = 1.0e-8;
+    if (coarse) {
+        // A smoothed stage only brings the lines near their place for the next one.
+        options.function_tolerance = 1.0e-6;
+        options.parameter_tolerance = kCoarseTolerance;
+    }
     options.gradient_tolerance = 1.0e-12;
     options.logging_type = ceres::SILENT;
     options.minimizer_progress_to_stdout = false;
@@ -171,14 +173,15 @@ void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::ve
 
 // ---- global search: a controlled random search over the bounds, then refined ----------------
 
-void globalSearch(Evaluator& evaluator, const FitProblem& problem, const FitOptions& options) {
+void globalSearch(Evaluator& evaluator, const FitProblem& problem, const FitOptions& options,
+                  bool coarse) {
     // NLopt's controlled random search with local mutation keeps a population spread over the
     // whole box, so it finds a narrow line anywhere in it; the budget grows with the dimension.
     const int budget = std::min(options.maxSimulations / 2,
                                 400 * static_cast<int>(problem.parameters.size()) + 200);
     nlopt_srand(options.seed);
     localSearch(evaluator, problem, NLOPT_GN_CRS2_LM, starts(problem), evaluator.worker(0), budget);
-    levenbergMarquardt(evaluator, problem, evaluator.bestValues());
+    levenbergMarquardt(evaluator, problem, evaluator.bestValues(), coarse);
 }
 
 }  // namespace
@@ -226,14 +229,21 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
             case Method::levmar:
             case Method::global:
                 // A global search looks through the whole box once, on the coarsest stage.
-                if (options.method == Method::global && width == stages.front()) {
-                    globalSearch(evaluator, problem, options);
+                if (options.method == Method::global) {
+                    // Then the basin is found: Levenberg-Marquardt follows it through the finer
+                    // stages, its Jacobian's simulations in parallel.
+                    if (width == stages.front()) {
+                        globalSearch(evaluator, problem, options, width > 0.0);
+                    } else {
+                        levenbergMarquardt(evaluator, bounded, evaluator.bestValues(), width > 0.0);
+                    }
                     break;
                 }
                 // Far from the minimum the linearised steps mislead: each stage takes the
                 // simplex first; on the spectra as they are Levenberg-Marquardt finishes.
                 localSearch(evaluator, bounded, NLOPT_LN_NELDERMEAD, evaluator.bestValues(),
-                            evaluator.worker(0), options.maxSimulations / 4);
+                            evaluator.worker(0), options.maxSimulations / 4,
+                            width > 0.0 ? kCoarseTolerance : kFineTolerance);
                 if (width == 0.0) {
                     levenbergMarquardt(evaluator, bounded, evaluator.bestValues());
                 }

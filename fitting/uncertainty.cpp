@@ -1,5 +1,7 @@
 #include "fitting/uncertainty.hpp"
 
+#include "fitting/difference_steps.hpp"
+
 #include <Eigen/Dense>
 #include <cmath>
 #include <limits>
@@ -9,7 +11,6 @@ namespace epr::fitting {
 namespace {
 
 constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr double kStepFraction = 1.0e-4;
 // A parameter whose whole size moves the model by less than this part of it does not change
 // the spectrum (single-precision traces round at about 1e-7).
 constexpr double kUndeterminedEffect = 1.0e-9;
@@ -44,25 +45,18 @@ void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResul
         return;
     }
 
-    // Central differences of the residual, whose linear part is refitted at every point.
-    Eigen::MatrixXd jacobian(static_cast<Eigen::Index>(m), static_cast<Eigen::Index>(p));
+    // Central differences of the residual, whose linear part is refitted at every point, with
+    // steps chosen where the spectrum is smooth in each parameter.
+    const std::vector<double> steps = differenceSteps(evaluator, problem, result.values);
+    Eigen::MatrixXd jacobian =
+        Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(m), static_cast<Eigen::Index>(p));
     evaluator.forEach(p, [&](std::size_t j, Worker& each) {
-        const auto& parameter = problem.parameters[j];
-        const double x = result.values[j];
-        const double size =
-            std::max({std::fabs(x), 1.0e-3 * (parameter.upper - parameter.lower), 1.0e-6});
-        const double h = kStepFraction * size;
-        std::vector<double> shifted = result.values;
-        shifted[j] = std::min(x + h, parameter.upper);
-        const double upper = shifted[j];
-        evaluator.evaluate(shifted, each);
-        const std::vector<double> above = each.residuals;
-        shifted[j] = std::max(x - h, parameter.lower);
-        const double lower = shifted[j];
-        evaluator.evaluate(shifted, each);
+        std::vector<double> column;
+        if (!centralDifference(evaluator, problem, result.values, j, steps[j], each, column)) {
+            return;
+        }
         for (std::size_t i = 0; i < m; ++i) {
-            jacobian(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j)) =
-                (above[i] - each.residuals[i]) / (upper - lower);
+            jacobian(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j)) = column[i];
         }
     });
 

@@ -56,6 +56,9 @@ bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notif
         storeAxisTable(host, fileDialogs_, axisTable());
         return false;
     }
+    if (figureExport_.command(host, id, *this)) {
+        return false;
+    }
     if (id == kGetExpSpectrum) {
         importers::loadMeasuredSpectrumAndSweep<MarlinthParameters>(
             host, fileDialogs_, marlinthParameters(), p.experimentalTrace, p.sweep.pointCount);
@@ -133,6 +136,30 @@ void MarlinthDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour, scaling);
     }
+}
+
+FigureContent MarlinthDialog::figureContent() const {
+    const MarlinthParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    FigureContent content{
+        "Marlinth",
+        parameterCaption<MarlinthParameters>(
+            marlinthParameters(), p, {"s1.gX", "s1.gY", "s1.gZ", "residualWidth", "frequency"}),
+        sweepAxis(p.sweep),
+        p.sweep.frequency,
+        kDerivativeTitle,
+        {}};
+    content.traces.push_back({"simulated", FigureTraceKind::simulated, p.simulatedTrace.first(n)});
+    if (p.experimentalTrace.amplitude > 0.0f) {
+        content.traces.push_back(
+            {"measured", FigureTraceKind::measured, p.experimentalTrace.first(n)});
+    }
+    return content;
+}
+
+bool MarlinthDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
+    epr::drawFigure(canvas, figureContent(), options);
+    return true;
 }
 
 void MarlinthDialog::mouseOverPlot(platform::DialogHost& host,

@@ -12,6 +12,8 @@
 #include "platform/file_dialog.hpp"
 #include "shell/field_axis.hpp"
 #include "shell/field_axis_table.hpp"
+#include "shell/figure.hpp"
+#include "shell/figure_export.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::gstrain {
@@ -30,6 +32,9 @@ class MarlinthDialog final : public platform::DialogProcedure {
     bool scroll(platform::DialogHost& host, int id) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The figure of what the plot shows ("Export Figure..." and --figure).
+    bool drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) override;
+    FigureContent figureContent() const;
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override;
@@ -51,6 +56,7 @@ class MarlinthDialog final : public platform::DialogProcedure {
     std::unique_ptr<MarlinthParameters> parameters_;  // large: traces, line table, g-space grid
     PlotFrame plotFrame_;
     FieldLabelSwitch fieldLabels_;
+    FigureExport figureExport_;
     platform::FileDialogSettings fileDialogs_;
     bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
 };

@@ -214,7 +214,7 @@ constexpr platform::VersionEntry kVersionBlock[] = {
 
 // The program's own menu: the orientation average.
 constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
-                                                     kConvergedPowderEntry};
+                                                     kExportFigureEntry, kConvergedPowderEntry};
 
 }  // namespace
 

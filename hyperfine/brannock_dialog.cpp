@@ -60,6 +60,9 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
         storeAxisTable(host, fileDialogs_, axisTable());
         return false;
     }
+    if (figureExport_.command(host, id, *this)) {
+        return false;
+    }
     if (id == kGetExpFile) {
         importers::loadMeasuredSpectrumAndSweep<BrannockParameters>(
             host, fileDialogs_, brannockParameters(), p.experimentalTrace, p.sweep.pointCount);
@@ -148,6 +151,31 @@ void BrannockDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour, scaling);
     }
+}
+
+FigureContent BrannockDialog::figureContent() const {
+    const BrannockParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    FigureContent content{"Brannock",
+                          parameterCaption<BrannockParameters>(
+                              brannockParameters(), p,
+                              {"c1.gX", "c1.gY", "c1.gZ", nonZero("c1.metalAX"),
+                               nonZero("c1.metalAY"), nonZero("c1.metalAZ"), "frequency"}),
+                          sweepAxis(p.sweep),
+                          p.sweep.frequency,
+                          kDerivativeTitle,
+                          {}};
+    content.traces.push_back({"simulated", FigureTraceKind::simulated, p.simulatedTrace.first(n)});
+    if (p.experimentalTrace.amplitude > 0.0f) {
+        content.traces.push_back(
+            {"measured", FigureTraceKind::measured, p.experimentalTrace.first(n)});
+    }
+    return content;
+}
+
+bool BrannockDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
+    epr::drawFigure(canvas, figureContent(), options);
+    return true;
 }
 
 void BrannockDialog::mouseOverPlot(platform::DialogHost& host,

@@ -25,9 +25,12 @@ constexpr int kStepsWidth = 4;
 
 constexpr FitBounds kFieldBounds{0.0, 1.0e6};
 constexpr FitBounds kFrequencyBounds{1.0, 1.0e6};
-constexpr FitBounds kGBounds{0.05, 20.0};
-constexpr FitBounds kWidthBounds{0.01, 1.0e5};
-constexpr FitBounds kSplittingBounds{0.0, 1.0e4};
+// A fit searches within what a metal ion with S = 1/2 can have. A half width below half a
+// gauss is narrower than any metal line and than the points of a sweep wide enough for one; it
+// would also ask the converged average for hundreds of times the orientations.
+constexpr FitBounds kGBounds{1.0, 4.0};
+constexpr FitBounds kWidthBounds{0.5, 1.0e3};
+constexpr FitBounds kSplittingBounds{0.0, 2.0e3};
 constexpr FitBounds kStrainBounds{-1.0e3, 1.0e3};
 constexpr FitBounds kIntensityBounds{0.0, 1.0e6};
 

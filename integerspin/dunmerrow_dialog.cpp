@@ -59,6 +59,9 @@ bool DunmerrowDialog::command(platform::DialogHost& host, int id, platform::Noti
         storeAxisTable(host, fileDialogs_, axisTable());
         return false;
     }
+    if (figureExport_.command(host, id, *this)) {
+        return false;
+    }
     switch (id) {
         case kGetParallelExpFile:
             loadMeasured(host, p.parallelExperimental, parallelMeasuredLength_);
@@ -123,6 +126,39 @@ void DunmerrowDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
                   p.normalExperimental.first(std::min(n, normalMeasuredLength_)),
                   kNormalMeasuredColour);
     }
+}
+
+FigureContent DunmerrowDialog::figureContent() const {
+    const DoubletParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    FigureContent content{"Dunmerrow",
+                          parameterCaption<DoubletParameters>(
+                              dunmerrowParameters(), p,
+                              {"gParallel", "splittingCentre", "splittingWidth", "frequency"}),
+                          sweepAxis(p.sweep),
+                          p.sweep.frequency,
+                          kDerivativeTitle,
+                          {}};
+    // A measured trace ends where its file ended, as on the screen.
+    if (p.parallelExperimental.amplitude > 0.0f) {
+        content.traces.push_back(
+            {"measured parallel", FigureTraceKind::measured,
+             p.parallelExperimental.first(std::min(n, parallelMeasuredLength_))});
+    }
+    if (p.normalExperimental.amplitude > 0.0f) {
+        content.traces.push_back({"measured normal", FigureTraceKind::measured,
+                                  p.normalExperimental.first(std::min(n, normalMeasuredLength_))});
+    }
+    content.traces.push_back(
+        {"simulated parallel", FigureTraceKind::simulated, p.parallelTrace.first(n)});
+    content.traces.push_back(
+        {"simulated normal", FigureTraceKind::simulated, p.normalTrace.first(n)});
+    return content;
+}
+
+bool DunmerrowDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
+    epr::drawFigure(canvas, figureContent(), options);
+    return true;
 }
 
 void DunmerrowDialog::mouseOverPlot(platform::DialogHost& host,

@@ -11,6 +11,8 @@
 #include "platform/file_dialog.hpp"
 #include "shell/field_axis.hpp"
 #include "shell/field_axis_table.hpp"
+#include "shell/figure.hpp"
+#include "shell/figure_export.hpp"
 #include "shell/plot.hpp"
 #include "shell/progress.hpp"
 
@@ -39,6 +41,9 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The figure of what the plot shows ("Export Figure..." and --figure).
+    bool drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) override;
+    FigureContent figureContent() const;
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override;
@@ -64,6 +69,7 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     int normalMeasuredLength_ = 0;
     PlotFrame plotFrame_;
     FieldLabelSwitch fieldLabels_;
+    FigureExport figureExport_;
     platform::FileDialogSettings fileDialogs_;
     bool computed_ = false;  // spectra are shown: choosing the average computes them again
 };

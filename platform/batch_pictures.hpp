@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/dialog_procedure.hpp"
+#include "platform/figure_file.hpp"
 #include "platform/host.hpp"
 #include "platform/resources.hpp"
 #include "platform/user_input.hpp"
@@ -19,8 +20,12 @@ struct PictureRequest {
     std::optional<std::filesystem::path> plot;        // what the main window's plot shows
     std::optional<std::filesystem::path> screenshot;  // the dialog over the main window
     ScreenSize screen{1280, 1024};
+    // The publication figure of the plot (--figure): drawn by the program's drawFigure on the
+    // program window's host, after the scenario, and stored by the batch with its outputs.
+    std::optional<std::filesystem::path> figure;
+    FigureOptions figureOptions;
 
-    bool any() const { return plot.has_value() || screenshot.has_value(); }
+    bool any() const { return plot.has_value() || screenshot.has_value() || figure.has_value(); }
 };
 
 // What the batch does to the program once it runs: typing, pressing, loading, as a person

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace epr::platform {
@@ -33,12 +34,16 @@ struct PlotPoint {
 
 enum class HorizontalAlign { left, centre, right };
 enum class VerticalAlign { baseline, top, bottom };
+// Text along the x axis, or turned a quarter turn counter-clockwise to read upward (a y-axis
+// title); the alignments then hold along and across the turned line.
+enum class TextDirection { horizontal, upward };
 
 struct TextStyle {
     int pixelSize = 12;  // the font's height in pixels
     Colour colour;
     HorizontalAlign horizontal = HorizontalAlign::left;
     VerticalAlign vertical = VerticalAlign::baseline;
+    TextDirection direction = TextDirection::horizontal;
     friend constexpr bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
@@ -55,6 +60,17 @@ class Canvas {
     virtual void invertRect(int x, int y, int width, int height) = 0;
     // One line of text in the program's sans-serif font, placed at (x, y) by its alignment.
     virtual void drawText(int x, int y, std::string_view text, const TextStyle& style) = 0;
+    // One open line through `points` with the current pen: a single path on paint devices that
+    // keep paths (an SVG or PDF figure), so a trace stays one object there.
+    virtual void drawPolyline(std::span<const PlotPoint> points) {
+        if (points.empty()) {
+            return;
+        }
+        moveTo(points.front().x, points.front().y);
+        for (const PlotPoint& point : points.subspan(1)) {
+            lineTo(point.x, point.y);
+        }
+    }
 };
 
 }  // namespace epr::platform

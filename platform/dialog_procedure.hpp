@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/canvas.hpp"
+#include "platform/figure_file.hpp"
 #include "platform/host.hpp"
 
 namespace epr::platform {
@@ -46,6 +47,14 @@ class DialogProcedure {
 
     // Paints the main window: the tick axis and the traces.
     virtual void paint(DialogHost& host, Canvas& canvas) = 0;
+
+    // Draws the publication figure of what the plot shows (in figure units, on the page of
+    // `options`); false when the program has none.
+    virtual bool drawFigure(Canvas& canvas, const FigureOptions& options) {
+        (void)canvas;
+        (void)options;
+        return false;
+    }
 
     // The mouse moved over the main window's plot to `point`, or left it (nothing).
     virtual void mouseOverPlot(DialogHost& host, std::optional<PlotPoint> point) {

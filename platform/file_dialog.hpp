@@ -3,10 +3,19 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace epr::platform {
 
 inline constexpr std::size_t kFileNameCapacity = 255;  // characters of a chosen file name
+
+// One entry of a dialog's list of filters: "SVG figure", "*.svg", the extension "svg" a name
+// typed without one gets while the entry is chosen.
+struct FileFilter {
+    std::string description;
+    std::string pattern;
+    std::string extension;
+};
 
 // The settings the open and the save dialog share, kept for the whole run.
 struct FileDialogSettings {
@@ -15,6 +24,9 @@ struct FileDialogSettings {
     std::string defaultExtension = "txt";  // appended to a name typed without extension
     // The last name chosen in either dialog, offered by the next one (at most 255 characters).
     std::string fileName;
+    // When not empty, the dialog lists these in place of the one filter above; the one whose
+    // extension is defaultExtension is chosen at first, and choosing one sets defaultExtension.
+    std::vector<FileFilter> filters;
 };
 
 enum class FileDialogKind {

@@ -26,6 +26,12 @@ void RecordingCanvas::drawText(int x, int y, std::string_view text, const TextSt
     calls.push_back(std::move(call));
 }
 
+void RecordingCanvas::drawPolyline(std::span<const PlotPoint> points) {
+    CanvasCall call{CanvasCall::Op::drawPolyline};
+    call.points.assign(points.begin(), points.end());
+    calls.push_back(std::move(call));
+}
+
 void replay(const std::vector<CanvasCall>& calls, Canvas& canvas) {
     for (const CanvasCall& call : calls) {
         switch (call.op) {
@@ -43,6 +49,9 @@ void replay(const std::vector<CanvasCall>& calls, Canvas& canvas) {
                 break;
             case CanvasCall::Op::drawText:
                 canvas.drawText(call.x, call.y, call.text, call.textStyle);
+                break;
+            case CanvasCall::Op::drawPolyline:
+                canvas.drawPolyline(call.points);
                 break;
         }
     }
@@ -330,6 +339,14 @@ std::optional<std::string> HeadlessHost::chooseFile(FileDialogKind kind,
         return settings.fileName;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> HeadlessHost::renderFigure(const FigureOptions& options,
+                                                      const std::function<void(Canvas&)>& draw) {
+    RecordingCanvas canvas;
+    draw(canvas);
+    figures_.push_back({options, std::move(canvas.calls)});
+    return std::string(kHeadlessFigureText);
 }
 
 void HeadlessHost::showAboutBox() {

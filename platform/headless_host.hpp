@@ -30,7 +30,7 @@ struct RecordedTone {
 };
 
 struct CanvasCall {
-    enum class Op { setPen, moveTo, lineTo, invertRect, drawText };
+    enum class Op { setPen, moveTo, lineTo, invertRect, drawText, drawPolyline };
     Op op = Op::moveTo;
     Pen pen;  // setPen
     int x = 0;
@@ -39,6 +39,7 @@ struct CanvasCall {
     int height = 0;
     std::string text = {};  // drawText
     TextStyle textStyle = {};
+    std::vector<PlotPoint> points = {};  // drawPolyline
     friend bool operator==(const CanvasCall&, const CanvasCall&) = default;
 };
 
@@ -50,12 +51,21 @@ class RecordingCanvas final : public Canvas {
     void lineTo(int x, int y) override;
     void invertRect(int x, int y, int width, int height) override;
     void drawText(int x, int y, std::string_view text, const TextStyle& style) override;
+    void drawPolyline(std::span<const PlotPoint> points) override;
 
     std::vector<CanvasCall> calls;
 };
 
 // Draws recorded calls again on another canvas (to compare a recording with a screen).
 void replay(const std::vector<CanvasCall>& calls, Canvas& canvas);
+
+// A figure asked of the headless host: its options and its drawing. It gives the bytes of
+// kHeadlessFigureText instead of a picture, so stores of a figure can be tested without Qt.
+struct FigureRecord {
+    FigureOptions options;
+    std::vector<CanvasCall> calls;
+};
+inline constexpr std::string_view kHeadlessFigureText = "figure drawn without a paint device\n";
 
 struct FileDialogRecord {
     FileDialogKind kind = FileDialogKind::open;
@@ -173,6 +183,7 @@ class HeadlessHost final : public DialogHost, public UserInput, private ControlE
     int repaintRequests() const { return repaintRequests_; }
     const std::vector<FileDialogRecord>& fileDialogs() const { return fileDialogs_; }
     const std::vector<CanvasCall>& directDrawing() const { return directDrawing_; }
+    const std::vector<FigureRecord>& figures() const { return figures_; }
     // Every position a progress bar was set to, in order.
     const std::vector<int>& progressHistory(int id) const;
     // The label texts of the last About box shown, by label id.
@@ -219,6 +230,8 @@ class HeadlessHost final : public DialogHost, public UserInput, private ControlE
     void tone(int frequencyHz, int durationMs) override;
     std::optional<std::string> chooseFile(FileDialogKind kind,
                                           FileDialogSettings& settings) override;
+    std::optional<std::string> renderFigure(const FigureOptions& options,
+                                            const std::function<void(Canvas&)>& draw) override;
     void showAboutBox() override;
     PanelHost& openPanel(const PanelDescription& panel, PanelProcedure& procedure) override;
     void closePanel(PanelHost& panel) override { panel.close(); }
@@ -241,6 +254,7 @@ class HeadlessHost final : public DialogHost, public UserInput, private ControlE
     std::vector<FileDialogRecord> fileDialogs_;
     std::vector<CanvasCall> directDrawing_;
     std::vector<CanvasCall> picture_;
+    std::vector<FigureRecord> figures_;
     bool repaintPending_ = true;  // the first showing paints the window
     std::map<int, std::string> aboutLabels_;
     std::map<int, bool> menuChecks_;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/canvas.hpp"
+#include "platform/figure_file.hpp"
 #include "platform/file_dialog.hpp"
 
 namespace epr::platform {
@@ -92,6 +93,12 @@ class DialogHost : public ControlHost {
     // never offers an existing name: it says the file exists and asks for another.
     virtual std::optional<std::string> chooseFile(FileDialogKind kind,
                                                   FileDialogSettings& settings) = 0;
+
+    // A publication figure drawn by `draw` (in figure units) as the bytes of an SVG, PDF or
+    // PNG file of the page `options` give; nothing when it cannot be made. Nothing is written:
+    // the caller stores the bytes.
+    virtual std::optional<std::string> renderFigure(const FigureOptions& options,
+                                                    const std::function<void(Canvas&)>& draw) = 0;
 
     // The About box, modal to the main window; returns when it is closed.
     virtual void showAboutBox() = 0;

@@ -6,8 +6,9 @@ QColor toQColor(Colour colour) {
     return QColor(colour.r, colour.g, colour.b);
 }
 
-PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter) {
-    painter_.setRenderHint(QPainter::Antialiasing, false);
+PainterCanvas::PainterCanvas(QPainter& painter, bool antialiased) : painter_(painter) {
+    painter_.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter_.setRenderHint(QPainter::TextAntialiasing, antialiased);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -49,17 +50,36 @@ void PainterCanvas::drawText(int x, int y, std::string_view text, const TextStyl
     const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(string);
-    const int left = style.horizontal == HorizontalAlign::left     ? x
-                     : style.horizontal == HorizontalAlign::centre ? x - width / 2
-                                                                   : x - width;
-    const int baseline = style.vertical == VerticalAlign::baseline ? y
-                         : style.vertical == VerticalAlign::top    ? y + metrics.ascent()
-                                                                   : y - metrics.descent();
+    // Offsets along and across the line of text, from the anchor.
+    const int along = style.horizontal == HorizontalAlign::left     ? 0
+                      : style.horizontal == HorizontalAlign::centre ? -width / 2
+                                                                    : -width;
+    const int across = style.vertical == VerticalAlign::baseline ? 0
+                       : style.vertical == VerticalAlign::top    ? metrics.ascent()
+                                                                 : -metrics.descent();
     painter_.save();
     painter_.setFont(font);
     painter_.setPen(toQColor(style.colour));
-    painter_.drawText(QPoint(left, baseline), string);
+    if (style.direction == TextDirection::upward) {
+        painter_.translate(x, y);
+        painter_.rotate(-90.0);
+        painter_.drawText(QPoint(along, across), string);
+    } else {
+        painter_.drawText(QPoint(x + along, y + across), string);
+    }
     painter_.restore();
+}
+
+void PainterCanvas::drawPolyline(std::span<const PlotPoint> points) {
+    if (points.empty()) {
+        return;
+    }
+    QPolygon polygon(static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        polygon.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+    }
+    painter_.drawPolyline(polygon);
+    position_ = polygon.last();
 }
 
 }  // namespace epr::platform

@@ -10,13 +10,15 @@ namespace epr::platform {
 // antialiasing, true pixel inversion for invertRect, text in a sans-serif font.
 class PainterCanvas final : public Canvas {
   public:
-    explicit PainterCanvas(QPainter& painter);
+    // Plain pixels by default; smooth lines and text for a figure.
+    explicit PainterCanvas(QPainter& painter, bool antialiased = false);
 
     void setPen(const Pen& pen) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
     void invertRect(int x, int y, int width, int height) override;
     void drawText(int x, int y, std::string_view text, const TextStyle& style) override;
+    void drawPolyline(std::span<const PlotPoint> points) override;
 
   private:
     QPainter& painter_;

@@ -25,6 +25,7 @@
 #include "platform/frame_rules.hpp"
 #include "platform/qt_canvas.hpp"
 #include "platform/qt_controls.hpp"
+#include "platform/qt_figure.hpp"
 #include "platform/qt_tone.hpp"
 
 namespace epr::platform {
@@ -626,6 +627,11 @@ std::string withDefaultExtension(std::string name, FileDialogKind kind,
 
 }  // namespace
 
+std::optional<std::string> QtHost::renderFigure(const FigureOptions& options,
+                                                const std::function<void(Canvas&)>& draw) {
+    return renderFigureFile(options, draw);
+}
+
 std::optional<std::string> QtHost::chooseFile(FileDialogKind kind, FileDialogSettings& settings) {
     std::optional<std::string> chosen;
     if (!impl_->fileAnswers.empty()) {
@@ -654,10 +660,37 @@ std::optional<std::string> QtHost::chooseFile(FileDialogKind kind, FileDialogSet
                                                           : QFileDialog::AcceptSave);
         dialog.setFileMode(kind == FileDialogKind::open ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
-        // One filter shown by its description; "*.*" means every file.
-        const QString pattern =
-            settings.filterPattern == "*.*" ? QString("*") : toQString(settings.filterPattern);
-        dialog.setNameFilter(toQString(settings.filterDescription) + " (" + pattern + ")");
+        // One filter shown by its description; "*.*" means every file. A list of filters
+        // instead: the chosen one gives a name typed without extension its extension.
+        if (settings.filters.empty()) {
+            const QString pattern =
+                settings.filterPattern == "*.*" ? QString("*") : toQString(settings.filterPattern);
+            dialog.setNameFilter(toQString(settings.filterDescription) + " (" + pattern + ")");
+        } else {
+            QStringList filters;
+            for (const FileFilter& filter : settings.filters) {
+                filters << toQString(filter.description) + " (" + toQString(filter.pattern) + ")";
+            }
+            dialog.setNameFilters(filters);
+            for (std::size_t i = 0; i < settings.filters.size(); ++i) {
+                if (settings.filters[i].extension == settings.defaultExtension) {
+                    dialog.selectNameFilter(filters[static_cast<qsizetype>(i)]);
+                }
+            }
+            // The signal carries the entry as shown, its pattern hidden: matched by the
+            // description.
+            QObject::connect(
+                &dialog, &QFileDialog::filterSelected, &dialog,
+                [&dialog, &settings](const QString& picked) {
+                    for (const FileFilter& filter : settings.filters) {
+                        const QString description = toQString(filter.description);
+                        if (picked == description || picked.startsWith(description + " (")) {
+                            settings.defaultExtension = filter.extension;
+                            dialog.setDefaultSuffix(toQString(filter.extension));
+                        }
+                    }
+                });
+        }
         if (kind == FileDialogKind::save) {
             // An open dialog offers existing files as they are named.
             dialog.setDefaultSuffix(toQString(settings.defaultExtension));

@@ -103,6 +103,8 @@ class QtHost final : public DialogHost, public UserInput {
     bool isMenuChecked(int command) const override;
     void setMenuChecked(int command, bool checked) override;
     void tone(int frequencyHz, int durationMs) override;
+    std::optional<std::string> renderFigure(const FigureOptions& options,
+                                            const std::function<void(Canvas&)>& draw) override;
     std::optional<std::string> chooseFile(FileDialogKind kind,
                                           FileDialogSettings& settings) override;
     void showAboutBox() override;

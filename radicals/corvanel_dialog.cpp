@@ -111,6 +111,9 @@ bool CorvanelDialog::command(platform::DialogHost& host, int id, platform::Notif
         storeAxisTable(host, fileDialogs_, axisTable());
         return false;
     }
+    if (figureExport_.command(host, id, *this)) {
+        return false;
+    }
     if (id == kGetExpFile) {
         importers::loadMeasuredSpectrumAndSweep<CorvanelState>(
             host, fileDialogs_, corvanelParameters(), p.experimentalTrace, p.sweep.pointCount);
@@ -149,6 +152,31 @@ void CorvanelDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour);
     }
+}
+
+FigureContent CorvanelDialog::figureContent() const {
+    const CorvanelState& p = *state_;
+    const int n = usablePointCount(p.sweep);
+    FigureContent content{
+        "Corvanel",
+        parameterCaption<CorvanelState>(corvanelParameters(), p,
+                                        {"c1.g", nonZero("c1.a1"), nonZero("c1.a2"),
+                                         nonZero("c1.a3"), "linewidth", "frequency"}),
+        sweepAxis(p.sweep),
+        p.sweep.frequency,
+        kDerivativeTitle,
+        {}};
+    content.traces.push_back({"simulated", FigureTraceKind::simulated, p.simulatedTrace.first(n)});
+    if (p.experimentalTrace.amplitude > 0.0f) {
+        content.traces.push_back(
+            {"measured", FigureTraceKind::measured, p.experimentalTrace.first(n)});
+    }
+    return content;
+}
+
+bool CorvanelDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
+    epr::drawFigure(canvas, figureContent(), options);
+    return true;
 }
 
 void CorvanelDialog::mouseOverPlot(platform::DialogHost& host,

@@ -8,6 +8,8 @@
 #include "radicals/corvanel_state.hpp"
 #include "shell/field_axis.hpp"
 #include "shell/field_axis_table.hpp"
+#include "shell/figure.hpp"
+#include "shell/figure_export.hpp"
 #include "shell/plot.hpp"
 
 namespace epr::radicals {
@@ -23,6 +25,9 @@ class CorvanelDialog final : public platform::DialogProcedure {
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
     int openFileCommand() const override;
     void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
+    // The figure of what the plot shows ("Export Figure..." and --figure).
+    bool drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) override;
+    FigureContent figureContent() const;
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
                        std::optional<platform::PlotPoint> point) override;
@@ -40,6 +45,7 @@ class CorvanelDialog final : public platform::DialogProcedure {
     std::unique_ptr<CorvanelState> state_;  // large: traces and the line-shape table
     PlotFrame plotFrame_;
     FieldLabelSwitch fieldLabels_;
+    FigureExport figureExport_;
     platform::FileDialogSettings fileDialogs_;
 };
 

@@ -58,6 +58,9 @@ bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notifi
         storeAxisTable(host, fileDialogs_, axisTable());
         return false;
     }
+    if (figureExport_.command(host, id, *this)) {
+        return false;
+    }
     switch (id) {
         case kGetExpFile:
             importers::loadMeasuredSpectrumAndSweep<PowderParameters>(
@@ -99,6 +102,30 @@ void PellionDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour);
     }
+}
+
+FigureContent PellionDialog::figureContent() const {
+    const PowderParameters& p = *parameters_;
+    const int n = usablePointCount(p.sweep);
+    FigureContent content{
+        "Pellion",
+        parameterCaption<PowderParameters>(
+            pellionParameters(), p, {"gX", "gY", "gZ", "widthX", "widthY", "widthZ", "frequency"}),
+        sweepAxis(p.sweep),
+        p.sweep.frequency,
+        kDerivativeTitle,
+        {}};
+    content.traces.push_back({"simulated", FigureTraceKind::simulated, p.simulatedTrace.first(n)});
+    if (p.experimentalTrace.amplitude > 0.0f) {
+        content.traces.push_back(
+            {"measured", FigureTraceKind::measured, p.experimentalTrace.first(n)});
+    }
+    return content;
+}
+
+bool PellionDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
+    epr::drawFigure(canvas, figureContent(), options);
+    return true;
 }
 
 void PellionDialog::mouseOverPlot(platform::DialogHost& host,

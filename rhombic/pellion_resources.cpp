@@ -104,7 +104,7 @@ constexpr platform::VersionEntry kVersionBlock[] = {
 
 // The program's own menu: the orientation average.
 constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
-                                                     kConvergedPowderEntry};
+                                                     kExportFigureEntry, kConvergedPowderEntry};
 
 }  // namespace
 

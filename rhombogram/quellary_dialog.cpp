@@ -85,6 +85,9 @@ bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notif
         storeAxisTable(host, fileDialogs_, axisTable());
         return false;
     }
+    if (figureExport_.command(host, id, *this)) {
+        return false;
+    }
     switch (id) {
         case kUpdateSpectrum:
             sumSpectrum(p);
@@ -159,6 +162,30 @@ void QuellaryDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(kQuellaryPoints),
                   kExperimentalColour);
     }
+}
+
+FigureContent QuellaryDialog::figureContent() const {
+    const Record& p = *state_;
+    const int n = kQuellaryPoints;
+    FigureContent content{
+        "Quellary",
+        parameterCaption<Record>(quellaryParameters(), p,
+                                 {"twoS", "rhombicity", "gReal", "linewidth", "frequency"}),
+        sweepAxis(p.sweep, kQuellaryPoints),
+        p.sweep.frequency,
+        kDerivativeTitle,
+        {}};
+    content.traces.push_back({"simulated", FigureTraceKind::simulated, p.simulatedTrace.first(n)});
+    if (p.experimentalTrace.amplitude > 0.0f) {
+        content.traces.push_back(
+            {"measured", FigureTraceKind::measured, p.experimentalTrace.first(n)});
+    }
+    return content;
+}
+
+bool QuellaryDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
+    epr::drawFigure(canvas, figureContent(), options);
+    return true;
 }
 
 void QuellaryDialog::mouseOverPlot(platform::DialogHost& host,

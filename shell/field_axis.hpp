@@ -64,13 +64,17 @@ void drawFieldLabels(platform::Canvas& canvas, const PlotFrame& frame, const Plo
 inline constexpr int kFieldLabelsCommand = 30101;
 inline constexpr platform::ExtraMenuEntry kFieldLabelsEntry{"&View", "&Field labels",
                                                             kFieldLabelsCommand, true, true};
+// "Export Figure..." in the File menu (shell/figure_export.hpp handles it).
+inline constexpr int kExportFigureCommand = 30102;
+inline constexpr platform::ExtraMenuEntry kExportFigureEntry{"&File", "Export &Figure\u2026",
+                                                             kExportFigureCommand, false, false};
 // The File menu's entry that stores the plot's traces beside their field axis
 // (shell/field_axis_table.hpp), the same in every program.
 inline constexpr int kStoreFieldAxisCommand = 30110;
 inline constexpr platform::ExtraMenuEntry kStoreFieldAxisEntry{
     "&File", "S&tore with field axis\xE2\x80\xA6", kStoreFieldAxisCommand};
-inline constexpr platform::ExtraMenuEntry kPlotMenuEntries[] = {kFieldLabelsEntry,
-                                                                kStoreFieldAxisEntry};
+inline constexpr platform::ExtraMenuEntry kPlotMenuEntries[] = {
+    kFieldLabelsEntry, kStoreFieldAxisEntry, kExportFigureEntry};
 
 // The state of that entry in a dialog: labels are shown until the entry is unchecked.
 class FieldLabelSwitch {

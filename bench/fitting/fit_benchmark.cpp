@@ -1,9 +1,11 @@
 // The fit's targets on synthetic spectra made with the suite's own simulators plus 2 % Gaussian
 // noise of the peak-to-peak: each benchmark reports the largest error of its parameters against
-// the truth (counters) beside its time.
+// the truth (counters) beside its time. The CPU time is the whole process's: the fits simulate
+// on every core.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -37,6 +39,10 @@ struct Case {
     // The truth's y and x axes may come out named the other way round (varied 1 <-> 2 and
     // 4 <-> 5): the same spectrum.
     bool axesExchangeable = false;
+    Method method = Method::levmar;
+    // A global search looks within this part of each start around it, as eprsim fit's does
+    // without --range.
+    double searchReach = 0.25;
 };
 
 template <class Record>
@@ -75,8 +81,13 @@ void runCase(benchmark::State& state, const Case<Record>& c,
     for (const auto& [name, start] : c.varied) {
         const auto& parameter = described(c.target, name);
         varied.push_back(&parameter);
-        problem.parameters.push_back(
-            {name, parameter.unit, start, parameter.bounds.lower, parameter.bounds.upper});
+        VariedParameter v{name, parameter.unit, start, parameter.bounds.lower,
+                          parameter.bounds.upper};
+        if (c.method == Method::global) {
+            v.lower = std::max(v.lower, start - c.searchReach * std::fabs(start));
+            v.upper = std::min(v.upper, start + c.searchReach * std::fabs(start));
+        }
+        problem.parameters.push_back(v);
     }
     std::vector<Tie<Record>> ties;
     for (const auto& [follower, leader] : c.ties) {
@@ -91,9 +102,11 @@ void runCase(benchmark::State& state, const Case<Record>& c,
         return std::make_unique<RecordSimulation<Record>>(start, c.target, varied, ties,
                                                           Progress{});
     };
+    FitOptions options;
+    options.method = c.method;
     FitResult result;
     for (auto _ : state) {
-        result = fitSpectrum(problem, {});
+        result = fitSpectrum(problem, options);
         benchmark::ClobberMemory();
     }
     if (c.axesExchangeable && std::fabs(result.values[1] - c.truth.at(c.varied[1].first)) >
@@ -137,9 +150,15 @@ void BM_FitPellionSixParameters(benchmark::State& state) {
         true};
     runCase(state, c, {"g", "width"});
 }
-BENCHMARK(BM_FitPellionSixParameters)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FitPellionSixParameters)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
-// Axial copper with four nitrogens, seven parameters from 5 % off, gY tied to gX.
+// Axial copper with four nitrogens, seven parameters from 5 % off, gY tied to gX. 5 % in gZ
+// moves the parallel lines by 0.8 of their splitting: the start lies in the basin of the comb
+// one line off, where every local search from it ends (smoothed stages or not), so this fit is
+// the global search through the box around the start.
 void BM_FitBrannockAxialCopper(benchmark::State& state) {
     using hyperfine::BrannockParameters;
     static const Case<BrannockParameters> c{
@@ -172,10 +191,15 @@ void BM_FitBrannockAxialCopper(benchmark::State& state) {
          {"c1.ligandAZ", 14 * 1.05}},
         {{"c1.gY", "c1.gX"}},
         // The fit uses the converged orientation average: the grid's ripple would bias it.
-        [](BrannockParameters& r) { r.powderAverage = PowderAverage::converged; }};
+        [](BrannockParameters& r) { r.powderAverage = PowderAverage::converged; },
+        false,
+        Method::global};
     runCase(state, c, {".g", "metalA", "width", "ligandA"});
 }
-BENCHMARK(BM_FitBrannockAxialCopper)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FitBrannockAxialCopper)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Two radicals: three couplings on the first, the two the second one has, from 20 % off.
 void BM_FitCorvanelTwoRadicals(benchmark::State& state) {
@@ -207,7 +231,10 @@ void BM_FitCorvanelTwoRadicals(benchmark::State& state) {
         {}};
     runCase(state, c, {".a"});
 }
-BENCHMARK(BM_FitCorvanelTwoRadicals)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FitCorvanelTwoRadicals)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace epr::fitting

@@ -45,6 +45,32 @@ TEST_F(BatchCommand, WritesTheSpectrumTheKernelComputes) {
     EXPECT_EQ(file("sim.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
 }
 
+// The dynamic loader lists every library it loads with LD_DEBUG=libs (into files of
+// LD_DEBUG_OUTPUT, one per process): Qt only for a picture or a figure.
+TEST_F(BatchCommand, QtIsLoadedOnlyForAPictureOrAFigure) {
+    const auto librariesLoadedBy = [&](const std::string& arguments, const std::string& log) {
+        ::setenv("LD_DEBUG", "libs", 1);
+        ::setenv("LD_DEBUG_OUTPUT", (directory / log).c_str(), 1);
+        const auto outcome = run(arguments);
+        ::unsetenv("LD_DEBUG");
+        ::unsetenv("LD_DEBUG_OUTPUT");
+        EXPECT_EQ(outcome.status, 0) << arguments << ": " << outcome.err;
+        std::string loaded;
+        for (const auto& entry : fs::directory_iterator(directory)) {
+            if (entry.path().filename().string().starts_with(log + ".")) {
+                loaded += readWholeFile(entry.path()).value_or("");
+            }
+        }
+        return loaded;
+    };
+    const std::string plain = librariesLoadedBy("pellion --out sim.txt", "plain");
+    const std::string figure = librariesLoadedBy("pellion --figure figure.pdf", "figure");
+    EXPECT_NE(plain.find("libm.so"), std::string::npos);  // the log is there
+    EXPECT_EQ(plain.find("libQt6"), std::string::npos);
+    EXPECT_NE(figure.find("libQt6Svg"), std::string::npos);
+    EXPECT_EQ(file("figure.pdf").substr(0, 5), "%PDF-");
+}
+
 TEST_F(BatchCommand, ExperimentalFileSetsThePointCount) {
     std::string text;
     for (int i = 0; i < 500; ++i) {

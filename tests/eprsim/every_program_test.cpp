@@ -126,6 +126,22 @@ TEST_P(EveryProgram, StoresNeverReplaceAFileUnlessForcedAndRefuseBadOptions) {
     EXPECT_NE(file("existing.txt"), "keep me\n");
 }
 
+TEST_P(EveryProgram, DrawsAFigureOfItsPlot) {
+    const auto drawn = run(GetParam().setUp + " --figure figure.svg --figure-unit mT");
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_NE(drawn.out.find("figure drawn in figure.svg"), std::string::npos) << drawn.out;
+    const std::string svg = file("figure.svg");
+    ASSERT_NE(svg.find("<svg width=\"160mm\" height=\"100mm\""), std::string::npos);
+    EXPECT_NE(svg.find("<polyline"), std::string::npos);
+    // The converter's and the editor's text files of one value per line carry no field axis:
+    // their points are numbered.
+    const bool field = GetParam().name != "fallowmere" && GetParam().name != "hobbelin";
+    EXPECT_NE(svg.find(field ? ">Magnetic field (mT)</text>" : ">Point</text>"), std::string::npos);
+    std::string program = GetParam().name;
+    program[0] = static_cast<char>(program[0] - 'a' + 'A');
+    EXPECT_NE(svg.find(">" + program), std::string::npos) << "the caption names " << program;
+}
+
 INSTANTIATE_TEST_SUITE_P(Batch, EveryProgram, ::testing::ValuesIn(kPrograms),
                          [](const auto& each) { return each.param.name; });
 

@@ -57,6 +57,16 @@ TEST_F(OutputSafety, RefusedOutputsLeaveNothingBehind) {
         {"brannock --out folder", "it is a folder"},
         {"corvanel --out a --exp absent.txt", "absent.txt"},
         {"marlinth --out a thetaSteps=10 phiSteps=10 --exp absent.txt", "absent.txt"},
+        {"corvanel --figure f.svg --exp absent.txt", "absent.txt"},
+        {"pellion --figure f.svg --figure g.pdf", "--figure is given twice"},
+        {"pellion --figure f.eps", "--figure needs a file name ending in .svg, .pdf or .png"},
+        {"pellion --figure q.png --plot q.png", "--plot and --figure name the same file"},
+        {"pellion --figure nodir/f.svg", "nodir does not exist"},
+        {"pellion --figure f.png --figure-dpi 2400 --figure-size 1000x800", "pixels wide"},
+        {"pellion --figure f.svg --figure-size 5x100", "--figure-size width: 5 is outside"},
+        {"pellion --figure f.svg --figure-size 160", "use WIDTHxHEIGHT in millimetres"},
+        {"pellion --figure f.svg --figure-unit T", "(use G or mT)"},
+        {"pellion --figure f.svg --figure-dpi 1e3", "bad value for --figure-dpi"},
     };
     for (const auto& c : cases) {
         const epr::testing::CommandOutcome outcome = run(c.arguments);
@@ -86,7 +96,7 @@ TEST_F(OutputSafety, AWriteCutShortByAFileSizeLimitLeavesNothing) {
 }
 
 TEST_F(OutputSafety, PicturesRefuseAnExistingFileWithoutForce) {
-    for (const std::string option : {"--plot", "--screenshot"}) {
+    for (const std::string option : {"--plot", "--screenshot", "--figure"}) {
         write("old.png", "not replaced");
         const epr::testing::CommandOutcome refused =
             run("pellion --out sim.txt " + option + " old.png");

@@ -231,6 +231,29 @@ TEST_F(FallowmereFixture, ASpectrometerFileShowsItsDescriptorAndPointsAndIgnores
     EXPECT_EQ(record().rawCount, 0);
 }
 
+TEST_F(FallowmereFixture, ASpectrometerFilesAxisLabelsThePlotAndTheReadoutGivesItsG) {
+    // strong1: 3375 ... 3425 G at 9586.67 MHz.
+    open(EPR_TEST_DATA_DIR "/measured/strong1.dsc");
+    host.click(kConvertCommand);
+    std::vector<std::string> labels;
+    for (const auto& call : host.paint()) {
+        if (call.op == CanvasCall::Op::drawText) {
+            labels.push_back(call.text);
+        }
+    }
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), "3375");
+    EXPECT_EQ(labels.back(), "3425 G");
+    host.moveMouseOverPlot(platform::PlotPoint{0, 500});
+    EXPECT_EQ(host.statusText().rfind("B 3375.0 G = 337.50 mT  g 2.0295", 0), 0u)
+        << host.statusText();
+
+    // A text file has no axis: point numbers, and no g.
+    openAndConvert(measuredText(1024));
+    host.moveMouseOverPlot(platform::PlotPoint{0, 500});
+    EXPECT_EQ(host.statusText().find(" g "), std::string::npos) << host.statusText();
+}
+
 TEST_F(FallowmereFixture, UpDownsStepTheirBoxesAndTheLimitsKeepTheirRules) {
     for (int k = 0; k < 3; ++k) {
         host.stepUpDown(kSkipLinesUpDown, 1);

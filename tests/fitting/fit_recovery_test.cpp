@@ -13,6 +13,8 @@
 
 #include "fitting/fit_problem.hpp"
 #include "fitting/record_simulation.hpp"
+#include "hyperfine/brannock_parameter_table.hpp"
+#include "hyperfine/hyperfine_kernel.hpp"
 #include "rhombic/pellion_parameters.hpp"
 #include "rhombic/powder_kernel.hpp"
 
@@ -218,6 +220,70 @@ TEST(FitRecovery, ACancelledFitKeepsTheBestPointSoFar) {
     EXPECT_LE(result.simulations, 32);
     EXPECT_LE(result.rms, result.startRms);
     EXPECT_TRUE(std::isnan(result.uncertainties[0]));
+}
+
+// Axial copper with four nitrogens in the converged average, started near enough for a local
+// search (a start most of a parallel splitting off lies in the basin of the comb one line off;
+// the benchmark recovers that one with the global search). Its line shapes are smooth only down
+// to a scale of their own, so the Jacobian's steps must be chosen from the spectrum: too short a
+// step made the widths' uncertainties fifty times too small.
+TEST(FitRecovery, ConvergedBrannockCopperWithUncertaintiesOfTheRightSize) {
+    using hyperfine::BrannockParameters;
+    using Described = ParameterDescription<BrannockParameters>;
+    static const FitTarget<BrannockParameters> brannock{
+        hyperfine::brannockParameters,
+        [](BrannockParameters& r, const Progress& p) { return hyperfine::updateSpectrum(r, p); },
+        &BrannockParameters::simulatedTrace};
+    const auto named = [](const std::string& name) -> const Described& {
+        return *findParameter<BrannockParameters>(hyperfine::brannockParameters(), name);
+    };
+    auto base = std::make_unique<BrannockParameters>();
+    for (const auto& parameter : hyperfine::brannockParameters()) {
+        parameter.set(*base, parameter.start);
+    }
+    base->powderAverage = PowderAverage::converged;
+    const std::map<std::string, double> settings = {
+        {"fieldMin", 2600},    {"fieldMax", 3600},  {"c1.metalSpin", 1.5}, {"c1.ligandSpin", 1},
+        {"c1.ligandCount", 4}, {"c1.ligandAZ", 14}, {"c1.ligandAY", 14},   {"c1.ligandAX", 14},
+        {"c1.gZ", 2.26},       {"c1.gY", 2.05},     {"c1.gX", 2.05},       {"c1.metalAZ", 175},
+        {"c1.metalAY", 15},    {"c1.metalAX", 15},  {"c1.widthZ", 12},     {"c1.widthY", 12},
+        {"c1.widthX", 12}};
+    for (const auto& [name, value] : settings) {
+        named(name).set(*base, value);
+    }
+    auto truth = std::make_unique<BrannockParameters>(*base);
+    hyperfine::updateSpectrum(*truth, {});
+    FitProblem problem;
+    std::mt19937 random(5);
+    std::normal_distribution<double> gauss(0.0, 0.02);
+    for (const float value : truth->simulatedTrace.values) {
+        problem.measured.push_back(value + gauss(random));
+    }
+    const std::vector<Varied> varied = {{"c1.gZ", 2.265},    {"c1.gX", 2.047},
+                                        {"c1.metalAZ", 172}, {"c1.widthZ", 13.0},
+                                        {"c1.widthX", 11.0}, {"c1.ligandAZ", 14.5}};
+    std::vector<const Described*> parameters;
+    for (const auto& v : varied) {
+        const Described& p = named(v.name);
+        parameters.push_back(&p);
+        problem.parameters.push_back({v.name, p.unit, v.start, p.bounds.lower, p.bounds.upper});
+    }
+    const std::vector<Tie<BrannockParameters>> ties = {{&named("c1.gY"), 1}};
+    const BrannockParameters& start = *base;
+    problem.makeSimulation = [&start, parameters, ties] {
+        return std::make_unique<RecordSimulation<BrannockParameters>>(start, brannock, parameters,
+                                                                      ties, Progress{});
+    };
+    const FitResult result = fitSpectrum(problem, {});
+    EXPECT_LT(result.rms, 0.0205);
+    for (std::size_t j = 0; j < varied.size(); ++j) {
+        const double value = settings.at(varied[j].name);
+        EXPECT_NEAR(result.values[j], value, j < 2 ? 0.005 : 5.0) << varied[j].name;
+        ASSERT_TRUE(result.determined[j]) << varied[j].name;
+        // Off by no more than the noise explains.
+        EXPECT_LT(std::fabs(result.values[j] - value), 4.0 * result.uncertainties[j])
+            << varied[j].name;
+    }
 }
 
 // A derivative line of a given centre and width; the third parameter enters nothing.
