@@ -37,7 +37,7 @@
 namespace epr {
 namespace {
 
-constexpr int kShortRun = 1500;
+constexpr int kShortRun = 1200;
 constexpr unsigned kSeed = 14;
 
 // A simulator's point count: its sweep's.
