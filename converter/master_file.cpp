@@ -128,11 +128,10 @@ void openMasterText(ConverterState& state, std::string text) {
 }
 
 std::optional<std::string> readMasterText(const std::filesystem::path& path) {
-    std::optional<std::ifstream> opened = openRegularFile(path);
-    if (!opened) {
+    LineReader in(path);
+    if (!in.isOpen()) {
         return std::nullopt;
     }
-    std::ifstream& in = *opened;
     // The lines that can be heading lines are all kept, blank or not; after them only lines
     // with something on them (blank ones are passed over by the reading), and no more than the
     // values can fill in two-column mode. Beyond the head lines a line is kept as its first
@@ -145,7 +144,7 @@ std::optional<std::string> readMasterText(const std::filesystem::path& path) {
     std::string line;
     int leading = 0;
     int data = 0;
-    while (data < kDataLines && readLineStart(in, line)) {
+    while (data < kDataLines && in.next(line)) {
         if (leading >= kHeadLineCount && line.size() > kKeptLineStart) {
             line.resize(kKeptLineStart);
             line += kCutLineMark;
@@ -160,7 +159,7 @@ std::optional<std::string> readMasterText(const std::filesystem::path& path) {
         text += line;
         text += '\n';
     }
-    if (in.bad()) {
+    if (in.failed()) {
         return std::nullopt;
     }
     return text;

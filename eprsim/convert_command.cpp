@@ -37,17 +37,17 @@ int pointsValue(std::string_view text) {
     return static_cast<int>(*value);
 }
 
-// A file of one value per line, read by the suite's spectrum reader (with no limit of 1024
-// values) and converted by the same rules; a line that is not a number before the 21st value
-// refuses it, as the converter does.
+// A file of one value per line, read by the suite's spectrum reader (only as far as its values
+// go, with no limit of 1024 values) and converted by the same rules; a line that is not a
+// number before the 21st value refuses it, as the converter does.
 importers::ConvertedSpectrum convertSuiteFile(const std::filesystem::path& path, int points) {
-    const auto text = readWholeFile(path);
-    if (!text) {
+    const auto read = readSpectrumFile(path, importers::kMaxConvertedPoints);
+    if (!read) {
         importers::ConvertedSpectrum refused;
         refused.reason = "the file cannot be opened";
         return refused;
     }
-    const SpectrumReading reading = readSpectrumText(*text, importers::kMaxConvertedPoints);
+    const SpectrumReading& reading = *read;
     if (reading.stoppedOnBadLine && reading.values.size() < kMinimumValuesBeforeBadLine) {
         importers::ConvertedSpectrum refused;
         refused.reason = std::string(describe(SpectrumRefusal::badLineTooEarly));

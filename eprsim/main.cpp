@@ -1,6 +1,7 @@
 // eprsim: runs any program of the suite without a window.
 //   eprsim PROGRAM [NAME=VALUE ...] [options]
 
+#include <csignal>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ void printOverview(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit makes a write fail (then the run's outputs are removed and it ends with
+    // its message) instead of ending the process with the signal and half a file in place.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (arguments.empty()) {
         printOverview(std::cerr);

@@ -1,9 +1,11 @@
 // libFuzzer target: a spectrum text file, read as every simulator's "Get Exp File" reads it,
-// from memory and from a file, both up to 1024 values.
+// from memory and from a file, both up to 1024 values, and the whole "Get Exp File" on the file:
+// the format told by the content, the readers, and the suite's reader for what they leave.
 
 #include <cstdio>
 
 #include "fuzz/fuzz_checks.hpp"
+#include "importers/measured_trace.hpp"
 #include "shell/spectrum_file.hpp"
 
 namespace {
@@ -45,6 +47,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         fromFile->stoppedOnBadLine != fromText.stoppedOnBadLine) {
         std::fprintf(stderr, "the file and the text read differently\n");
         std::abort();
+    }
+    epr::SpectrumTrace trace;
+    int pointCount = 1024;
+    const auto load = epr::importers::loadMeasuredSpectrumFile(file.hold(text), trace, pointCount);
+    if (!load.accepted()) {
+        if (pointCount != 1024) {
+            std::fprintf(stderr, "a refused file changed the point count\n");
+            std::abort();
+        }
+        return 0;
+    }
+    if (pointCount < 4 || pointCount > 1024) {
+        std::fprintf(stderr, "point count %d\n", pointCount);
+        std::abort();
+    }
+    epr::fuzz::requireAllFinite(std::span<const float>(trace.values), "loaded value");
+    epr::fuzz::requireFinite(trace.amplitude, "loaded amplitude");
+    if (load.sweep.axis) {
+        epr::fuzz::requireFinite(load.sweep.axis->firstGauss, "first field");
+        epr::fuzz::requireFinite(load.sweep.axis->lastGauss, "last field");
+    }
+    if (load.sweep.frequencyMHz) {
+        epr::fuzz::requireFinite(*load.sweep.frequencyMHz, "frequency");
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "importers/measured_file.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <fstream>
 
 #include "importers/measured_spectrum.hpp"
 #include "shell/spectrum_file.hpp"
@@ -20,6 +22,11 @@ std::string upperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
+}
+
+std::string tooLarge(const std::filesystem::path& path) {
+    return path.filename().string() + " is larger than " +
+           std::to_string(kMaxMeasuredFileBytes >> 20) + " MiB";
 }
 
 }  // namespace
@@ -57,12 +64,29 @@ FileContent readMeasuredFile(const std::filesystem::path& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (!error && size > kMaxMeasuredFileBytes) {
-        return {std::nullopt, path.filename().string() + " is larger than " +
-                                  std::to_string(kMaxMeasuredFileBytes >> 20) + " MiB"};
+        return {std::nullopt, tooLarge(path)};
     }
-    auto bytes = readWholeFile(path);
-    if (!bytes) {
+    // Read no further than one byte past the limit: a file that grew since, or whose size the
+    // file system does not tell, costs no more than that.
+    std::optional<std::ifstream> opened = openRegularFile(path);
+    if (error || !opened) {
         return {std::nullopt, path.filename().string() + " cannot be opened"};
+    }
+    std::ifstream& in = *opened;
+    std::string bytes;
+    std::array<char, 1 << 16> chunk{};
+    while (bytes.size() <= kMaxMeasuredFileBytes) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (!in) {
+            break;
+        }
+    }
+    if (in.bad()) {
+        return {std::nullopt, path.filename().string() + " cannot be opened"};
+    }
+    if (bytes.size() > kMaxMeasuredFileBytes) {
+        return {std::nullopt, tooLarge(path)};
     }
     return {std::move(bytes), {}};
 }

@@ -7,6 +7,7 @@
 
 #include "importers/key_value_text.hpp"
 #include "importers/measured_file.hpp"
+#include "shell/line_reader.hpp"
 #include "shell/number_text.hpp"
 
 namespace epr::importers {
@@ -23,8 +24,13 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The numbers of one line, empty for a blank line, or nothing when a word is not a number.
+// The numbers of one line, empty for a blank line, or nothing when a word is not a number or
+// the line is longer than a line reader keeps (no table has such lines; an endless one costs
+// nothing then).
 std::optional<std::vector<double>> parseRow(std::string_view line, DecimalMark mark) {
+    if (line.size() > kSpectrumLineLimit) {
+        return std::nullopt;
+    }
     std::vector<double> row;
     std::string word;
     std::size_t i = 0;

@@ -38,8 +38,8 @@ void extrapolateEndPoint(std::span<float> values) {
 // Adds the absorption of every orientation row to both traces. Returns false when the
 // parameters give a row no finite spectrum (a splitting distribution of no or negative width, an
 // imaginary centre, a negative intensity factor).
-bool accumulateRows(const DoubletParameters& p, std::span<float> parallel,
-                    std::span<float> normal) {
+bool accumulateRows(const DoubletParameters& p, std::span<float> parallel, std::span<float> normal,
+                    const Progress& progress) {
     const int n = static_cast<int>(parallel.size());
     const float quantum = microwaveQuantum(p.sweep.frequency);
     const float b0 = zeroSplittingField(quantum, p.gParallel);
@@ -49,8 +49,13 @@ bool accumulateRows(const DoubletParameters& p, std::span<float> parallel,
     const float du = grid ? 1.0f / static_cast<float>(p.cosThetaSteps - 1) : 0.0f;
 
     // u runs from 1 down to du by repeated subtraction; u = 0 is never reached.
+    progress.range(0, rows);
+    constexpr int kRowsPerReport = 1024;
     float u = 1.0f + du;
     for (int row = 0; row < rows; ++row) {
+        if (row % kRowsPerReport == 0) {
+            progress.report(0, row);
+        }
         u -= du;
         // Rounding in very fine grids could carry u to 0 or below, where there is no resonance.
         if (!(u > 0.0f)) {
@@ -98,7 +103,7 @@ bool accumulateRows(const DoubletParameters& p, std::span<float> parallel,
 
 }  // namespace
 
-void simulateDoubletDualMode(DoubletParameters& p) {
+void simulateDoubletDualMode(DoubletParameters& p, const Progress& progress) {
     const int n = usablePointCount(p.sweep);
     const std::span<float> parallel = p.parallelTrace.first(n);
     const std::span<float> normal = p.normalTrace.first(n);
@@ -109,9 +114,12 @@ void simulateDoubletDualMode(DoubletParameters& p) {
         p.normalTrace.amplitude = 0.0f;
     };
     flatten();
-    const auto accumulate =
-        p.powderAverage == PowderAverage::converged ? accumulateConvergedRows : accumulateRows;
-    if (!isUsableSweep(p.sweep) || !accumulate(p, parallel, normal)) {
+    const auto accumulate = [&] {
+        return p.powderAverage == PowderAverage::converged
+                   ? accumulateConvergedRows(p, parallel, normal)
+                   : accumulateRows(p, parallel, normal, progress);
+    };
+    if (!isUsableSweep(p.sweep) || !accumulate()) {
         flatten();
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "integerspin/doublet_parameters.hpp"
+#include "shell/progress.hpp"
 
 namespace epr::integerspin {
 
@@ -28,7 +29,9 @@ inline float zeroSplittingField(float quantum, float gParallel) {
 // spectra of both modes, both divided by the parallel-mode peak-to-peak, and sets both
 // amplitudes. Parameters without a meaningful spectrum (an unusable sweep, a splitting width of
 // 0 or of at least twice the zero-splitting field, a splitting centre beyond twice that field)
-// and a flat parallel-mode spectrum leave both traces zero with amplitude 0.
-void simulateDoubletDualMode(DoubletParameters& parameters);
+// and a flat parallel-mode spectrum leave both traces zero with amplitude 0. The grid's rows are
+// reported to `progress` (never asked to stop: a grid of at most 100 000 rows ends within a
+// second).
+void simulateDoubletDualMode(DoubletParameters& parameters, const Progress& progress = {});
 
 }  // namespace epr::integerspin

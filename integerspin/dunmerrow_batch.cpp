@@ -117,6 +117,8 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
 
     DunmerrowDialog dialog;
     Record& record = dialog.parameters();
+    batch::TerminalProgress progress(kName);
+    dialog.watchProgress(progress.watcher());
     const auto& resources = dunmerrowResources();
     batch::runThroughDialog(
         resources, dialog, parsed.pictures,
@@ -135,6 +137,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             batch::giveAssignments<Record>(host, input, resources, dunmerrowParameters(), record,
                                            parsed.assignments);
             input.click(kComputeCommand);
+            progress.finish();
             const int count = record.sweep.pointCount;
             if (record.parallelTrace.amplitude == 0.0f) {
                 batch::warnFlatSpectrum(kName, flatReason(record));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "integerspin/doublet_parameters.hpp"
 #include "platform/dialog_procedure.hpp"
@@ -13,6 +14,7 @@
 #include "shell/figure.hpp"
 #include "shell/figure_export.hpp"
 #include "shell/plot.hpp"
+#include "shell/progress.hpp"
 
 namespace epr::integerspin {
 
@@ -50,6 +52,8 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     AxisTable axisTable() const;
 
     DoubletParameters& parameters() { return *parameters_; }
+    // Where the batch watches a computation's progress (its bar on a terminal).
+    void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
     const DoubletParameters& parameters() const { return *parameters_; }
     const PlotFrame& plotFrame() const { return plotFrame_; }
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
@@ -59,6 +63,7 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     void loadMeasured(platform::DialogHost& host, SpectrumTrace& trace, int& length);
 
     std::unique_ptr<DoubletParameters> parameters_;
+    Progress watcher_;
     // Both measured files share the point count, but each is drawn only over its own values.
     int parallelMeasuredLength_ = 0;
     int normalMeasuredLength_ = 0;

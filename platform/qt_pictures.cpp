@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "platform/batch_pictures.hpp"
@@ -21,8 +24,19 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
     }
 }
 
+// Encoded in memory and then written, so that a write the file system refuses (a full disk, a
+// file-size limit) is only a failed write: the PNG library's own error path would print a line
+// of its own and leak its buffer.
 bool save(const QImage& image, const std::filesystem::path& path) {
-    return image.save(QString::fromStdString(path.string()), "PNG");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
 }
 
 std::optional<std::string> renderPicturesInProcess(const ProgramResources& resources,

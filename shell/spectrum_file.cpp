@@ -1,13 +1,17 @@
 #include "shell/spectrum_file.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <istream>
 #include <limits>
@@ -118,61 +122,27 @@ SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues) {
         maxValues);
 }
 
-std::optional<std::ifstream> openRegularFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return in;
-}
-
-bool readLineStart(std::istream& in, std::string& line) {
-    line.clear();
-    std::streambuf* buffer = in.rdbuf();
-    using Traits = std::char_traits<char>;
-    auto c = buffer->sbumpc();
-    if (Traits::eq_int_type(c, Traits::eof())) {
-        return false;
-    }
-    for (; !Traits::eq_int_type(c, Traits::eof()); c = buffer->sbumpc()) {
-        const char character = Traits::to_char_type(c);
-        if (character == '\n') {
-            break;
-        }
-        // Beyond the limit the line is read past, never kept.
-        if (line.size() < kSpectrumLineLimit) {
-            line.push_back(character);
-        } else if (line.size() == kSpectrumLineLimit) {
-            line.push_back(kCutLineMark);
-        }
-    }
-    return true;
-}
-
 std::optional<SpectrumReading> readSpectrumFile(const std::filesystem::path& path,
                                                 std::size_t maxValues) {
-    std::optional<std::ifstream> opened = openRegularFile(path);
-    if (!opened) {
+    LineReader reader(path);
+    if (!reader.isOpen()) {
         return std::nullopt;
     }
-    std::ifstream& in = *opened;
     std::string buffer;
     SpectrumReading reading = readSpectrumLines(
         [&](std::string_view& line) {
-            if (!readLineStart(in, buffer)) {
+            if (!reader.next(buffer)) {
                 return false;
             }
             line = buffer;
             return true;
         },
         maxValues);
-    if (in.bad()) {
+    if (reader.failed()) {
         return std::nullopt;
     }
+    // A file that goes on beyond what a reader looks at ends there as on a bad line.
+    reading.stoppedOnBadLine = reading.stoppedOnBadLine || reader.budgetSpent();
     return reading;
 }
 
@@ -284,6 +254,31 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
+// A write beyond the process's file-size limit raises SIGXFSZ, whose default action ends the
+// process with the partial file left behind. While one is alive the signal is held back for its
+// thread, so that the write fails with EFBIG like one on a full disk, and a signal it raised is
+// taken off before the thread's mask is restored.
+class FileSizeSignalHeld {
+  public:
+    FileSizeSignalHeld() {
+        ::sigemptyset(&held_);
+        ::sigaddset(&held_, SIGXFSZ);
+        ::pthread_sigmask(SIG_BLOCK, &held_, &before_);
+    }
+    ~FileSizeSignalHeld() {
+        const timespec noWait{};
+        while (::sigtimedwait(&held_, nullptr, &noWait) == SIGXFSZ) {
+        }
+        ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+  private:
+    sigset_t held_{};
+    sigset_t before_{};
+};
+
 // Puts the finished file in place under its name without ever replacing one that exists.
 StoreFailure linkIntoPlace(const std::string& partial, const std::filesystem::path& path) {
     if (::link(partial.c_str(), path.c_str()) == 0) {
@@ -316,6 +311,7 @@ std::optional<std::filesystem::path> writeTemporaryBeside(const std::filesystem:
     }
     // A write the file system cannot take (a full disk, a size limit) fails here or at close;
     // the file is not forced to the disk, which would cost milliseconds on every store.
+    const FileSizeSignalHeld holding;
     bool complete = ::fchmod(fd, newFileMode()) == 0 && writeAll(fd, text);
     complete = ::close(fd) == 0 && complete;
     if (!complete) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/line_reader.hpp"
 #include "shell/spectrum_trace.hpp"
 
 namespace epr {
@@ -35,26 +36,14 @@ struct SpectrumReading {
     bool stoppedOnBadLine = false;  // reading ended on a line that is not a number
 };
 
-// Only the first this many characters of a line are kept; a longer line is kept as them and
-// kCutLineMark, which no number or separator is, so that a number that does not end within
-// them, or a line blank as far as that, makes the line a bad line.
-inline constexpr std::size_t kSpectrumLineLimit = 4096;
-inline constexpr char kCutLineMark = '\x01';
-
 // Reads values line by line (LF or CR LF, the last line may lack its break, blank lines are
 // skipped) until the end, a bad line, or `maxValues` values.
 SpectrumReading readSpectrumText(std::string_view text, std::size_t maxValues = kTraceCapacity);
 
-// The file at `path` opened for reading when it is a regular file (not a folder, a device or
-// a pipe, which a reader could wait on or never finish); nothing otherwise.
-std::optional<std::ifstream> openRegularFile(const std::filesystem::path& path);
-
-// The next line of `in` without its line feed, cut to kSpectrumLineLimit characters and
-// kCutLineMark (the rest is read past and never kept); false at the end of the input.
-bool readLineStart(std::istream& in, std::string& line);
-
 // The same reading from a file, which is read only as far as the values go: at most
-// `maxValues` values and whatever lines come before them. Nothing when it cannot be opened.
+// `maxValues` values and whatever lines come before them, and no more than kLineReadBudget
+// bytes (a file that goes on beyond them stops there as on a bad line). Nothing when it cannot
+// be opened.
 std::optional<SpectrumReading> readSpectrumFile(const std::filesystem::path& path,
                                                 std::size_t maxValues = kTraceCapacity);
 

@@ -11,6 +11,8 @@
 
 #include "converter/conversion_commands.hpp"
 #include "converter/master_file.hpp"
+#include "shell/line_reader.hpp"
+#include "tests/support/bytes_read.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace epr::converter {
@@ -259,6 +261,20 @@ TEST(MasterFile, AHugeFileIsReadOnlyAsFarAsItsValuesGo) {
         std::_Exit(opened && read && state->rawCount == 10000 ? 0 : 1);
     };
     EXPECT_EXIT(openWithLittleMemory(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(MasterFile, AnEndlessLineIsReadOnlyAsFarAsTheReadersLook) {
+    // Three values and 2 GB of zero bytes without a line break: opening stops within the line
+    // readers' budget, and the reading refuses the file as having too few values.
+    const epr::testing::ScratchFolder scratch;
+    const std::filesystem::path path = scratch.path() / "endless.txt";
+    std::ofstream(path, std::ios::binary) << "1\n2\n3\n";
+    std::filesystem::resize_file(path, std::uintmax_t{2} << 30);
+    ConverterState state;
+    const std::uintmax_t before = epr::testing::bytesReadSoFar();
+    ASSERT_EQ(readMasterHead(state, path), ConverterRefusal::none);
+    EXPECT_LE(epr::testing::bytesReadSoFar() - before, kLineReadBudget + (1u << 20));
+    EXPECT_NE(readMasterValues(state), ConverterRefusal::none);
 }
 
 }  // namespace

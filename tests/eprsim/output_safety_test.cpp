@@ -77,6 +77,24 @@ TEST_F(OutputSafety, RefusedOutputsLeaveNothingBehind) {
     }
 }
 
+TEST_F(OutputSafety, AWriteCutShortByAFileSizeLimitLeavesNothing) {
+    // Under a limit of 2 KB per file (as on a full disk) a run ends with its message and status
+    // 2, not by the limit's signal, and neither its files nor their hidden parts are left.
+    for (const std::string arguments :
+         {"pellion --out big.txt", "dunmerrow --out p.txt --out-normal n.txt --plot plot.png",
+          "quellary --out q.txt --gvalues g.txt", "pellion --screenshot w.png"}) {
+        const std::string command = "cd '" + directory.string() + "' && ulimit -f 4 && '" +
+                                    EPR_BIN_DIR "/eprsim' " + arguments + " 2>stderr.txt";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << arguments;
+        EXPECT_EQ(WEXITSTATUS(raw), 2) << arguments;
+        const std::string err = file("stderr.txt");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << arguments << ": " << err;
+        EXPECT_NE(err.find("eprsim: cannot "), std::string::npos) << arguments << ": " << err;
+        EXPECT_EQ(entries(), std::vector<std::string>{}) << arguments;
+    }
+}
+
 TEST_F(OutputSafety, PicturesRefuseAnExistingFileWithoutForce) {
     for (const std::string option : {"--plot", "--screenshot", "--figure"}) {
         write("old.png", "not replaced");

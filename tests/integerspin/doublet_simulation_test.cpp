@@ -308,3 +308,35 @@ TEST(DoubletDualMode, ALastPointRoundedAboveTheResonanceAddsNothing) {
 
 }  // namespace
 }  // namespace epr::integerspin
+
+namespace epr::integerspin {
+namespace {
+
+TEST(DoubletDualMode, TheGridsRowsAreReportedAndTheSpectraStayTheSame) {
+    // The batch's bar on a terminal follows the rows; reporting changes nothing computed.
+    auto reference = defaults();
+    reference->cosThetaSteps = 5001;
+    simulateDoubletDualMode(*reference);
+    auto p = defaults();
+    p->cosThetaSteps = 5001;
+    std::vector<std::pair<int, int>> ranges;
+    std::vector<int> positions;
+    Progress progress;
+    progress.setRange = [&](int first, int last) { ranges.emplace_back(first, last); };
+    progress.reach = [&](int stage, int position) {
+        EXPECT_EQ(stage, 0);
+        positions.push_back(position);
+    };
+    simulateDoubletDualMode(*p, progress);
+    EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{0, 5000}}));
+    ASSERT_FALSE(positions.empty());
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_EQ(positions.front(), 0);
+    EXPECT_GE(positions.back(), 4000);
+    EXPECT_LT(positions.back(), 5000);
+    EXPECT_EQ(p->parallelTrace.values, reference->parallelTrace.values);
+    EXPECT_EQ(p->normalTrace.values, reference->normalTrace.values);
+}
+
+}  // namespace
+}  // namespace epr::integerspin

@@ -4,13 +4,18 @@
 // texts typed into the edits (numbers, huge, tiny and negative ones, NaN and infinity
 // spellings, garbage, 20-character strings), buttons pressed, check boxes and radio buttons
 // clicked, track bars moved and up-downs stepped, and the file choosers answered with a good, a
-// bad, a missing, an existing and a folder name (or cancelled). After every action: every
-// painted coordinate lies within the plot's reach (a coordinate made of a
-// value that is not a number lands at the integer limit), no file of the folder has changed, and
-// the point count lies in 1 ... 1024. Sanitizer reports end the run by themselves.
+// bad, a missing, an existing and a folder name (or cancelled), the program's own menu entries
+// chosen (not those that start a fit or export a figure: they open panels and stores of their
+// own), and the mouse moved over the plot and off it. After every action: every painted
+// coordinate lies within the plot's reach (a coordinate made of a value that is not a number
+// lands at the integer limit), the status line shows no "nan" or "inf", no file of the folder
+// has changed, and the point count lies in 1 ... 1024. Sanitizer reports end the run by
+// themselves.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +50,9 @@ struct RandomRunFigures {
     int clicks = 0;
     int moves = 0;
     int fileAnswers = 0;
+    int menuCommands = 0;
+    int mouseMoves = 0;
+    int stores = 0;  // files written by the program's stores
     int tones = 0;
     int paintedCalls = 0;
 };
@@ -90,7 +98,10 @@ inline std::string randomText(std::mt19937& random, bool count) {
     switch (kind(random)) {
         case 0:
         case 1: {
-            std::uniform_real_distribution<double> value(-1.0e4, 1.0e4);
+            // A count takes the whole part of such a number: thousands of grid steps in two
+            // counts would make one computation last seconds.
+            std::uniform_real_distribution<double> value(count ? -20.0 : -1.0e4,
+                                                         count ? 200.0 : 1.0e4);
             return std::to_string(value(random));
         }
         case 2: {
@@ -112,6 +123,38 @@ inline std::string randomText(std::mt19937& random, bool count) {
             return text;
         }
     }
+}
+
+// The menu entries a random run chooses: the program's own, without those that open the fit
+// panel or start a fit and those that export a figure or store a field axis (their own tests).
+inline std::vector<int> randomMenuCommands(const platform::ProgramResources& resources) {
+    std::vector<int> commands;
+    for (const auto& entry : resources.menuEntries) {
+        std::string words;
+        for (const std::string_view part : {entry.menu, entry.text}) {
+            for (const char c : part) {
+                if (c != '&') {
+                    words += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                }
+            }
+            words += ' ';
+        }
+        const bool leftOut = words.find("fit") != std::string::npos ||
+                             words.find("export") != std::string::npos ||
+                             words.find("field axis") != std::string::npos;
+        if (!leftOut) {
+            commands.push_back(entry.command);
+        }
+    }
+    return commands;
+}
+
+// True when a text shows a value that is not a number ("nan", "-nan", "inf", "Infinity").
+inline bool showsNonFinite(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos;
 }
 
 // Runs `actions` random actions on `procedure` (its record's point count read by `pointCount`,
@@ -136,15 +179,14 @@ RandomRunFigures runRandomActions(const platform::ProgramResources& resources,
     const std::vector<std::string> names = {"good.txt", "bad.txt", "missing.txt", "existing.txt",
                                             "folder"};
 
+    // The files the choosers name: none may change. A file a store adds is checked and removed
+    // again, so that each action looks at a folder of the same few files.
     std::map<fs::path, std::string> files;
-    const auto snapshot = [&] {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.is_regular_file() && !files.contains(entry.path())) {
-                files[entry.path()] = readWholeFile(entry.path()).value_or("");
-            }
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[entry.path()] = readWholeFile(entry.path()).value_or("");
         }
-    };
-    snapshot();
+    }
 
     std::vector<const platform::ControlTemplate*> controls;
     for (const auto& control : resources.dialog.controls) {
@@ -165,61 +207,85 @@ RandomRunFigures runRandomActions(const platform::ProgramResources& resources,
     platform::HeadlessHost host(resources, options);
     host.start(procedure);
 
+    const std::vector<int> menuCommands = randomMenuCommands(resources);
     std::mt19937 random(seed);
     std::set<int> choosers;  // buttons seen to open a file chooser
     RandomRunFigures figures;
     std::uniform_int_distribution<std::size_t> pickControl(0, controls.size() - 1);
     std::uniform_int_distribution<std::size_t> pickName(0, names.size() + 1);
+    std::uniform_int_distribution<int> pickKind(0, 19);
+    // Over the whole screen and a little beyond it: the host passes on what the plot gets.
+    std::uniform_int_distribution<int> mouseX(-40, options.screen.width + 40);
+    std::uniform_int_distribution<int> mouseY(-40, options.screen.height + 40);
     for (int action = 0; action < actions; ++action) {
         const platform::ControlTemplate& control = *controls[pickControl(random)];
         std::string done;
-        switch (control.kind) {
-            case platform::ControlKind::edit: {
-                const auto* parameter = findParameter(table, control.fieldName);
-                const bool count = parameter != nullptr && parameter->kind == ParameterKind::count;
-                const std::string text = randomText(random, count);
-                host.type(control.id, text);
-                done = "typed '" + text + "' into " + std::to_string(control.id);
-                ++figures.typed;
-                break;
+        const int kind = pickKind(random);
+        if (kind == 0 && !menuCommands.empty()) {
+            std::uniform_int_distribution<std::size_t> pickMenu(0, menuCommands.size() - 1);
+            const int command = menuCommands[pickMenu(random)];
+            host.menuCommand(command);
+            done = "menu command " + std::to_string(command);
+            ++figures.menuCommands;
+        } else if (kind <= 3) {
+            std::optional<platform::PlotPoint> point;
+            if (kind != 3) {
+                point = platform::PlotPoint{mouseX(random), mouseY(random)};
             }
-            case platform::ControlKind::trackBar: {
-                std::uniform_int_distribution<int> position(-20, 120);
-                const int to = position(random);
-                host.moveTrackBar(control.id, to);
-                done = "moved " + std::to_string(control.id) + " to " + std::to_string(to);
-                ++figures.moves;
-                break;
-            }
-            case platform::ControlKind::upDown: {
-                std::uniform_int_distribution<int> delta(-3, 3);
-                const int by = delta(random);
-                host.stepUpDown(control.id, by);
-                done = "stepped " + std::to_string(control.id) + " by " + std::to_string(by);
-                ++figures.moves;
-                break;
-            }
-            default: {
-                const std::size_t before = host.fileDialogs().size();
-                if (choosers.contains(control.id)) {
-                    const std::size_t pick = pickName(random);
-                    if (pick < names.size()) {
-                        host.queueFileAnswer((folder / names[pick]).string());
-                    } else if (pick == names.size()) {
-                        host.queueFileAnswer(
-                            (folder / ("new" + std::to_string(action) + ".txt")).string());
-                    } else {
-                        host.queueFileAnswer(std::nullopt);
+            host.moveMouseOverPlot(point);
+            done = point ? "mouse at " + std::to_string(point->x) + ", " + std::to_string(point->y)
+                         : std::string("mouse off the plot");
+            ++figures.mouseMoves;
+        } else {
+            switch (control.kind) {
+                case platform::ControlKind::edit: {
+                    const auto* parameter = findParameter(table, control.fieldName);
+                    const bool count =
+                        parameter != nullptr && parameter->kind == ParameterKind::count;
+                    const std::string text = randomText(random, count);
+                    host.type(control.id, text);
+                    done = "typed '" + text + "' into " + std::to_string(control.id);
+                    ++figures.typed;
+                    break;
+                }
+                case platform::ControlKind::trackBar: {
+                    std::uniform_int_distribution<int> position(-20, 120);
+                    const int to = position(random);
+                    host.moveTrackBar(control.id, to);
+                    done = "moved " + std::to_string(control.id) + " to " + std::to_string(to);
+                    ++figures.moves;
+                    break;
+                }
+                case platform::ControlKind::upDown: {
+                    std::uniform_int_distribution<int> delta(-3, 3);
+                    const int by = delta(random);
+                    host.stepUpDown(control.id, by);
+                    done = "stepped " + std::to_string(control.id) + " by " + std::to_string(by);
+                    ++figures.moves;
+                    break;
+                }
+                default: {
+                    const std::size_t before = host.fileDialogs().size();
+                    if (choosers.contains(control.id)) {
+                        const std::size_t pick = pickName(random);
+                        if (pick < names.size()) {
+                            host.queueFileAnswer((folder / names[pick]).string());
+                        } else if (pick == names.size()) {
+                            host.queueFileAnswer(
+                                (folder / ("new" + std::to_string(action) + ".txt")).string());
+                        } else {
+                            host.queueFileAnswer(std::nullopt);
+                        }
+                        ++figures.fileAnswers;
                     }
-                    ++figures.fileAnswers;
+                    host.click(control.id);
+                    if (host.fileDialogs().size() > before) {
+                        choosers.insert(control.id);
+                    }
+                    done = "clicked " + std::to_string(control.id);
+                    ++figures.clicks;
+                    break;
                 }
-                host.click(control.id);
-                if (host.fileDialogs().size() > before) {
-                    choosers.insert(control.id);
-                }
-                done = "clicked " + std::to_string(control.id);
-                ++figures.clicks;
-                break;
             }
         }
         ++figures.actions;
@@ -236,6 +302,10 @@ RandomRunFigures runRandomActions(const platform::ProgramResources& resources,
                 return figures;
             }
         }
+        if (showsNonFinite(host.statusText())) {
+            ADD_FAILURE() << "status line '" << host.statusText() << "' after " << done;
+            return figures;
+        }
         const int count = pointCount();
         if (count < lowestCount || count > highestCount) {
             ADD_FAILURE() << "point count " << count << " after " << done;
@@ -247,7 +317,23 @@ RandomRunFigures runRandomActions(const platform::ProgramResources& resources,
                 return figures;
             }
         }
-        snapshot();
+        std::vector<fs::path> added;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (!files.contains(entry.path()) && entry.path() != folder / "folder") {
+                added.push_back(entry.path());
+            }
+        }
+        for (const fs::path& path : added) {
+            // A store writes whole lines of seven characters, never a hidden part of a file.
+            const std::string text = readWholeFile(path).value_or("");
+            if (path.filename().string().starts_with(".") || text.empty() || text.size() % 9 != 0 ||
+                showsNonFinite(text)) {
+                ADD_FAILURE() << path << " (" << text.size() << " bytes) left after " << done;
+                return figures;
+            }
+            fs::remove(path);
+            ++figures.stores;
+        }
         if (!host.running()) {
             ADD_FAILURE() << "the program ended after " << done;
             return figures;

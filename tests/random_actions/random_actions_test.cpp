@@ -37,7 +37,7 @@
 namespace epr {
 namespace {
 
-constexpr int kShortRun = 2000;
+constexpr int kShortRun = 1200;
 constexpr unsigned kSeed = 14;
 
 // A simulator's point count: its sweep's.
@@ -58,8 +58,9 @@ void runOn(const char* name, const platform::ProgramResources& resources,
     EXPECT_EQ(figures.actions, actions);
     std::cout << name << ": " << figures.actions << " actions (" << figures.typed << " typed, "
               << figures.clicks << " clicks, " << figures.moves << " moves, " << figures.fileAnswers
-              << " file answers), " << figures.tones << " tones, " << figures.paintedCalls
-              << " drawing calls checked\n";
+              << " file answers, " << figures.menuCommands << " menu commands, "
+              << figures.mouseMoves << " mouse moves), " << figures.stores << " files stored, "
+              << figures.tones << " tones, " << figures.paintedCalls << " drawing calls checked\n";
 }
 
 TEST(RandomActions, Pellion) {

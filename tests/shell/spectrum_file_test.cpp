@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/spectrum_file.hpp"
+#include "tests/support/bytes_read.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace epr {
@@ -219,6 +220,57 @@ TEST_F(SpectrumFiles, AHugeFileIsReadOnlyAsFarAsTheTraceGoes) {
         std::_Exit(loaded && pointCount == 1024 ? 0 : 1);
     };
     EXPECT_EXIT(loadWithLittleMemory(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SpectrumFiles, AnEndlessLineIsReadOnlyAsFarAsTheReadersLook) {
+    // Three values, then 2 GB of zero bytes without a line break (a sparse tail): the reading
+    // stops within kLineReadBudget, as on a bad line, instead of reading past the whole line.
+    const fs::path path = directory / "endless.txt";
+    std::ofstream(path, std::ios::binary) << "1\n2\n3\n";
+    fs::resize_file(path, std::uintmax_t{2} << 30);
+    const std::uintmax_t before = epr::testing::bytesReadSoFar();
+    const auto reading = readSpectrumFile(path);
+    const std::uintmax_t looked = epr::testing::bytesReadSoFar() - before;
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->values, (std::vector<float>{1.0f, 2.0f, 3.0f}));
+    EXPECT_TRUE(reading->stoppedOnBadLine);
+    EXPECT_LE(looked, kLineReadBudget + (1u << 20));
+    SpectrumTrace trace;
+    int pointCount = 5;
+    EXPECT_EQ(loadSpectrumFile(path, trace, pointCount), SpectrumRefusal::badLineTooEarly);
+    EXPECT_EQ(pointCount, 5);
+}
+
+TEST_F(SpectrumFiles, TheLineReaderStopsAtItsBudget) {
+    const fs::path path = directory / "lines.txt";
+    std::ofstream(path, std::ios::binary) << "12\n345\n" << std::string(5000, '6') << "\n7";
+    struct Case {
+        std::uintmax_t budget;
+        std::vector<std::string> lines;
+        bool spent;
+    };
+    const std::string kept = std::string(kSpectrumLineLimit, '6') + kCutLineMark;
+    const std::vector<Case> cases = {
+        {kLineReadBudget, {"12", "345", kept, "7"}, false},
+        {3, {"12"}, true},                                    // ends at a line break
+        {5, {"12", std::string("34") + kCutLineMark}, true},  // ends inside a line
+        {7, {"12", "345"}, true},
+        {5008, {"12", "345", kept}, true},
+        {5009, {"12", "345", kept, "7"}, false},  // the whole file
+    };
+    for (const Case& c : cases) {
+        LineReader reader(path, c.budget);
+        ASSERT_TRUE(reader.isOpen());
+        std::vector<std::string> lines;
+        std::string line;
+        while (reader.next(line)) {
+            lines.push_back(line);
+        }
+        EXPECT_EQ(lines, c.lines) << c.budget;
+        EXPECT_EQ(reader.budgetSpent(), c.spent) << c.budget;
+        EXPECT_FALSE(reader.failed());
+    }
+    EXPECT_FALSE(LineReader(directory / "absent.txt").isOpen());
 }
 
 TEST_F(SpectrumFiles, LongLinesAreReadAsTheirFirstNumber) {

@@ -1,0 +1,172 @@
+// Every "Store ..." and "Save ..." button of the eight windows writes its file beside the
+// target and links it into place: a new name gets the whole file, an existing one is never
+// replaced, and a write that fails part-way (here a file-size limit, as on a full disk) gives
+// the tone and leaves no file, not even a hidden part of one.
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "converter/fallowmere_dialog.hpp"
+#include "converter/fallowmere_resources.hpp"
+#include "editor/hobbelin_dialog.hpp"
+#include "editor/hobbelin_resources.hpp"
+#include "gstrain/marlinth_dialog.hpp"
+#include "gstrain/marlinth_resources.hpp"
+#include "hyperfine/brannock_dialog.hpp"
+#include "hyperfine/brannock_resources.hpp"
+#include "integerspin/dunmerrow_dialog.hpp"
+#include "integerspin/dunmerrow_resources.hpp"
+#include "platform/headless_host.hpp"
+#include "radicals/corvanel_dialog.hpp"
+#include "radicals/corvanel_resources.hpp"
+#include "rhombic/pellion_dialog.hpp"
+#include "rhombic/pellion_resources.hpp"
+#include "rhombogram/quellary_dialog.hpp"
+#include "rhombogram/quellary_resources.hpp"
+#include "shell/spectrum_file.hpp"
+#include "tests/support/scratch_folder.hpp"
+
+namespace epr {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One store button of one window, and what must come before it (the files it needs loaded).
+struct StoreButton {
+    const char* name;
+    std::function<std::unique_ptr<platform::DialogProcedure>()> make;
+    const platform::ProgramResources& (*resources)();
+    int button;
+    std::function<void(platform::HeadlessHost&, const fs::path&)> prepare = {};
+};
+
+template <class Dialog>
+std::function<std::unique_ptr<platform::DialogProcedure>()> made() {
+    return [] { return std::make_unique<Dialog>(); };
+}
+
+// Hobbelin stores a difference: two spectra loaded and subtracted.
+void loadTwoSpectra(platform::HeadlessHost& host, const fs::path& folder) {
+    std::string a;
+    std::string b;
+    for (int i = 0; i < 1024; ++i) {
+        a += std::to_string(i % 50) + "\n";
+        b += std::to_string((i * 7) % 30) + "\n";
+    }
+    std::ofstream(folder / "a.txt") << a;
+    std::ofstream(folder / "b.txt") << b;
+    host.queueFileAnswer((folder / "a.txt").string());
+    host.click(editor::kGetMasterButton);
+    host.queueFileAnswer((folder / "b.txt").string());
+    host.click(editor::kGetSlaveButton);
+    host.click(editor::kSubtractButton);
+    fs::remove(folder / "a.txt");
+    fs::remove(folder / "b.txt");
+}
+
+const std::vector<StoreButton>& storeButtons() {
+    static const std::vector<StoreButton> buttons = {
+        {"pellion", [] { return std::make_unique<rhombic::PellionDialog>([] {}); },
+         rhombic::pellionResources, rhombic::kStoreSimFile},
+        {"brannock", made<hyperfine::BrannockDialog>(), hyperfine::brannockResources,
+         hyperfine::kStoreSimFile},
+        {"quellary", made<rhombogram::QuellaryDialog>(), rhombogram::quellaryResources,
+         rhombogram::kSaveSimFile},
+        {"marlinth", made<gstrain::MarlinthDialog>(), gstrain::marlinthResources,
+         gstrain::kStoreSimSpectrum},
+        {"corvanel", made<radicals::CorvanelDialog>(), radicals::corvanelResources,
+         radicals::kStoreSimFile},
+        {"dunmerrow parallel", made<integerspin::DunmerrowDialog>(),
+         integerspin::dunmerrowResources, integerspin::kStoreParallelSimFile},
+        {"dunmerrow normal", made<integerspin::DunmerrowDialog>(), integerspin::dunmerrowResources,
+         integerspin::kStoreNormalSimFile},
+        {"fallowmere converted", made<converter::FallowmereDialog>(),
+         converter::fallowmereResources, converter::kSaveConvertedCommand},
+        {"fallowmere 2nd derivative", made<converter::FallowmereDialog>(),
+         converter::fallowmereResources, converter::kSaveSecondDerivativeCommand},
+        {"fallowmere 1st integral", made<converter::FallowmereDialog>(),
+         converter::fallowmereResources, converter::kSaveIntegralCommand},
+        {"hobbelin difference", made<editor::HobbelinDialog>(), editor::hobbelinResources,
+         editor::kStoreDifferenceButton, loadTwoSpectra},
+    };
+    return buttons;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A window of the button's program on the headless host, prepared for the store.
+struct Window {
+    explicit Window(const StoreButton& store, const fs::path& folder)
+        : procedure(store.make()), host(store.resources(), options()) {
+        host.start(*procedure);
+        if (store.prepare) {
+            store.prepare(host, folder);
+        }
+    }
+    static platform::HeadlessOptions options() {
+        platform::HeadlessOptions headless;
+        headless.screen = {1280, 1024};
+        return headless;
+    }
+    // Presses the button with the save dialog answered by `path`; true when it gave a tone.
+    bool store(int button, const fs::path& path) {
+        const std::size_t tones = host.tones().size();
+        host.queueFileAnswer(path.string());
+        host.click(button);
+        return host.tones().size() > tones;
+    }
+    std::unique_ptr<platform::DialogProcedure> procedure;
+    platform::HeadlessHost host;
+};
+
+TEST(DialogStores, EveryStoreWritesWholeFilesAndLeavesNoneWhenAWriteFails) {
+    for (const StoreButton& store : storeButtons()) {
+        SCOPED_TRACE(store.name);
+        const epr::testing::ScratchFolder scratch;
+        const fs::path& folder = scratch.path();
+        Window window(store, folder);
+
+        // A new name: the whole file, and nothing beside it.
+        EXPECT_FALSE(window.store(store.button, folder / "new.txt"));
+        const std::string written = readWholeFile(folder / "new.txt").value_or("");
+        ASSERT_GE(written.size(), 9u * 128u);
+        EXPECT_EQ(written.size() % 9, 0u);
+        EXPECT_EQ(namesIn(folder), std::vector<std::string>{"new.txt"});
+
+        // A file-size limit below the file's size, in a child process that keeps the signal's
+        // default action (which ends a process): the tone, and no file of that name or of its
+        // hidden part is left.
+        const auto storeUnderALimit = [&] {
+            const rlimit limit{512, 512};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::_Exit(window.store(store.button, folder / "limited.txt") ? 0 : 1);
+        };
+        EXPECT_EXIT(storeUnderALimit(), ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(namesIn(folder), std::vector<std::string>{"new.txt"});
+
+        // The name is free again, and the file written earlier is still whole.
+        EXPECT_FALSE(window.store(store.button, folder / "limited.txt"));
+        EXPECT_EQ(readWholeFile(folder / "limited.txt").value_or(""), written);
+        EXPECT_EQ(readWholeFile(folder / "new.txt").value_or(""), written);
+    }
+}
+
+}  // namespace
+}  // namespace epr
