@@ -357,6 +357,11 @@ void HeadlessHost::showAboutBox() {
     }
 }
 
+void HeadlessHost::postToInterface(InterfaceTask task) {
+    const std::lock_guard lock(interfaceTasks_);
+    task();
+}
+
 void HeadlessHost::quit() {
     closeMainWindow();
 }

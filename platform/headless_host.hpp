@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -235,11 +236,16 @@ class HeadlessHost final : public DialogHost, public UserInput, private ControlE
     void showAboutBox() override;
     PanelHost& openPanel(const PanelDescription& panel, PanelProcedure& procedure) override;
     void closePanel(PanelHost& panel) override { panel.close(); }
-    void postToInterface(InterfaceTask task) override { task(); }
+    // At once, on the calling thread, one task at a time: the workers of an inline computation
+    // (a fit's parallel simulations) may post from several threads together, and the tasks
+    // touch the controls and panels as the interface thread would.
+    void postToInterface(InterfaceTask task) override;
     bool runsWorkInline() const override { return true; }
     void quit() override;
 
   private:
+    std::recursive_mutex interfaceTasks_;  // a task may post another from within
+
     // ControlEvents
     void command(int id, Notification notification) override;
     void scroll(int id) override;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless_host.hpp"
@@ -142,6 +145,29 @@ TEST_F(HeadlessHostTest, AcceleratorsHaveNoEffectEscapeAndExitEndWithZero) {
     // After the end nothing reaches the procedure.
     host.click(1);
     EXPECT_EQ(procedure.events, (std::vector<Event>{{"command", 2}}));
+}
+
+TEST(HeadlessHost, TasksPostedFromSeveralThreadsRunOneAtATime) {
+    HeadlessHost host(resources());
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    {
+        std::vector<std::jthread> workers;
+        for (int t = 0; t < 8; ++t) {
+            workers.emplace_back([&] {
+                for (int k = 0; k < 20; ++k) {
+                    host.postToInterface([&] {
+                        if (inside.fetch_add(1) != 0) {
+                            ++overlaps;
+                        }
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+                        inside.fetch_sub(1);
+                    });
+                }
+            });
+        }
+    }
+    EXPECT_EQ(overlaps.load(), 0);
 }
 
 TEST(HeadlessHost, MenuExitAndTheCloseBoxEndTheProgram) {
