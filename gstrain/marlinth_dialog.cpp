@@ -141,20 +141,11 @@ void MarlinthDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
 FigureContent MarlinthDialog::figureContent() const {
     const MarlinthParameters& p = *parameters_;
     const int n = usablePointCount(p.sweep);
-    FigureContent content{
+    return simulatorFigure(
         "Marlinth",
         parameterCaption<MarlinthParameters>(
             marlinthParameters(), p, {"s1.gX", "s1.gY", "s1.gZ", "residualWidth", "frequency"}),
-        sweepAxis(p.sweep),
-        p.sweep.frequency,
-        kDerivativeTitle,
-        {}};
-    content.traces.push_back({"simulated", FigureTraceKind::simulated, p.simulatedTrace.first(n)});
-    if (p.experimentalTrace.amplitude > 0.0f) {
-        content.traces.push_back(
-            {"measured", FigureTraceKind::measured, p.experimentalTrace.first(n)});
-    }
-    return content;
+        sweepAxis(p.sweep), p.sweep.frequency, p.simulatedTrace, p.experimentalTrace, n);
 }
 
 bool MarlinthDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {

@@ -156,21 +156,13 @@ void BrannockDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
 FigureContent BrannockDialog::figureContent() const {
     const BrannockParameters& p = *parameters_;
     const int n = usablePointCount(p.sweep);
-    FigureContent content{"Brannock",
-                          parameterCaption<BrannockParameters>(
-                              brannockParameters(), p,
-                              {"c1.gX", "c1.gY", "c1.gZ", nonZero("c1.metalAX"),
-                               nonZero("c1.metalAY"), nonZero("c1.metalAZ"), "frequency"}),
-                          sweepAxis(p.sweep),
-                          p.sweep.frequency,
-                          kDerivativeTitle,
-                          {}};
-    content.traces.push_back({"simulated", FigureTraceKind::simulated, p.simulatedTrace.first(n)});
-    if (p.experimentalTrace.amplitude > 0.0f) {
-        content.traces.push_back(
-            {"measured", FigureTraceKind::measured, p.experimentalTrace.first(n)});
-    }
-    return content;
+    return simulatorFigure("Brannock",
+                           parameterCaption<BrannockParameters>(
+                               brannockParameters(), p,
+                               {"c1.gX", "c1.gY", "c1.gZ", nonZero("c1.metalAX"),
+                                nonZero("c1.metalAY"), nonZero("c1.metalAZ"), "frequency"}),
+                           sweepAxis(p.sweep), p.sweep.frequency, p.simulatedTrace,
+                           p.experimentalTrace, n);
 }
 
 bool BrannockDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {

@@ -157,21 +157,12 @@ void CorvanelDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
 FigureContent CorvanelDialog::figureContent() const {
     const CorvanelState& p = *state_;
     const int n = usablePointCount(p.sweep);
-    FigureContent content{
+    return simulatorFigure(
         "Corvanel",
         parameterCaption<CorvanelState>(corvanelParameters(), p,
                                         {"c1.g", nonZero("c1.a1"), nonZero("c1.a2"),
                                          nonZero("c1.a3"), "linewidth", "frequency"}),
-        sweepAxis(p.sweep),
-        p.sweep.frequency,
-        kDerivativeTitle,
-        {}};
-    content.traces.push_back({"simulated", FigureTraceKind::simulated, p.simulatedTrace.first(n)});
-    if (p.experimentalTrace.amplitude > 0.0f) {
-        content.traces.push_back(
-            {"measured", FigureTraceKind::measured, p.experimentalTrace.first(n)});
-    }
-    return content;
+        sweepAxis(p.sweep), p.sweep.frequency, p.simulatedTrace, p.experimentalTrace, n);
 }
 
 bool CorvanelDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {

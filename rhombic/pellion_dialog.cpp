@@ -107,20 +107,11 @@ void PellionDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
 FigureContent PellionDialog::figureContent() const {
     const PowderParameters& p = *parameters_;
     const int n = usablePointCount(p.sweep);
-    FigureContent content{
+    return simulatorFigure(
         "Pellion",
         parameterCaption<PowderParameters>(
             pellionParameters(), p, {"gX", "gY", "gZ", "widthX", "widthY", "widthZ", "frequency"}),
-        sweepAxis(p.sweep),
-        p.sweep.frequency,
-        kDerivativeTitle,
-        {}};
-    content.traces.push_back({"simulated", FigureTraceKind::simulated, p.simulatedTrace.first(n)});
-    if (p.experimentalTrace.amplitude > 0.0f) {
-        content.traces.push_back(
-            {"measured", FigureTraceKind::measured, p.experimentalTrace.first(n)});
-    }
-    return content;
+        sweepAxis(p.sweep), p.sweep.frequency, p.simulatedTrace, p.experimentalTrace, n);
 }
 
 bool PellionDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {

@@ -167,20 +167,12 @@ void QuellaryDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
 FigureContent QuellaryDialog::figureContent() const {
     const Record& p = *state_;
     const int n = kQuellaryPoints;
-    FigureContent content{
+    return simulatorFigure(
         "Quellary",
         parameterCaption<Record>(quellaryParameters(), p,
                                  {"twoS", "rhombicity", "gReal", "linewidth", "frequency"}),
-        sweepAxis(p.sweep, kQuellaryPoints),
-        p.sweep.frequency,
-        kDerivativeTitle,
-        {}};
-    content.traces.push_back({"simulated", FigureTraceKind::simulated, p.simulatedTrace.first(n)});
-    if (p.experimentalTrace.amplitude > 0.0f) {
-        content.traces.push_back(
-            {"measured", FigureTraceKind::measured, p.experimentalTrace.first(n)});
-    }
-    return content;
+        sweepAxis(p.sweep, kQuellaryPoints), p.sweep.frequency, p.simulatedTrace,
+        p.experimentalTrace, n);
 }
 
 bool QuellaryDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {

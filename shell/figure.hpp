@@ -12,6 +12,7 @@
 #include "platform/canvas.hpp"
 #include "platform/figure_file.hpp"
 #include "shell/field_axis.hpp"
+#include "shell/spectrum_trace.hpp"
 
 namespace epr {
 
@@ -36,6 +37,12 @@ struct FigureContent {
     std::string yTitle = kDerivativeTitle;
     std::vector<FigureTrace> traces;  // traces without values are left out
 };
+
+// A simulator's figure: its simulated trace and, where one is loaded, its measured trace, each
+// over the first `points` of `axis`, under the derivative's y title.
+FigureContent simulatorFigure(std::string program, std::string caption, const PlotAxis& axis,
+                              double frequency, const SpectrumTrace& simulated,
+                              const SpectrumTrace& measured, int points);
 
 struct FigureTick {
     double value = 0.0;  // in the axis's unit (G, mT, g or point number)
