@@ -13,17 +13,6 @@ constexpr int kLabelPixelSize = 12;
 constexpr int kLabelGap = 4;
 constexpr int kMaxDecimals = 3;
 
-std::string fixedText(double value, int decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text = buffer;
-    // A value that rounds to zero is written without its sign.
-    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
-        text.erase(0, 1);
-    }
-    return text;
-}
-
 // Enough decimals to tell neighbouring ticks apart.
 int decimalsForSpacing(double spacing) {
     if (!(spacing > 0.0) || spacing >= 1.0) {
@@ -37,6 +26,17 @@ double drawnSpan(const PlotFrame& frame, const PlotAxis& axis) {
 }
 
 }  // namespace
+
+std::string fixedText(double value, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text = buffer;
+    // A value that rounds to zero is written without its sign.
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
+        text.erase(0, 1);
+    }
+    return text;
+}
 
 PlotAxis sweepAxis(const SweepSettings& sweep) {
     return {sweep.fieldMin, sweep.fieldMax, usablePointCount(sweep), AxisUnit::gauss};

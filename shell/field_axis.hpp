@@ -30,6 +30,9 @@ PlotAxis sweepAxis(const SweepSettings& sweep);
 // A sweep whose points always lie at fieldMin + (i - 1) (fieldMax - fieldMin) / (points - 1),
 // whatever the drawn count (the editor's typed axes).
 PlotAxis sweepAxis(const SweepSettings& sweep, int points);
+// `value` with `decimals` decimals; one that rounds to zero without its sign (an axis number).
+std::string fixedText(double value, int decimals);
+
 // Point numbers 1 ... points.
 PlotAxis pointAxis(int points);
 

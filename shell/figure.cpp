@@ -70,16 +70,6 @@ int decimalsOf(double step) {
     return kMaxDecimals;
 }
 
-std::string fixedText(double value, int decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text = buffer;
-    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
-        text.erase(0, 1);
-    }
-    return text;
-}
-
 // Steps 1, 2, 2.5, 5 times powers of ten, from about `smallest` upward.
 struct NiceStep {
     double step = 0.0;
