@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dialog_procedure.hpp"
@@ -107,6 +108,43 @@ class ControlModel {
     ControlEvents* events_ = nullptr;
     bool stopped_ = false;
     int focused_ = 0;
+};
+
+// The control calls of a window whose controls live in a ControlModel of its own, each answered
+// by the model: the headless host and the panels of both hosts.
+template <class Host>
+class ModelControlHost : public Host {
+  public:
+    std::string text(int id) const override { return model_.text(id); }
+    void setText(int id, std::string_view text) override { model_.setText(id, text); }
+    bool isChecked(int id) const override { return model_.isChecked(id); }
+    void setChecked(int id, bool checked) override { model_.setChecked(id, checked); }
+    void checkRadioButton(int firstId, int lastId, int id) override {
+        model_.checkRadioButton(firstId, lastId, id);
+    }
+    void setProgressRange(int id, int low, int high) override { model_.setRange(id, low, high); }
+    void setProgressPosition(int id, int position) override {
+        model_.setProgressPosition(id, position);
+    }
+    int progressPosition(int id) const override { return model_.position(id); }
+    void setTrackBarRange(int id, int low, int high) override { model_.setRange(id, low, high); }
+    void setTrackBarPosition(int id, int position) override {
+        model_.setTrackBarPosition(id, position);
+    }
+    int trackBarPosition(int id) const override { return model_.position(id); }
+    void setUpDownRange(int id, int low, int high) override { model_.setRange(id, low, high); }
+    void setUpDownPosition(int id, int position) override {
+        model_.setUpDownPosition(id, position);
+    }
+    int upDownPosition(int id) const override { return model_.position(id); }
+    void setVisible(int id, bool visible) override { model_.setVisible(id, visible); }
+    bool isVisible(int id) const override { return model_.isVisible(id); }
+
+  protected:
+    ModelControlHost(std::span<const ControlTemplate> controls, ControlModelRules rules)
+        : model_(controls, std::move(rules)) {}
+
+    ControlModel model_;
 };
 
 }  // namespace epr::platform

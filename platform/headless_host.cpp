@@ -67,9 +67,9 @@ ControlModelRules dialogRules(const ProgramResources& resources) {
 
 HeadlessPanel::HeadlessPanel(const PanelDescription& description, PanelProcedure& procedure,
                              UserInput& owner)
-    : procedure_(procedure),
+    : ModelControlHost(description.dialog.controls, ControlModelRules{}),
+      procedure_(procedure),
       owner_(owner),
-      model_(description.dialog.controls, ControlModelRules{}),
       caption_(description.dialog.caption) {
     model_.connect(*this);
     procedure_.init(*this);
@@ -97,9 +97,9 @@ void HeadlessPanel::scroll(int id) {
 }
 
 HeadlessHost::HeadlessHost(const ProgramResources& resources, HeadlessOptions options)
-    : resources_(resources),
-      options_(options),
-      model_(resources.dialog.controls, dialogRules(resources)) {
+    : ModelControlHost(resources.dialog.controls, dialogRules(resources)),
+      resources_(resources),
+      options_(options) {
     for (const auto& entry : resources.menuEntries) {
         if (entry.checkable) {
             menuChecks_[entry.command] = entry.checked;
@@ -239,55 +239,6 @@ const std::vector<int>& HeadlessHost::progressHistory(int id) const {
     static const std::vector<int> none;
     const ControlState* control = model_.find(id);
     return control == nullptr ? none : control->progressHistory;
-}
-
-std::string HeadlessHost::text(int id) const {
-    return model_.text(id);
-}
-void HeadlessHost::setText(int id, std::string_view text) {
-    model_.setText(id, text);
-}
-bool HeadlessHost::isChecked(int id) const {
-    return model_.isChecked(id);
-}
-void HeadlessHost::setChecked(int id, bool checked) {
-    model_.setChecked(id, checked);
-}
-void HeadlessHost::checkRadioButton(int firstId, int lastId, int id) {
-    model_.checkRadioButton(firstId, lastId, id);
-}
-void HeadlessHost::setProgressRange(int id, int low, int high) {
-    model_.setRange(id, low, high);
-}
-void HeadlessHost::setProgressPosition(int id, int position) {
-    model_.setProgressPosition(id, position);
-}
-int HeadlessHost::progressPosition(int id) const {
-    return model_.position(id);
-}
-void HeadlessHost::setTrackBarRange(int id, int low, int high) {
-    model_.setRange(id, low, high);
-}
-void HeadlessHost::setTrackBarPosition(int id, int position) {
-    model_.setTrackBarPosition(id, position);
-}
-int HeadlessHost::trackBarPosition(int id) const {
-    return model_.position(id);
-}
-void HeadlessHost::setUpDownRange(int id, int low, int high) {
-    model_.setRange(id, low, high);
-}
-void HeadlessHost::setUpDownPosition(int id, int position) {
-    model_.setUpDownPosition(id, position);
-}
-int HeadlessHost::upDownPosition(int id) const {
-    return model_.position(id);
-}
-void HeadlessHost::setVisible(int id, bool visible) {
-    model_.setVisible(id, visible);
-}
-bool HeadlessHost::isVisible(int id) const {
-    return model_.isVisible(id);
 }
 
 int HeadlessHost::dialogHeight() const {

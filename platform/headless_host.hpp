@@ -75,37 +75,15 @@ struct FileDialogRecord {
 };
 
 // A panel without a window: its controls live in their own model.
-class HeadlessPanel final : public PanelHost, public UserInput, private ControlEvents {
+class HeadlessPanel final : public ModelControlHost<PanelHost>,
+                            public UserInput,
+                            private ControlEvents {
   public:
     HeadlessPanel(const PanelDescription& description, PanelProcedure& procedure, UserInput& owner);
 
     // PanelHost
     void close() override;
     bool isOpen() const override { return open_; }
-    std::string text(int id) const override { return model_.text(id); }
-    void setText(int id, std::string_view text) override { model_.setText(id, text); }
-    bool isChecked(int id) const override { return model_.isChecked(id); }
-    void setChecked(int id, bool checked) override { model_.setChecked(id, checked); }
-    void checkRadioButton(int firstId, int lastId, int id) override {
-        model_.checkRadioButton(firstId, lastId, id);
-    }
-    void setProgressRange(int id, int low, int high) override { model_.setRange(id, low, high); }
-    void setProgressPosition(int id, int position) override {
-        model_.setProgressPosition(id, position);
-    }
-    int progressPosition(int id) const override { return model_.position(id); }
-    void setTrackBarRange(int id, int low, int high) override { model_.setRange(id, low, high); }
-    void setTrackBarPosition(int id, int position) override {
-        model_.setTrackBarPosition(id, position);
-    }
-    int trackBarPosition(int id) const override { return model_.position(id); }
-    void setUpDownRange(int id, int low, int high) override { model_.setRange(id, low, high); }
-    void setUpDownPosition(int id, int position) override {
-        model_.setUpDownPosition(id, position);
-    }
-    int upDownPosition(int id) const override { return model_.position(id); }
-    void setVisible(int id, bool visible) override { model_.setVisible(id, visible); }
-    bool isVisible(int id) const override { return model_.isVisible(id); }
 
     // UserInput: a person in the panel. Menus and file dialogs are the main window's.
     void type(int id, std::string_view text) override { model_.type(id, text); }
@@ -132,7 +110,6 @@ class HeadlessPanel final : public PanelHost, public UserInput, private ControlE
 
     PanelProcedure& procedure_;
     UserInput& owner_;
-    ControlModel model_;
     std::string caption_;
     bool open_ = true;
 };
@@ -146,7 +123,9 @@ struct HeadlessOptions {
     std::optional<int> mainClientHeight;
 };
 
-class HeadlessHost final : public DialogHost, public UserInput, private ControlEvents {
+class HeadlessHost final : public ModelControlHost<DialogHost>,
+                           public UserInput,
+                           private ControlEvents {
   public:
     explicit HeadlessHost(const ProgramResources& resources, HeadlessOptions options = {});
 
@@ -201,22 +180,6 @@ class HeadlessHost final : public DialogHost, public UserInput, private ControlE
     const ProgramResources& resources() const { return resources_; }
 
     // DialogHost
-    std::string text(int id) const override;
-    void setText(int id, std::string_view text) override;
-    bool isChecked(int id) const override;
-    void setChecked(int id, bool checked) override;
-    void checkRadioButton(int firstId, int lastId, int id) override;
-    void setProgressRange(int id, int low, int high) override;
-    void setProgressPosition(int id, int position) override;
-    int progressPosition(int id) const override;
-    void setTrackBarRange(int id, int low, int high) override;
-    void setTrackBarPosition(int id, int position) override;
-    int trackBarPosition(int id) const override;
-    void setUpDownRange(int id, int low, int high) override;
-    void setUpDownPosition(int id, int position) override;
-    int upDownPosition(int id) const override;
-    void setVisible(int id, bool visible) override;
-    bool isVisible(int id) const override;
     ScreenSize screenSize() const override { return options_.screen; }
     int dialogHeight() const override;
     int mainClientHeight() const override;
@@ -254,7 +217,6 @@ class HeadlessHost final : public DialogHost, public UserInput, private ControlE
     const ProgramResources& resources_;
     HeadlessOptions options_;
     DialogProcedure* procedure_ = nullptr;
-    ControlModel model_;
     std::deque<std::optional<std::string>> fileAnswers_;
     std::vector<RecordedTone> tones_;
     std::vector<FileDialogRecord> fileDialogs_;

@@ -108,13 +108,13 @@ class FileChooser final : public QFileDialog {
 };
 
 // A panel: its own window, model and widgets, and its procedure.
-class QtPanel final : public PanelHost, public UserInput, private ControlEvents {
+class QtPanel final : public ModelControlHost<PanelHost>, public UserInput, private ControlEvents {
   public:
     QtPanel(const PanelDescription& description, PanelProcedure& procedure, QWidget* owner,
             UserInput& main)
-        : procedure_(procedure),
+        : ModelControlHost(description.dialog.controls, ControlModelRules{}),
+          procedure_(procedure),
           main_(main),
-          model_(description.dialog.controls, ControlModelRules{}),
           window_(owner, [this] { close(); }) {
         window_.setWindowTitle(toQString(description.dialog.caption));
         window_.setModal(false);
@@ -137,30 +137,6 @@ class QtPanel final : public PanelHost, public UserInput, private ControlEvents 
         procedure_.closed();
     }
     bool isOpen() const override { return open_; }
-    std::string text(int id) const override { return model_.text(id); }
-    void setText(int id, std::string_view text) override { model_.setText(id, text); }
-    bool isChecked(int id) const override { return model_.isChecked(id); }
-    void setChecked(int id, bool checked) override { model_.setChecked(id, checked); }
-    void checkRadioButton(int firstId, int lastId, int id) override {
-        model_.checkRadioButton(firstId, lastId, id);
-    }
-    void setProgressRange(int id, int low, int high) override { model_.setRange(id, low, high); }
-    void setProgressPosition(int id, int position) override {
-        model_.setProgressPosition(id, position);
-    }
-    int progressPosition(int id) const override { return model_.position(id); }
-    void setTrackBarRange(int id, int low, int high) override { model_.setRange(id, low, high); }
-    void setTrackBarPosition(int id, int position) override {
-        model_.setTrackBarPosition(id, position);
-    }
-    int trackBarPosition(int id) const override { return model_.position(id); }
-    void setUpDownRange(int id, int low, int high) override { model_.setRange(id, low, high); }
-    void setUpDownPosition(int id, int position) override {
-        model_.setUpDownPosition(id, position);
-    }
-    int upDownPosition(int id) const override { return model_.position(id); }
-    void setVisible(int id, bool visible) override { model_.setVisible(id, visible); }
-    bool isVisible(int id) const override { return model_.isVisible(id); }
 
     void type(int id, std::string_view text) override { model_.type(id, text); }
     bool click(int id) override { return model_.click(id); }
@@ -202,7 +178,6 @@ class QtPanel final : public PanelHost, public UserInput, private ControlEvents 
 
     PanelProcedure& procedure_;
     UserInput& main_;
-    ControlModel model_;
     ControlWindow window_;
     std::unique_ptr<QtControlView> view_;
     bool open_ = true;
