@@ -13,6 +13,7 @@
 #include "shell/dialog_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
+#include "shell/plot_menu_commands.hpp"
 
 namespace epr::converter {
 
@@ -161,17 +162,8 @@ void FallowmereDialog::readLimitBox(platform::DialogHost& host, int id) {
 bool FallowmereDialog::command(platform::DialogHost& host, int id, platform::Notification) {
     ConverterState& s = *state_;
     const auto& table = fallowmereParameters();
-    if (handleSharedCommand(host, id)) {
-        return false;
-    }
-    if (fieldLabels_.command(host, id)) {
-        return false;
-    }
-    if (id == kStoreFieldAxisCommand) {
-        storeAxisTable(host, fileDialogs_, axisTable());
-        return false;
-    }
-    if (figureExport_.command(host, id, *this)) {
+    if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
+                              [this] { return axisTable(); })) {
         return false;
     }
     switch (id) {

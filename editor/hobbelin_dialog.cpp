@@ -10,6 +10,7 @@
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
+#include "shell/plot_menu_commands.hpp"
 #include "shell/trimmed_text.hpp"
 
 namespace epr::editor {
@@ -177,17 +178,8 @@ void HobbelinDialog::writeSweep(platform::DialogHost& host, const SweepSettings&
 bool HobbelinDialog::command(platform::DialogHost& host, int id,
                              platform::Notification notification) {
     EditorState& p = *state_;
-    if (handleSharedCommand(host, id)) {
-        return false;
-    }
-    if (fieldLabels_.command(host, id)) {
-        return false;
-    }
-    if (id == kStoreFieldAxisCommand) {
-        storeAxisTable(host, fileDialogs_, axisTable());
-        return false;
-    }
-    if (figureExport_.command(host, id, *this)) {
+    if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
+                              [this] { return axisTable(); })) {
         return false;
     }
     switch (id) {

@@ -11,6 +11,7 @@
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
+#include "shell/plot_menu_commands.hpp"
 #include "shell/plot_scaling.hpp"
 #include "shell/plot_scaling_bars.hpp"
 #include "shell/powder_menu.hpp"
@@ -46,17 +47,8 @@ void MarlinthDialog::init(platform::DialogHost& host) {
 
 bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notification) {
     MarlinthParameters& p = *parameters_;
-    if (handleSharedCommand(host, id)) {
-        return false;
-    }
-    if (fieldLabels_.command(host, id)) {
-        return false;
-    }
-    if (id == kStoreFieldAxisCommand) {
-        storeAxisTable(host, fileDialogs_, axisTable());
-        return false;
-    }
-    if (figureExport_.command(host, id, *this)) {
+    if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
+                              [this] { return axisTable(); })) {
         return false;
     }
     if (id == kGetExpSpectrum) {

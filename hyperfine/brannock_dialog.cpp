@@ -10,6 +10,7 @@
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
+#include "shell/plot_menu_commands.hpp"
 #include "shell/plot_scaling.hpp"
 #include "shell/plot_scaling_bars.hpp"
 #include "shell/powder_menu.hpp"
@@ -50,17 +51,8 @@ void BrannockDialog::init(platform::DialogHost& host) {
 
 bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notification) {
     BrannockParameters& p = *parameters_;
-    if (handleSharedCommand(host, id)) {
-        return false;
-    }
-    if (fieldLabels_.command(host, id)) {
-        return false;
-    }
-    if (id == kStoreFieldAxisCommand) {
-        storeAxisTable(host, fileDialogs_, axisTable());
-        return false;
-    }
-    if (figureExport_.command(host, id, *this)) {
+    if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
+                              [this] { return axisTable(); })) {
         return false;
     }
     if (id == kGetExpFile) {

@@ -10,6 +10,7 @@
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
+#include "shell/plot_menu_commands.hpp"
 #include "shell/powder_menu.hpp"
 
 namespace epr::integerspin {
@@ -49,17 +50,8 @@ void DunmerrowDialog::loadMeasured(platform::DialogHost& host, SpectrumTrace& tr
 
 bool DunmerrowDialog::command(platform::DialogHost& host, int id, platform::Notification) {
     DoubletParameters& p = *parameters_;
-    if (handleSharedCommand(host, id)) {
-        return false;
-    }
-    if (fieldLabels_.command(host, id)) {
-        return false;
-    }
-    if (id == kStoreFieldAxisCommand) {
-        storeAxisTable(host, fileDialogs_, axisTable());
-        return false;
-    }
-    if (figureExport_.command(host, id, *this)) {
+    if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
+                              [this] { return axisTable(); })) {
         return false;
     }
     switch (id) {

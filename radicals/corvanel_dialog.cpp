@@ -8,6 +8,7 @@
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
+#include "shell/plot_menu_commands.hpp"
 
 namespace epr::radicals {
 
@@ -101,17 +102,8 @@ bool CorvanelDialog::readSpin(const platform::DialogHost& host, int id) {
 
 bool CorvanelDialog::command(platform::DialogHost& host, int id, platform::Notification) {
     CorvanelState& p = *state_;
-    if (handleSharedCommand(host, id)) {
-        return false;
-    }
-    if (fieldLabels_.command(host, id)) {
-        return false;
-    }
-    if (id == kStoreFieldAxisCommand) {
-        storeAxisTable(host, fileDialogs_, axisTable());
-        return false;
-    }
-    if (figureExport_.command(host, id, *this)) {
+    if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
+                              [this] { return axisTable(); })) {
         return false;
     }
     if (id == kGetExpFile) {

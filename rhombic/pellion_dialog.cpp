@@ -9,6 +9,7 @@
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
+#include "shell/plot_menu_commands.hpp"
 #include "shell/powder_menu.hpp"
 
 namespace epr::rhombic {
@@ -48,17 +49,8 @@ void PellionDialog::simulate(platform::DialogHost& host) {
 
 bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notification) {
     PowderParameters& p = *parameters_;
-    if (handleSharedCommand(host, id)) {
-        return false;
-    }
-    if (fieldLabels_.command(host, id)) {
-        return false;
-    }
-    if (id == kStoreFieldAxisCommand) {
-        storeAxisTable(host, fileDialogs_, axisTable());
-        return false;
-    }
-    if (figureExport_.command(host, id, *this)) {
+    if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
+                              [this] { return axisTable(); })) {
         return false;
     }
     switch (id) {

@@ -11,6 +11,7 @@
 #include "shell/display_text.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
+#include "shell/plot_menu_commands.hpp"
 
 namespace epr::rhombogram {
 
@@ -75,17 +76,8 @@ bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notif
     if (readDescribedControl<Record>(host, table, p, id) != FieldRead::none) {
         return false;
     }
-    if (handleSharedCommand(host, id)) {
-        return false;
-    }
-    if (fieldLabels_.command(host, id)) {
-        return false;
-    }
-    if (id == kStoreFieldAxisCommand) {
-        storeAxisTable(host, fileDialogs_, axisTable());
-        return false;
-    }
-    if (figureExport_.command(host, id, *this)) {
+    if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
+                              [this] { return axisTable(); })) {
         return false;
     }
     switch (id) {
