@@ -109,6 +109,7 @@ class FitWindow final : public platform::DialogProcedure, private platform::Pane
     FitWindowProgram<Record> program_;
     platform::ProgramResources resources_;
     std::vector<platform::ExtraMenuEntry> menu_;
+    std::vector<platform::Accelerator> accelerators_;
     std::vector<const ParameterDescription<Record>*> rows_;
     std::unique_ptr<FitPanelLayout> layout_;
 
@@ -127,8 +128,11 @@ template <class Record>
 FitWindow<Record>::FitWindow(FitWindowProgram<Record> program)
     : program_(program), resources_(program.resources) {
     menu_.assign(resources_.menuEntries.begin(), resources_.menuEntries.end());
-    menu_.push_back({"F&it", "&Fit\xE2\x80\xA6", kFitMenuCommand});
+    menu_.push_back({"F&it", "&Fit\xE2\x80\xA6\tCtrl+F", kFitMenuCommand});
     resources_.menuEntries = menu_;
+    accelerators_.assign(resources_.accelerators.begin(), resources_.accelerators.end());
+    accelerators_.push_back({"Ctrl+F", kFitMenuCommand});
+    resources_.accelerators = accelerators_;
     std::vector<PanelRow> rows;
     for (const auto& parameter : program_.fit.target.parameters()) {
         if (parameter.continuous()) {

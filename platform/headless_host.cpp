@@ -66,11 +66,12 @@ ControlModelRules dialogRules(const ProgramResources& resources) {
 }  // namespace
 
 HeadlessPanel::HeadlessPanel(const PanelDescription& description, PanelProcedure& procedure,
-                             UserInput& owner)
+                             UserInput& owner, ScreenRect rect)
     : ModelControlHost(description.dialog.controls, ControlModelRules{}),
       procedure_(procedure),
       owner_(owner),
-      caption_(description.dialog.caption) {
+      caption_(description.dialog.caption),
+      rect_(rect) {
     model_.connect(*this);
     procedure_.init(*this);
 }
@@ -115,8 +116,30 @@ std::vector<HeadlessPanel*> HeadlessHost::panels() const {
     return all;
 }
 
+ScreenRect HeadlessHost::placed(int width, int height) const {
+    const ScreenRect plot{0, options_.menuBarHeight, options_.screen.width, options_.screen.height};
+    const ScreenPoint at =
+        placeBelowMenuBar({0, 0, width, height}, plot, options_.menuBarHeight, options_.screen);
+    return {at.x, at.y, at.x + width, at.y + height};
+}
+
+ScreenRect HeadlessHost::menuBarRect() const {
+    return {0, 0, options_.screen.width, options_.menuBarHeight};
+}
+
+ScreenRect HeadlessHost::dialogRect() const {
+    const int width = dialogUnitsToPixelsX(resources_.dialog.width, options_.baseUnits);
+    return {0, options_.menuBarHeight, width, options_.menuBarHeight + dialogHeight()};
+}
+
+ScreenRect HeadlessHost::helpWindowRect() const {
+    return placed(kHelpWindowWidth, kHelpWindowHeight);
+}
+
 PanelHost& HeadlessHost::openPanel(const PanelDescription& panel, PanelProcedure& procedure) {
-    panels_.push_back(std::make_unique<HeadlessPanel>(panel, procedure, *this));
+    const ScreenRect rect = placed(dialogUnitsToPixelsX(panel.dialog.width, options_.baseUnits),
+                                   dialogUnitsToPixelsY(panel.dialog.height, options_.baseUnits));
+    panels_.push_back(std::make_unique<HeadlessPanel>(panel, procedure, *this, rect));
     return *panels_.back();
 }
 
@@ -193,13 +216,34 @@ void HeadlessHost::menuCommand(int command) {
     if (!running()) {
         return;
     }
-    if (const ExtraMenuEntry* entry = programMenuEntry(resources_, command)) {
-        if (entry->checkable) {
+    if (isProcedureMenuCommand(resources_, command)) {
+        const ExtraMenuEntry* entry = programMenuEntry(resources_, command);
+        if (entry != nullptr && entry->checkable) {
             menuChecks_[command] = !menuChecks_[command];
         }
         this->command(command, Notification::menu);
-    } else if (mainWindowCommand(command) == FrameAction::closeMainWindow) {
-        closeMainWindow();
+        return;
+    }
+    const FrameAction action = mainWindowCommand(
+        resources_, procedure_ != nullptr ? procedure_->openFileCommand() : 0, command);
+    switch (action.kind) {
+        case FrameActionKind::closeMainWindow:
+            closeMainWindow();
+            break;
+        case FrameActionKind::pressButton:
+            model_.click(action.button);
+            break;
+        case FrameActionKind::showHelp:
+            ++helpWindowsShown_;
+            helpPage_ = platform::helpPage(
+                resources_, procedure_ != nullptr ? procedure_->openFileCommand() : 0);
+            break;
+        case FrameActionKind::showAbout:
+            showAboutBox();
+            requestRepaint();
+            break;
+        case FrameActionKind::none:
+            break;
     }
 }
 

@@ -17,6 +17,8 @@
 #include "platform/control_model.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/dialog_units.hpp"
+#include "platform/frame_rules.hpp"
+#include "platform/help_page.hpp"
 #include "platform/host.hpp"
 #include "platform/panel.hpp"
 #include "platform/resources.hpp"
@@ -79,7 +81,8 @@ class HeadlessPanel final : public ModelControlHost<PanelHost>,
                             public UserInput,
                             private ControlEvents {
   public:
-    HeadlessPanel(const PanelDescription& description, PanelProcedure& procedure, UserInput& owner);
+    HeadlessPanel(const PanelDescription& description, PanelProcedure& procedure, UserInput& owner,
+                  ScreenRect rect);
 
     // PanelHost
     void close() override;
@@ -101,6 +104,8 @@ class HeadlessPanel final : public ModelControlHost<PanelHost>,
     }
     void closeBox() { close(); }
     const std::string& caption() const { return caption_; }
+    // Where the panel stands on the screen.
+    const ScreenRect& rect() const { return rect_; }
 
   private:
     void command(int id, Notification notification) override;
@@ -111,6 +116,7 @@ class HeadlessPanel final : public ModelControlHost<PanelHost>,
     PanelProcedure& procedure_;
     UserInput& owner_;
     std::string caption_;
+    ScreenRect rect_;
     bool open_ = true;
 };
 
@@ -121,6 +127,8 @@ struct HeadlessOptions {
     std::optional<int> dialogHeight;
     // The main window's client height; by default the screen height.
     std::optional<int> mainClientHeight;
+    // The menu bar across the top of the screen; the dialog stands on it.
+    int menuBarHeight = 22;
 };
 
 class HeadlessHost final : public ModelControlHost<DialogHost>,
@@ -179,9 +187,19 @@ class HeadlessHost final : public ModelControlHost<DialogHost>,
     const ControlModel& model() const { return model_; }
     const ProgramResources& resources() const { return resources_; }
 
+    // Where the windows stand on the screen: the menu bar across the top, the parameter dialog
+    // on its lower edge; panels and the Help window as placeBelowMenuBar puts them.
+    ScreenRect menuBarRect() const;
+    ScreenRect dialogRect() const;
+    // The Help window (Help > Contents, F1): how often it was shown, its page and place.
+    int helpWindowsShown() const { return helpWindowsShown_; }
+    const std::optional<HelpPage>& helpPage() const { return helpPage_; }
+    ScreenRect helpWindowRect() const;
+
     // DialogHost
     ScreenSize screenSize() const override { return options_.screen; }
     int dialogHeight() const override;
+    int dialogBottom() const override { return dialogHeight(); }
     int mainClientHeight() const override;
     void requestRepaint() override {
         ++repaintRequests_;
@@ -213,6 +231,7 @@ class HeadlessHost final : public ModelControlHost<DialogHost>,
     void command(int id, Notification notification) override;
     void scroll(int id) override;
     void frameCommand(int command) override;
+    ScreenRect placed(int width, int height) const;
 
     const ProgramResources& resources_;
     HeadlessOptions options_;
@@ -230,6 +249,8 @@ class HeadlessHost final : public ModelControlHost<DialogHost>,
     std::vector<std::unique_ptr<HeadlessPanel>> panels_;
     int repaintRequests_ = 0;
     int aboutBoxesShown_ = 0;
+    int helpWindowsShown_ = 0;
+    std::optional<HelpPage> helpPage_;
     std::optional<int> exitCode_;
 };
 

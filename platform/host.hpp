@@ -66,10 +66,12 @@ using InterfaceTask = std::function<void()>;
 
 class DialogHost : public ControlHost {
   public:
-    // Geometry: the screen in pixels, the parameter dialog's window height, and the height of
-    // the main window's client area (the bottom of the plot).
+    // Geometry: the screen in pixels, the parameter dialog's window height, its lower edge in
+    // the plot's rows (the dialog stands on the menu bar, which lies above the plot), and the
+    // height of the main window's client area (the bottom of the plot).
     virtual ScreenSize screenSize() const = 0;
     virtual int dialogHeight() const = 0;
+    virtual int dialogBottom() const = 0;
     virtual int mainClientHeight() const = 0;
 
     // Invalidates the main window: it is cleared and the procedure's paint draws it again.

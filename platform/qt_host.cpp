@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <array>
@@ -23,6 +24,7 @@
 
 #include "platform/control_model.hpp"
 #include "platform/frame_rules.hpp"
+#include "platform/help_page.hpp"
 #include "platform/qt_canvas.hpp"
 #include "platform/qt_controls.hpp"
 #include "platform/qt_figure.hpp"
@@ -111,7 +113,7 @@ class FileChooser final : public QFileDialog {
 class QtPanel final : public ModelControlHost<PanelHost>, public UserInput, private ControlEvents {
   public:
     QtPanel(const PanelDescription& description, PanelProcedure& procedure, QWidget* owner,
-            UserInput& main)
+            UserInput& main, const std::function<void(QWidget&)>& place)
         : ModelControlHost(description.dialog.controls, ControlModelRules{}),
           procedure_(procedure),
           main_(main),
@@ -122,6 +124,8 @@ class QtPanel final : public ModelControlHost<PanelHost>, public UserInput, priv
         view_ = std::make_unique<QtControlView>(model_, window_, description.dialog);
         model_.connect(*this);
         procedure_.init(*this);
+        window_.adjustSize();
+        place(window_);
         window_.show();
     }
     QWidget* window() { return &window_; }
@@ -218,20 +222,44 @@ struct QtHost::Impl final : public ControlEvents {
         if (finished) {
             return;
         }
-        if (programMenuEntry(resources, command) != nullptr) {
+        if (isProcedureMenuCommand(resources, command)) {
             this->command(command, Notification::menu);
-        } else if (mainWindowCommand(command) == FrameAction::closeMainWindow) {
-            main->close();
+            return;
+        }
+        const FrameAction action = mainWindowCommand(resources, loadButton(), command);
+        switch (action.kind) {
+            case FrameActionKind::closeMainWindow:
+                main->close();
+                break;
+            case FrameActionKind::pressButton:
+                model.click(action.button);
+                break;
+            case FrameActionKind::showHelp:
+                showHelp();
+                break;
+            case FrameActionKind::showAbout:
+                host.showAboutBox();
+                host.requestRepaint();
+                break;
+            case FrameActionKind::none:
+                break;
         }
     }
+    int loadButton() const { return procedure != nullptr ? procedure->openFileCommand() : 0; }
     void mouseOverPlot(std::optional<PlotPoint> point) {
         if (live()) {
             procedure->mouseOverPlot(host, point);
         }
     }
+    void buildMenu();
     void ensurePlot();
     void endProgram();
     void flash();
+    // The dialog stands on the menu bar's lower edge, at the main window's left.
+    void placeDialog();
+    // A further window of the program centred over the plot, below the menu bar.
+    void placeBelowMenu(QWidget& window);
+    void showHelp();
 
     QtHost& host;
     const ProgramResources& resources;
@@ -243,6 +271,7 @@ struct QtHost::Impl final : public ControlEvents {
     std::unique_ptr<QtControlView> view;
     QWidget* plot = nullptr;
     QLabel* status = nullptr;  // made when the procedure first sets a status text
+    QDialog* help = nullptr;   // the Help window, made when first asked for
     QFrame* flashFrame = nullptr;
     QImage plotImage;
     bool plotDirty = true;
@@ -287,6 +316,15 @@ class MainWindow final : public QMainWindow {
         event->accept();
         impl_.endProgram();
     }
+    // Wherever the window manager puts the main window, the dialog follows its menu bar.
+    void moveEvent(QMoveEvent* event) override {
+        QMainWindow::moveEvent(event);
+        impl_.placeDialog();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QMainWindow::resizeEvent(event);
+        impl_.placeDialog();
+    }
 
   private:
     QtHost::Impl& impl_;
@@ -298,23 +336,6 @@ void QtHost::Impl::build() {
     main = std::make_unique<MainWindow>(*this);
     main->setWindowTitle(toQString(resources.name));
     main->setWindowIcon(QIcon(programIcon(kIconPixels)));
-    for (const MenuColumn& column : buildMenu(resources)) {
-        QMenu* menu = main->menuBar()->addMenu(QString::fromStdString(column.title));
-        for (const MenuEntry& entry : column.entries) {
-            if (entry.separator) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(QString::fromStdString(entry.text));
-            action->setEnabled(!entry.grayed);
-            action->setCheckable(entry.checkable);
-            action->setChecked(entry.checked);
-            const int command = entry.command;
-            menuActions[command] = action;
-            QObject::connect(action, &QAction::triggered, main.get(),
-                             [this, command] { chosen(command); });
-        }
-    }
     // The accelerators reach the frame from every window of the program.
     for (const Accelerator& accelerator : resources.accelerators) {
         auto* shortcut = new QShortcut(QKeySequence(toQString(accelerator.key)), main.get());
@@ -339,11 +360,78 @@ void QtHost::Impl::build() {
     dialog->setModal(false);
     dialog->model = &model;
     view = std::make_unique<QtControlView>(model, *dialog, resources.dialog);
-    dialog->move(0, 0);
     flashFrame = new QFrame(dialog);
     flashFrame->setStyleSheet("border: 3px solid rgb(220, 0, 0); background: transparent;");
     flashFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
     flashFrame->hide();
+}
+
+void QtHost::Impl::buildMenu() {
+    for (const MenuColumn& column : epr::buildMenu(resources, loadButton())) {
+        QMenu* menu = main->menuBar()->addMenu(QString::fromStdString(column.title));
+        for (const MenuEntry& entry : column.entries) {
+            if (entry.separator) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromStdString(entry.text));
+            action->setEnabled(!entry.grayed);
+            action->setCheckable(entry.checkable);
+            action->setChecked(entry.checked);
+            const int command = entry.command;
+            menuActions[command] = action;
+            QObject::connect(action, &QAction::triggered, main.get(),
+                             [this, command] { chosen(command); });
+        }
+    }
+    // Laid out now, before anything is shown, so that the dialog can stand on the menu bar.
+    main->layout()->activate();
+    placeDialog();
+}
+
+void QtHost::Impl::placeDialog() {
+    if (dialog == nullptr) {
+        return;
+    }
+    const QMenuBar* bar = main->menuBar();
+    const QPoint below = bar->mapToGlobal(QPoint(0, bar->height()));
+    dialog->move(main->frameGeometry().left(), below.y());
+}
+
+void QtHost::Impl::placeBelowMenu(QWidget& window) {
+    const QRect plotRect(plot->mapToGlobal(QPoint(0, 0)), plot->size());
+    const QRect own = window.frameGeometry();
+    const int menuBottom = main->menuBar()->mapToGlobal(QPoint(0, main->menuBar()->height())).y();
+    const ScreenPoint at =
+        placeBelowMenuBar({0, 0, own.width(), own.height()},
+                          {plotRect.left(), plotRect.top(), plotRect.left() + plotRect.width(),
+                           plotRect.top() + plotRect.height()},
+                          menuBottom, host.screenSize());
+    window.move(at.x, at.y);
+}
+
+void QtHost::Impl::showHelp() {
+    if (help == nullptr) {
+        help = new QDialog(main.get());
+        help->setObjectName("helpWindow");
+        help->setModal(false);
+        const HelpPage page = helpPage(resources, loadButton());
+        help->setWindowTitle(QString::fromStdString(page.title));
+        auto* layout = new QVBoxLayout(help);
+        auto* text = new QTextBrowser(help);
+        text->setObjectName("helpText");
+        text->setOpenLinks(false);
+        text->setHtml(QString::fromStdString(helpPageHtml(page)));
+        layout->addWidget(text);
+        auto* close = new QPushButton("Close", help);
+        QObject::connect(close, &QPushButton::clicked, help, &QDialog::close);
+        layout->addWidget(close, 0, Qt::AlignRight);
+        help->resize(kHelpWindowWidth, kHelpWindowHeight);
+        placeBelowMenu(*help);
+    }
+    help->show();
+    help->raise();
+    help->activateWindow();
 }
 
 void QtHost::Impl::ensurePlot() {
@@ -372,6 +460,9 @@ void QtHost::Impl::endProgram() {
     model.stop();
     for (const auto& panel : panels) {
         panel->close();
+    }
+    if (help != nullptr) {
+        help->hide();
     }
     dialog->hide();
     main->hide();
@@ -405,6 +496,7 @@ QtHost::~QtHost() {
 
 void QtHost::start(DialogProcedure& procedure) {
     impl_->procedure = &procedure;
+    impl_->buildMenu();
     impl_->model.connect(*impl_);
     procedure.init(*this);
     impl_->main->showMaximized();
@@ -424,6 +516,9 @@ QWidget* QtHost::parameterDialog() const {
 }
 BaseUnits QtHost::baseUnits() const {
     return impl_->view->baseUnits();
+}
+QWidget* QtHost::helpWindow() const {
+    return impl_->help;
 }
 QWidget* QtHost::controlWidget(int id) const {
     return impl_->view->widget(id);
@@ -468,6 +563,9 @@ QImage QtHost::screenImage() {
     std::vector<QWidget*> windows{impl_->main.get(), impl_->dialog};
     for (const auto& panel : impl_->panels) {
         windows.push_back(panel->window());
+    }
+    if (impl_->help != nullptr) {
+        windows.push_back(impl_->help);
     }
     for (QWidget* window : windows) {
         if (window->isVisible()) {
@@ -536,6 +634,11 @@ ScreenSize QtHost::screenSize() const {
 
 int QtHost::dialogHeight() const {
     return impl_->dialog->frameGeometry().height();
+}
+
+int QtHost::dialogBottom() const {
+    const QRect frame = impl_->dialog->frameGeometry();
+    return impl_->plot->mapFromGlobal(QPoint(0, frame.top() + frame.height())).y();
 }
 
 int QtHost::mainClientHeight() const {
@@ -760,7 +863,9 @@ void QtHost::showAboutBox() {
 }
 
 PanelHost& QtHost::openPanel(const PanelDescription& panel, PanelProcedure& procedure) {
-    impl_->panels.push_back(std::make_unique<QtPanel>(panel, procedure, impl_->main.get(), *this));
+    impl_->panels.push_back(std::make_unique<QtPanel>(
+        panel, procedure, impl_->main.get(), *this,
+        [impl = impl_.get()](QWidget& window) { impl->placeBelowMenu(window); }));
     return *impl_->panels.back();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // The Qt 6 Widgets host: a maximised main window with the program's menu, the plot and a status
-// line, and the modeless parameter dialog across the top of the screen at (0, 0), built from
-// the program's resources. The controls' state is a ControlModel that the widgets show; a
-// person's actions on the widgets go into that model, which sends the procedure its commands.
+// line, and the modeless parameter dialog across the top of the screen, standing on the menu
+// bar's lower edge, built from the program's resources. The controls' state is a ControlModel that
+// the widgets show; a person's actions on the widgets go into that model, which sends the procedure
+// its commands.
 
 #include <functional>
 #include <map>
@@ -52,6 +53,8 @@ class QtHost final : public DialogHost, public UserInput {
     QWidget* mainWindow() const;
     QWidget* parameterDialog() const;
     QWidget* controlWidget(int id) const;
+    // The Help window, once it has been asked for.
+    QWidget* helpWindow() const;
     // The window of an open panel and the widget of one of its controls.
     QWidget* panelWindow(const PanelHost& panel) const;
     QWidget* panelControlWidget(const PanelHost& panel, int id) const;
@@ -96,6 +99,7 @@ class QtHost final : public DialogHost, public UserInput {
     bool isVisible(int id) const override;
     ScreenSize screenSize() const override;
     int dialogHeight() const override;
+    int dialogBottom() const override;
     int mainClientHeight() const override;
     void requestRepaint() override;
     void drawOnMainWindow(const std::function<void(Canvas&)>& draw) override;

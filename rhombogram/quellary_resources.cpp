@@ -1,5 +1,7 @@
 #include "rhombogram/quellary_resources.hpp"
 
+#include "rhombogram/quellary_help.hpp"
+
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 
@@ -190,6 +192,9 @@ const platform::ProgramResources& quellaryResources() {
         .menuShape = platform::MenuShape::minimal,
         .menuEntries = kPlotMenuEntries,
         .accelerators = kSharedAccelerators,
+        .storeButton = kSaveSimFile,
+        .help = quellaryHelp(),
+        .helpParameters = quellaryHelpParameters(),
         .about = {.caption = "About Quellary",
                   .buttonCaption = "close",
                   .labels = kAboutLabels,

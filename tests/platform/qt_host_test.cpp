@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -77,7 +79,10 @@ TEST_F(QtPellion, BuildsTheDialogFromItsTemplateInDialogUnits) {
     const BaseUnits base = host->baseUnits();
     EXPECT_EQ(base.x, 6);
     EXPECT_EQ(base.y, 13);
-    EXPECT_EQ(host->parameterDialog()->pos(), QPoint(0, 0));
+    // The dialog stands on the menu bar, at the main window's left.
+    const QWidget* menuBar = qobject_cast<QMainWindow*>(host->mainWindow())->menuBar();
+    EXPECT_EQ(host->parameterDialog()->pos(),
+              QPoint(0, menuBar->mapToGlobal(QPoint(0, menuBar->height())).y()));
     EXPECT_EQ(host->parameterDialog()->width(), dialogUnitsToPixelsX(848, base));
     for (const ControlTemplate& layout : pellionResources().dialog.controls) {
         if (layout.id == kStaticId) {
@@ -97,7 +102,7 @@ TEST_F(QtPellion, BuildsTheDialogFromItsTemplateInDialogUnits) {
     EXPECT_TRUE(button(1)->isDefault());
     EXPECT_TRUE(button(rhombic::kAbort)->isHidden());
     EXPECT_EQ(dialog.plotFrame().screenWidth, 1280);
-    EXPECT_EQ(dialog.plotFrame().dialogHeight, host->parameterDialog()->frameGeometry().height());
+    EXPECT_EQ(dialog.plotFrame().dialogBottom, host->parameterDialog()->frameGeometry().height());
 }
 
 TEST_F(QtPellion, TypingAFieldAndClickingUpdateChangesThePaintedTrace) {
