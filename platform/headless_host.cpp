@@ -255,6 +255,9 @@ void HeadlessHost::closeMainWindow() {
         for (const auto& panel : panels_) {
             panel->close();
         }
+        if (procedure_ != nullptr) {
+            procedure_->end(*this);
+        }
     }
 }
 

@@ -466,6 +466,11 @@ void QtHost::Impl::endProgram() {
     }
     dialog->hide();
     main->hide();
+    // The windows are gone at once; the procedure's work off the interface thread is stopped
+    // and waited for while the host still takes what it posts.
+    if (procedure != nullptr) {
+        procedure->end(host);
+    }
     if (options.onEnd) {
         options.onEnd();
     } else {
@@ -489,6 +494,10 @@ QtHost::QtHost(const ProgramResources& resources, QtHostOptions options)
 }
 
 QtHost::~QtHost() {
+    // A host that goes without the program having ended (a test, say) ends it first.
+    if (!impl_->finished && impl_->procedure != nullptr) {
+        impl_->procedure->end(*this);
+    }
     impl_->procedure = nullptr;
     impl_->model.stop();
     impl_->panels.clear();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/frame_rules.hpp"
+#include "platform/qt_end_signals.hpp"
 #include "platform/qt_host.hpp"
 
 namespace epr::platform {
@@ -84,6 +85,7 @@ int runProgram(int argc, char** argv, const ProgramResources& resources,
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QtHost host(resources);
+    const EndOnSignals endOnSignals(host);
     host.start(procedure);
     std::vector<std::string> arguments;
     for (const QString& argument : QApplication::arguments()) {
