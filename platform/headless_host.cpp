@@ -100,7 +100,8 @@ void HeadlessPanel::scroll(int id) {
 HeadlessHost::HeadlessHost(const ProgramResources& resources, HeadlessOptions options)
     : ModelControlHost(resources.dialog.controls, dialogRules(resources)),
       resources_(resources),
-      options_(options) {
+      options_(options),
+      settings_(options.settings ? options.settings : std::make_shared<MemorySettings>()) {
     for (const auto& entry : resources.menuEntries) {
         if (entry.checkable) {
             menuChecks_[entry.command] = entry.checked;
@@ -315,6 +316,11 @@ void HeadlessHost::tone(int frequencyHz, int durationMs) {
 std::optional<std::string> HeadlessHost::chooseFile(FileDialogKind kind,
                                                     FileDialogSettings& settings) {
     fileDialogs_.push_back({kind, settings, {}});
+    if (settings.fileName.empty()) {
+        if (const auto folder = rememberedFolder(*settings_, settings)) {
+            fileDialogs_.back().folder = folder->string();
+        }
+    }
     // The dialog stays open while it refuses a name: each queued answer is the next try.
     while (!fileAnswers_.empty()) {
         auto answer = std::move(fileAnswers_.front());
@@ -334,6 +340,7 @@ std::optional<std::string> HeadlessHost::chooseFile(FileDialogKind kind,
             continue;
         }
         settings.fileName = chosen.string();
+        rememberFolder(*settings_, settings, settings.fileName);
         return settings.fileName;
     }
     return std::nullopt;

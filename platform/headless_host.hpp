@@ -74,6 +74,7 @@ struct FileDialogRecord {
     FileDialogKind kind = FileDialogKind::open;
     FileDialogSettings settings;        // as the dialog was given them
     std::vector<std::string> messages;  // what the dialog said while it stayed open
+    std::string folder;                 // the remembered folder it opened in, if any
 };
 
 // A panel without a window: its controls live in their own model.
@@ -129,6 +130,8 @@ struct HeadlessOptions {
     std::optional<int> mainClientHeight;
     // The menu bar across the top of the screen; the dialog stands on it.
     int menuBarHeight = 22;
+    // What the program remembers between runs; by default a store of its own in memory.
+    std::shared_ptr<SettingsStore> settings;
 };
 
 class HeadlessHost final : public ModelControlHost<DialogHost>,
@@ -215,6 +218,7 @@ class HeadlessHost final : public ModelControlHost<DialogHost>,
     std::optional<std::string> renderFigure(const FigureOptions& options,
                                             const std::function<void(Canvas&)>& draw) override;
     void showAboutBox() override;
+    SettingsStore& settings() override { return *settings_; }
     PanelHost& openPanel(const PanelDescription& panel, PanelProcedure& procedure) override;
     void closePanel(PanelHost& panel) override { panel.close(); }
     // At once, on the calling thread, one task at a time: the workers of an inline computation
@@ -235,6 +239,7 @@ class HeadlessHost final : public ModelControlHost<DialogHost>,
 
     const ProgramResources& resources_;
     HeadlessOptions options_;
+    std::shared_ptr<SettingsStore> settings_;
     DialogProcedure* procedure_ = nullptr;
     std::deque<std::optional<std::string>> fileAnswers_;
     std::vector<RecordedTone> tones_;

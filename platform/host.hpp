@@ -11,6 +11,7 @@
 #include "platform/canvas.hpp"
 #include "platform/figure_file.hpp"
 #include "platform/file_dialog.hpp"
+#include "platform/settings_store.hpp"
 
 namespace epr::platform {
 
@@ -92,7 +93,8 @@ class DialogHost : public ControlHost {
 
     // The open or save dialog, modal to the main window. Gives the chosen name (also kept in
     // settings.fileName) or nothing when the user cancels or the dialog fails. The save dialog
-    // never offers an existing name: it says the file exists and asks for another.
+    // never offers an existing name: it says the file exists and asks for another. Before the
+    // first name of the run it opens in the folder the chooser used last (settings()).
     virtual std::optional<std::string> chooseFile(FileDialogKind kind,
                                                   FileDialogSettings& settings) = 0;
 
@@ -101,6 +103,9 @@ class DialogHost : public ControlHost {
     // the caller stores the bytes.
     virtual std::optional<std::string> renderFigure(const FigureOptions& options,
                                                     const std::function<void(Canvas&)>& draw) = 0;
+
+    // What the program remembers between runs (its own keys; the host scopes them to it).
+    virtual SettingsStore& settings() = 0;
 
     // The About box, modal to the main window; returns when it is closed.
     virtual void showAboutBox() = 0;

@@ -39,6 +39,7 @@ constexpr int kAboutKeyFontPixels = 14;
 constexpr int kAboutSpacing = 6;
 constexpr int kFlashMs = 150;
 constexpr int kIconPixels = 32;
+constexpr std::string_view kMainWindowGeometryKey = "window/main";
 
 // A window of controls that sends Enter and Escape to its model, and its close box to `close`.
 class ControlWindow final : public QDialog {
@@ -196,6 +197,7 @@ struct QtHost::Impl final : public ControlEvents {
         : host(owner),
           resources(r),
           options(std::move(o)),
+          settings(options.settings ? options.settings : std::make_shared<MemorySettings>()),
           model(r.dialog.controls, {r.accelerators, kQuitCommand, kComputeCommand}) {}
 
     void build();
@@ -264,6 +266,7 @@ struct QtHost::Impl final : public ControlEvents {
     QtHost& host;
     const ProgramResources& resources;
     QtHostOptions options;
+    std::shared_ptr<SettingsStore> settings;
     ControlModel model;
     DialogProcedure* procedure = nullptr;
     std::unique_ptr<QMainWindow> main;
@@ -457,6 +460,7 @@ void QtHost::Impl::endProgram() {
         return;
     }
     finished = true;
+    settings->setValue(kMainWindowGeometryKey, main->saveGeometry().toBase64().toStdString());
     model.stop();
     for (const auto& panel : panels) {
         panel->close();
@@ -508,7 +512,14 @@ void QtHost::start(DialogProcedure& procedure) {
     impl_->buildMenu();
     impl_->model.connect(*impl_);
     procedure.init(*this);
-    impl_->main->showMaximized();
+    // The window as it was left last time, else maximised.
+    const auto geometry = impl_->settings->value(kMainWindowGeometryKey);
+    if (geometry && impl_->main->restoreGeometry(
+                        QByteArray::fromBase64(QByteArray::fromStdString(*geometry)))) {
+        impl_->main->show();
+    } else {
+        impl_->main->showMaximized();
+    }
     impl_->dialog->show();
     impl_->dialog->raise();
     impl_->dialog->activateWindow();
@@ -782,7 +793,11 @@ std::optional<std::string> QtHost::chooseFile(FileDialogKind kind, FileDialogSet
             // An open dialog offers existing files as they are named.
             dialog.setDefaultSuffix(toQString(settings.defaultExtension));
         }
-        if (!settings.fileName.empty()) {
+        if (settings.fileName.empty()) {
+            if (const auto folder = rememberedFolder(*impl_->settings, settings)) {
+                dialog.setDirectory(QString::fromStdString(folder->string()));
+            }
+        } else {
             // A save dialog offers no name that it would refuse at once: only its folder.
             if (kind == FileDialogKind::save && fileExists(settings.fileName)) {
                 dialog.setDirectory(QString::fromStdString(
@@ -799,7 +814,12 @@ std::optional<std::string> QtHost::chooseFile(FileDialogKind kind, FileDialogSet
         return std::nullopt;
     }
     settings.fileName = *chosen;
+    rememberFolder(*impl_->settings, settings, *chosen);
     return chosen;
+}
+
+SettingsStore& QtHost::settings() {
+    return *impl_->settings;
 }
 
 void QtHost::showAboutBox() {

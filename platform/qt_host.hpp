@@ -35,6 +35,9 @@ struct QtHostOptions {
     std::function<void(QWidget* aboutBox)> aboutRunner;
     // Called once when the program ends; by default it leaves the event loop with 0.
     std::function<void()> onEnd;
+    // What the program remembers between runs; by default a store in memory only (the
+    // desktop programs give the user's settings file, qt_settings.hpp).
+    std::shared_ptr<SettingsStore> settings;
 };
 
 class QtHost final : public DialogHost, public UserInput {
@@ -112,6 +115,7 @@ class QtHost final : public DialogHost, public UserInput {
     std::optional<std::string> chooseFile(FileDialogKind kind,
                                           FileDialogSettings& settings) override;
     void showAboutBox() override;
+    SettingsStore& settings() override;
     PanelHost& openPanel(const PanelDescription& panel, PanelProcedure& procedure) override;
     void closePanel(PanelHost& panel) override;
     // Queued to the interface thread; safe to call from any thread while the host exists.
