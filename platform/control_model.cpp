@@ -278,17 +278,25 @@ int ControlModel::arrowKeyUpDown() const {
     return 0;
 }
 
+int ControlModel::enterButton() const {
+    for (const auto& layout : order_) {
+        const ControlState* control = find(layout.id);
+        if (layout.kind == ControlKind::pushButton && layout.has(style::defaultButton) &&
+            control != nullptr && control->visible && control->enabled()) {
+            return layout.id;
+        }
+    }
+    return 0;
+}
+
 bool ControlModel::pressKey(std::string_view key) {
     if (!live()) {
         return false;
     }
     if (key == "Enter") {
-        for (const auto& layout : order_) {
-            if (layout.kind == ControlKind::pushButton && layout.has(style::defaultButton) &&
-                takesInput(layout.id)) {
-                send(layout.id, Notification::clicked);
-                return true;
-            }
+        if (const int button = enterButton(); button != 0) {
+            send(button, Notification::clicked);
+            return true;
         }
         if (rules_.enterFallbackCommand != 0) {
             send(rules_.enterFallbackCommand, Notification::clicked);

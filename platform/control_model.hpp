@@ -95,6 +95,9 @@ class ControlModel {
     int focused() const { return focused_; }
     // "Enter", "Escape", "Up", "Down" or an accelerator key. True when the key did something.
     bool pressKey(std::string_view key);
+    // The button Enter presses: the first shown, enabled default button; 0 when there is none.
+    // The one a view draws as the default.
+    int enterButton() const;
 
   private:
     ControlState* find(int id);

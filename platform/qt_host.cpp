@@ -1,13 +1,16 @@
 #include "platform/qt_host.hpp"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -106,6 +109,11 @@ class FileChooser final : public QFileDialog {
         }
         message_->setText(text);
         message_->show();
+        // The list of names completing the typed one would lie over the message.
+        if (auto* name = findChild<QLineEdit*>("fileNameEdit");
+            name != nullptr && name->completer() != nullptr) {
+            name->completer()->popup()->hide();
+        }
     }
     QLabel* message_ = nullptr;
 };

@@ -50,7 +50,16 @@ void storeAxisTable(platform::DialogHost& host, platform::FileDialogSettings& fi
         errorBeep(host);
         return;
     }
-    const auto chosen = host.chooseFile(platform::FileDialogKind::save, fileDialogSettings);
+    // The program's chooser with a filter of its own: a table, not a spectrum file.
+    platform::FileDialogSettings tableDialog = fileDialogSettings;
+    tableDialog.filterDescription = std::string(kFieldAxisFilterDescription);
+    tableDialog.filterPattern = "*.txt";
+    tableDialog.defaultExtension = "txt";
+    tableDialog.filters.clear();
+    const auto chosen = host.chooseFile(platform::FileDialogKind::save, tableDialog);
+    if (chosen) {
+        fileDialogSettings.fileName = tableDialog.fileName;
+    }
     if (!chosen || storeTextFile(*chosen, text.text) != StoreFailure::none) {
         errorBeep(host);
     }

@@ -6,10 +6,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTextBrowser>
 #include <memory>
@@ -143,6 +149,67 @@ TEST(EveryQtFrame, TheHelpWindowShowsTheTextAndTheParameterTable) {
     EXPECT_TRUE(plain.contains("g-value Z"));
     EXPECT_TRUE(plain.contains("Ctrl+O"));
     EXPECT_EQ(window.host->helpWindow()->windowTitle(), "Pellion Help");
+}
+
+TEST(EveryQtFrame, TheButtonDrawnAsDefaultIsTheOneEnterPresses) {
+    for (const WindowProgram& program : windowPrograms()) {
+        SCOPED_TRACE(program.name);
+        QtWindow window(program);
+        auto headlessDialog = program.makeDialog();
+        HeadlessHost headless(program.resources());
+        headless.start(*headlessDialog);
+        std::vector<int> drawn;
+        for (const ControlTemplate& control : program.resources().dialog.controls) {
+            const auto* button = qobject_cast<QPushButton*>(window.host->controlWidget(control.id));
+            if (button != nullptr && button->isDefault()) {
+                drawn.push_back(control.id);
+            }
+        }
+        EXPECT_EQ(drawn, std::vector<int>{headless.model().enterButton()});
+    }
+}
+
+// Quellary's captions stand inside their group frames, below the frame's top line, and its
+// spin buttons' circles keep apart.
+TEST(EveryQtFrame, QuellarysCaptionsAndRadioCirclesKeepClearOfEachOther) {
+    const WindowProgram& quellary = windowPrograms()[2];
+    QtWindow window(quellary);
+    QWidget* dialog = window.host->parameterDialog();
+    for (const QGroupBox* box : dialog->findChildren<QGroupBox*>()) {
+        if (!box->isVisible()) {
+            continue;
+        }
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect inside =
+            box->style()
+                ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, box)
+                .translated(box->pos());
+        for (const QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child == box || !child->isVisible() || qobject_cast<const QGroupBox*>(child) ||
+                !box->geometry().contains(child->geometry().center())) {
+                continue;
+            }
+            EXPECT_GE(child->geometry().top(), inside.top())
+                << box->title().toStdString() << ": " << child->metaObject()->className();
+        }
+    }
+    std::vector<QRect> circles;
+    for (const QRadioButton* radio : dialog->findChildren<QRadioButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        circles.push_back(radio->style()
+                              ->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio)
+                              .translated(radio->pos()));
+    }
+    for (std::size_t i = 0; i < circles.size(); ++i) {
+        for (std::size_t j = i + 1; j < circles.size(); ++j) {
+            // At least two pixels apart.
+            EXPECT_FALSE(circles[i].adjusted(-1, -1, 1, 1).intersects(circles[j])) << i << " " << j;
+        }
+    }
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 #include "platform/frame_rules.hpp"
 #include "platform/headless_host.hpp"
+#include "shell/field_axis.hpp"
 #include "shell/figure_export.hpp"
+#include "shell/file_commands.hpp"
 #include "tests/plot_axis/window_programs.hpp"
 
 namespace epr::platform {
@@ -187,6 +189,33 @@ TEST(EveryFrame, FileNewPutsEveryFieldBackToItsStartValue) {
             EXPECT_NE(controlStates(host), atStart);  // no New in this menu
         }
     }
+}
+
+TEST(EveryFrame, StoreWithFieldAxisShowsAFilterOfItsOwnAndTheStoreButtonsKeepTheirs) {
+    for (const WindowProgram& program : windowPrograms()) {
+        SCOPED_TRACE(program.name);
+        auto dialog = program.makeDialog();
+        HeadlessHost host(program.resources(), {.screen = {1280, 1024}});
+        host.start(*dialog);
+        program.showTraces(host);
+        host.click(program.resources().storeButton);
+        host.menuCommand(kStoreFieldAxisCommand);
+        const auto& dialogs = host.fileDialogs();
+        ASSERT_GE(dialogs.size(), 2u);
+        const FileDialogSettings& table = dialogs.back().settings;
+        EXPECT_EQ(table.filterDescription, kFieldAxisFilterDescription);
+        EXPECT_EQ(table.filterPattern, "*.txt");
+        EXPECT_NE(dialogs[dialogs.size() - 2].settings.filterDescription,
+                  kFieldAxisFilterDescription);
+    }
+    // Quellary's spectrum files keep their "(*.dat)".
+    const WindowProgram& quellary = windowPrograms()[2];
+    auto dialog = quellary.makeDialog();
+    HeadlessHost host(quellary.resources(), {.screen = {1280, 1024}});
+    host.start(*dialog);
+    host.click(rhombogram::kSaveSimFile);
+    EXPECT_EQ(host.fileDialogs().back().settings.filterDescription,
+              rhombogram::kQuellaryFileFilter);
 }
 
 }  // namespace
