@@ -24,6 +24,7 @@
 #include <array>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/control_model.hpp"
 #include "platform/frame_rules.hpp"
@@ -262,6 +263,21 @@ struct QtHost::Impl final : public ControlEvents {
         }
     }
     void buildMenu();
+    // Runs the tasks posted from other threads, in their order.
+    void runPosted() {
+        for (;;) {
+            InterfaceTask task;
+            {
+                const std::lock_guard lock(postedLock);
+                if (posted.empty()) {
+                    return;
+                }
+                task = std::move(posted.front());
+                posted.pop_front();
+            }
+            task();
+        }
+    }
     void ensurePlot();
     void endProgram();
     void flash();
@@ -290,6 +306,8 @@ struct QtHost::Impl final : public ControlEvents {
     std::map<int, QAction*> menuActions;
     std::vector<std::unique_ptr<QtPanel>> panels;
     std::deque<std::optional<std::string>> fileAnswers;
+    std::mutex postedLock;
+    std::deque<InterfaceTask> posted;
 };
 
 namespace {
@@ -911,8 +929,16 @@ void QtHost::closePanel(PanelHost& panel) {
 }
 
 void QtHost::postToInterface(InterfaceTask task) {
-    // Delivered by the event loop of the main window's thread; dropped with the window.
-    QMetaObject::invokeMethod(impl_->main.get(), std::move(task), Qt::QueuedConnection);
+    // The task waits in a queue of the host's own, under a lock, and the event loop of the main
+    // window's thread is asked to run what waits there (a request dropped with the window).
+    // Handed over through the lock, everything the task holds is seen whole by the interface
+    // thread, also by a thread checker that cannot look into Qt's own queue.
+    {
+        const std::lock_guard lock(impl_->postedLock);
+        impl_->posted.push_back(std::move(task));
+    }
+    QMetaObject::invokeMethod(
+        impl_->main.get(), [impl = impl_.get()] { impl->runPosted(); }, Qt::QueuedConnection);
 }
 
 void QtHost::type(int id, std::string_view text) {
