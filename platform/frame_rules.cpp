@@ -99,6 +99,37 @@ std::vector<MenuColumn> buildMenu(const platform::ProgramResources& resources, i
     return columns;
 }
 
+char mnemonicOf(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] == '&') {
+                ++i;  // "&&" is an ampersand
+                continue;
+            }
+            const char c = text[i + 1];
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+    }
+    return 0;
+}
+
+std::vector<std::size_t> menusOpenedFromTheDialog(const platform::ProgramResources& resources,
+                                                  const std::vector<MenuColumn>& menu) {
+    std::vector<std::size_t> opened;
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        const char letter = mnemonicOf(menu[i].title);
+        const bool claimed =
+            std::any_of(resources.dialog.controls.begin(), resources.dialog.controls.end(),
+                        [letter](const platform::ControlTemplate& c) {
+                            return mnemonicOf(c.caption) == letter;
+                        });
+        if (letter != 0 && !claimed) {
+            opened.push_back(i);
+        }
+    }
+    return opened;
+}
+
 const platform::ExtraMenuEntry* programMenuEntry(const platform::ProgramResources& resources,
                                                  int command) {
     for (const auto& extra : resources.menuEntries) {

@@ -61,6 +61,14 @@ std::vector<MenuColumn> buildMenu(platform::MenuShape shape, std::string_view pr
 // above Exit.
 std::vector<MenuColumn> buildMenu(const platform::ProgramResources& resources, int loadButton = 0);
 
+// The letter after the '&' of a menu title or caption, in lower case; 0 when it has none.
+char mnemonicOf(std::string_view text);
+
+// The menus that Alt and their letter opens from the parameter dialog too (its own window):
+// the columns of `menu` whose letter no caption of the dialog claims.
+std::vector<std::size_t> menusOpenedFromTheDialog(const platform::ProgramResources& resources,
+                                                  const std::vector<MenuColumn>& menu);
+
 // The program's own menu entry of `command`, or nothing.
 const platform::ExtraMenuEntry* programMenuEntry(const platform::ProgramResources& resources,
                                                  int command);

@@ -44,6 +44,38 @@ constexpr int kAboutSpacing = 6;
 constexpr int kFlashMs = 150;
 constexpr int kIconPixels = 32;
 constexpr std::string_view kMainWindowGeometryKey = "window/main";
+constexpr int kSettlingMs[] = {50, 200, 500, 1000};
+
+// Keeps a focused widget from taking a key of the accelerator table as its own, so that the
+// shortcut gets it; in a modal dialog (a file chooser) the widgets keep their keys.
+class AcceleratorsFirst final : public QObject {
+  public:
+    explicit AcceleratorsFirst(std::span<const Accelerator> accelerators) {
+        for (const Accelerator& accelerator : accelerators) {
+            keys_.push_back(QKeySequence(toQString(accelerator.key)));
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride ||
+            QApplication::activeModalWidget() != nullptr) {
+            return QObject::eventFilter(watched, event);
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QKeySequence& accelerator : keys_) {
+            if (pressed.matches(accelerator) == QKeySequence::ExactMatch) {
+                event->ignore();
+                return true;  // not taken by the widget: the shortcut follows
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::vector<QKeySequence> keys_;
+};
 
 // A window of controls that sends Enter and Escape to its model, and its close box to `close`.
 class ControlWindow final : public QDialog {
@@ -299,6 +331,7 @@ struct QtHost::Impl final : public ControlEvents {
     QWidget* plot = nullptr;
     QLabel* status = nullptr;  // made when the procedure first sets a status text
     QDialog* help = nullptr;   // the Help window, made when first asked for
+    std::unique_ptr<QObject> keysBeforeFields;
     QFrame* flashFrame = nullptr;
     QImage plotImage;
     bool plotDirty = true;
@@ -365,7 +398,10 @@ void QtHost::Impl::build() {
     main = std::make_unique<MainWindow>(*this);
     main->setWindowTitle(toQString(resources.name));
     main->setWindowIcon(QIcon(programIcon(kIconPixels)));
-    // The accelerators reach the frame from every window of the program.
+    // The accelerators reach the frame from every window of the program, also from a focused
+    // field whose own keys take some of them (Ctrl+E is the end of the line in an edit).
+    keysBeforeFields = std::make_unique<AcceleratorsFirst>(resources.accelerators);
+    qApp->installEventFilter(keysBeforeFields.get());
     for (const Accelerator& accelerator : resources.accelerators) {
         auto* shortcut = new QShortcut(QKeySequence(toQString(accelerator.key)), main.get());
         shortcut->setContext(Qt::ApplicationShortcut);
@@ -396,8 +432,11 @@ void QtHost::Impl::build() {
 }
 
 void QtHost::Impl::buildMenu() {
-    for (const MenuColumn& column : epr::buildMenu(resources, loadButton())) {
+    const std::vector<MenuColumn> columns = epr::buildMenu(resources, loadButton());
+    std::vector<QMenu*> menus;
+    for (const MenuColumn& column : columns) {
         QMenu* menu = main->menuBar()->addMenu(QString::fromStdString(column.title));
+        menus.push_back(menu);
         for (const MenuEntry& entry : column.entries) {
             if (entry.separator) {
                 menu->addSeparator();
@@ -412,6 +451,17 @@ void QtHost::Impl::buildMenu() {
             QObject::connect(action, &QAction::triggered, main.get(),
                              [this, command] { chosen(command); });
         }
+    }
+    // Alt and a menu's letter opens it from the parameter dialog too, which is a window of its
+    // own (the menu bar takes the keys only in the main window).
+    for (const std::size_t i : menusOpenedFromTheDialog(resources, columns)) {
+        auto* shortcut = new QShortcut(
+            QKeySequence(QString("Alt+%1").arg(QChar(mnemonicOf(columns[i].title)))), dialog);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, dialog, [this, menu = menus[i]] {
+            main->activateWindow();
+            main->menuBar()->setActiveAction(menu->menuAction());
+        });
     }
     // Laid out now, before anything is shown, so that the dialog can stand on the menu bar.
     main->layout()->activate();
@@ -524,6 +574,9 @@ QtHost::QtHost(const ProgramResources& resources, QtHostOptions options)
 }
 
 QtHost::~QtHost() {
+    if (impl_->keysBeforeFields) {
+        qApp->removeEventFilter(impl_->keysBeforeFields.get());
+    }
     // A host that goes without the program having ended (a test, say) ends it first.
     if (!impl_->finished && impl_->procedure != nullptr) {
         impl_->procedure->end(*this);
@@ -545,6 +598,21 @@ void QtHost::start(DialogProcedure& procedure) {
         impl_->main->show();
     } else {
         impl_->main->showMaximized();
+    }
+    // A window manager frames the main window after it is shown: its client area, and with it
+    // the menu bar, moves down by the title bar; the dialog follows.
+    if (QWindow* window = impl_->main->windowHandle()) {
+        Impl* impl = impl_.get();
+        for (const auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged,
+                                   &QWindow::heightChanged}) {
+            QObject::connect(window, changed, impl_->main.get(), [impl] { impl->placeDialog(); });
+        }
+    }
+    impl_->placeDialog();
+    // Window managers frame and map the two windows in their own time: the dialog is put
+    // back on the menu bar while they settle.
+    for (const int ms : kSettlingMs) {
+        QTimer::singleShot(ms, impl_->dialog, [impl = impl_.get()] { impl->placeDialog(); });
     }
     impl_->dialog->show();
     impl_->dialog->raise();

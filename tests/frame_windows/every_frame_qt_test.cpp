@@ -107,6 +107,12 @@ TEST(EveryQtFrame, ShortcutsReachTheirCommandsFromAFocusedFieldAndShowInTheMenus
         SCOPED_TRACE(program.name);
         QtWindow window(program);
         QtHost& host = *window.host;
+        // Alt and a menu's letter opens that menu from the dialog's own window too.
+        QApplication::setActiveWindow(host.parameterDialog());
+        QTest::keyClick(window.focusedEdit(), Qt::Key_F, Qt::AltModifier);
+        ASSERT_NE(window.menuBar()->activeAction(), nullptr);
+        EXPECT_EQ(window.menuBar()->activeAction()->text(), "&File");
+        window.menuBar()->activeAction()->menu()->close();
         QTest::keyClick(window.focusedEdit(), Qt::Key_O, Qt::ControlModifier);
         EXPECT_EQ(window.choosers, std::vector<FileDialogKind>{FileDialogKind::open});
         QTest::keyClick(window.focusedEdit(), Qt::Key_E, Qt::ControlModifier);

@@ -113,6 +113,22 @@ TEST(Menu, WhatTheFrameDoesWithEachCommand) {
     }
 }
 
+TEST(Menu, AltAndAMenusLetterOpensItFromTheDialogUnlessACaptionThereClaimsIt) {
+    EXPECT_EQ(mnemonicOf("&File"), 'f');
+    EXPECT_EQ(mnemonicOf("F&it"), 'i');
+    EXPECT_EQ(mnemonicOf("Update &Spectrum"), 's');
+    EXPECT_EQ(mnemonicOf("A && B"), 0);
+    constexpr platform::ControlTemplate claiming[] = {
+        {1, platform::ControlKind::pushButton, "&View it", {0, 0, 10, 10}}};
+    const platform::ProgramResources resources{
+        .name = "Test", .dialog = {.controls = claiming}, .menuShape = platform::MenuShape::full};
+    const auto menu = buildMenu(resources);  // File, Edit, Help
+    EXPECT_EQ(menusOpenedFromTheDialog(resources, menu), (std::vector<std::size_t>{0, 1, 2}));
+    std::vector<MenuColumn> withView = menu;
+    withView.insert(withView.begin() + 2, MenuColumn{"&View", {}});
+    EXPECT_EQ(menusOpenedFromTheDialog(resources, withView), (std::vector<std::size_t>{0, 1, 3}));
+}
+
 TEST(PlaceBelowMenuBar, CentresOverThePlotButNeverCoversTheMenuBar) {
     const platform::ScreenSize screen{1280, 1024};
     const ScreenRect plot{0, 22, 1280, 1024};
