@@ -6,25 +6,32 @@
 #include <sstream>
 
 #include "batch/described_batch.hpp"
-#include "shell/field_text.hpp"
+#include "shell/parameter_description.hpp"
 #include "shell/spectrum_file.hpp"
 
 namespace epr::batch {
 
+namespace {
+
+[[noreturn]] void badNumber(std::string_view name, std::string_view text, NumberTextFault fault) {
+    throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) + "' " +
+                     std::string(describe(fault)));
+}
+
+}  // namespace
+
 float realValue(std::string_view name, std::string_view text) {
-    const auto value = readRealFieldText(text);
-    if (!value) {
-        throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) +
-                         "' is not a number");
+    const DescribedNumber number = readDescribedNumber(ParameterKind::real, text);
+    if (number.fault != NumberTextFault::none) {
+        badNumber(name, text, number.fault);
     }
-    return *value;
+    return static_cast<float>(number.value);
 }
 
 int intValue(std::string_view name, std::string_view text) {
     const float value = realValue(name, text);
     if (std::fabs(value) > 2.0e9f) {
-        throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) +
-                         "' is out of range");
+        badNumber(name, text, NumberTextFault::beyondRange);
     }
     return static_cast<int>(value);
 }
@@ -93,19 +100,11 @@ void refusedValue(std::string_view name, std::string_view text, std::string_view
 }
 
 double numberFor(ParameterKind kind, std::string_view name, std::string_view text) {
-    const float value = realValue(name, text);
-    if (kind == ParameterKind::real) {
-        return value;
+    const DescribedNumber number = readDescribedNumber(kind, text);
+    if (number.fault != NumberTextFault::none) {
+        badNumber(name, text, number.fault);
     }
-    if (std::fabs(value) > 2.0e9f) {
-        throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) +
-                         "' is out of range");
-    }
-    if (value != std::trunc(value)) {
-        throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) +
-                         "' is not a whole number");
-    }
-    return value;
+    return number.value;
 }
 
 platform::ControlKind controlKind(const platform::ProgramResources& resources, int id) {

@@ -33,7 +33,8 @@ struct OptionHelp {
     std::string_view meaning;
 };
 
-// The value typed for `name` read as a field does; a text that is not a number is an error.
+// The value of `text` for `name`: one number and nothing else, the value a field reads from it
+// (readDescribedNumber); any other text, "2,05" and "2 05" too, is an error.
 float realValue(std::string_view name, std::string_view text);
 // The same, truncated toward zero as the dialogs do for counts.
 int intValue(std::string_view name, std::string_view text);

@@ -30,8 +30,9 @@ struct CheckedAssignment {
 [[noreturn]] void refusedValue(std::string_view name, std::string_view text,
                                std::string_view reason);
 
-// The number a real or count parameter's text stands for, read as its field reads it; a text
-// that is not a number, or a count that is not a whole number in the integer range, is an error.
+// The number a real, count or position parameter's text stands for (readDescribedNumber: one
+// number token that its field reads as the same value); any other text, or a count that is not
+// a whole number in the integer range, is an error.
 double numberFor(ParameterKind kind, std::string_view name, std::string_view text);
 
 // The value of NAME=VALUE by its parameter's description. An unknown name, a value that is not

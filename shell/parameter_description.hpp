@@ -155,6 +155,31 @@ const ParameterDescription<Record>* parameterWithControl(
     return nullptr;
 }
 
+// Why a text given by name (NAME=VALUE) is not a value of a real, count or position parameter.
+enum class NumberTextFault {
+    none,
+    notANumber,    // blank, or no number at its start
+    decimalComma,  // "2,05": the field reads 2
+    trailingText,  // "2 05", "2.05x": the field reads the first number only
+    beyondField,   // the field's first 15 characters read another value
+    beyondRange,   // beyond single precision, or a count beyond the integer range
+    notWhole,      // a count or position with a fraction
+};
+// Completes "bad value for NAME: 'TEXT' ...".
+std::string_view describe(NumberTextFault fault);
+
+struct DescribedNumber {
+    double value = 0.0;
+    NumberTextFault fault = NumberTextFault::none;
+};
+
+// The value `text` gives a parameter of `kind` (real, count or position): one number token
+// (optional sign, digits with at most one decimal point, optional exponent by E or D) with
+// blanks around it at most, and the same value its field reads from that text; a count or
+// position must be a whole number within the integer range. The field itself takes the first
+// item of any text, so that "2,05" gives 2 there: given by name, that is a fault, never a value.
+DescribedNumber readDescribedNumber(ParameterKind kind, std::string_view text);
+
 // A typed value through the parameter's rule; kept when it has none.
 template <class Record>
 Coerced coerceTyped(const ParameterDescription<Record>& parameter, double typed, double previous) {

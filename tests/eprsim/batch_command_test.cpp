@@ -92,6 +92,10 @@ TEST_F(BatchCommand, BadInputIsRefusedWithStatusTwo) {
     const Case cases[] = {
         {"pellion gQ=2", "unknown parameter 'gQ'"},
         {"pellion gZ=abc", "bad value for gZ"},
+        // The field would read both as 2: given by name they are refused.
+        {"pellion gZ=2,05", "use a decimal point"},
+        {"pellion 'gZ=2 05'", "nothing may follow it"},
+        {"hobbelin leftLimit=3.5", "not a whole number"},
         {"pellion thetaSteps=", "bad value for thetaSteps"},
         {"pellion --exp heading.txt", "heading.txt"},
         {"pellion --exp absent.txt", "absent.txt"},
