@@ -91,7 +91,7 @@ bool takeFigureOption(ArgumentCursor& cursor, std::string_view argument,
         return true;
     }
     if (argument == "--figure-unit") {
-        const std::string_view unit = cursor.valueOf(argument);
+        const std::string_view unit = cursor.valueOf(argument, "a unit");
         if (unit != "G" && unit != "mT") {
             throw UsageError("bad value for --figure-unit: '" + std::string(unit) +
                              "' (use G or mT)");
@@ -104,11 +104,11 @@ bool takeFigureOption(ArgumentCursor& cursor, std::string_view argument,
         return true;
     }
     if (argument == "--figure-size") {
-        parseFigureSize(cursor.valueOf(argument), options);
+        parseFigureSize(cursor.valueOf(argument, "a size"), options);
         return true;
     }
     if (argument == "--figure-dpi") {
-        const std::string_view text = cursor.valueOf(argument);
+        const std::string_view text = cursor.valueOf(argument, "a number");
         int dpi = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dpi);
         if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
@@ -170,7 +170,7 @@ bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
         return true;
     }
     if (argument == "--screen") {
-        request.screen = parseScreen(cursor.valueOf(argument));
+        request.screen = parseScreen(cursor.valueOf(argument, "a size"));
         return true;
     }
     return takeFigureOption(cursor, argument, request);

@@ -106,7 +106,10 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
             parsed.steps.push_back({Kind::integrate});
         } else if (argument == "--g-at") {
             parsed.steps.push_back(
-                {Kind::gAt, {}, {}, pointIndex(argument, cursor.valueOf(argument))});
+                {Kind::gAt,
+                 {},
+                 {},
+                 pointIndex(argument, cursor.valueOf(argument, "a point number"))});
         } else if (argument == "--force") {
             parsed.force = true;
         } else if (!batch::takePictureOption(cursor, argument, parsed.pictures) &&

@@ -126,6 +126,62 @@ TEST_F(BatchCommand, HelpListsProgramsParametersAndDefaults) {
     }
 }
 
+// An option's value never starts with "--" and "-" is no file name; "--" ends the options; --help
+// after an option is left to that option. Nothing is written by a refused command.
+TEST_F(BatchCommand, OptionValuesAndTheEndOfTheOptions) {
+    ASSERT_EQ(run("pellion --out spectrum.txt").status, 0);
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case refused[] = {
+        {"pellion --out --help", "pellion: --out needs a file name"},
+        {"pellion --out --force", "pellion: --out needs a file name"},
+        {"pellion --out -- sim.txt", "pellion: --out needs a file name"},
+        {"pellion --out", "pellion: --out needs a file name"},
+        {"pellion --out -", "--out needs a file name, not '-'"},
+        {"pellion --exp -", "--exp needs a file name, not '-'"},
+        {"pellion --plot --screen 640x480", "--plot needs a file name"},
+        {"pellion --figure-unit --force", "--figure-unit needs a unit"},
+        {"pellion -- --out sim.txt", "unknown argument '--out' after --"},
+        {"dunmerrow --out-normal --force", "--out-normal needs a file name"},
+        {"fallowmere --master --convert", "--master needs a file name"},
+        {"fallowmere --master spectrum.txt --convert --save-converted -",
+         "--save-converted needs a file name, not '-'"},
+        {"hobbelin --g-at --force", "--g-at needs a point number"},
+        {"convert spectrum.txt -", "'-' is not a file name here"},
+        {"convert - sim.txt", "'-' is not a file name here"},
+        {"convert spectrum.txt -x.txt", "unknown argument '-x.txt'"},
+        {"convert --points --force spectrum.txt sim.txt", "--points needs a number"},
+    };
+    for (const Case& c : refused) {
+        const epr::testing::CommandOutcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.status, 2) << c.arguments;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos)
+            << c.arguments << ": " << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_TRUE(outcome.out.empty()) << c.arguments << ": " << outcome.out;
+    }
+    EXPECT_FALSE(fs::exists(directory / "-"));
+    EXPECT_FALSE(fs::exists(directory / "--help"));
+    EXPECT_FALSE(fs::exists(directory / "sim.txt"));
+
+    // Help wherever it is not an option's value.
+    for (const char* arguments : {"pellion --force --help", "pellion gZ=2,05 -h",
+                                  "fallowmere --master spectrum.txt --help"}) {
+        const epr::testing::CommandOutcome help = run(arguments);
+        EXPECT_EQ(help.status, 0) << arguments << ": " << help.err;
+        EXPECT_NE(help.out.find("Parameters (default, unit):"), std::string::npos) << arguments;
+    }
+    // After "--" a file name may start with "-"; NAME=VALUE still sets its parameter.
+    const epr::testing::CommandOutcome dashed = run("convert -- spectrum.txt -x.txt");
+    ASSERT_EQ(dashed.status, 0) << dashed.err;
+    EXPECT_EQ(readSpectrumText(file("-x.txt")).values.size(), 1024u);
+    ASSERT_EQ(run("pellion --out after.txt -- gZ=2.2").status, 0);
+    ASSERT_EQ(run("pellion gZ=2.2 --out before.txt").status, 0);
+    EXPECT_EQ(file("after.txt"), file("before.txt"));
+}
+
 // Splits --out-xy's text into its heading and its rows of numbers.
 struct XyTable {
     std::string heading;
