@@ -220,6 +220,16 @@ void takeOutputOption(ArgumentCursor& cursor, std::string_view option,
     output = path;
 }
 
+void refuseOutputOverInput(std::string_view program, std::string_view option,
+                           const std::filesystem::path& output,
+                           const std::filesystem::path& input) {
+    std::error_code error;
+    if (std::filesystem::equivalent(output, input, error) && !error) {
+        throw UsageError(std::string(program) + ": " + std::string(option) + " " + output.string() +
+                         " is the input " + input.string() + " of the same run");
+    }
+}
+
 importers::MeasuredSweep loadExperimentalOption(const SpectrumOptions& options,
                                                 SpectrumTrace& trace, int& pointCount) {
     if (!options.experimental) {
