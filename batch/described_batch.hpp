@@ -4,9 +4,12 @@
 // rules the dialog applies, then given to the running program as a person would give it, and
 // the help that lists every parameter with the value the dialog starts with.
 
+#include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <ostream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -75,6 +78,40 @@ CheckedAssignment checkAssignment(std::string_view program,
     }
     checked.value = typed;
     return checked;
+}
+
+// Every two-dimensional orientation grid of the table, with the counts the assignments leave
+// (the last one given, else the start), within kLargestGridOrientations; an error that names
+// both counts otherwise. A count below one counts as one.
+template <class Record>
+void checkGridOrientations(std::string_view program,
+                           std::span<const ParameterDescription<Record>> table,
+                           std::span<const CheckedAssignment> assignments) {
+    const auto finalCount = [&](const ParameterDescription<Record>& parameter) {
+        double value = parameter.start;
+        for (const auto& assignment : assignments) {
+            if (assignment.name == parameter.name) {
+                value = assignment.value;
+            }
+        }
+        return std::max(1.0, value);
+    };
+    for (const auto& parameter : table) {
+        const auto* partner =
+            parameter.gridPartner.empty() ? nullptr : findParameter(table, parameter.gridPartner);
+        if (partner == nullptr || partner < &parameter) {
+            continue;  // each pair once, named in the table's order
+        }
+        const double first = finalCount(parameter);
+        const double second = finalCount(*partner);
+        if (first * second > kLargestGridOrientations) {
+            std::ostringstream message;
+            message << std::fixed << std::setprecision(0) << program << ": " << parameter.name
+                    << "=" << first << " and " << partner->name << "=" << second << " give "
+                    << first * second << " orientations; at most " << kLargestGridOrientations;
+            throw UsageError(message.str());
+        }
+    }
 }
 
 // The kind of control `id` in the program's template (a label when there is none).

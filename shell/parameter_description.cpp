@@ -26,6 +26,13 @@ std::string_view withoutBlanks(std::string_view text) {
 
 }  // namespace
 
+Coerced gridStepsRule(double typed, double previous) {
+    if (typed >= -kLargestCount && typed <= kLargestGridSteps) {
+        return {typed, Coercion::kept};
+    }
+    return {previous, Coercion::refused};
+}
+
 std::string_view describe(NumberTextFault fault) {
     switch (fault) {
         case NumberTextFault::none:

@@ -58,6 +58,16 @@ struct ParameterAccess {
     std::function<void(Record&, double)> set;
 };
 
+// Orientation grids: each dimension's count at most kLargestGridSteps, and a grid of two
+// dimensions at most kLargestGridOrientations orientations (9000 x 9000 runs; 1e9 steps would
+// run for hours).
+inline constexpr double kLargestGridSteps = 1.0e5;
+inline constexpr double kLargestGridOrientations = 1.0e8;
+inline constexpr std::string_view kGridStepsAllowed = "a whole number of no more than 100000 steps";
+// The rule of a grid dimension's count: kept up to kLargestGridSteps (a count below one step is
+// the kernels' own business), refused above.
+Coerced gridStepsRule(double typed, double previous);
+
 template <class Record>
 struct ParameterDescription {
     std::string name;  // the batch name; components carry a prefix ("c1.gZ")
@@ -72,6 +82,9 @@ struct ParameterDescription {
     // Physical bounds a fit may use; for a position, the control's range.
     FitBounds bounds;
     std::span<const ParameterChoice> choices;  // a radio group's choices, in a static table
+    // A dimension of a two-dimensional orientation grid: the other dimension's name; the two
+    // counts together give at most kLargestGridOrientations orientations.
+    std::string_view gridPartner;
     ParameterAccess<Record> access;
 
     double get(const Record& record) const { return access.get(record); }

@@ -182,6 +182,39 @@ TEST_F(BatchCommand, OptionValuesAndTheEndOfTheOptions) {
     EXPECT_EQ(file("after.txt"), file("before.txt"));
 }
 
+// Every orientation grid has bounds: 100000 steps a dimension and 1e8 orientations in all.
+// The grids at the bounds get past the check (refused then only for the missing file).
+TEST_F(BatchCommand, GridCountsHaveUpperBounds) {
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"pellion thetaSteps=1e9", "'1e9' (use a whole number of no more than 100000 steps)"},
+        {"pellion phiSteps=100001", "no more than 100000 steps"},
+        {"brannock thetaSteps=100001", "no more than 100000 steps"},
+        {"marlinth phiSteps=1e6", "no more than 100000 steps"},
+        {"dunmerrow cosThetaSteps=100001", "no more than 100000 steps"},
+        {"pellion thetaSteps=20000 phiSteps=20000",
+         "pellion: thetaSteps=20000 and phiSteps=20000 give 400000000 orientations; at most "
+         "100000000"},
+        {"brannock phiSteps=1001 thetaSteps=100000", "100100000 orientations; at most"},
+        {"marlinth thetaSteps=20000 phiSteps=20000", "orientations; at most"},
+        {"fit pellion --exp absent.txt --vary gZ thetaSteps=20000 phiSteps=20000",
+         "orientations; at most"},
+        {"pellion thetaSteps=100000 phiSteps=1000 --exp absent.txt", "cannot load absent.txt"},
+        {"marlinth thetaSteps=9000 phiSteps=9000 --exp absent.txt", "cannot load absent.txt"},
+    };
+    for (const Case& c : cases) {
+        const epr::testing::CommandOutcome outcome = run(c.arguments + " --out sim.txt");
+        EXPECT_EQ(outcome.status, 2) << c.arguments;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos)
+            << c.arguments << ": " << outcome.err;
+    }
+    EXPECT_FALSE(fs::exists(directory / "sim.txt"));
+    EXPECT_EQ(run("pellion thetaSteps=100000 phiSteps=1 --out sim.txt").status, 0);
+}
+
 // Splits --out-xy's text into its heading and its rows of numbers.
 struct XyTable {
     std::string heading;
