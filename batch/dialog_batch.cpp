@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/spectrum_file.hpp"
+#include "shell/spectrum_overflow.hpp"
 
 #include "platform/headless_host.hpp"
 
@@ -270,6 +271,11 @@ void reportPictures(std::ostream& out, std::string_view program,
 void holdSpectrum(PendingOutputs& outputs, std::string_view program,
                   const std::filesystem::path& path, const SpectrumTrace& trace, int pointCount,
                   std::string_view what) {
+    // The file keeps the layout every reader relies on; the values it cannot hold are told.
+    const std::string notice = asteriskNotice(trace.first(pointCount));
+    if (!notice.empty()) {
+        warn(program, path.string() + ": " + notice + " (--out-xy stores them in full)");
+    }
     outputs.hold(path, spectrumFileText(trace.first(pointCount)),
                  std::string(program) + ": stored " + std::to_string(pointCount) + " points" +
                      (what.empty() ? std::string() : " of the " + std::string(what)) + " in " +

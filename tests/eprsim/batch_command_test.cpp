@@ -236,6 +236,28 @@ XyTable readXyTable(const std::string& text) {
     return table;
 }
 
+// A spectrum file keeps its 7-character lines: values beyond them are written as asterisks,
+// with one warning line that counts them and names --out-xy, which keeps them in full.
+TEST_F(BatchCommand, ValuesTheSpectrumFileCannotHoldAreCountedInAWarning) {
+    const epr::testing::CommandOutcome beyond =
+        run("dunmerrow fieldMin=3375 fieldMax=3425 --out p.txt --out-xy xy.txt");
+    ASSERT_EQ(beyond.status, 0) << beyond.err;
+    EXPECT_EQ(beyond.err,
+              "eprsim: dunmerrow: warning: p.txt: 1024 of the 1024 values do not fit the spectrum "
+              "file's 7-character lines and are written as asterisks (--out-xy stores them in "
+              "full)\n");
+    const std::string stored = file("p.txt");
+    EXPECT_EQ(stored.size(), 9u * 1024u);
+    EXPECT_EQ(stored.find_first_not_of("*\r\n"), std::string::npos);
+    const XyTable table = readXyTable(file("xy.txt"));
+    ASSERT_EQ(table.rows.size(), 1024u);
+    EXPECT_LT(table.rows[0][1], -10.0);  // the values themselves
+
+    const epr::testing::CommandOutcome fits = run("dunmerrow --out default.txt");
+    ASSERT_EQ(fits.status, 0) << fits.err;
+    EXPECT_EQ(fits.err, "");
+}
+
 TEST_F(BatchCommand, OutXyHoldsTheSweepsFieldsBesideTheSimulatedAndMeasuredValues) {
     const epr::testing::CommandOutcome outcome =
         run("pellion gZ=2.25 fieldMin=2500 fieldMax=3700 --out sim.txt --out-xy xy.txt");
