@@ -179,13 +179,13 @@ importers::MeasuredSweep loadExperimental(const std::filesystem::path& path, Spe
 }
 
 void storeText(const std::filesystem::path& path, std::string_view text, bool force) {
-    const StoreFailure failure = storeTextFile(path, text, force);
-    if (failure == StoreFailure::exists) {
+    const StoreOutcome outcome = storeTextFile(path, text, force);
+    if (outcome == StoreFailure::exists) {
         throw UsageError("cannot store " + path.string() +
                          ": the file exists (give --force to replace it)");
     }
-    if (failure != StoreFailure::none) {
-        throw UsageError("cannot store " + path.string() + ": " + std::string(describe(failure)));
+    if (outcome != StoreFailure::none) {
+        throw UsageError("cannot store " + path.string() + ": " + describe(outcome));
     }
 }
 
@@ -218,16 +218,6 @@ void takeOutputOption(ArgumentCursor& cursor, std::string_view option,
                          std::string(path) + "')");
     }
     output = path;
-}
-
-void refuseOutputOverInput(std::string_view program, std::string_view option,
-                           const std::filesystem::path& output,
-                           const std::filesystem::path& input) {
-    std::error_code error;
-    if (std::filesystem::equivalent(output, input, error) && !error) {
-        throw UsageError(std::string(program) + ": " + std::string(option) + " " + output.string() +
-                         " is the input " + input.string() + " of the same run");
-    }
 }
 
 importers::MeasuredSweep loadExperimentalOption(const SpectrumOptions& options,

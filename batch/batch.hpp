@@ -150,11 +150,6 @@ bool takeSpectrumOption(ArgumentCursor& cursor, std::string_view argument,
 // an error, since only one of its files could be written.
 void takeOutputOption(ArgumentCursor& cursor, std::string_view option,
                       std::optional<std::string_view>& output);
-// An output that is an input of the same run (one file under any name: the same device and
-// inode) is an error, with or without --force: writing it would replace what the run reads.
-void refuseOutputOverInput(std::string_view program, std::string_view option,
-                           const std::filesystem::path& output, const std::filesystem::path& input);
-
 // Loads the --exp file, if one was given, into `trace`; returns the sweep the file carries.
 importers::MeasuredSweep loadExperimentalOption(const SpectrumOptions& options,
                                                 SpectrumTrace& trace, int& pointCount);

@@ -253,16 +253,15 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     batch::PendingOutputs outputs(kName, parsed.force);
     for (const Step& step : parsed.steps) {
         const auto* file = std::get_if<FileStep>(&step);
-        if (file == nullptr || file->command == kOpenMasterCommand) {
-            continue;
+        if (file != nullptr && file->command == kOpenMasterCommand) {
+            outputs.input(file->option, fs::path(file->path));
         }
-        for (const Step& other : parsed.steps) {
-            const auto* master = std::get_if<FileStep>(&other);
-            if (master != nullptr && master->command == kOpenMasterCommand) {
-                batch::refuseOutputOverInput(kName, file->option, file->path, master->path);
-            }
+    }
+    for (const Step& step : parsed.steps) {
+        const auto* file = std::get_if<FileStep>(&step);
+        if (file != nullptr && file->command != kOpenMasterCommand) {
+            outputs.name(file->option, fs::path(file->path));
         }
-        outputs.name(file->option, fs::path(file->path));
     }
     FallowmereDialog dialog;
     Run steps(out, dialog, outputs);

@@ -130,13 +130,7 @@ void nameOutputs(std::span<const Step> steps, batch::PendingOutputs& outputs) {
         if (step.kind != Step::Kind::store && !columns) {
             continue;
         }
-        const std::string_view option = columns ? "--out-xy" : "--save-difference";
-        for (const Step& input : steps) {
-            if (input.kind == Step::Kind::master || input.kind == Step::Kind::slave) {
-                batch::refuseOutputOverInput(kName, option, step.value, input.value);
-            }
-        }
-        outputs.name(option, fs::path(step.value));
+        outputs.name(columns ? "--out-xy" : "--save-difference", fs::path(step.value));
     }
 }
 
@@ -300,6 +294,12 @@ class Driver {
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const Arguments parsed = parseArguments(arguments);
     batch::PendingOutputs outputs(kName, parsed.force);
+    for (const Step& step : parsed.steps) {
+        if (step.kind == Step::Kind::master || step.kind == Step::Kind::slave) {
+            outputs.input(step.kind == Step::Kind::master ? "--master" : "--slave",
+                          fs::path(step.value));
+        }
+    }
     nameOutputs(parsed.steps, outputs);
     HobbelinDialog dialog;
     out << std::setprecision(kPrintedDigits);

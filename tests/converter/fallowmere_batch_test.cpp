@@ -169,7 +169,7 @@ TEST_F(FallowmereBatch, RefusedStepsAndBadValuesAreErrors) {
         {{"--save-integral", path("a.txt"), "--save-integral", path("a.txt")}, "the same file"},
         {{"--master", path("exists.txt"), "--convert", "--save-converted", path("exists.txt"),
           "--force"},
-         "is the input"},
+         "a file this run reads"},
         {{"--save-integral", path("a.txt"), "--save-converted", path("a.txt")}, "the same file"},
         {{"--save-integral", path("a.txt"), "--save-converted", path("nodir/c.txt")},
          "does not exist"},

@@ -192,7 +192,7 @@ TEST_F(HobbelinBatch, RefusedStepsAndBadValuesAreErrors) {
          "the same file"},
         {{"--master", path("exists.txt"), "--slave", a, "--subtract", "--force",
           "--save-difference", path("exists.txt")},
-         "is the input"},
+         "a file this run reads"},
         {{"--master", a, "--slave", path("b.txt"), "--subtract", "--save-difference",
           path("d1.txt"), "--plot", path("nodir/p.png")},
          "does not exist"},
