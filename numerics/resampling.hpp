@@ -7,7 +7,12 @@
 
 #include <span>
 
-namespace epr {
+namespace epr::numerics {
+
+// Resamples the first nIn values of `values` in place to nOut values by resampleLinear, with
+// `scratch` holding the copy of the input. Returns false, leaving the values untouched, unless
+// 2 <= nIn <= scratch.size() and nIn, nOut <= values.size() with nOut >= 2.
+bool resampleLinear(std::span<float> values, int nIn, int nOut, std::span<float> scratch);
 
 // Writes out.size() values resampled from `in` by straight-line interpolation: output point 1 is
 // input point 1 and the last output point the last input point; no filtering, also when the
@@ -29,4 +34,4 @@ int firstResamplingCount(int count, int target);
 bool resampleToCount(std::span<float> values, int count, int target, std::span<float> scratch);
 bool resampleToCount(std::span<double> values, int count, int target, std::span<double> scratch);
 
-}  // namespace epr
+}  // namespace epr::numerics

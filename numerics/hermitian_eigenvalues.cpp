@@ -1,10 +1,10 @@
-#include "rhombogram/hermitian_eigenvalues.hpp"
+#include "numerics/hermitian_eigenvalues.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 
-namespace epr::rhombogram {
+namespace epr::numerics {
 
 namespace {
 
@@ -174,4 +174,4 @@ Eigenvalues hermitianEigenvalues(const HermitianMatrix& matrix) {
     return d;
 }
 
-}  // namespace epr::rhombogram
+}  // namespace epr::numerics

@@ -6,9 +6,7 @@
 
 #include <span>
 
-#include "shell/spectrum_trace.hpp"
-
-namespace epr::converter {
+namespace epr::numerics {
 
 // The integral reaches this fraction of the plot scale at its largest excursion.
 inline constexpr float kIntegralDisplayFraction = 0.9f;
@@ -20,11 +18,11 @@ struct FirstIntegral {
 };
 
 // Integrates factor * source from point `left` to point `right` (1-based; left is raised to 1
-// and right lowered to 1024) into `result`: zero at both limits, divided by its range and scaled
-// by 0.9, zero before the left limit and level after the right one (the sums in double). Limits
-// not in order, a flat source or a range beyond single precision (tooLarge) give an all-zero
-// trace with area and range 0.
-FirstIntegral firstIntegral(int left, int right, std::span<const float, kTraceCapacity> source,
-                            float factor, std::span<float, kTraceCapacity> result);
+// and right lowered to the last point of the shorter of source and result) into `result`: zero
+// at both limits, divided by its range and scaled by 0.9, zero before the left limit and level
+// after the right one (the sums in double). Limits not in order, a flat source or a range beyond
+// single precision (tooLarge) give an all-zero result with area and range 0.
+FirstIntegral firstIntegral(int left, int right, std::span<const float> source, float factor,
+                            std::span<float> result);
 
-}  // namespace epr::converter
+}  // namespace epr::numerics

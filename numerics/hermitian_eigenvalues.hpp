@@ -2,9 +2,9 @@
 
 #include <array>
 
-namespace epr::rhombogram {
+namespace epr::numerics {
 
-// Largest order of the spin Hamiltonians: 2S + 1 for S = 9/2.
+// Largest order of the matrices: 2S + 1 for the spin Hamiltonian of S = 9/2.
 inline constexpr int kMaxMatrixOrder = 10;
 
 // The unit roundoff of double precision found the classical way: halve a until 1 + a == 1.
@@ -39,4 +39,4 @@ Eigenvalues hermitianEigenvalues(const HermitianMatrix& matrix);
 void tridiagonalEigenvalues(int order, std::array<double, kMaxMatrixOrder>& d,
                             std::array<double, kMaxMatrixOrder> e);
 
-}  // namespace epr::rhombogram
+}  // namespace epr::numerics

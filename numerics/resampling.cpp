@@ -1,8 +1,8 @@
-#include "shell/resampling.hpp"
+#include "numerics/resampling.hpp"
 
 #include <algorithm>
 
-namespace epr {
+namespace epr::numerics {
 
 namespace {
 
@@ -63,6 +63,18 @@ bool resampleLinear(std::span<const double> in, std::span<double> out) {
     return resampleLinearInto(in, out);
 }
 
+bool resampleLinear(std::span<float> values, int nIn, int nOut, std::span<float> scratch) {
+    if (nIn < 2 || nOut < 2 || static_cast<std::size_t>(nIn) > scratch.size() ||
+        static_cast<std::size_t>(nIn) > values.size() ||
+        static_cast<std::size_t>(nOut) > values.size()) {
+        return false;
+    }
+    const auto inCount = static_cast<std::size_t>(nIn);
+    std::copy_n(values.begin(), inCount, scratch.begin());
+    return resampleLinearInto(std::span<const float>(scratch.first(inCount)),
+                              values.first(static_cast<std::size_t>(nOut)));
+}
+
 int firstResamplingCount(int count, int target) {
     if (count < 2 || target < 2) {
         return count;
@@ -85,4 +97,4 @@ bool resampleToCount(std::span<double> values, int count, int target, std::span<
     return resampleInPlace(values, count, target, scratch);
 }
 
-}  // namespace epr
+}  // namespace epr::numerics
