@@ -47,7 +47,7 @@ Computed pellion(PowderAverage average,
     auto p = std::make_unique<rhombic::PowderParameters>();
     set(*p);
     p->powderAverage = average;
-    rhombic::simulateRhombicPowder(*p);
+    rhombic::simulateRhombicPowder(*p, p->simulatedTrace);
     Computed c;
     c.add(p->simulatedTrace, p->sweep.pointCount);
     return c;
@@ -58,7 +58,7 @@ Computed brannock(PowderAverage average,
     auto p = std::make_unique<hyperfine::BrannockParameters>();
     set(*p);
     p->powderAverage = average;
-    hyperfine::updateSpectrum(*p);
+    hyperfine::updateSpectrum(*p, p->simulatedTrace);
     Computed c;
     c.add(p->simulatedTrace, p->sweep.pointCount);
     return c;
@@ -69,7 +69,7 @@ Computed marlinth(PowderAverage average,
     auto p = std::make_unique<gstrain::MarlinthParameters>();
     set(*p);
     p->powderAverage = average;
-    gstrain::sumStrainComponents(*p);
+    gstrain::sumStrainComponents(*p, p->simulatedTrace);
     Computed c;
     c.add(p->simulatedTrace, p->sweep.pointCount);
     return c;
@@ -80,7 +80,7 @@ Computed dunmerrow(PowderAverage average,
     auto p = std::make_unique<integerspin::DoubletParameters>();
     set(*p);
     p->powderAverage = average;
-    integerspin::simulateDoubletDualMode(*p);
+    integerspin::simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
     Computed c;
     c.add(p->parallelTrace, p->sweep.pointCount);
     c.add(p->normalTrace, p->sweep.pointCount);

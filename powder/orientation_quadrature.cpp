@@ -1,10 +1,10 @@
-#include "shell/orientation_quadrature.hpp"
+#include "powder/orientation_quadrature.hpp"
 
 #include <algorithm>
 #include <array>
 #include <numbers>
 
-namespace epr {
+namespace epr::powder {
 
 namespace {
 
@@ -101,4 +101,4 @@ QuadratureNodes midpointNodes(int count, double range) {
     return rule;
 }
 
-}  // namespace epr
+}  // namespace epr::powder

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "shell/orientation_quadrature.hpp"
+#include "powder/orientation_quadrature.hpp"
 
-namespace epr {
+namespace epr::powder {
 namespace {
 
 double integrate(const QuadratureNodes& rule, auto&& f) {
@@ -69,4 +69,4 @@ TEST(OrientationQuadrature, RuleSizeFollowsTheMovementOfTheLines) {
 }
 
 }  // namespace
-}  // namespace epr
+}  // namespace epr::powder

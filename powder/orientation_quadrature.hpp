@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-namespace epr {
+namespace epr::powder {
 
 // Nodes and weights of a one-dimensional rule on [0, 1] (or on [0, range] for the midpoint
 // rule); the weights add up to 1, so a sum with them is a mean.
@@ -147,4 +147,4 @@ ProductRuleSize productRuleSize(Probe&& probe, double phiRange,
     return size;
 }
 
-}  // namespace epr
+}  // namespace epr::powder
