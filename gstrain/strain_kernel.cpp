@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "powder/powder_engine.hpp"
@@ -40,19 +39,20 @@ class SpeciesLines {
     }
 
     int operator()(const powder::DirectionCosines& o, double weight) const {
-        const std::optional<Line> line = lineAt(o);
-        if (!line) {
+        Line line;
+        if (!lineAt(o, line)) {
             return 0;
         }
-        addStrainLine(cells_, table_, static_cast<float>(weight * line->intensity), line->halfWidth,
-                      line->centre, grid_);
+        addStrainLine(cells_, table_, static_cast<float>(weight * line.intensity), line.halfWidth,
+                      line.centre, grid_);
         return 1;
     }
 
     powder::ProbeLines probe(const powder::DirectionCosines& o) const {
         powder::ProbeLines lines;
-        if (const std::optional<Line> line = lineAt(o)) {
-            lines.add(line->centre, line->halfWidth);
+        Line line;
+        if (lineAt(o, line)) {
+            lines.add(line.centre, line.halfWidth);
         }
         return lines;
     }
@@ -64,15 +64,15 @@ class SpeciesLines {
         float intensity = 0.0f;
     };
 
-    std::optional<Line> lineAt(const powder::DirectionCosines& o) const {
+    // False for a direction without an effective g.
+    bool lineAt(const powder::DirectionCosines& o, Line& line) const {
         const double lx2 = o.lx * o.lx;
         const double ly2 = o.ly * o.ly;
         const double lz2 = o.lz * o.lz;
         const float g2 = static_cast<float>(gX2_ * lx2 + gY2_ * ly2 + gZ2_ * lz2);
         if (!(g2 > 0.0f)) {
-            return std::nullopt;
+            return false;
         }
-        Line line;
         line.centre = std::sqrt(g2);
         const double inverseG2 = 1.0 / static_cast<double>(g2);
         line.intensity =
@@ -87,7 +87,7 @@ class SpeciesLines {
                                                        static_cast<double>(offXY_) * o.lx * o.ly));
         line.halfWidth = static_cast<float>(
             std::sqrt(static_cast<double>(strain) * strain * inverseG2 + residual2_));
-        return line;
+        return true;
     }
 
     const StrainComponent& c_;

@@ -163,20 +163,15 @@ class ProductRule {
     // is not positive gives a rule without orientations.
     template <class Probe>
     static ProductRule sized(Probe&& probe, double scale, int gridRows, RuleLimits limits = {}) {
-        ProductRule rule;
         if (!(scale > 0.0)) {
-            return rule;
+            return ProductRule();
         }
         const ProductRuleSize size = productRuleSize(
             [&](double theta, double phi) {
                 return probe(directionAt<Direction>(std::cos(theta), phi));
             },
             kPhiRange, limits.halfWidthsPerNode, limits.mostOrientations);
-        rule.cosTheta_ = evenGaussLegendre(size.cosThetaNodes);
-        rule.phi_ = midpointNodes(size.phiNodes, kPhiRange);
-        rule.scale_ = scale;
-        rule.gridRows_ = gridRows;
-        return rule;
+        return ProductRule(size, scale, gridRows);
     }
 
     int cosThetaNodes() const { return cosTheta_.count; }
@@ -203,6 +198,14 @@ class ProductRule {
     }
 
   private:
+    ProductRule() = default;
+    // The nodes are made in place: they are large, and a walk is often short.
+    ProductRule(const ProductRuleSize& size, double scale, int gridRows)
+        : cosTheta_(evenGaussLegendre(size.cosThetaNodes)),
+          phi_(midpointNodes(size.phiNodes, kPhiRange)),
+          scale_(scale),
+          gridRows_(gridRows) {}
+
     QuadratureNodes cosTheta_;
     QuadratureNodes phi_;
     double scale_ = 0.0;
