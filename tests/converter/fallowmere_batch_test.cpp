@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "converter/conversion_commands.hpp"
+#include "converter/convert_to_1024.hpp"
 #include "converter/derived_traces.hpp"
 #include "converter/fallowmere_batch.hpp"
 #include "converter/master_file.hpp"
-#include "converter/resampling.hpp"
 #include "shell/spectrum_file.hpp"
 #include "tests/support/measured_data.hpp"
 #include "tests/support/scratch_folder.hpp"

@@ -41,7 +41,7 @@ TEST_F(BatchCommand, WritesTheSpectrumTheKernelComputes) {
     p->gX = 2.05f;
     p->sweep.fieldMin = 2500.0f;
     p->sweep.fieldMax = 3700.0f;
-    rhombic::simulateRhombicPowder(*p);
+    rhombic::simulateRhombicPowder(*p, p->simulatedTrace);
     EXPECT_EQ(file("sim.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
 }
 
@@ -266,7 +266,7 @@ TEST_F(BatchCommand, OutXyHoldsTheSweepsFieldsBesideTheSimulatedAndMeasuredValue
     p->gZ = 2.25f;
     p->sweep.fieldMin = 2500.0f;
     p->sweep.fieldMax = 3700.0f;
-    rhombic::simulateRhombicPowder(*p);
+    rhombic::simulateRhombicPowder(*p, p->simulatedTrace);
     // The spectrum file is the same as without --out-xy.
     EXPECT_EQ(file("sim.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
     const XyTable table = readXyTable(file("xy.txt"));
@@ -310,7 +310,7 @@ TEST_F(BatchCommand, PowderConvergedGivesTheKernelsConvergedAverage) {
     ASSERT_EQ(run("pellion --out default.txt").status, 0);
     auto p = std::make_unique<rhombic::PowderParameters>();
     p->powderAverage = PowderAverage::converged;
-    rhombic::simulateRhombicPowder(*p);
+    rhombic::simulateRhombicPowder(*p, p->simulatedTrace);
     EXPECT_EQ(file("converged.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
     EXPECT_EQ(file("original.txt"), file("default.txt"));
     EXPECT_NE(file("converged.txt"), file("default.txt"));
