@@ -1,5 +1,6 @@
 #include "editor/hobbelin_dialog.hpp"
 
+#include <cmath>
 #include <cstdio>
 
 #include "editor/hobbelin_parameters.hpp"
@@ -372,7 +373,12 @@ AxisTable HobbelinDialog::axisTable() const {
     const auto shown = [&p](const SpectrumTrace& trace, float presence) {
         return presence > 0.0f ? trace.first(p.pointCount) : std::span<const float>{};
     };
-    return {sweepAxis(p.masterSweep, kEditorPoints),
+    // Without a rising master sweep (none given, or the file's axis left out) the points are
+    // numbered rather than all given the field 0.
+    const SweepSettings& sweep = p.masterSweep;
+    const bool rising = std::isfinite(sweep.fieldMin) && std::isfinite(sweep.fieldMax) &&
+                        sweep.fieldMax > sweep.fieldMin;
+    return {rising ? sweepAxis(sweep, kEditorPoints) : pointAxis(kEditorPoints),
             {{"A", shown(p.masterTrace, p.commonScale)},
              {"B", shown(p.slaveTrace, p.slaveScale)},
              {"A-B", shown(p.differenceTrace, p.differenceRange)},
