@@ -132,10 +132,11 @@ void help(std::ostream& out) {
            "  peak-to-peak of 1, resampled onto N points (1024 unless --points) and normalised\n"
            "  again. IN is any readable file: BES3T (.DSC with its .DTA, either named), ESP\n"
            "  (.par with its .spc), a text table of field and intensity (heading lines, decimal\n"
-           "  commas, tabs, blanks, semicolons or commas; field in G or mT) or one value per\n"
-           "  line. Prints the field axis (first and last field in gauss, points; a falling\n"
-           "  axis turned round with the values) and the microwave frequency the file carries.\n"
-           "  An existing OUT is never replaced without --force.\n\n"
+           "  commas, tabs, blanks, semicolons or commas; field in G, or in mT or T as its\n"
+           "  column heading says) or one value per line. Prints the field axis (first and\n"
+           "  last field in gauss, points; a falling axis turned round with the values) and\n"
+           "  the microwave frequency the file carries. An existing OUT is never replaced\n"
+           "  without --force.\n\n"
            "Options:\n";
     printOptions(out, kOptions);
 }
