@@ -104,13 +104,22 @@ DecimalMark decimalMarkOf(const std::vector<std::string_view>& lines, std::size_
     return commaInsideNumbers ? DecimalMark::comma : DecimalMark::point;
 }
 
+// True when the line's first word starts as a number does: a digit, after an optional sign and
+// decimal point ("-----" under a heading does not).
 bool startsLikeANumber(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return false;
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at != std::string_view::npos && (line[at] == '+' || line[at] == '-')) {
+        ++at;
     }
-    const char c = line[first];
-    return isDigit(c) || c == '+' || c == '-' || c == '.';
+    if (at < line.size() && (line[at] == '.' || line[at] == ',')) {
+        ++at;
+    }
+    return at < line.size() && isDigit(line[at]);
+}
+
+// True when the line holds only rule characters ("-----", "=====").
+bool isRule(std::string_view line) {
+    return line.find_first_not_of(" \t-=_*~+|") == std::string_view::npos;
 }
 
 // The numbers of the data lines, row after row, with the line each came from.
@@ -212,11 +221,12 @@ double spacingDeviation(const std::vector<double>& fields) {
     return deviation / std::fabs(span);
 }
 
-// The last line before the data that is not blank: the heading, if the file has one.
+// The last line before the data that is neither blank nor a rule: the heading, if the file has
+// one.
 std::optional<std::string_view> headingLine(const std::vector<std::string_view>& lines,
                                             std::size_t firstData) {
     for (std::size_t k = firstData; k > 0; --k) {
-        if (lines[k - 1].find_first_not_of(" \t") != std::string_view::npos) {
+        if (!isRule(lines[k - 1])) {
             return lines[k - 1];
         }
     }
