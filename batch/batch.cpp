@@ -139,13 +139,13 @@ void warnAboutFile(const std::filesystem::path& path, std::span<const std::strin
 }
 
 void storeText(const std::filesystem::path& path, std::string_view text, bool force) {
-    const StoreFailure failure = storeTextFile(path, text, force);
-    if (failure == StoreFailure::exists) {
+    const StoreOutcome outcome = storeTextFile(path, text, force);
+    if (outcome == StoreFailure::exists) {
         throw UsageError("cannot store " + path.string() +
                          ": the file exists (give --force to replace it)");
     }
-    if (failure != StoreFailure::none) {
-        throw UsageError("cannot store " + path.string() + ": " + std::string(describe(failure)));
+    if (outcome != StoreFailure::none) {
+        throw UsageError("cannot store " + path.string() + ": " + describe(outcome));
     }
 }
 

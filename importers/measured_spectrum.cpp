@@ -1,6 +1,10 @@
 #include "importers/measured_spectrum.hpp"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "importers/bes3t_reader.hpp"
@@ -17,6 +21,7 @@ namespace {
 // One format the readers know: the extensions (lower case) that name its files, a test of the
 // content for files of other extensions, and its reader.
 struct MeasuredFormat {
+    std::string_view name;
     std::array<std::string_view, 2> extensions;
     bool (*recognises)(std::string_view start);
     ImportResult (*read)(const std::filesystem::path& path);
@@ -24,14 +29,19 @@ struct MeasuredFormat {
 
 // Text tables come last: they take whatever the others do not.
 constexpr std::array kFormats = {
-    MeasuredFormat{{"dsc", "dta"}, looksLikeBes3tDescriptor, readBes3tFiles},
-    MeasuredFormat{{"par", "spc"}, looksLikeEspParameters, readEspFiles},
+    MeasuredFormat{"BES3T", {"dsc", "dta"}, looksLikeBes3tDescriptor, readBes3tFiles},
+    MeasuredFormat{"ESP", {"par", "spc"}, looksLikeEspParameters, readEspFiles},
 };
 
 // Enough of a file's start for the content tests.
 constexpr std::size_t kRecognisedBytes = 4096;
 
 ImportResult readSpectrometerFile(const MeasuredFormat& format, const std::filesystem::path& path) {
+    // The file named comes first: a pair is looked for only beside a file that is there.
+    if (struct stat status{}; ::stat(path.c_str(), &status) != 0) {
+        return {std::nullopt, std::string(format.name) + ": " + std::strerror(errno),
+                FileKind::spectrometer};
+    }
     ImportResult result = format.read(path);
     result.kind = FileKind::spectrometer;
     return result;
