@@ -35,7 +35,6 @@ void MarlinthDialog::init(platform::DialogHost& host) {
 
     host.setTrackBarRange(kBlowupTrackBar, kScalingBarLow, kScalingBarHigh);
     host.setTrackBarRange(kOffsetTrackBar, kScalingBarLow, kScalingBarHigh);
-    p.lineTable.marker = kTableToBuild;
     p.sweep.pointCount = kTraceCapacity;
     writeStartFields(host);
 }
@@ -106,7 +105,7 @@ void MarlinthDialog::computeWithProgress(platform::DialogHost& host) {
         host.setProgressPosition(kProgressBar, bar.shown(position));
         watcher_.report(stage, position);
     };
-    sumStrainComponents(p, progress);
+    sumStrainComponents(p, p.simulatedTrace, progress);
     computed_ = true;
     host.requestRepaint();
 }
