@@ -1,0 +1,315 @@
+#include "numerics/exact/resonances.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <limits>
+
+namespace epr::exact {
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// The cubic Hermite polynomial on t in [0, 1] with values f0, f1 and derivatives d0, d1 (per
+// unit t) at its ends, as c0 + c1 t + c2 t^2 + c3 t^3.
+struct Cubic {
+    double c0, c1, c2, c3;
+
+    static Cubic hermite(double f0, double d0, double f1, double d1) {
+        return {f0, d0, -3.0 * f0 - 2.0 * d0 + 3.0 * f1 - d1, 2.0 * f0 + d0 - 2.0 * f1 + d1};
+    }
+    double at(double t) const { return c0 + t * (c1 + t * (c2 + t * c3)); }
+};
+
+// The roots of the cubic in [0, 1): each monotone stretch whose ends differ in sign holds one,
+// found by bisection (the refinement on the levels follows). The right end counts when asked.
+int cubicRoots(const Cubic& p, bool includeRightEnd, std::array<double, 3>& roots) {
+    std::array<double, 4> breaks{0.0, 0.0, 0.0, 0.0};
+    int count = 0;
+    breaks[static_cast<std::size_t>(count++)] = 0.0;
+    // Turning points: roots of 3 c3 t^2 + 2 c2 t + c1 inside (0, 1).
+    const double qa = 3.0 * p.c3;
+    const double qb = 2.0 * p.c2;
+    const double qc = p.c1;
+    std::array<double, 2> turning{};
+    int turns = 0;
+    if (qa != 0.0) {
+        const double discriminant = qb * qb - 4.0 * qa * qc;
+        if (discriminant > 0.0) {
+            const double root = std::sqrt(discriminant);
+            // The stable pair of quadratic roots.
+            const double q = -0.5 * (qb + std::copysign(root, qb));
+            turning[static_cast<std::size_t>(turns++)] = q / qa;
+            if (q != 0.0) {
+                turning[static_cast<std::size_t>(turns++)] = qc / q;
+            }
+        }
+    } else if (qb != 0.0) {
+        turning[static_cast<std::size_t>(turns++)] = -qc / qb;
+    }
+    std::sort(turning.begin(), turning.begin() + turns);
+    for (int k = 0; k < turns; ++k) {
+        const double t = turning[static_cast<std::size_t>(k)];
+        if (t > 0.0 && t < 1.0) {
+            breaks[static_cast<std::size_t>(count++)] = t;
+        }
+    }
+    breaks[static_cast<std::size_t>(count++)] = 1.0;
+
+    int found = 0;
+    for (int k = 0; k + 1 < count; ++k) {
+        double low = breaks[static_cast<std::size_t>(k)];
+        double high = breaks[static_cast<std::size_t>(k + 1)];
+        double fLow = p.at(low);
+        const double fHigh = p.at(high);
+        const bool last = k + 2 == count;
+        if (fLow == 0.0) {
+            roots[static_cast<std::size_t>(found++)] = low;
+            continue;
+        }
+        if (fHigh == 0.0) {
+            if (last && includeRightEnd) {
+                roots[static_cast<std::size_t>(found++)] = high;
+            }
+            continue;
+        }
+        if ((fLow < 0.0) == (fHigh < 0.0)) {
+            continue;
+        }
+        for (int step = 0; step < 60 && high - low > 1e-13; ++step) {
+            const double mid = 0.5 * (low + high);
+            const double fMid = p.at(mid);
+            if ((fMid < 0.0) == (fLow < 0.0)) {
+                low = mid;
+                fLow = fMid;
+            } else {
+                high = mid;
+            }
+        }
+        roots[static_cast<std::size_t>(found++)] = 0.5 * (low + high);
+    }
+    return found;
+}
+
+}  // namespace
+
+ResonanceFinder::ResonanceFinder(const SpinHamiltonian& hamiltonian)
+    : h_(hamiltonian), solver_(hamiltonian.dimension) {}
+
+void ResonanceFinder::solveAt(double field) {
+    if (field == solvedField_) {
+        return;
+    }
+    matrix_ = h_.fieldFree;
+    matrix_ += field * zeeman_;
+    solver_.compute(matrix_, Eigen::ComputeEigenvectors);
+    solvedField_ = field;
+    ++diagonalisations_;
+}
+
+ResonanceFinder::FieldPoint ResonanceFinder::pointAt(double field) {
+    solveAt(field);
+    FieldPoint point;
+    point.field = field;
+    point.energies = solver_.eigenvalues();
+    const ComplexMatrix& vectors = solver_.eigenvectors();
+    product_.noalias() = zeeman_ * vectors;
+    point.slopes.resize(h_.dimension);
+    for (int i = 0; i < h_.dimension; ++i) {
+        point.slopes(i) = vectors.col(i).dot(product_.col(i)).real();
+    }
+    return point;
+}
+
+Eigen::VectorXd ResonanceFinder::levels(const Direction& n, double field) {
+    zeeman_ = h_.zeemanAlong(n);
+    solvedField_ = std::numeric_limits<double>::quiet_NaN();
+    solveAt(field);
+    return solver_.eigenvalues();
+}
+
+void ResonanceFinder::addResonance(const Direction& n, int lower, int upper, double position,
+                                   bool fieldSweep, const ResonanceOptions& options,
+                                   std::vector<Resonance>& out) {
+    const ComplexMatrix& vectors = solver_.eigenvectors();
+    const auto u = vectors.col(lower);
+    const auto v = vectors.col(upper);
+    std::array<Complex, 3> m{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        m[k] = u.dot(h_.moment[k] * v);
+    }
+    const double squared = std::norm(m[0]) + std::norm(m[1]) + std::norm(m[2]);
+    const double along = std::norm(n.x() * m[0] + n.y() * m[1] + n.z() * m[2]);
+
+    Resonance r;
+    r.position = position;
+    r.lower = lower;
+    r.upper = upper;
+    r.moment = options.detection == Detection::parallel ? along : 0.5 * (squared - along);
+    if (fieldSweep) {
+        const double slopeLower = u.dot(zeeman_ * u).real();
+        const double slopeUpper = v.dot(zeeman_ * v).real();
+        const double slope = std::abs(slopeUpper - slopeLower);
+        r.jacobian = slope > 0.0 ? 1.0 / slope : 0.0;
+    }
+    if (options.temperature > 0.0) {
+        const Eigen::VectorXd& e = solver_.eigenvalues();
+        const double scale = kKelvinPerMHz / options.temperature;
+        double sum = 0.0;
+        for (int i = 0; i < h_.dimension; ++i) {
+            sum += std::exp(-(e(i) - e(0)) * scale);
+        }
+        r.population =
+            (std::exp(-(e(lower) - e(0)) * scale) - std::exp(-(e(upper) - e(0)) * scale)) / sum;
+    }
+    out.push_back(r);
+}
+
+bool ResonanceFinder::refineRoot(int lower, int upper, double guess, double low, double high,
+                                 double frequency, const ResonanceOptions& options, double& root) {
+    // Newton steps on E_upper - E_lower - nu; a step may leave the stretch the guess came from
+    // by one stretch's length at most, else the crossing was one of the interpolation only.
+    const double reach = high - low;
+    double field = guess;
+    for (int iteration = 0; iteration < 40; ++iteration) {
+        solveAt(field);
+        const ComplexMatrix& vectors = solver_.eigenvectors();
+        const Eigen::VectorXd& e = solver_.eigenvalues();
+        const auto u = vectors.col(lower);
+        const auto v = vectors.col(upper);
+        const double slope = v.dot(zeeman_ * v).real() - u.dot(zeeman_ * u).real();
+        const double value = e(upper) - e(lower) - frequency;
+        if (slope == 0.0 || !std::isfinite(slope)) {
+            return false;
+        }
+        const double step = -value / slope;
+        const double next = field + step;
+        if (next < low - reach || next > high + reach || next < 0.0) {
+            return false;
+        }
+        if (std::abs(step) <= options.fieldTolerance * std::max(1.0, std::abs(next))) {
+            root = next;
+            return true;
+        }
+        field = next;
+    }
+    return false;
+}
+
+void ResonanceFinder::rootsOnPiece(const FieldPoint& a, const FieldPoint& b, bool includeRightEnd,
+                                   const Direction& n, double frequency,
+                                   const ResonanceOptions& options, std::vector<Resonance>& out) {
+    const double width = b.field - a.field;
+    constexpr double kLargestHermiteTerm = 4.0 / 27.0;
+    for (int i = 0; i < h_.dimension; ++i) {
+        for (int j = i + 1; j < h_.dimension; ++j) {
+            const double f0 = a.energies(j) - a.energies(i) - frequency;
+            const double f1 = b.energies(j) - b.energies(i) - frequency;
+            const double d0 = (a.slopes(j) - a.slopes(i)) * width;
+            const double d1 = (b.slopes(j) - b.slopes(i)) * width;
+            // The slope terms move the polynomial by at most 4/27 of each slope from the line
+            // between its end values: a pair far from resonance needs no root search.
+            const double wobble = kLargestHermiteTerm * (std::abs(d0) + std::abs(d1));
+            if (std::min(f0, f1) - wobble > 0.0 || std::max(f0, f1) + wobble < 0.0) {
+                continue;
+            }
+            std::array<double, 3> roots{};
+            const int count = cubicRoots(Cubic::hermite(f0, d0, f1, d1), includeRightEnd, roots);
+            for (int k = 0; k < count; ++k) {
+                const double guess = a.field + roots[static_cast<std::size_t>(k)] * width;
+                double root = 0.0;
+                if (refineRoot(i, j, guess, a.field, b.field, frequency, options, root)) {
+                    addResonance(n, i, j, root, true, options, out);
+                }
+            }
+        }
+    }
+}
+
+void ResonanceFinder::fieldResonances(const Direction& n, double frequency, double fieldMin,
+                                      double fieldMax, const ResonanceOptions& options,
+                                      std::vector<Resonance>& out) {
+    zeeman_ = h_.zeemanAlong(n);
+    solvedField_ = std::numeric_limits<double>::quiet_NaN();
+    const double low = std::max(fieldMin, 0.0);
+    const double high = fieldMax;
+    if (!(high > low) || !std::isfinite(high) || !(frequency > 0.0)) {
+        return;
+    }
+    const std::size_t first = out.size();
+    const int intervals = std::max(options.initialIntervals, 1);
+    // Each interval is halved until the interpolated levels agree with the computed ones at its
+    // midpoint; the two halves are then searched for crossings.
+    struct Span {
+        FieldPoint a, b;
+        int depth;
+        bool last;
+    };
+    FieldPoint left = pointAt(low);
+    for (int k = 0; k < intervals; ++k) {
+        FieldPoint right = pointAt(low + (high - low) * (k + 1) / intervals);
+        std::vector<Span> pending;
+        pending.push_back({left, right, 0, k + 1 == intervals});
+        while (!pending.empty()) {
+            Span span = std::move(pending.back());
+            pending.pop_back();
+            const double w = span.b.field - span.a.field;
+            FieldPoint mid = pointAt(span.a.field + 0.5 * w);
+            double error = 0.0;
+            for (int i = 0; i < h_.dimension; ++i) {
+                const double predicted = 0.5 * (span.a.energies(i) + span.b.energies(i)) +
+                                         0.125 * w * (span.a.slopes(i) - span.b.slopes(i));
+                error = std::max(error, std::abs(predicted - mid.energies(i)));
+            }
+            if (error > options.energyTolerance && span.depth < options.deepestHalving) {
+                // The right half goes on the stack first, so the left half is searched first.
+                pending.push_back({mid, span.b, span.depth + 1, span.last});
+                pending.push_back({span.a, std::move(mid), span.depth + 1, false});
+                continue;
+            }
+            rootsOnPiece(span.a, mid, false, n, frequency, options, out);
+            rootsOnPiece(mid, span.b, span.last, n, frequency, options, out);
+        }
+        left = std::move(right);
+    }
+    // Roots refined from neighbouring stretches may meet on one field: keep one of each.
+    std::sort(out.begin() + static_cast<long>(first), out.end(),
+              [](const Resonance& x, const Resonance& y) {
+                  return x.lower != y.lower   ? x.lower < y.lower
+                         : x.upper != y.upper ? x.upper < y.upper
+                                              : x.position < y.position;
+              });
+    const double same = 1e3 * options.fieldTolerance * std::max(1.0, high);
+    const auto end = std::unique(out.begin() + static_cast<long>(first), out.end(),
+                                 [same](const Resonance& x, const Resonance& y) {
+                                     return x.lower == y.lower && x.upper == y.upper &&
+                                            std::abs(x.position - y.position) < same;
+                                 });
+    out.erase(end, out.end());
+    // Inside the sweep only (a refined root may have stepped just outside it).
+    out.erase(
+        std::remove_if(out.begin() + static_cast<long>(first), out.end(),
+                       [&](const Resonance& r) { return r.position < low || r.position > high; }),
+        out.end());
+}
+
+void ResonanceFinder::frequencyResonances(const Direction& n, double field, double frequencyMin,
+                                          double frequencyMax, const ResonanceOptions& options,
+                                          std::vector<Resonance>& out) {
+    zeeman_ = h_.zeemanAlong(n);
+    solvedField_ = std::numeric_limits<double>::quiet_NaN();
+    solveAt(field);
+    const Eigen::VectorXd e = solver_.eigenvalues();
+    for (int i = 0; i < h_.dimension; ++i) {
+        for (int j = i + 1; j < h_.dimension; ++j) {
+            const double separation = e(j) - e(i);
+            if (separation >= frequencyMin && separation <= frequencyMax) {
+                addResonance(n, i, j, separation, false, options, out);
+            }
+        }
+    }
+}
+
+}  // namespace epr::exact
