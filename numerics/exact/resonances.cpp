@@ -21,6 +21,7 @@ struct Cubic {
         return {f0, d0, -3.0 * f0 - 2.0 * d0 + 3.0 * f1 - d1, 2.0 * f0 + d0 - 2.0 * f1 + d1};
     }
     double at(double t) const { return c0 + t * (c1 + t * (c2 + t * c3)); }
+    double slope(double t) const { return c1 + t * (2.0 * c2 + t * 3.0 * c3); }
 };
 
 // The roots of the cubic in [0, 1): each monotone stretch whose ends differ in sign holds one,
@@ -93,6 +94,37 @@ int cubicRoots(const Cubic& p, bool includeRightEnd, std::array<double, 3>& root
     return found;
 }
 
+// |<u|b.g.S|v>|^2 for the pair of columns of `vectors`, averaged over the microwave field's
+// directions of the detection mode.
+double pairMoment(const SpinHamiltonian& h, const ComplexMatrix& vectors, int lower, int upper,
+                  const Direction& n, Detection detection) {
+    const auto u = vectors.col(lower);
+    const auto v = vectors.col(upper);
+    std::array<Complex, 3> m{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        m[k] = u.dot(h.moment[k] * v);
+    }
+    const double along = std::norm(n.x() * m[0] + n.y() * m[1] + n.z() * m[2]);
+    if (detection == Detection::parallel) {
+        return along;
+    }
+    return 0.5 * (std::norm(m[0]) + std::norm(m[1]) + std::norm(m[2]) - along);
+}
+
+// Boltzmann population of level `lower` minus that of `upper`.
+template <class Energies>
+double populationDifference(const Energies& e, int lower, int upper, double temperature) {
+    if (!(temperature > 0.0)) {
+        return 1.0;
+    }
+    const double scale = kKelvinPerMHz / temperature;
+    double sum = 0.0;
+    for (Eigen::Index i = 0; i < e.size(); ++i) {
+        sum += std::exp(-(e(i) - e(0)) * scale);
+    }
+    return (std::exp(-(e(lower) - e(0)) * scale) - std::exp(-(e(upper) - e(0)) * scale)) / sum;
+}
+
 }  // namespace
 
 ResonanceFinder::ResonanceFinder(const SpinHamiltonian& hamiltonian)
@@ -114,11 +146,11 @@ ResonanceFinder::FieldPoint ResonanceFinder::pointAt(double field) {
     FieldPoint point;
     point.field = field;
     point.energies = solver_.eigenvalues();
-    const ComplexMatrix& vectors = solver_.eigenvectors();
-    product_.noalias() = zeeman_ * vectors;
+    point.vectors = solver_.eigenvectors();
+    product_.noalias() = zeeman_ * point.vectors;
     point.slopes.resize(h_.dimension);
     for (int i = 0; i < h_.dimension; ++i) {
-        point.slopes(i) = vectors.col(i).dot(product_.col(i)).real();
+        point.slopes(i) = point.vectors.col(i).dot(product_.col(i)).real();
     }
     return point;
 }
@@ -130,45 +162,27 @@ Eigen::VectorXd ResonanceFinder::levels(const Direction& n, double field) {
     return solver_.eigenvalues();
 }
 
-void ResonanceFinder::addResonance(const Direction& n, int lower, int upper, double position,
-                                   bool fieldSweep, const ResonanceOptions& options,
-                                   std::vector<Resonance>& out) {
+Resonance ResonanceFinder::solvedResonance(const Direction& n, int lower, int upper,
+                                           double position, bool fieldSweep,
+                                           const ResonanceOptions& options) {
     const ComplexMatrix& vectors = solver_.eigenvectors();
-    const auto u = vectors.col(lower);
-    const auto v = vectors.col(upper);
-    std::array<Complex, 3> m{};
-    for (std::size_t k = 0; k < 3; ++k) {
-        m[k] = u.dot(h_.moment[k] * v);
-    }
-    const double squared = std::norm(m[0]) + std::norm(m[1]) + std::norm(m[2]);
-    const double along = std::norm(n.x() * m[0] + n.y() * m[1] + n.z() * m[2]);
-
     Resonance r;
     r.position = position;
     r.lower = lower;
     r.upper = upper;
-    r.moment = options.detection == Detection::parallel ? along : 0.5 * (squared - along);
+    r.moment = pairMoment(h_, vectors, lower, upper, n, options.detection);
     if (fieldSweep) {
-        const double slopeLower = u.dot(zeeman_ * u).real();
-        const double slopeUpper = v.dot(zeeman_ * v).real();
-        const double slope = std::abs(slopeUpper - slopeLower);
+        const auto u = vectors.col(lower);
+        const auto v = vectors.col(upper);
+        const double slope = std::abs(v.dot(zeeman_ * v).real() - u.dot(zeeman_ * u).real());
         r.jacobian = slope > 0.0 ? 1.0 / slope : 0.0;
     }
-    if (options.temperature > 0.0) {
-        const Eigen::VectorXd& e = solver_.eigenvalues();
-        const double scale = kKelvinPerMHz / options.temperature;
-        double sum = 0.0;
-        for (int i = 0; i < h_.dimension; ++i) {
-            sum += std::exp(-(e(i) - e(0)) * scale);
-        }
-        r.population =
-            (std::exp(-(e(lower) - e(0)) * scale) - std::exp(-(e(upper) - e(0)) * scale)) / sum;
-    }
-    out.push_back(r);
+    r.population = populationDifference(solver_.eigenvalues(), lower, upper, options.temperature);
+    return r;
 }
 
 bool ResonanceFinder::refineRoot(int lower, int upper, double guess, double low, double high,
-                                 double frequency, const ResonanceOptions& options, double& root) {
+                                 const Sweep& sweep, double& root) {
     // Newton steps on E_upper - E_lower - nu; a step may leave the stretch the guess came from
     // by one stretch's length at most, else the crossing was one of the interpolation only.
     const double reach = high - low;
@@ -180,7 +194,7 @@ bool ResonanceFinder::refineRoot(int lower, int upper, double guess, double low,
         const auto u = vectors.col(lower);
         const auto v = vectors.col(upper);
         const double slope = v.dot(zeeman_ * v).real() - u.dot(zeeman_ * u).real();
-        const double value = e(upper) - e(lower) - frequency;
+        const double value = e(upper) - e(lower) - sweep.frequency;
         if (slope == 0.0 || !std::isfinite(slope)) {
             return false;
         }
@@ -189,7 +203,7 @@ bool ResonanceFinder::refineRoot(int lower, int upper, double guess, double low,
         if (next < low - reach || next > high + reach || next < 0.0) {
             return false;
         }
-        if (std::abs(step) <= options.fieldTolerance * std::max(1.0, std::abs(next))) {
+        if (std::abs(step) <= 1e-3 * sweep.options->fieldTolerance) {
             root = next;
             return true;
         }
@@ -198,15 +212,27 @@ bool ResonanceFinder::refineRoot(int lower, int upper, double guess, double low,
     return false;
 }
 
-void ResonanceFinder::rootsOnPiece(const FieldPoint& a, const FieldPoint& b, bool includeRightEnd,
-                                   const Direction& n, double frequency,
-                                   const ResonanceOptions& options, std::vector<Resonance>& out) {
+void ResonanceFinder::searchPiece(const FieldPoint& a, const FieldPoint& b, double errorEstimate,
+                                  int depth, bool includeRightEnd, const Sweep& sweep) {
+    const ResonanceOptions& options = *sweep.options;
     const double width = b.field - a.field;
     constexpr double kLargestHermiteTerm = 4.0 / 27.0;
+    struct Candidate {
+        int lower;
+        int upper;
+        double t;
+        Cubic pair;
+    };
+    // Few crossings share a stretch; more than this many make the stretch be halved.
+    constexpr int kMostCandidates = 64;
+    std::array<Candidate, kMostCandidates> candidates;
+    int count = 0;
+    bool crowded = false;
+    double weakestSlope = std::numeric_limits<double>::infinity();  // MHz per gauss
     for (int i = 0; i < h_.dimension; ++i) {
         for (int j = i + 1; j < h_.dimension; ++j) {
-            const double f0 = a.energies(j) - a.energies(i) - frequency;
-            const double f1 = b.energies(j) - b.energies(i) - frequency;
+            const double f0 = a.energies(j) - a.energies(i) - sweep.frequency;
+            const double f1 = b.energies(j) - b.energies(i) - sweep.frequency;
             const double d0 = (a.slopes(j) - a.slopes(i)) * width;
             const double d1 = (b.slopes(j) - b.slopes(i)) * width;
             // The slope terms move the polynomial by at most 4/27 of each slope from the line
@@ -215,16 +241,71 @@ void ResonanceFinder::rootsOnPiece(const FieldPoint& a, const FieldPoint& b, boo
             if (std::min(f0, f1) - wobble > 0.0 || std::max(f0, f1) + wobble < 0.0) {
                 continue;
             }
+            const Cubic pair = Cubic::hermite(f0, d0, f1, d1);
             std::array<double, 3> roots{};
-            const int count = cubicRoots(Cubic::hermite(f0, d0, f1, d1), includeRightEnd, roots);
-            for (int k = 0; k < count; ++k) {
-                const double guess = a.field + roots[static_cast<std::size_t>(k)] * width;
-                double root = 0.0;
-                if (refineRoot(i, j, guess, a.field, b.field, frequency, options, root)) {
-                    addResonance(n, i, j, root, true, options, out);
+            const int found = cubicRoots(pair, includeRightEnd, roots);
+            for (int k = 0; k < found; ++k) {
+                const double t = roots[static_cast<std::size_t>(k)];
+                if (count == kMostCandidates) {
+                    crowded = true;
+                    break;
                 }
+                candidates[static_cast<std::size_t>(count++)] = {i, j, t, pair};
+                const double slope = std::abs(pair.slope(t)) / width;
+                weakestSlope = std::min(weakestSlope, slope);
             }
         }
+    }
+    if (count == 0) {
+        return;
+    }
+    // The interpolation's error in energy moves a crossing by error / slope. Moments vary slowly
+    // with the field: across a short stretch they are interpolated from its ends.
+    const bool accurate = !crowded && errorEstimate <= options.fieldTolerance * weakestSlope;
+    const bool shortStretch = width <= sweep.width / 64.0;
+    if ((!accurate || !shortStretch) && depth < options.deepestHalving) {
+        const FieldPoint mid = pointAt(a.field + 0.5 * width);
+        double error = 0.0;
+        for (int i = 0; i < h_.dimension; ++i) {
+            const double predicted =
+                0.5 * (a.energies(i) + b.energies(i)) + 0.125 * width * (a.slopes(i) - b.slopes(i));
+            error = std::max(error, std::abs(predicted - mid.energies(i)));
+        }
+        // A cubic interpolation's error falls with the fourth power of the stretch.
+        searchPiece(a, mid, error / 16.0, depth + 1, false, sweep);
+        searchPiece(mid, b, error / 16.0, depth + 1, includeRightEnd, sweep);
+        return;
+    }
+    for (int k = 0; k < count; ++k) {
+        const Candidate& c = candidates[static_cast<std::size_t>(k)];
+        const double guess = a.field + c.t * width;
+        if (!accurate) {
+            double root = 0.0;
+            if (refineRoot(c.lower, c.upper, guess, a.field, b.field, sweep, root)) {
+                sweep.out->push_back(
+                    solvedResonance(*sweep.n, c.lower, c.upper, root, true, options));
+            }
+            continue;
+        }
+        Resonance r;
+        r.position = guess;
+        r.lower = c.lower;
+        r.upper = c.upper;
+        const double ma = pairMoment(h_, a.vectors, c.lower, c.upper, *sweep.n, options.detection);
+        const double mb = pairMoment(h_, b.vectors, c.lower, c.upper, *sweep.n, options.detection);
+        r.moment = (1.0 - c.t) * ma + c.t * mb;
+        const double slope = std::abs(c.pair.slope(c.t)) / width;
+        r.jacobian = slope > 0.0 ? 1.0 / slope : 0.0;
+        if (options.temperature > 0.0) {
+            Eigen::VectorXd e(h_.dimension);
+            for (int i = 0; i < h_.dimension; ++i) {
+                e(i) = Cubic::hermite(a.energies(i), a.slopes(i) * width, b.energies(i),
+                                      b.slopes(i) * width)
+                           .at(c.t);
+            }
+            r.population = populationDifference(e, c.lower, c.upper, options.temperature);
+        }
+        sweep.out->push_back(r);
     }
 }
 
@@ -239,6 +320,7 @@ void ResonanceFinder::fieldResonances(const Direction& n, double frequency, doub
         return;
     }
     const std::size_t first = out.size();
+    const Sweep sweep{&n, frequency, high - low, &options, &out};
     const int intervals = std::max(options.initialIntervals, 1);
     // Each interval is halved until the interpolated levels agree with the computed ones at its
     // midpoint; the two halves are then searched for crossings.
@@ -269,8 +351,8 @@ void ResonanceFinder::fieldResonances(const Direction& n, double frequency, doub
                 pending.push_back({span.a, std::move(mid), span.depth + 1, false});
                 continue;
             }
-            rootsOnPiece(span.a, mid, false, n, frequency, options, out);
-            rootsOnPiece(mid, span.b, span.last, n, frequency, options, out);
+            searchPiece(span.a, mid, error / 16.0, span.depth + 1, false, sweep);
+            searchPiece(mid, span.b, error / 16.0, span.depth + 1, span.last, sweep);
         }
         left = std::move(right);
     }
@@ -281,7 +363,7 @@ void ResonanceFinder::fieldResonances(const Direction& n, double frequency, doub
                          : x.upper != y.upper ? x.upper < y.upper
                                               : x.position < y.position;
               });
-    const double same = 1e3 * options.fieldTolerance * std::max(1.0, high);
+    const double same = 10.0 * options.fieldTolerance;
     const auto end = std::unique(out.begin() + static_cast<long>(first), out.end(),
                                  [same](const Resonance& x, const Resonance& y) {
                                      return x.lower == y.lower && x.upper == y.upper &&
@@ -306,7 +388,7 @@ void ResonanceFinder::frequencyResonances(const Direction& n, double field, doub
         for (int j = i + 1; j < h_.dimension; ++j) {
             const double separation = e(j) - e(i);
             if (separation >= frequencyMin && separation <= frequencyMax) {
-                addResonance(n, i, j, separation, false, options, out);
+                out.push_back(solvedResonance(n, i, j, separation, false, options));
             }
         }
     }

@@ -7,9 +7,11 @@
 //
 // Field sweep: the levels are computed at a few fields and interpolated between them by cubic
 // Hermite polynomials from their values and slopes (Hellmann-Feynman: dE/dB = <v|dH/dB|v>); an
-// interval is halved until the interpolation agrees with the levels at its midpoint. Each
-// crossing of E_v - E_u - h nu found on the interpolation is then refined with Newton steps on
-// the levels themselves.
+// interval is halved until the interpolation agrees with the levels at its midpoint. A stretch
+// that holds a crossing of E_v - E_u - h nu is halved further until the interpolation's error
+// moves the crossing by less than the field tolerance (the error falls 16-fold a halving); the
+// crossing's moment and slope are then interpolated from the stretch's ends. Where halving does
+// not get there (at a true crossing of two levels) Newton steps on the levels refine it.
 
 #include <vector>
 
@@ -33,8 +35,11 @@ struct ResonanceOptions {
     // The interpolated levels agree with the computed ones to this many MHz before a crossing
     // is looked for on them.
     double energyTolerance = 1e-3;
-    int deepestHalving = 12;
-    double fieldTolerance = 1e-7;  // gauss
+    int deepestHalving = 14;
+    // A resonance field is good to this many gauss: the levels are interpolated on ever shorter
+    // stretches around a crossing until their error moves it by no more, else refined by Newton
+    // steps.
+    double fieldTolerance = 1e-5;
 };
 
 struct Resonance {
@@ -76,17 +81,25 @@ class ResonanceFinder {
         double field = 0.0;
         Eigen::VectorXd energies;
         Eigen::VectorXd slopes;
+        ComplexMatrix vectors;
+    };
+    struct Sweep {
+        const Direction* n = nullptr;
+        double frequency = 0.0;
+        double width = 0.0;  // of the whole sweep, gauss
+        const ResonanceOptions* options = nullptr;
+        std::vector<Resonance>* out = nullptr;
     };
 
     void solveAt(double field);
     FieldPoint pointAt(double field);
-    void addResonance(const Direction& n, int lower, int upper, double position, bool fieldSweep,
-                      const ResonanceOptions& options, std::vector<Resonance>& out);
-    void rootsOnPiece(const FieldPoint& a, const FieldPoint& b, bool includeRightEnd,
-                      const Direction& n, double frequency, const ResonanceOptions& options,
-                      std::vector<Resonance>& out);
-    bool refineRoot(int lower, int upper, double guess, double low, double high, double frequency,
-                    const ResonanceOptions& options, double& root);
+    void searchPiece(const FieldPoint& a, const FieldPoint& b, double errorEstimate, int depth,
+                     bool includeRightEnd, const Sweep& sweep);
+    bool refineRoot(int lower, int upper, double guess, double low, double high, const Sweep& sweep,
+                    double& root);
+    // The resonance of levels `lower` and `upper` from the eigenvectors last computed.
+    Resonance solvedResonance(const Direction& n, int lower, int upper, double position,
+                              bool fieldSweep, const ResonanceOptions& options);
 
     const SpinHamiltonian& h_;
     ComplexMatrix zeeman_;   // along the current direction, per gauss
@@ -94,7 +107,6 @@ class ResonanceFinder {
     ComplexMatrix product_;  // scratch
     Eigen::SelfAdjointEigenSolver<ComplexMatrix> solver_;
     double solvedField_ = -1.0;
-    std::vector<FieldPoint> stack_;
     long diagonalisations_ = 0;
 };
 
