@@ -88,7 +88,11 @@ SpectrumFileReading readSpectrumFile(const std::filesystem::path& path, Spectrum
         target.values[0] = 0.0f;
     }
     pointCount = n;
-    return {EditorRefusal::none, static_cast<float>(range), measured.sweep, {}};
+    return {EditorRefusal::none,
+            static_cast<float>(range),
+            measured.sweep,
+            {},
+            std::move(measured.warnings)};
 }
 
 EditorSweepValues editorSweepValues(const importers::MeasuredSweep& sweep) {
@@ -325,12 +329,13 @@ EditorRefusal storeDifference(const EditorState& state, const std::filesystem::p
     if (!(state.differenceRange > 0.0f)) {
         return EditorRefusal::noDifference;
     }
-    switch (
-        storeSpectrumFile(path, state.differenceTrace.first(state.pointCount), replaceExisting)) {
+    switch (storeSpectrumFile(path, state.differenceTrace.first(state.pointCount), replaceExisting)
+                .failure) {
         case StoreFailure::none:
             return EditorRefusal::none;
         case StoreFailure::exists:
             return EditorRefusal::fileExists;
+        case StoreFailure::notAFile:
         case StoreFailure::cannotCreate:
         case StoreFailure::writeFailed:
             break;
