@@ -5,11 +5,16 @@
 #include <cmath>
 #include <numbers>
 
-#include "shell/orientation_quadrature.hpp"
+#include "powder/orientation_quadrature.hpp"
 
 namespace epr::exact {
 
 namespace {
+
+using powder::evenGaussLegendre;
+using powder::kFewestNodes;
+using powder::midpointNodes;
+using powder::QuadratureNodes;
 
 constexpr double kQuarterTurn = std::numbers::pi / 2.0;
 

@@ -130,23 +130,25 @@ double populationDifference(const Energies& e, int lower, int upper, double temp
 ResonanceFinder::ResonanceFinder(const SpinHamiltonian& hamiltonian)
     : h_(hamiltonian), solver_(hamiltonian.dimension) {}
 
-void ResonanceFinder::solveAt(double field) {
+bool ResonanceFinder::solveAt(double field) {
     if (field == solvedField_) {
-        return;
+        return solvedFinite_;
     }
     matrix_ = h_.fieldFree;
     matrix_ += field * zeeman_;
-    solver_.compute(matrix_, Eigen::ComputeEigenvectors);
+    solvedFinite_ = solver_.solve(matrix_);
+    failed_ = failed_ || !solvedFinite_;
     solvedField_ = field;
     ++diagonalisations_;
+    return solvedFinite_;
 }
 
 ResonanceFinder::FieldPoint ResonanceFinder::pointAt(double field) {
     solveAt(field);
     FieldPoint point;
     point.field = field;
-    point.energies = solver_.eigenvalues();
-    point.vectors = solver_.eigenvectors();
+    point.energies = solver_.values();
+    point.vectors = solver_.vectors();
     product_.noalias() = zeeman_ * point.vectors;
     point.slopes.resize(h_.dimension);
     for (int i = 0; i < h_.dimension; ++i) {
@@ -159,13 +161,13 @@ Eigen::VectorXd ResonanceFinder::levels(const Direction& n, double field) {
     zeeman_ = h_.zeemanAlong(n);
     solvedField_ = std::numeric_limits<double>::quiet_NaN();
     solveAt(field);
-    return solver_.eigenvalues();
+    return solver_.values();
 }
 
 Resonance ResonanceFinder::solvedResonance(const Direction& n, int lower, int upper,
                                            double position, bool fieldSweep,
                                            const ResonanceOptions& options) {
-    const ComplexMatrix& vectors = solver_.eigenvectors();
+    const ComplexMatrix& vectors = solver_.vectors();
     Resonance r;
     r.position = position;
     r.lower = lower;
@@ -177,7 +179,7 @@ Resonance ResonanceFinder::solvedResonance(const Direction& n, int lower, int up
         const double slope = std::abs(v.dot(zeeman_ * v).real() - u.dot(zeeman_ * u).real());
         r.jacobian = slope > 0.0 ? 1.0 / slope : 0.0;
     }
-    r.population = populationDifference(solver_.eigenvalues(), lower, upper, options.temperature);
+    r.population = populationDifference(solver_.values(), lower, upper, options.temperature);
     return r;
 }
 
@@ -189,8 +191,8 @@ bool ResonanceFinder::refineRoot(int lower, int upper, double guess, double low,
     double field = guess;
     for (int iteration = 0; iteration < 40; ++iteration) {
         solveAt(field);
-        const ComplexMatrix& vectors = solver_.eigenvectors();
-        const Eigen::VectorXd& e = solver_.eigenvalues();
+        const ComplexMatrix& vectors = solver_.vectors();
+        const Eigen::VectorXd& e = solver_.values();
         const auto u = vectors.col(lower);
         const auto v = vectors.col(upper);
         const double slope = v.dot(zeeman_ * v).real() - u.dot(zeeman_ * u).real();
@@ -262,7 +264,7 @@ void ResonanceFinder::searchPiece(const FieldPoint& a, const FieldPoint& b, doub
     // The interpolation's error in energy moves a crossing by error / slope. Moments vary slowly
     // with the field: across a short stretch they are interpolated from its ends.
     const bool accurate = !crowded && errorEstimate <= options.fieldTolerance * weakestSlope;
-    const bool shortStretch = width <= sweep.width / 64.0;
+    const bool shortStretch = width <= sweep.width / 16.0;
     if ((!accurate || !shortStretch) && depth < options.deepestHalving) {
         const FieldPoint mid = pointAt(a.field + 0.5 * width);
         double error = 0.0;
@@ -320,6 +322,7 @@ void ResonanceFinder::fieldResonances(const Direction& n, double frequency, doub
         return;
     }
     const std::size_t first = out.size();
+    failed_ = false;
     const Sweep sweep{&n, frequency, high - low, &options, &out};
     const int intervals = std::max(options.initialIntervals, 1);
     // Each interval is halved until the interpolated levels agree with the computed ones at its
@@ -370,6 +373,11 @@ void ResonanceFinder::fieldResonances(const Direction& n, double frequency, doub
                                             std::abs(x.position - y.position) < same;
                                  });
     out.erase(end, out.end());
+    // A Hamiltonian that is not finite somewhere has no resonances to give.
+    if (failed_) {
+        out.resize(first);
+        return;
+    }
     // Inside the sweep only (a refined root may have stepped just outside it).
     out.erase(
         std::remove_if(out.begin() + static_cast<long>(first), out.end(),
@@ -382,8 +390,10 @@ void ResonanceFinder::frequencyResonances(const Direction& n, double field, doub
                                           std::vector<Resonance>& out) {
     zeeman_ = h_.zeemanAlong(n);
     solvedField_ = std::numeric_limits<double>::quiet_NaN();
-    solveAt(field);
-    const Eigen::VectorXd e = solver_.eigenvalues();
+    if (!solveAt(field)) {
+        return;
+    }
+    const Eigen::VectorXd e = solver_.values();
     for (int i = 0; i < h_.dimension; ++i) {
         for (int j = i + 1; j < h_.dimension; ++j) {
             const double separation = e(j) - e(i);

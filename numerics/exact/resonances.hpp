@@ -16,9 +16,8 @@
 #include <vector>
 
 #include <Eigen/Core>
-#include <Eigen/Eigenvalues>
-
 #include "numerics/exact/spin_hamiltonian.hpp"
+#include "numerics/self_adjoint_eigen.hpp"
 
 namespace epr::exact {
 
@@ -91,7 +90,8 @@ class ResonanceFinder {
         std::vector<Resonance>* out = nullptr;
     };
 
-    void solveAt(double field);
+    // False when H at that field holds a value that is not finite.
+    bool solveAt(double field);
     FieldPoint pointAt(double field);
     void searchPiece(const FieldPoint& a, const FieldPoint& b, double errorEstimate, int depth,
                      bool includeRightEnd, const Sweep& sweep);
@@ -105,7 +105,9 @@ class ResonanceFinder {
     ComplexMatrix zeeman_;   // along the current direction, per gauss
     ComplexMatrix matrix_;   // H at the current field
     ComplexMatrix product_;  // scratch
-    Eigen::SelfAdjointEigenSolver<ComplexMatrix> solver_;
+    numerics::HermitianSolver solver_;
+    bool solvedFinite_ = true;  // the last matrix solved held only finite values
+    bool failed_ = false;       // some matrix of this sweep did not
     double solvedField_ = -1.0;
     long diagonalisations_ = 0;
 };

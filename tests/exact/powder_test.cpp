@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "numerics/exact/exact_powder.hpp"
-#include "shell/orientation_quadrature.hpp"
+#include "powder/orientation_quadrature.hpp"
 
 namespace epr::exact {
 namespace {
+
+using powder::evenGaussLegendre;
+using powder::midpointNodes;
+using powder::QuadratureNodes;
 
 constexpr double kFieldMin = 2600.0;
 constexpr double kFieldMax = 3700.0;

@@ -286,6 +286,48 @@ TEST(ExactResonances, EveryCrossingOfADenseScanIsFoundLoopingOnesIncluded) {
     EXPECT_TRUE(looped) << "the scan holds no looping transition";
 }
 
+TEST(ExactResonances, InterpolatedMomentsMatchTheLevelsSolvedAtEachField) {
+    // Copper: the moments, slopes and populations of every line (allowed and forbidden) are
+    // taken from the ends of a stretch; here they are worked out from H solved at the line.
+    SpinSystem system;
+    system.g = principalTensor({2.04, 2.07, 2.26});
+    system.nuclei.push_back({1.5, 1.4824, principalTensor({40.0, 60.0, 560.0}), Tensor::Zero()});
+    const SpinHamiltonian h = buildHamiltonian(system);
+    ResonanceOptions options;
+    options.temperature = 2.0;
+    for (const Direction& n : {along(0.2, 0.1), along(0.9, 0.6), along(1.45, 1.2)}) {
+        const std::vector<Resonance> found =
+            fieldResonances(system, n, 9500.0, 2600.0, 3700.0, options);
+        ASSERT_GE(found.size(), 4U);
+        const ComplexMatrix zeeman = h.zeemanAlong(n);
+        for (const Resonance& r : found) {
+            Eigen::SelfAdjointEigenSolver<ComplexMatrix> solver(h.fieldFree + r.position * zeeman);
+            const auto u = solver.eigenvectors().col(r.lower);
+            const auto v = solver.eigenvectors().col(r.upper);
+            std::array<std::complex<double>, 3> m{};
+            for (std::size_t k = 0; k < 3; ++k) {
+                m[k] = u.dot(h.moment[k] * v);
+            }
+            const double along = std::norm(n.x() * m[0] + n.y() * m[1] + n.z() * m[2]);
+            const double moment =
+                0.5 * (std::norm(m[0]) + std::norm(m[1]) + std::norm(m[2]) - along);
+            const double slope = v.dot(zeeman * v).real() - u.dot(zeeman * u).real();
+            const Eigen::VectorXd e = solver.eigenvalues();
+            EXPECT_NEAR(e(r.upper) - e(r.lower), 9500.0, 1e-4);
+            EXPECT_NEAR(r.moment, moment, 1e-3 * 0.25 * 4.0);  // a thousandth of an allowed line
+            EXPECT_NEAR(r.jacobian * std::abs(slope), 1.0, 1e-4);
+            double sum = 0.0;
+            for (int i = 0; i < e.size(); ++i) {
+                sum += std::exp(-(e(i) - e(0)) * kKelvinPerMHz / 2.0);
+            }
+            const double population = (std::exp(-(e(r.lower) - e(0)) * kKelvinPerMHz / 2.0) -
+                                       std::exp(-(e(r.upper) - e(0)) * kKelvinPerMHz / 2.0)) /
+                                      sum;
+            EXPECT_NEAR(r.population, population, 1e-4 * population);
+        }
+    }
+}
+
 TEST(ExactResonances, SimulatorMagnetonsKeepTheirFieldRelation) {
     // With the six simulators' constant an isotropic doublet resonates at 0.714484 nu / g.
     SpinSystem system;
