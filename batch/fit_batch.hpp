@@ -163,11 +163,17 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
     }
     problem.included = checked.included;
     problem.baseline = fit.baseline;
+    problem.firstField = record.sweep.fieldMin;
+    problem.fieldStep =
+        n > 1 ? (static_cast<double>(record.sweep.fieldMax) - record.sweep.fieldMin) / (n - 1)
+              : 0.0;
+    problem.frequency = record.sweep.frequency;
     const std::vector<const ParameterDescription<Record>*>& varied = checked.varied;
     for (const auto* parameter : varied) {
         const double start = parameter->get(record);
-        fitting::VariedParameter v{parameter->name, parameter->unit, start, parameter->bounds.lower,
-                                   parameter->bounds.upper};
+        fitting::VariedParameter v{
+            parameter->name,         parameter->unit,         start,
+            parameter->bounds.lower, parameter->bounds.upper, fitting::stepKindOf(*parameter)};
         if (fit.method == fitting::Method::global) {
             // Without a range a global search looks within a quarter of the start around it.
             const double reach = std::max(0.25 * std::fabs(start), 1.0e-3);

@@ -111,6 +111,23 @@ std::string notFittable(const ParameterDescription<Record>& parameter) {
     }
 }
 
+// How the parameter moves the spectrum: a g-value or the frequency its lines by a part of their
+// field, a field in gauss (a width, a splitting, the sweep) by about itself.
+template <class Record>
+StepKind stepKindOf(const ParameterDescription<Record>& parameter) {
+    const ParameterRole role = parameter.fitRole();
+    if (role == ParameterRole::gValue) {
+        return StepKind::gValue;
+    }
+    if (role != ParameterRole::physical && role != ParameterRole::experimental) {
+        return StepKind::relative;
+    }
+    if (parameter.unit == "gauss") {
+        return StepKind::field;
+    }
+    return parameter.unit == "MHz" ? StepKind::frequency : StepKind::relative;
+}
+
 // Whether `follower` may take the value of `leader`: both fittable, of one role and one unit.
 template <class Record>
 bool canFollow(const ParameterDescription<Record>& follower,
