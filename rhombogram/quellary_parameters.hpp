@@ -12,8 +12,9 @@ namespace epr::rhombogram {
 // the two radio groups, the rhombicity, then the fields.
 const ParameterTable<QuellaryState>& quellaryParameters();
 
-// Quellary's lines land on the sweep's own grid.
-inline constexpr TracePlacement kQuellaryPlacement = TracePlacement::onSweep;
+// Quellary's lines land on the grid of its whole trace over the sweep, whatever a measured
+// file's point count is.
+inline constexpr TracePlacement kQuellaryPlacement = TracePlacement::wholeTrace;
 
 // The largest magnitude of the four-digit integer fields (stand. dev., nr of steps).
 inline constexpr int kLargestFourDigits = 9999;

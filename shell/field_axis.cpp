@@ -47,7 +47,7 @@ PlotAxis sweepAxis(const SweepSettings& sweep, int points) {
 }
 
 PlotAxis traceAxis(const SweepSettings& sweep, TracePlacement placement) {
-    PlotAxis axis = sweepAxis(sweep);
+    PlotAxis axis = sweepAxis(sweep, placementPoints(sweep, placement));
     if (axis.points > 1) {
         const double step = (axis.last - axis.first) / (axis.points - 1);
         axis.first += placementShift(placement) * step;

@@ -152,5 +152,36 @@ TEST_F(FitCommand, RecoversTheGOfALineAtItsTrueFields) {
     }
 }
 
+// Quellary computes its 1024 points over the sweep whatever a measured file holds: a file of
+// every second point of its own spectrum is fitted at its own fields, not against the first
+// half of the simulation.
+TEST_F(FitCommand, AFileOfFewerPointsIsComparedAtItsOwnFields) {
+    const std::string spectrum = "twoS=5 rhombicity=0.3333 frequency=9400";
+    ASSERT_EQ(runEprsim("quellary " + spectrum + " fieldMin=500 fieldMax=2500 linewidth=20 " +
+                        "--out-xy xy.txt")
+                  .status,
+              0);
+    std::istringstream rows(file("xy.txt"));
+    std::string line;
+    std::getline(rows, line);  // the heading
+    std::string everySecond;
+    for (int i = 0; std::getline(rows, line); ++i) {
+        if (i % 2 == 0) {
+            everySecond += line + "\n";
+        }
+    }
+    write("half.txt", everySecond);  // its axis gives the sweep
+    const auto outcome = runEprsim("fit quellary --exp half.txt " + spectrum +
+                                   " --vary linewidth,gReal linewidth=18 gReal=2.01");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::istringstream lines(outcome.out);
+    std::string name, word, start, width, g;
+    lines >> name >> word >> start >> word >> width;
+    std::getline(lines, word);
+    lines >> name >> word >> start >> word >> g;
+    EXPECT_NEAR(std::stod(width), 20.0, 0.2) << outcome.out;
+    EXPECT_NEAR(std::stod(g), 2.0, 1e-5) << outcome.out;
+}
+
 }  // namespace
 }  // namespace epr
