@@ -260,15 +260,15 @@ TEST_F(FallowmereFixture, UpDownsStepTheirBoxesAndTheLimitsKeepTheirRules) {
     }
     EXPECT_EQ(host.text(kSkipLinesEdit), "3");
     EXPECT_EQ(record().skipLines, 3);
-    host.type(kSkipLinesEdit, "12");
+    host.enter(kSkipLinesEdit, "12");
     host.stepUpDown(kSkipLinesUpDown, 1);
     EXPECT_EQ(record().skipLines, 13);
-    host.type(kSkipLinesEdit, "-4");
+    host.enter(kSkipLinesEdit, "-4");
     EXPECT_EQ(record().skipLines, 13) << "a negative count keeps the previous one";
 
     // Before the first conversion the limit boxes change nothing and move no marker.
     host.stepUpDown(kLeftLimitUpDown, 100);
-    host.type(kRightLimitEdit, "0");
+    host.enter(kRightLimitEdit, "0");
     EXPECT_EQ(record().leftLimit, 1);
     EXPECT_EQ(record().rightLimit, 1024);
     EXPECT_TRUE(host.directDrawing().empty());
@@ -296,7 +296,7 @@ TEST_F(FallowmereFixture, UpDownsStepTheirBoxesAndTheLimitsKeepTheirRules) {
         {kRightLimitEdit, "99999999999999999999", 1, 1024},
     };
     for (const Case& c : cases) {
-        host.type(c.box, c.typed);
+        host.enter(c.box, c.typed);
         EXPECT_EQ(record().leftLimit, c.left) << c.typed;
         EXPECT_EQ(record().rightLimit, c.right) << c.typed;
     }
@@ -308,14 +308,14 @@ TEST_F(FallowmereFixture, MarkersInvertTheirOldAndNewColumnsAndGoAtARepaint) {
     const auto painted = inversions(host.paint());
     EXPECT_EQ(painted, (std::vector{markerAt(0), markerAt(0)}));
 
-    host.type(kLeftLimitEdit, "-412");  // point 100
-    host.type(kRightLimitEdit, "388");  // point 900
-    host.type(kLeftLimitEdit, "-312");  // point 200
+    host.enter(kLeftLimitEdit, "-412");  // point 100
+    host.enter(kRightLimitEdit, "388");  // point 900
+    host.enter(kLeftLimitEdit, "-312");  // point 200
     EXPECT_EQ(host.directDrawing(), (std::vector{markerAt(0), markerAt(125), markerAt(0),
                                                  markerAt(1125), markerAt(125), markerAt(250)}));
     // A repaint removes them; the next move starts again from column 0, after the paint.
     host.click(kIntegralCommand);
-    host.type(kRightLimitEdit, "512");  // point 1024: the screen's edge
+    host.enter(kRightLimitEdit, "512");  // point 1024: the screen's edge
     const auto picture = inversions(host.mainWindowPicture());
     EXPECT_EQ(picture, (std::vector{markerAt(0), markerAt(0), markerAt(0), markerAt(1280)}));
 }
@@ -332,7 +332,7 @@ class LowMainWindow : public FallowmereFixture {
 
 TEST_F(LowMainWindow, MarkersWithoutHeightAreNotDrawn) {
     openAndConvert(measuredText(1024));
-    host.type(kLeftLimitEdit, "0");
+    host.enter(kLeftLimitEdit, "0");
     EXPECT_EQ(record().leftLimit, 512);
     EXPECT_TRUE(inversions(host.mainWindowPicture()).empty());
 }
@@ -345,7 +345,7 @@ TEST_F(FallowmereFixture, RefusedCommandsSoundTheToneAndKeepTheTraces) {
     // Typing a width that does not fit is quiet; pressing the button with it is refused.
     std::size_t refusals = 0;
     for (const char* width : {"0", "-3", "513"}) {
-        host.type(kFilterWidthEdit, width);
+        host.enter(kFilterWidthEdit, width);
         EXPECT_EQ(host.tones().size(), refusals) << width;
         host.click(kSecondDerivativeCommand);
         EXPECT_EQ(host.tones().size(), ++refusals) << width;
@@ -357,8 +357,8 @@ TEST_F(FallowmereFixture, RefusedCommandsSoundTheToneAndKeepTheTraces) {
     EXPECT_EQ(record().secondDerivativeRange, before.secondDerivativeRange);
 
     // Both limits at point 1024.
-    host.type(kLeftLimitEdit, "512");
-    host.type(kRightLimitEdit, "512");
+    host.enter(kLeftLimitEdit, "512");
+    host.enter(kRightLimitEdit, "512");
     ASSERT_EQ(record().leftLimit, record().rightLimit);
     host.click(kIntegralCommand);
     host.click(kStraightenCommand);
