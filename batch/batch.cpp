@@ -7,6 +7,7 @@
 
 #include "batch/described_batch.hpp"
 #include "shell/field_text.hpp"
+#include "shell/reason_text.hpp"
 #include "shell/spectrum_file.hpp"
 
 namespace epr::batch {
@@ -50,9 +51,7 @@ void requireRange(std::string_view name, double value, double low, double high) 
 }
 
 std::string showReal(float value) {
-    std::ostringstream text;
-    text << std::setprecision(7) << value;
-    return text.str();
+    return shortNumber(value);
 }
 
 std::string showInt(int value) {
@@ -123,7 +122,7 @@ importers::MeasuredSweep loadExperimental(const std::filesystem::path& path, Spe
     const importers::MeasuredLoad load =
         importers::loadMeasuredSpectrumFile(path, trace, pointCount);
     if (!load.accepted()) {
-        throw UsageError("cannot load " + path.string() + ": " + load.refusal);
+        throw UsageError(cannotLoadText(path.string(), load.refusal));
     }
     return load.sweep;
 }
@@ -135,7 +134,7 @@ void storeText(const std::filesystem::path& path, std::string_view text, bool fo
                          ": the file exists (give --force to replace it)");
     }
     if (failure != StoreFailure::none) {
-        throw UsageError("cannot store " + path.string() + ": " + std::string(describe(failure)));
+        throw UsageError(cannotStoreText(path.string(), describe(failure)));
     }
 }
 

@@ -81,6 +81,8 @@ TEST_F(QtDunmerrow, ShowsTheStartTextsAndComputesBothModesOnUpdateSimulation) {
     ASSERT_EQ(tones.size(), 1u);
     EXPECT_EQ(tones.back(), (std::pair{40, 20}));
     EXPECT_EQ(dialog.parameters().cosThetaSteps, 1000);
+    EXPECT_EQ(steps->toolTip().toStdString(),
+              "refused, keeps 1000: the field takes a whole number of no more than 100000 steps");
     EXPECT_GT(dialog.parameters().parallelTrace.amplitude, 0.0f);
     EXPECT_GT(dialog.parameters().normalTrace.amplitude, 0.0f);
 }

@@ -266,12 +266,15 @@ TEST_F(FallowmereFixture, UpDownsStepTheirBoxesAndTheLimitsKeepTheirRules) {
     host.enter(kSkipLinesEdit, "-4");
     EXPECT_EQ(record().skipLines, 13) << "a negative count keeps the previous one";
 
-    // Before the first conversion the limit boxes change nothing and move no marker.
+    // Before the first conversion the limit boxes change nothing and move no marker; they say
+    // so.
     host.stepUpDown(kLeftLimitUpDown, 100);
     host.enter(kRightLimitEdit, "0");
     EXPECT_EQ(record().leftLimit, 1);
     EXPECT_EQ(record().rightLimit, 1024);
     EXPECT_TRUE(host.directDrawing().empty());
+    EXPECT_EQ(host.fieldMark(kLeftLimitEdit),
+              "the limits act once a spectrum is converted: keeps -511");
 
     openAndConvert(measuredText(1024, std::string(13, '\n')));
     host.stepUpDown(kLeftLimitUpDown, -2000);
@@ -284,21 +287,27 @@ TEST_F(FallowmereFixture, UpDownsStepTheirBoxesAndTheLimitsKeepTheirRules) {
         const char* typed;
         int left;
         int right;
+        const char* mark;
     };
     const Case cases[] = {
-        {kLeftLimitEdit, "-112", 400, 1024},
-        {kRightLimitEdit, "-200", 400, 401},  // not above the left one: one point right of it
-        {kRightLimitEdit, "88", 400, 600},
-        {kLeftLimitEdit, "3.5", 400, 600},  // not an integer: kept
-        {kLeftLimitEdit, "abc", 400, 600},  // not a number: kept
-        {kLeftLimitEdit, "188", 700, 600},  // no check against the right one
-        {kLeftLimitEdit, "-9999", 1, 600},  // clamped to the trace
-        {kRightLimitEdit, "99999999999999999999", 1, 1024},
+        {kLeftLimitEdit, "-112", 400, 1024, ""},
+        // Not above the left one: one point right of it.
+        {kRightLimitEdit, "-200", 400, 401,
+         "adjusted to -111: the right limit lies right of the left one, up to 512"},
+        {kRightLimitEdit, "88", 400, 600, ""},
+        {kLeftLimitEdit, "3.5", 400, 600, "not a whole number: keeps -112"},
+        {kLeftLimitEdit, "abc", 400, 600, "not a whole number: keeps -112"},
+        {kLeftLimitEdit, "188", 700, 600, ""},  // no check against the right one
+        {kLeftLimitEdit, "-9999", 1, 600,
+         "adjusted to -511: the limit lies on the trace, -511 ... 512"},
+        {kRightLimitEdit, "99999999999999999999", 1, 1024,
+         "adjusted to 512: the right limit lies right of the left one, up to 512"},
     };
     for (const Case& c : cases) {
         host.enter(c.box, c.typed);
         EXPECT_EQ(record().leftLimit, c.left) << c.typed;
         EXPECT_EQ(record().rightLimit, c.right) << c.typed;
+        EXPECT_EQ(host.fieldMark(c.box), c.mark) << c.typed;
     }
 }
 
