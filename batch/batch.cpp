@@ -128,13 +128,13 @@ importers::MeasuredSweep loadExperimental(const std::filesystem::path& path, Spe
 }
 
 void storeText(const std::filesystem::path& path, std::string_view text, bool force) {
-    const StoreFailure failure = storeTextFile(path, text, force);
-    if (failure == StoreFailure::exists) {
+    const StoreOutcome outcome = storeTextFile(path, text, force);
+    if (outcome == StoreFailure::exists) {
         throw UsageError("cannot store " + path.string() +
                          ": the file exists (give --force to replace it)");
     }
-    if (failure != StoreFailure::none) {
-        throw UsageError(cannotStoreText(path.string(), describe(failure)));
+    if (outcome != StoreFailure::none) {
+        throw UsageError(cannotStoreText(path.string(), describe(outcome)));
     }
 }
 

@@ -104,6 +104,9 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
     const platform::ProgramResources& resources = program.resources();
     // Every output named before the fit runs, written only when all of it has succeeded.
     PendingOutputs outputs(program.name, fit.force);
+    if (fit.experimental) {
+        outputs.input("--exp", std::filesystem::path(*fit.experimental));
+    }
     if (fit.output) {
         outputs.name("--out", std::filesystem::path(*fit.output));
     }

@@ -259,6 +259,12 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     batch::PendingOutputs outputs(kName, parsed.force);
     for (const Step& step : parsed.steps) {
         const auto* file = std::get_if<FileStep>(&step);
+        if (file != nullptr && file->command == kOpenMasterCommand) {
+            outputs.input(file->option, fs::path(file->path));
+        }
+    }
+    for (const Step& step : parsed.steps) {
+        const auto* file = std::get_if<FileStep>(&step);
         if (file != nullptr && file->command != kOpenMasterCommand) {
             outputs.name(file->option, fs::path(file->path));
         }

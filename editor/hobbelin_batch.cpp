@@ -296,6 +296,12 @@ class Driver {
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const Arguments parsed = parseArguments(arguments);
     batch::PendingOutputs outputs(kName, parsed.force);
+    for (const Step& step : parsed.steps) {
+        if (step.kind == Step::Kind::master || step.kind == Step::Kind::slave) {
+            outputs.input(step.kind == Step::Kind::master ? "--master" : "--slave",
+                          fs::path(step.value));
+        }
+    }
     nameOutputs(parsed.steps, outputs);
     HobbelinDialog dialog;
     out << std::setprecision(kPrintedDigits);

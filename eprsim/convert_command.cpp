@@ -92,6 +92,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const std::filesystem::path input(files[0]);
     // The output is checked before the file is read, and written only once it is converted.
     PendingOutputs outputs(kName, force);
+    outputs.input("IN", input);
     outputs.name("OUT", std::filesystem::path(files[1]));
     importers::ConvertOptions options;
     options.points = points;

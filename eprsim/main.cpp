@@ -2,11 +2,13 @@
 //   eprsim PROGRAM [NAME=VALUE ...] [options]
 
 #include <csignal>
+#include <exception>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "eprsim/programs.hpp"
+#include "shell/signal_cleanup.hpp"
 
 namespace {
 
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
     // A file-size limit makes a write fail (then the run's outputs are removed and it ends with
     // its message) instead of ending the process with the signal and half a file in place.
     std::signal(SIGXFSZ, SIG_IGN);
+    // SIGINT, SIGTERM and SIGHUP end a run at once, taking its hidden files with it.
+    epr::removeRegisteredFilesOnEndingSignals();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (arguments.empty()) {
         printOverview(std::cerr);
@@ -53,6 +57,10 @@ int main(int argc, char** argv) {
             return program->run(rest, std::cout);
         } catch (const epr::batch::UsageError& error) {
             std::cerr << "eprsim: " << error.what() << "\n";
+            return epr::batch::kExitBadInput;
+        } catch (const std::exception& error) {
+            // Caught so that the run's hidden files go with the stack, as on any failure.
+            std::cerr << "eprsim: " << program->name << ": " << error.what() << "\n";
             return epr::batch::kExitBadInput;
         }
     }

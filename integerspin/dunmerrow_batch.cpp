@@ -100,6 +100,10 @@ std::vector<int> checkLoadings(std::span<const Loading> loadings) {
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const Arguments parsed = parseArguments(arguments);
     batch::PendingOutputs outputs(kName, parsed.force);
+    for (const Loading& loading : parsed.loadings) {
+        outputs.input(loading.normalMode ? "--exp-normal" : "--exp",
+                      std::filesystem::path(loading.path));
+    }
     outputs.name("--out", parsed.parallelOutput);
     outputs.name("--out-normal", parsed.normalOutput);
     outputs.name("--out-xy", parsed.columnsOutput);

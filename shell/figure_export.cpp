@@ -196,9 +196,9 @@ void FigureExport::save(platform::PanelHost& panel) {
         errorBeep(host, cannotStoreText(*chosen, "the figure cannot be drawn"));
         return;
     }
-    if (const StoreFailure failure = storeTextFile(*chosen, *bytes, false);
-        failure != StoreFailure::none) {
-        errorBeep(host, cannotStoreText(*chosen, describe(failure)));
+    if (const StoreOutcome outcome = storeTextFile(*chosen, *bytes, false);
+        outcome != StoreFailure::none) {
+        errorBeep(host, cannotStoreText(*chosen, describe(outcome)));
         return;
     }
     panel.close();

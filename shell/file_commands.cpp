@@ -43,9 +43,9 @@ void storeSimulatedSpectrum(platform::DialogHost& host,
         errorBeep(host, kNothingStored);
         return;
     }
-    if (const StoreFailure failure = storeSpectrumFile(*chosen, trace.first(pointCount));
-        failure != StoreFailure::none) {
-        errorBeep(host, cannotStoreText(*chosen, describe(failure)));
+    if (const StoreOutcome outcome = storeSpectrumFile(*chosen, trace.first(pointCount));
+        outcome != StoreFailure::none) {
+        errorBeep(host, cannotStoreText(*chosen, describe(outcome)));
     }
 }
 
@@ -61,9 +61,9 @@ void storeAxisTable(platform::DialogHost& host, platform::FileDialogSettings& fi
         errorBeep(host, kNothingStored);
         return;
     }
-    if (const StoreFailure failure = storeTextFile(*chosen, text.text);
-        failure != StoreFailure::none) {
-        errorBeep(host, cannotStoreText(*chosen, describe(failure)));
+    if (const StoreOutcome outcome = storeTextFile(*chosen, text.text);
+        outcome != StoreFailure::none) {
+        errorBeep(host, cannotStoreText(*chosen, describe(outcome)));
     }
 }
 
