@@ -68,14 +68,6 @@ void writeStartValues(platform::DialogHost& host,
     }
 }
 
-// A number typed into an edit through the parameter's rule.
-template <class Record>
-FieldRead storeTyped(const ParameterDescription<Record>& parameter, Record& record, double typed) {
-    const Coerced coerced = coerceTyped(parameter, typed, parameter.get(record));
-    parameter.set(record, coerced.value);
-    return coerced.outcome == Coercion::kept ? FieldRead::stored : FieldRead::coerced;
-}
-
 // The value a parameter holds, as a field's reason names it.
 template <class Record>
 std::string valueInUse(const ParameterDescription<Record>& parameter, const Record& record) {
@@ -96,7 +88,7 @@ FieldRead storeShown(platform::DialogHost& host, const ParameterDescription<Reco
         coercedFieldReason(coerced.outcome, inUse, parameter.get(record) == previous,
                            parameter.adjustment, parameter.allowed);
     if (reason.empty() && typed != shown) {
-        reason = "adjusted to " + inUse + ": a count is a whole number";
+        reason = truncatedCountReason(inUse);
     }
     showFieldReason(host, id, reason);
     return coerced.outcome == Coercion::kept ? FieldRead::stored : FieldRead::coerced;

@@ -40,6 +40,10 @@ std::string countRangeReason(std::string_view inUse) {
     return "beyond the integer range: keeps " + std::string(inUse);
 }
 
+std::string truncatedCountReason(std::string_view inUse) {
+    return "adjusted to " + std::string(inUse) + ": a count is a whole number";
+}
+
 std::string coercedFieldReason(Coercion outcome, std::string_view inUse, bool kept,
                                std::string_view adjustment, std::string_view allowed) {
     switch (outcome) {

@@ -25,6 +25,9 @@ std::string cannotStoreText(std::string_view path, std::string_view reason);
 std::string unreadFieldReason(FieldTextIssue issue, std::string_view inUse);
 // A number beyond the integer range typed into a count.
 std::string countRangeReason(std::string_view inUse);
+// A count typed with a fraction, truncated toward zero ("adjusted to 40: a count is a whole
+// number").
+std::string truncatedCountReason(std::string_view inUse);
 // A number the parameter's rule adjusted ("adjusted to 100: the sweep starts at 100 G or more")
 // or refused ("refused, keeps 1000: the field takes a whole number of no more than 100000
 // steps"); `kept` when the value in use is the one before.
