@@ -80,6 +80,7 @@ DialogArguments parseDialogArguments(std::string_view program,
             unknownArgument(program, argument);
         }
     }
+    checkGridOrientations(program, table, std::span<const CheckedAssignment>(parsed.assignments));
     return parsed;
 }
 

@@ -100,6 +100,8 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
             unknownArgument(program.name, argument);
         }
     }
+    checkGridOrientations(program.name, described,
+                          std::span<const CheckedAssignment>(fit.assignments));
     requireFitInputs(program.name, fit);
     const platform::ProgramResources& resources = program.resources();
     // Every output named before the fit runs, written only when all of it has succeeded.

@@ -47,14 +47,15 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::span<const std::string_view> rest(arguments.begin() + 1, arguments.end());
-        for (const auto argument : rest) {
-            if (!program->readsItsOwnHelp && (argument == "--help" || argument == "-h")) {
-                program->help(std::cout);
-                return 0;
-            }
+        if (!program->readsItsOwnHelp && epr::batch::asksForHelp(rest)) {
+            program->help(std::cout);
+            return 0;
         }
         try {
             return program->run(rest, std::cout);
+        } catch (const epr::batch::HelpRequested&) {
+            program->help(std::cout);
+            return 0;
         } catch (const epr::batch::UsageError& error) {
             std::cerr << "eprsim: " << error.what() << "\n";
             return epr::batch::kExitBadInput;

@@ -40,7 +40,6 @@ void MarlinthDialog::init(platform::DialogHost& host) {
     host.setTrackBarPosition(kBlowupTrackBar, kBlowupBarStart);
     host.setTrackBarRange(kOffsetTrackBar, kScalingBarLow, kScalingBarHigh);
     host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
-    p.lineTable.marker = kTableToBuild;
     p.sweep.pointCount = kTraceCapacity;
     // Writing a field also reads it back, so each parameter holds the value as shown; the boxes
     // are set with their flags.
@@ -119,7 +118,7 @@ void MarlinthDialog::computeWithProgress(platform::DialogHost& host) {
         host.setProgressPosition(kProgressBar, bar.shown(position));
         watcher_.report(stage, position);
     };
-    sumStrainComponents(p, progress);
+    sumStrainComponents(p, p.simulatedTrace, progress);
     computed_ = true;
     showFlatSpectrum(host, p.simulatedTrace.amplitude == 0.0f, marlinthFlatReason(p));
     host.requestRepaint();

@@ -4,6 +4,7 @@
 
 #include "shell/reason_text.hpp"
 #include "shell/spectrum_file.hpp"
+#include "shell/spectrum_overflow.hpp"
 #include "shell/status_line.hpp"
 
 namespace epr {
@@ -46,6 +47,15 @@ void storeSimulatedSpectrum(platform::DialogHost& host,
     if (const StoreOutcome outcome = storeSpectrumFile(*chosen, trace.first(pointCount));
         outcome != StoreFailure::none) {
         errorBeep(host, cannotStoreText(*chosen, describe(outcome)));
+        return;
+    }
+    showAsteriskNotice(host, trace.first(pointCount));
+}
+
+void showAsteriskNotice(platform::DialogHost& host, std::span<const float> values) {
+    const std::string notice = asteriskNotice(values);
+    if (!notice.empty()) {
+        host.setStatusText(notice + "; \"Store with field axis...\" stores them in full");
     }
 }
 
