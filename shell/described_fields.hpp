@@ -76,10 +76,13 @@ std::string valueInUse(const ParameterDescription<Record>& parameter, const Reco
 
 // A number read from field `id` through the parameter's rule, the field marked with what the
 // rule did to it (or unmarked when it stored the number as it stands). `shown` is the number
-// the text stands for; a count reads its number truncated toward zero as `typed`.
+// the text stands for; a count reads its number truncated toward zero as `typed`. `fault`
+// says why the text is more than that number ("2,05" reads as 2), as a name's value would be
+// refused for it.
 template <class Record>
 FieldRead storeShown(platform::DialogHost& host, const ParameterDescription<Record>& parameter,
-                     Record& record, int id, double shown, double typed) {
+                     Record& record, int id, double shown, double typed,
+                     NumberTextFault fault = NumberTextFault::none) {
     const double previous = parameter.get(record);
     const Coerced coerced = coerceTyped(parameter, typed, previous);
     parameter.set(record, coerced.value);
@@ -87,6 +90,9 @@ FieldRead storeShown(platform::DialogHost& host, const ParameterDescription<Reco
     std::string reason =
         coercedFieldReason(coerced.outcome, inUse, parameter.get(record) == previous,
                            parameter.adjustment, parameter.allowed);
+    if (reason.empty()) {
+        reason = fieldTextFaultReason(fault, inUse);
+    }
     if (reason.empty() && typed != shown) {
         reason = truncatedCountReason(inUse);
     }
@@ -113,8 +119,9 @@ FieldRead readDescribedControl(platform::DialogHost& host,
                 return FieldRead::kept;
             }
             const double shown = *typed.value;
+            const NumberTextFault fault = readDescribedNumber(parameter.kind, host.text(id)).fault;
             if (parameter.kind == ParameterKind::real) {
-                return storeShown(host, parameter, record, id, shown, shown);
+                return storeShown(host, parameter, record, id, shown, shown, fault);
             }
             // A count's rule sees the number truncated toward zero however large it is (it may
             // refuse it); without a rule a number beyond the integer range is not a count.
@@ -122,7 +129,7 @@ FieldRead readDescribedControl(platform::DialogHost& host,
                 showFieldReason(host, id, countRangeReason(valueInUse(parameter, record)));
                 return FieldRead::kept;
             }
-            return storeShown(host, parameter, record, id, shown, std::trunc(shown));
+            return storeShown(host, parameter, record, id, shown, std::trunc(shown), fault);
         }
         case ParameterKind::flag:
             parameter.set(record, static_cast<double>(~static_cast<int>(parameter.get(record))));

@@ -40,6 +40,17 @@ std::string countRangeReason(std::string_view inUse) {
     return "beyond the integer range: keeps " + std::string(inUse);
 }
 
+std::string fieldTextFaultReason(NumberTextFault fault, std::string_view inUse) {
+    switch (fault) {
+        case NumberTextFault::decimalComma:
+        case NumberTextFault::trailingText:
+        case NumberTextFault::beyondField:
+            return "reads as " + std::string(inUse) + ": the text " + std::string(describe(fault));
+        default:
+            return {};
+    }
+}
+
 std::string truncatedCountReason(std::string_view inUse) {
     return "adjusted to " + std::string(inUse) + ": a count is a whole number";
 }

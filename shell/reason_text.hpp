@@ -25,6 +25,10 @@ std::string cannotStoreText(std::string_view path, std::string_view reason);
 std::string unreadFieldReason(FieldTextIssue issue, std::string_view inUse);
 // A number beyond the integer range typed into a count.
 std::string countRangeReason(std::string_view inUse);
+// A text whose first item the field reads, but which is more than that one number: a decimal
+// comma ("2,05" reads as 2), something after the number, a number longer than the field reads
+// ("reads as 2: the text has a decimal comma (use a decimal point)"); empty for other faults.
+std::string fieldTextFaultReason(NumberTextFault fault, std::string_view inUse);
 // A count typed with a fraction, truncated toward zero ("adjusted to 40: a count is a whole
 // number").
 std::string truncatedCountReason(std::string_view inUse);

@@ -64,6 +64,13 @@ TEST(FieldRefusals, ARuleThatAdjustsOrRefusesSaysSoInItsOwnWords) {
         {"brannock", "c1.metalSpin", "0.7",
          "refused, keeps 0: the field takes a multiple of 1/2 in 0 ... 9/2", 1},
         {"pellion", "thetaSteps", "40.9", "adjusted to 40: a count is a whole number", 0},
+        // The field reads the first item, where a name's value would be refused.
+        {"pellion", "gZ", "2,25", "reads as 2: the text has a decimal comma (use a decimal point)",
+         0},
+        {"corvanel", "linewidth", "1.5 G",
+         "reads as 1.5: the text is not one number (nothing may "
+         "follow it)",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.field);
