@@ -113,7 +113,7 @@ void loadExperimentalWithSweep(platform::DialogHost& host,
     }
     const importers::MeasuredSweep sweep =
         loadExperimentalOption(options, experimental, pointCount);
-    importers::writeMeasuredSweep(host, table, sweep);
+    warnAboutFile(*options.experimental, importers::writeMeasuredSweep(host, table, sweep));
     host.requestRepaint();
 }
 
