@@ -24,7 +24,9 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     return batch::runSimulatorThroughDialog<CorvanelState>(
         kName, corvanelParameters(), corvanelResources(), dialog, record, kComputeCommand,
         record.experimentalTrace, record.simulatedTrace, arguments, out,
-        {[&record] { return corvanelFlatReason(record); }, {}});
+        {[&record] { return corvanelFlatReason(record); },
+         {},
+         [&dialog] { return dialog.axisTable(); }});
 }
 
 void help(std::ostream& out) {
