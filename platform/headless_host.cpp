@@ -187,6 +187,10 @@ void HeadlessHost::type(int id, std::string_view text) {
     model_.type(id, text);
 }
 
+void HeadlessHost::finishTyping() {
+    model_.finishTyping();
+}
+
 bool HeadlessHost::click(int id) {
     return model_.click(id);
 }
@@ -217,6 +221,8 @@ void HeadlessHost::menuCommand(int command) {
     if (!running()) {
         return;
     }
+    // Choosing an entry leaves the field typed into.
+    model_.finishTyping();
     if (isProcedureMenuCommand(resources_, command)) {
         const ExtraMenuEntry* entry = programMenuEntry(resources_, command);
         if (entry != nullptr && entry->checkable) {

@@ -185,6 +185,7 @@ class QtPanel final : public ModelControlHost<PanelHost>, public UserInput, priv
     bool isOpen() const override { return open_; }
 
     void type(int id, std::string_view text) override { model_.type(id, text); }
+    void finishTyping() override { model_.finishTyping(); }
     bool click(int id) override { return model_.click(id); }
     void stepUpDown(int id, int delta) override { model_.stepUpDown(id, delta); }
     void moveTrackBar(int id, int position) override { model_.moveTrackBar(id, position); }
@@ -265,6 +266,8 @@ struct QtHost::Impl final : public ControlEvents {
         if (finished) {
             return;
         }
+        // Choosing an entry leaves the field typed into.
+        model.finishTyping();
         if (isProcedureMenuCommand(resources, command)) {
             this->command(command, Notification::menu);
             return;
@@ -737,6 +740,12 @@ void QtHost::setVisible(int id, bool visible) {
 bool QtHost::isVisible(int id) const {
     return impl_->model.isVisible(id);
 }
+void QtHost::markField(int id, std::string_view reason) {
+    impl_->model.setMark(id, reason);
+}
+std::string QtHost::fieldMark(int id) const {
+    return impl_->model.mark(id);
+}
 
 ScreenSize QtHost::screenSize() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -1011,6 +1020,10 @@ void QtHost::postToInterface(InterfaceTask task) {
 
 void QtHost::type(int id, std::string_view text) {
     impl_->model.type(id, text);
+}
+
+void QtHost::finishTyping() {
+    impl_->model.finishTyping();
 }
 
 bool QtHost::click(int id) {
