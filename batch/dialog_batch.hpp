@@ -79,6 +79,7 @@ DialogArguments parseDialogArguments(std::string_view program,
             unknownArgument(program, argument);
         }
     }
+    checkGridOrientations(program, table, std::span<const CheckedAssignment>(parsed.assignments));
     return parsed;
 }
 
@@ -204,6 +205,7 @@ int runSimulatorThroughDialog(std::string_view program,
                               const SimulatorHooks& hooks = {}) {
     const DialogArguments parsed = parseDialogArguments(program, table, arguments);
     PendingOutputs outputs(program, parsed.spectrum.force);
+    outputs.input("--exp", parsed.spectrum.experimental);
     outputs.name("--out", parsed.spectrum.output);
     outputs.name("--out-xy", parsed.spectrum.outputXy);
     TerminalProgress progress(program);

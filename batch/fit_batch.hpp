@@ -100,10 +100,15 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
             unknownArgument(program.name, argument);
         }
     }
+    checkGridOrientations(program.name, described,
+                          std::span<const CheckedAssignment>(fit.assignments));
     requireFitInputs(program.name, fit);
     const platform::ProgramResources& resources = program.resources();
     // Every output named before the fit runs, written only when all of it has succeeded.
     PendingOutputs outputs(program.name, fit.force);
+    if (fit.experimental) {
+        outputs.input("--exp", std::filesystem::path(*fit.experimental));
+    }
     if (fit.output) {
         outputs.name("--out", std::filesystem::path(*fit.output));
     }

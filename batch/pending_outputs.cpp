@@ -1,9 +1,16 @@
 #include "batch/pending_outputs.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
 #include "batch/batch.hpp"
-#include "shell/spectrum_file.hpp"
+#include "importers/measured_file.hpp"
 
 namespace epr::batch {
 
@@ -20,8 +27,54 @@ fs::path identityOf(const fs::path& path) {
     return error ? absolute : canonical;
 }
 
-fs::path folderOf(const fs::path& path) {
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+// A picture writer picks its format by the extension: the hidden file keeps a short one.
+std::string suffixOf(const fs::path& path) {
+    constexpr std::size_t kLongestKept = 8;
+    const std::string extension = path.extension().string();
+    return extension.size() <= kLongestKept ? extension : std::string();
+}
+
+[[noreturn]] void refuseStore(const fs::path& path, const std::string& reason) {
+    throw UsageError("cannot store " + path.string() + ": " + reason);
+}
+
+std::string systemReason(int error) {
+    return std::strerror(error);
+}
+
+// What an error creating a file beside `path` says: a folder that cannot be written is named.
+std::string creationReason(const fs::path& path, int error) {
+    if (error == EACCES || error == EPERM || error == EROFS) {
+        return "the folder " + folderOf(path).string() + " cannot be written (" +
+               systemReason(error) + ")";
+    }
+    return systemReason(error);
+}
+
+// The files a measured spectrum named `path` is read from: that file and, for a spectrometer's
+// pair, its other file. A file of any other extension may be taken for a descriptor by its
+// content, so both data files beside it count as well.
+std::vector<fs::path> filesReadFor(const fs::path& path) {
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kPairs = {{
+        {"dsc", "dta"},
+        {"dta", "dsc"},
+        {"par", "spc"},
+        {"spc", "par"},
+        {"", "dta"},
+        {"", "spc"},
+    }};
+    const std::string extension = importers::lowerExtension(path);
+    const bool paired =
+        extension == "dsc" || extension == "dta" || extension == "par" || extension == "spc";
+    std::vector<fs::path> files{path};
+    for (const auto& [own, other] : kPairs) {
+        if (own == extension || (own.empty() && !paired)) {
+            if (auto companion = importers::findCompanion(path, other)) {
+                files.push_back(std::move(*companion));
+            }
+        }
+    }
+    return files;
 }
 
 }  // namespace
@@ -41,6 +94,10 @@ void PendingOutputs::name(std::string_view option, const std::optional<std::stri
 
 void PendingOutputs::name(std::string_view option, const fs::path& path) {
     const std::string shown = path.string();
+    if (shown.empty()) {
+        throw UsageError(program_ + ": " + std::string(option) +
+                         " needs a file name, not an empty one");
+    }
     const fs::path identity = identityOf(path);
     for (const Output& other : outputs_) {
         if (other.identity == identity) {
@@ -49,19 +106,94 @@ void PendingOutputs::name(std::string_view option, const fs::path& path) {
         }
     }
     std::error_code error;
-    if (shown.empty() || !fs::is_directory(folderOf(path), error)) {
-        throw UsageError("cannot store " + shown + ": the folder " + folderOf(path).string() +
-                         " does not exist");
+    if (!fs::is_directory(folderOf(path), error)) {
+        refuseStore(path, "the folder " + folderOf(path).string() + " does not exist");
     }
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (fs::is_directory(status)) {
-        throw UsageError("cannot store " + shown + ": it is a folder");
+    Output output;
+    output.option = option;
+    output.path = path;
+    output.identity = identity;
+    check(output);
+    outputs_.push_back(std::move(output));
+}
+
+void PendingOutputs::check(Output& output) const {
+    const fs::path& path = output.path;
+    if (path.filename().string().size() > longestName(folderOf(path))) {
+        refuseStore(path, systemReason(ENAMETOOLONG));
     }
-    if (!force_ && status.type() != fs::file_type::not_found) {
-        throw UsageError("cannot store " + shown +
-                         ": the file exists (give --force to replace it)");
+    int lookError = 0;
+    const TargetKind kind = targetKind(path, &lookError);
+    if (lookError != 0) {
+        refuseStore(path, systemReason(lookError));
     }
-    outputs_.push_back({std::string(option), path, identity, std::nullopt, std::nullopt, {}});
+    if (kind == TargetKind::folder) {
+        refuseStore(path, "it is a folder");
+    }
+    if (kind != TargetKind::missing && kind != TargetKind::regular) {
+        refuseStore(path, "it is " + std::string(describe(kind)) +
+                              (kind == TargetKind::symbolicLink ? "; give the file itself"
+                                                                : "; only a file is replaced"));
+    }
+    if (kind == TargetKind::regular) {
+        const auto existing = identityOfName(path);
+        if (existing) {
+            refuseIfInput(output, *existing);
+        }
+        if (!force_) {
+            refuseStore(path, "the file exists (give --force to replace it)");
+        }
+        output.existing = existing;
+    }
+    // A folder that cannot be written, or a full disk, is known before anything is computed.
+    if (const int error = probeNewFileBeside(path); error != 0) {
+        refuseStore(path, creationReason(path, error));
+    }
+}
+
+void PendingOutputs::makeHidden(Output& output) {
+    // Made and registered with the ending signals held, so that a signal never finds a file of
+    // the run it does not know.
+    const EndingSignalsHeld held;
+    output.hidden = createTemporaryBeside(output.path, suffixOf(output.path));
+    if (output.hidden.fd < 0) {
+        refuseStore(output.path, creationReason(output.path, output.hidden.systemError) +
+                                     "; no output was stored");
+    }
+    struct stat status {};
+    ::fstat(output.hidden.fd, &status);
+    output.hiddenGuard =
+        RemovedOnSignal(output.hidden.path, FileIdentity{status.st_dev, status.st_ino}, false);
+}
+
+void PendingOutputs::input(std::string_view option, const std::optional<std::string_view>& path) {
+    if (path) {
+        input(option, fs::path(*path));
+    }
+}
+
+void PendingOutputs::input(std::string_view option, const fs::path& path) {
+    for (const fs::path& file : filesReadFor(path)) {
+        const auto identity = identityOfFile(file);
+        if (!identity) {
+            continue;
+        }
+        inputs_.push_back({std::string(option), path.string(), *identity});
+        for (const Output& output : outputs_) {
+            if (output.existing == identity) {
+                refuseIfInput(output, *identity);
+            }
+        }
+    }
+}
+
+void PendingOutputs::refuseIfInput(const Output& output, const FileIdentity& identity) const {
+    for (const Input& input : inputs_) {
+        if (input.identity == identity) {
+            refuseStore(output.path,
+                        "it is a file this run reads (" + input.option + " " + input.shown + ")");
+        }
+    }
 }
 
 void PendingOutputs::namePictures(const platform::PictureRequest& request) {
@@ -106,10 +238,10 @@ void PendingOutputs::hold(const fs::path& path, std::string text, std::string me
 
 std::string PendingOutputs::withTargetNames(std::string message) const {
     for (const Output& output : outputs_) {
-        if (!output.temporary) {
+        if (!output.drawn) {
             continue;
         }
-        const std::string hidden = output.temporary->string();
+        const std::string hidden = output.hidden.path.string();
         for (std::size_t at = message.find(hidden); at != std::string::npos;
              at = message.find(hidden)) {
             message.replace(at, hidden.size(), output.path.string());
@@ -132,13 +264,13 @@ platform::PictureRequest PendingOutputs::holdPictures(const platform::PictureReq
             name(option, *picture);
             output = &outputs_.back();
         }
-        // The writer picks the format by the extension: the hidden file keeps it.
-        output->temporary = writeTemporaryBeside(*picture, {}, picture->extension().string());
-        if (!output->temporary) {
-            throw UsageError("cannot store " + picture->string() + ": the file cannot be created");
-        }
+        // The renderer writes the hidden file by its name (and keeps its extension).
+        makeHidden(*output);
+        ::close(output->hidden.fd);
+        output->hidden.fd = -1;
+        output->drawn = true;
         output->message = program_ + ": " + std::string(what) + " drawn in " + picture->string();
-        picture = *output->temporary;
+        picture = output->hidden.path;
     };
     redirect(redirected.plot, "--plot", "plot");
     redirect(redirected.screenshot, "--screenshot", "window");
@@ -148,55 +280,128 @@ platform::PictureRequest PendingOutputs::holdPictures(const platform::PictureReq
     return redirected;
 }
 
+void PendingOutputs::checkStillFree(const Output& output) const {
+    const TargetKind kind = targetKind(output.path);
+    if (kind != TargetKind::missing && kind != TargetKind::regular) {
+        refuseStore(output.path, "it became " + std::string(describe(kind)) +
+                                     " during the run; no output was stored");
+    }
+    if (kind == TargetKind::regular && !output.existing && !force_) {
+        refuseStore(output.path,
+                    "another program made the file during the run; no output was stored");
+    }
+}
+
 void PendingOutputs::commit(std::ostream& out) {
+    try {
+        place(out);
+    } catch (...) {
+        removeTemporaries();  // a failed run leaves nothing, not even until it has ended
+        outputs_.clear();
+        throw;
+    }
+}
+
+void PendingOutputs::place(std::ostream& out) {
+    const auto placed = [](const Output& output) { return output.text || output.drawn; };
     for (Output& output : outputs_) {
         if (!output.text) {
             continue;
         }
-        output.temporary = writeTemporaryBeside(output.path, *output.text);
-        if (!output.temporary) {
-            removeTemporaries();
-            throw UsageError("cannot store " + output.path.string() +
-                             ": writing the file failed; no output was stored");
+        makeHidden(output);
+        if (const int error = writeAndClose(output.hidden, *output.text); error != 0) {
+            refuseStore(output.path, "writing the file failed (" + systemReason(error) +
+                                         "); no output was stored");
         }
-    }
-    std::vector<std::string> placed;
-    for (Output& output : outputs_) {
-        if (!output.temporary) {
-            continue;  // named, but the run had nothing to put there
-        }
-        const fs::path temporary = *output.temporary;
-        output.temporary.reset();
-        const StoreFailure failure = moveIntoPlace(temporary, output.path, force_);
-        if (failure != StoreFailure::none) {
-            removeTemporaries();
-            std::string already;
-            for (const auto& name : placed) {
-                already += (already.empty() ? "" : ", ") + name;
-            }
-            throw UsageError(
-                "cannot store " + output.path.string() + ": " +
-                std::string(failure == StoreFailure::exists
-                                ? "the file exists (give --force to replace it)"
-                                : describe(failure)) +
-                (placed.empty() ? "; no output was stored" : "; already stored: " + already));
-        }
-        placed.push_back(output.path.string());
     }
     for (const Output& output : outputs_) {
-        if (!output.message.empty()) {
+        if (placed(output)) {
+            checkStillFree(output);
+        }
+    }
+    // New names first, each linked in only while the name is free, so that one taken in the
+    // last instant is found before any file is replaced, and those placed are taken back.
+    std::vector<const Output*> linked;
+    std::vector<Output*> replacing;
+    const auto takeBackLinked = [&] {
+        for (const Output* output : linked) {
+            const auto now = identityOfName(output->path);
+            if (now && now == identityOfName(output->hidden.path)) {
+                ::unlink(output->path.c_str());
+            }
+        }
+    };
+    for (Output& output : outputs_) {
+        if (!placed(output)) {
+            continue;  // named, but the run had nothing to put there
+        }
+        if (output.existing) {
+            replacing.push_back(&output);
+            continue;
+        }
+        if (::link(output.hidden.path.c_str(), output.path.c_str()) == 0) {
+            linked.push_back(&output);
+            continue;
+        }
+        const int error = errno;
+        if (error == EEXIST && force_) {
+            replacing.push_back(&output);
+            continue;
+        }
+        if (error == EEXIST || (error != EPERM && error != EOPNOTSUPP)) {
+            takeBackLinked();
+            refuseStore(output.path,
+                        (error == EEXIST ? "another program made the file during the run"
+                                         : systemReason(error)) +
+                            std::string("; no output was stored"));
+        }
+        replacing.push_back(&output);  // a file system without hard links
+    }
+    std::vector<std::string> replaced;
+    for (Output* output : replacing) {
+        const int flags = output->existing || force_ ? 0 : RENAME_NOREPLACE;
+        if (::renameat2(AT_FDCWD, output->hidden.path.c_str(), AT_FDCWD, output->path.c_str(),
+                        static_cast<unsigned>(flags)) != 0) {
+            const int error = errno;
+            takeBackLinked();
+            std::string already;
+            for (const auto& name : replaced) {
+                already += (already.empty() ? "" : ", ") + name;
+            }
+            refuseStore(
+                output->path,
+                (error == EEXIST ? std::string("another program made the file during the run")
+                                 : systemReason(error)) +
+                    (replaced.empty() ? "; no output was stored" : "; already stored: " + already));
+        }
+        output->hiddenGuard.forget();
+        output->hidden.path.clear();
+        replaced.push_back(output->path.string());
+    }
+    for (const Output& output : outputs_) {
+        if (!output.message.empty() && placed(output)) {
             out << output.message << "\n";
         }
     }
+    removeTemporaries();  // the hidden names of the linked files
     outputs_.clear();
+}
+
+void PendingOutputs::discard(Output& output) {
+    if (output.hidden.fd >= 0) {
+        ::close(output.hidden.fd);
+        output.hidden.fd = -1;
+    }
+    if (!output.hidden.path.empty()) {
+        ::unlink(output.hidden.path.c_str());
+        output.hidden.path.clear();
+    }
+    output.hiddenGuard.forget();
 }
 
 void PendingOutputs::removeTemporaries() {
     for (Output& output : outputs_) {
-        if (output.temporary) {
-            ::unlink(output.temporary->c_str());
-            output.temporary.reset();
-        }
+        discard(output);
     }
 }
 

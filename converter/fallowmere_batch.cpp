@@ -98,16 +98,10 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
                 taken = true;
             }
         }
+        // A store may be given again later in the steps, for another file: each is a press of
+        // its button at its point (two stores on one file are refused when they are named).
         for (const Press& file : kFileOptions) {
             if (argument == file.option) {
-                // An output option names one file: given twice, one of them would be lost.
-                if (file.command != kOpenMasterCommand &&
-                    std::any_of(parsed.steps.begin(), parsed.steps.end(), [&](const Step& s) {
-                        const auto* earlier = std::get_if<FileStep>(&s);
-                        return earlier != nullptr && earlier->command == file.command;
-                    })) {
-                    refuse(std::string(argument) + " is given twice");
-                }
                 parsed.steps.emplace_back(
                     FileStep{file.option, file.command, cursor.valueOf(argument)});
                 taken = true;
@@ -257,6 +251,12 @@ class Run {
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const Arguments parsed = parseArguments(arguments);
     batch::PendingOutputs outputs(kName, parsed.force);
+    for (const Step& step : parsed.steps) {
+        const auto* file = std::get_if<FileStep>(&step);
+        if (file != nullptr && file->command == kOpenMasterCommand) {
+            outputs.input(file->option, fs::path(file->path));
+        }
+    }
     for (const Step& step : parsed.steps) {
         const auto* file = std::get_if<FileStep>(&step);
         if (file != nullptr && file->command != kOpenMasterCommand) {

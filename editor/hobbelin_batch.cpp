@@ -106,7 +106,10 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
             parsed.steps.push_back({Kind::integrate});
         } else if (argument == "--g-at") {
             parsed.steps.push_back(
-                {Kind::gAt, {}, {}, pointIndex(argument, cursor.valueOf(argument))});
+                {Kind::gAt,
+                 {},
+                 {},
+                 pointIndex(argument, cursor.valueOf(argument, "a point number"))});
         } else if (argument == "--force") {
             parsed.force = true;
         } else if (!batch::takePictureOption(cursor, argument, parsed.pictures) &&
@@ -117,22 +120,17 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
     return parsed;
 }
 
-// Every output named before anything runs: a second --save-difference or --out-xy, a name
-// another output has, a missing folder or an existing file without --force is an error then.
+// Every output named before anything runs: a name another output has (the same store given
+// twice for one file too), an output that is one of the spectra read, a missing folder or an
+// existing file without --force is an error then. A store may be given again later in the steps
+// for another file: each is a press of its button at its point.
 void nameOutputs(std::span<const Step> steps, batch::PendingOutputs& outputs) {
-    for (const auto& [kind, option] : {std::pair{Step::Kind::store, "--save-difference"},
-                                       std::pair{Step::Kind::storeColumns, "--out-xy"}}) {
-        bool named = false;
-        for (const Step& step : steps) {
-            if (step.kind != kind) {
-                continue;
-            }
-            if (named) {
-                throw batch::UsageError(std::string(kName) + ": " + option + " is given twice");
-            }
-            outputs.name(option, fs::path(step.value));
-            named = true;
+    for (const Step& step : steps) {
+        const bool columns = step.kind == Step::Kind::storeColumns;
+        if (step.kind != Step::Kind::store && !columns) {
+            continue;
         }
+        outputs.name(columns ? "--out-xy" : "--save-difference", fs::path(step.value));
     }
 }
 
@@ -296,6 +294,12 @@ class Driver {
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const Arguments parsed = parseArguments(arguments);
     batch::PendingOutputs outputs(kName, parsed.force);
+    for (const Step& step : parsed.steps) {
+        if (step.kind == Step::Kind::master || step.kind == Step::Kind::slave) {
+            outputs.input(step.kind == Step::Kind::master ? "--master" : "--slave",
+                          fs::path(step.value));
+        }
+    }
     nameOutputs(parsed.steps, outputs);
     HobbelinDialog dialog;
     out << std::setprecision(kPrintedDigits);

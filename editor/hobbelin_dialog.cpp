@@ -122,7 +122,9 @@ void HobbelinDialog::storeDifferenceCommand(platform::DialogHost& host) {
         return;
     }
     // An existing file is never replaced; no repaint.
-    ran(host, storeDifference(*state_, *chosen));
+    if (ran(host, storeDifference(*state_, *chosen))) {
+        showAsteriskNotice(host, state_->differenceTrace.first(state_->pointCount));
+    }
 }
 
 std::optional<int> HobbelinDialog::pointInBox(const platform::DialogHost& host, int box) const {

@@ -325,12 +325,13 @@ EditorRefusal storeDifference(const EditorState& state, const std::filesystem::p
     if (!(state.differenceRange > 0.0f)) {
         return EditorRefusal::noDifference;
     }
-    switch (
-        storeSpectrumFile(path, state.differenceTrace.first(state.pointCount), replaceExisting)) {
+    switch (storeSpectrumFile(path, state.differenceTrace.first(state.pointCount), replaceExisting)
+                .failure) {
         case StoreFailure::none:
             return EditorRefusal::none;
         case StoreFailure::exists:
             return EditorRefusal::fileExists;
+        case StoreFailure::notAFile:
         case StoreFailure::cannotCreate:
         case StoreFailure::writeFailed:
             break;

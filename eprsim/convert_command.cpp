@@ -70,14 +70,13 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     std::vector<std::string_view> files;
     int points = kTraceCapacity;
     bool force = false;
-    ArgumentCursor cursor(kName, arguments);
+    ArgumentCursor cursor(kName, arguments, ArgumentCursor::Operands::files);
     while (!cursor.done()) {
         const std::string_view argument = cursor.next();
-        if (argument == "--points") {
-            if (cursor.done()) {
-                refuse("--points needs a number");
-            }
-            points = pointsValue(cursor.next());
+        if (cursor.afterOptions()) {
+            files.push_back(argument);
+        } else if (argument == "--points") {
+            points = pointsValue(cursor.valueOf(argument, "a number"));
         } else if (argument == "--force") {
             force = true;
         } else if (argument.starts_with("-") && argument.size() > 1) {
@@ -86,12 +85,18 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             files.push_back(argument);
         }
     }
+    for (const std::string_view file : files) {
+        if (file == "-") {
+            refuse("'-' is not a file name here: IN and OUT are files (a file named - is ./-)");
+        }
+    }
     if (files.size() != 2) {
         refuse("needs an input and an output file (eprsim convert IN OUT)");
     }
     const std::filesystem::path input(files[0]);
     // The output is checked before the file is read, and written only once it is converted.
     PendingOutputs outputs(kName, force);
+    outputs.input("IN", input);
     outputs.name("OUT", std::filesystem::path(files[1]));
     importers::ConvertOptions options;
     options.points = points;
@@ -124,7 +129,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
 }
 
 void help(std::ostream& out) {
-    out << "eprsim convert IN OUT [--points N] [--force]\n"
+    out << "eprsim convert [--points N] [--force] [--] IN OUT\n"
            "  Writes a measured spectrum as the suite's spectrum text file, as the converter\n"
            "  converts a master file: the first value's offset removed, normalised to a\n"
            "  peak-to-peak of 1, resampled onto N points (1024 unless --points) and normalised\n"
@@ -133,7 +138,7 @@ void help(std::ostream& out) {
            "  commas, tabs, blanks, semicolons or commas; field in G or mT) or one value per\n"
            "  line. Prints the field axis (first and last field in gauss, points) and the\n"
            "  microwave frequency the file carries. An existing OUT is never replaced without\n"
-           "  --force.\n\n"
+           "  --force. After --, IN and OUT may start with -.\n\n"
            "Options:\n";
     printOptions(out, kOptions);
 }

@@ -2,11 +2,13 @@
 //   eprsim PROGRAM [NAME=VALUE ...] [options]
 
 #include <csignal>
+#include <exception>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "eprsim/programs.hpp"
+#include "shell/signal_cleanup.hpp"
 
 namespace {
 
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
     // A file-size limit makes a write fail (then the run's outputs are removed and it ends with
     // its message) instead of ending the process with the signal and half a file in place.
     std::signal(SIGXFSZ, SIG_IGN);
+    // SIGINT, SIGTERM and SIGHUP end a run at once, taking its hidden files with it.
+    epr::removeRegisteredFilesOnEndingSignals();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (arguments.empty()) {
         printOverview(std::cerr);
@@ -43,16 +47,21 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::span<const std::string_view> rest(arguments.begin() + 1, arguments.end());
-        for (const auto argument : rest) {
-            if (!program->readsItsOwnHelp && (argument == "--help" || argument == "-h")) {
-                program->help(std::cout);
-                return 0;
-            }
+        if (!program->readsItsOwnHelp && epr::batch::asksForHelp(rest)) {
+            program->help(std::cout);
+            return 0;
         }
         try {
             return program->run(rest, std::cout);
+        } catch (const epr::batch::HelpRequested&) {
+            program->help(std::cout);
+            return 0;
         } catch (const epr::batch::UsageError& error) {
             std::cerr << "eprsim: " << error.what() << "\n";
+            return epr::batch::kExitBadInput;
+        } catch (const std::exception& error) {
+            // Caught so that the run's hidden files go with the stack, as on any failure.
+            std::cerr << "eprsim: " << program->name << ": " << error.what() << "\n";
             return epr::batch::kExitBadInput;
         }
     }

@@ -12,7 +12,7 @@ const fitting::ProgramFit<MarlinthParameters>& marlinthFitTarget() {
     static const fitting::ProgramFit<MarlinthParameters> fit{
         .target = {marlinthParameters,
                    [](MarlinthParameters& r, const Progress& progress) {
-                       return sumStrainComponents(r, progress);
+                       return sumStrainComponents(r, r.simulatedTrace, progress);
                    },
                    &MarlinthParameters::simulatedTrace},
         .measured = &MarlinthParameters::experimentalTrace,

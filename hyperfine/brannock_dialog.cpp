@@ -112,7 +112,7 @@ void BrannockDialog::updateSpectrumWithProgress(platform::DialogHost& host) {
         host.setProgressPosition(component == 0 ? kProgressBar1 : kProgressBar2, rows.shown(row));
         watcher_.report(component, row);
     };
-    updateSpectrum(p, progress);
+    updateSpectrum(p, p.simulatedTrace, progress);
     computed_ = true;
     host.requestRepaint();
 }

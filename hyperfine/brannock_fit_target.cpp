@@ -12,7 +12,7 @@ const fitting::ProgramFit<BrannockParameters>& brannockFitTarget() {
     static const fitting::ProgramFit<BrannockParameters> fit{
         .target = {brannockParameters,
                    [](BrannockParameters& r, const Progress& progress) {
-                       return updateSpectrum(r, progress);
+                       return updateSpectrum(r, r.simulatedTrace, progress);
                    },
                    &BrannockParameters::simulatedTrace},
         .measured = &BrannockParameters::experimentalTrace,

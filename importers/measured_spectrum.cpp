@@ -1,6 +1,10 @@
 #include "importers/measured_spectrum.hpp"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "importers/bes3t_reader.hpp"
@@ -15,6 +19,7 @@ namespace {
 // One format the readers know: the extensions (lower case) that name its files, a test of the
 // content for files of other extensions, and its reader.
 struct MeasuredFormat {
+    std::string_view name;
     std::array<std::string_view, 2> extensions;
     bool (*recognises)(std::string_view start);
     ImportResult (*read)(const std::filesystem::path& path, const TextReadOptions& options);
@@ -30,8 +35,8 @@ ImportResult readEspPair(const std::filesystem::path& path, const TextReadOption
 
 // Text tables come last: they take whatever the others do not.
 constexpr std::array kFormats = {
-    MeasuredFormat{{"dsc", "dta"}, looksLikeBes3tDescriptor, readBes3tPair},
-    MeasuredFormat{{"par", "spc"}, looksLikeEspParameters, readEspPair},
+    MeasuredFormat{"BES3T", {"dsc", "dta"}, looksLikeBes3tDescriptor, readBes3tPair},
+    MeasuredFormat{"ESP", {"par", "spc"}, looksLikeEspParameters, readEspPair},
 };
 
 // Enough of a file's start for the content tests.
@@ -39,6 +44,10 @@ constexpr std::size_t kRecognisedBytes = 4096;
 
 ImportResult readSpectrometerFile(const MeasuredFormat& format, const std::filesystem::path& path,
                                   const TextReadOptions& options) {
+    // The file named comes first: a pair is looked for only beside a file that is there.
+    if (struct stat status{}; ::stat(path.c_str(), &status) != 0) {
+        return {std::nullopt, std::string(format.name) + ": " + std::strerror(errno), true};
+    }
     ImportResult result = format.read(path, options);
     result.spectrometerFile = true;
     return result;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/resampling.hpp"
+#include "numerics/resampling.hpp"
 #include "shell/spectrum_file.hpp"
 
 namespace epr::importers {
@@ -27,7 +27,7 @@ void resampleInPlace(std::vector<double>& values, int target) {
     }
     std::vector<double> scratch(values.size());
     values.resize(std::max(values.size(), static_cast<std::size_t>(target)));
-    resampleToCount(values, count, target, scratch);
+    numerics::resampleToCount(values, count, target, scratch);
     values.resize(static_cast<std::size_t>(target));
 }
 

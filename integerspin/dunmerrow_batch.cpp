@@ -110,6 +110,10 @@ std::string flatReason(const Record& p) {
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     const Arguments parsed = parseArguments(arguments);
     batch::PendingOutputs outputs(kName, parsed.force);
+    for (const Loading& loading : parsed.loadings) {
+        outputs.input(loading.normalMode ? "--exp-normal" : "--exp",
+                      std::filesystem::path(loading.path));
+    }
     outputs.name("--out", parsed.parallelOutput);
     outputs.name("--out-normal", parsed.normalOutput);
     outputs.name("--out-xy", parsed.columnsOutput);

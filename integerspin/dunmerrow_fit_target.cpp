@@ -13,7 +13,7 @@ const fitting::ProgramFit<DoubletParameters>& dunmerrowFitTarget() {
         .target = {dunmerrowParameters,
                    [](DoubletParameters& r, const Progress& progress) {
                        (void)progress;
-                       simulateDoubletDualMode(r);
+                       simulateDoubletDualMode(r, r.parallelTrace, r.normalTrace);
                        return Completion::finished;
                    },
                    &DoubletParameters::parallelTrace},

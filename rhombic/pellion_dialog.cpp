@@ -23,7 +23,7 @@ PellionDialog::PellionDialog(AbortHandler onAbort)
 
 void PellionDialog::init(platform::DialogHost& host) {
     PowderParameters& p = *parameters_;
-    p.abortRequested = 0;
+    abortRequested_ = false;
     plotFrame_ = plotFrameFor(host);
     fileDialogs_ = initFileDialogs();
 
@@ -38,8 +38,8 @@ void PellionDialog::simulate(platform::DialogHost& host) {
     // The menu shows the average the spectrum is computed with, also when the batch set it.
     showPowderAverage<PowderParameters>(host, pellionParameters(), p);
     Progress progress = watcher_;
-    progress.cancelled = [&p] { return p.abortRequested == -1; };
-    if (simulateRhombicPowder(p, progress) == Completion::cancelled) {
+    progress.cancelled = [this] { return abortRequested_; };
+    if (simulateRhombicPowder(p, p.simulatedTrace, progress) == Completion::cancelled) {
         onAbort_();
         return;
     }
@@ -71,7 +71,7 @@ bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notifi
             }
             return computed_;
         case kAbort:
-            p.abortRequested = -1;
+            abortRequested_ = true;
             return false;
         default:
             break;

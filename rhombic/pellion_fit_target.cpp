@@ -12,7 +12,7 @@ const fitting::ProgramFit<PowderParameters>& pellionFitTarget() {
     static const fitting::ProgramFit<PowderParameters> fit{
         .target = {pellionParameters,
                    [](PowderParameters& r, const Progress& progress) {
-                       return simulateRhombicPowder(r, progress);
+                       return simulateRhombicPowder(r, r.simulatedTrace, progress);
                    },
                    &PowderParameters::simulatedTrace},
         .measured = &PowderParameters::experimentalTrace,

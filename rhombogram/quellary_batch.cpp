@@ -123,6 +123,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     }
     refuseWhatTheDialogWouldNotTake(assignments, fileSweep);
     batch::PendingOutputs outputs(kName, parsed.spectrum.force);
+    outputs.input("--exp", parsed.spectrum.experimental);
     outputs.name("--out", parsed.spectrum.output);
     outputs.name("--out-xy", parsed.spectrum.outputXy);
     outputs.name("--gvalues", own.gValueFile);

@@ -141,7 +141,9 @@ const ParameterTable<Record>& quellaryParameters() {
          .access = member<Record>([](auto& r) -> auto& { return r.distributionSteps; })},
         {.name = "linewidth",
          .unit = "gauss",
-         .meaning = "line half width at half height (Linewidth(G))",
+         .meaning = "line width W (Linewidth(G)), taken as the g width and again as the "
+                    "residual width: a line's half width at half height is sqrt(2) x W "
+                    "(21.2 G for 15)",
          .controlId = kLinewidthEdit,
          .format = kLinewidthCode,
          .start = 15.0,

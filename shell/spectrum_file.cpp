@@ -1,17 +1,8 @@
 #include "shell/spectrum_file.hpp"
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <istream>
 #include <limits>
@@ -217,147 +208,7 @@ SpectrumRefusal loadSpectrumFile(const std::filesystem::path& path, SpectrumTrac
     return acceptExperimentalSpectrum(*reading, trace, pointCount);
 }
 
-std::string_view describe(StoreFailure failure) {
-    switch (failure) {
-        case StoreFailure::none:
-            return "stored";
-        case StoreFailure::exists:
-            return "a file of that name exists and is never replaced";
-        case StoreFailure::cannotCreate:
-            return "the file cannot be created";
-        case StoreFailure::writeFailed:
-            return "writing the file failed";
-    }
-    return "not stored";
-}
-
-namespace {
-
-// Permissions a new file gets from the process's file-creation mask, as an ordinary open gives.
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
-
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// A write beyond the process's file-size limit raises SIGXFSZ, whose default action ends the
-// process with the partial file left behind. While one is alive the signal is held back for its
-// thread, so that the write fails with EFBIG like one on a full disk, and a signal it raised is
-// taken off before the thread's mask is restored.
-class FileSizeSignalHeld {
-  public:
-    FileSizeSignalHeld() {
-        ::sigemptyset(&held_);
-        ::sigaddset(&held_, SIGXFSZ);
-        ::pthread_sigmask(SIG_BLOCK, &held_, &before_);
-    }
-    ~FileSizeSignalHeld() {
-        const timespec noWait{};
-        while (::sigtimedwait(&held_, nullptr, &noWait) == SIGXFSZ) {
-        }
-        ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
-    }
-    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
-    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
-
-  private:
-    sigset_t held_{};
-    sigset_t before_{};
-};
-
-// Puts the finished file in place under its name without ever replacing one that exists.
-StoreFailure linkIntoPlace(const std::string& partial, const std::filesystem::path& path) {
-    if (::link(partial.c_str(), path.c_str()) == 0) {
-        return StoreFailure::none;
-    }
-    if (errno == EEXIST) {
-        return StoreFailure::exists;
-    }
-    // A file system without hard links: a rename that refuses an existing name.
-    if (::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
-        return StoreFailure::none;
-    }
-    return errno == EEXIST ? StoreFailure::exists : StoreFailure::cannotCreate;
-}
-
-}  // namespace
-
-std::optional<std::filesystem::path> writeTemporaryBeside(const std::filesystem::path& path,
-                                                          std::string_view text,
-                                                          std::string_view suffix) {
-    // A new file of its own beside the target (so that moving it there is a rename within one
-    // folder), hidden by its leading dot. `suffix` keeps an extension a writer may look at.
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string partial = (folder / ("." + path.filename().string() + ".partial-XXXXXX")).string();
-    partial += suffix;
-    const int fd = ::mkstemps(partial.data(), static_cast<int>(suffix.size()));
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    // A write the file system cannot take (a full disk, a size limit) fails here or at close;
-    // the file is not forced to the disk, which would cost milliseconds on every store.
-    const FileSizeSignalHeld holding;
-    bool complete = ::fchmod(fd, newFileMode()) == 0 && writeAll(fd, text);
-    complete = ::close(fd) == 0 && complete;
-    if (!complete) {
-        ::unlink(partial.c_str());
-        return std::nullopt;
-    }
-    return std::filesystem::path(partial);
-}
-
-StoreFailure moveIntoPlace(const std::filesystem::path& temporary,
-                           const std::filesystem::path& path, bool replaceExisting) {
-    if (replaceExisting) {
-        if (::rename(temporary.c_str(), path.c_str()) == 0) {
-            return StoreFailure::none;
-        }
-        ::unlink(temporary.c_str());
-        return StoreFailure::cannotCreate;
-    }
-    const StoreFailure placed = linkIntoPlace(temporary.string(), path);
-    ::unlink(temporary.c_str());
-    return placed;
-}
-
-StoreFailure storeTextFile(const std::filesystem::path& path, std::string_view text,
-                           bool replaceExisting) {
-    std::error_code error;
-    if (!replaceExisting && std::filesystem::symlink_status(path, error).type() !=
-                                std::filesystem::file_type::not_found) {
-        return StoreFailure::exists;
-    }
-    // The text takes the target's name only once it is complete: a write that fails part-way (a
-    // full disk, a size limit) leaves no file behind, and no reader ever sees half a file.
-    std::error_code folderError;
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    if (!std::filesystem::is_directory(folder, folderError)) {
-        return StoreFailure::cannotCreate;
-    }
-    const auto partial = writeTemporaryBeside(path, text);
-    if (!partial) {
-        return StoreFailure::writeFailed;
-    }
-    return moveIntoPlace(*partial, path, replaceExisting);
-}
-
-StoreFailure storeSpectrumFile(const std::filesystem::path& path, std::span<const float> values,
+StoreOutcome storeSpectrumFile(const std::filesystem::path& path, std::span<const float> values,
                                bool replaceExisting) {
     return storeTextFile(path, spectrumFileText(values), replaceExisting);
 }

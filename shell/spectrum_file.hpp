@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/file_store.hpp"
 #include "shell/line_reader.hpp"
 #include "shell/spectrum_trace.hpp"
 
@@ -70,32 +71,9 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 SpectrumRefusal loadSpectrumFile(const std::filesystem::path& path, SpectrumTrace& trace,
                                  int& pointCount);
 
-enum class StoreFailure {
-    none,
-    exists,        // a file of that name exists: it is never replaced
-    cannotCreate,  // the file could not be created
-    writeFailed,   // writing or closing failed; the file holds what was written
-};
-std::string_view describe(StoreFailure failure);
-
-// Writes `text` into a new hidden file beside `path` (its name ends in `suffix`) and returns
-// its name, or nothing when it cannot be created or written whole (then nothing is left).
-std::optional<std::filesystem::path> writeTemporaryBeside(const std::filesystem::path& path,
-                                                          std::string_view text,
-                                                          std::string_view suffix = {});
-
-// Gives the finished `temporary` the name `path`: an existing file is replaced only with
-// `replaceExisting`, else the move fails with `exists`. The temporary is gone afterwards.
-StoreFailure moveIntoPlace(const std::filesystem::path& temporary,
-                           const std::filesystem::path& path, bool replaceExisting);
-
-// Writes `text` as a new file. An existing file is left untouched unless `replaceExisting` is set.
-StoreFailure storeTextFile(const std::filesystem::path& path, std::string_view text,
-                           bool replaceExisting = false);
-
 // Writes the values as a new spectrum text file. An existing file is left untouched unless
 // `replaceExisting` is set.
-StoreFailure storeSpectrumFile(const std::filesystem::path& path, std::span<const float> values,
+StoreOutcome storeSpectrumFile(const std::filesystem::path& path, std::span<const float> values,
                                bool replaceExisting = false);
 
 }  // namespace epr

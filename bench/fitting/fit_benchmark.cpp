@@ -134,7 +134,7 @@ void BM_FitPellionSixParameters(benchmark::State& state) {
     static const Case<PowderParameters> c{
         {rhombic::pellionParameters,
          [](PowderParameters& r, const Progress& p) {
-             return rhombic::simulateRhombicPowder(r, p);
+             return rhombic::simulateRhombicPowder(r, r.simulatedTrace, p);
          },
          &PowderParameters::simulatedTrace},
         {},
@@ -164,7 +164,9 @@ void BM_FitBrannockAxialCopper(benchmark::State& state) {
     using hyperfine::BrannockParameters;
     static const Case<BrannockParameters> c{
         {hyperfine::brannockParameters,
-         [](BrannockParameters& r, const Progress& p) { return hyperfine::updateSpectrum(r, p); },
+         [](BrannockParameters& r, const Progress& p) {
+             return hyperfine::updateSpectrum(r, r.simulatedTrace, p);
+         },
          &BrannockParameters::simulatedTrace},
         {{"fieldMin", 2600},
          {"fieldMax", 3600},

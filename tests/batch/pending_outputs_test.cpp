@@ -37,34 +37,42 @@ TEST(PendingOutputs, NothingIsWrittenBeforeTheCommit) {
     EXPECT_EQ(entryCount(scratch.path()), 0u);
 }
 
-TEST(PendingOutputs, AFailedMoveNamesWhatIsInPlaceAndRemovesTheRest) {
-    const epr::testing::ScratchFolder scratch;
-    const fs::path a = scratch.path() / "a.txt";
-    const fs::path b = scratch.path() / "b.txt";
-    const fs::path c = scratch.path() / "c.txt";
-    PendingOutputs outputs("test", false);
-    outputs.name("--out", a);
-    outputs.name("--second", b);
-    outputs.name("--third", c);
-    outputs.hold(a, "first", "stored a");
-    outputs.hold(b, "second", "stored b");
-    outputs.hold(c, "third", "stored c");
-    // Another program takes the second name while the run computes.
-    std::ofstream(b) << "someone else's";
-    std::ostringstream out;
-    try {
-        outputs.commit(out);
-        FAIL() << "the commit replaced b.txt";
-    } catch (const UsageError& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("b.txt: the file exists"), std::string::npos) << message;
-        EXPECT_NE(message.find("already stored: " + a.string()), std::string::npos) << message;
+TEST(PendingOutputs, ATargetTakenDuringTheRunLeavesNoneOfTheOutputs) {
+    // Another program takes one name while the run computes, by writing it or by moving its
+    // own file there: that file stays, and no other output of the run is placed.
+    for (const bool moved : {false, true}) {
+        const epr::testing::ScratchFolder scratch;
+        const fs::path a = scratch.path() / "a.txt";
+        const fs::path b = scratch.path() / "b.txt";
+        const fs::path c = scratch.path() / "c.txt";
+        PendingOutputs outputs("test", false);
+        outputs.name("--out", a);
+        outputs.name("--second", b);
+        outputs.name("--third", c);
+        outputs.hold(a, "first", "stored a");
+        outputs.hold(b, "second", "stored b");
+        outputs.hold(c, "third", "stored c");
+        if (moved) {
+            std::ofstream(scratch.path() / "theirs") << "someone else's";
+            fs::rename(scratch.path() / "theirs", b);
+        } else {
+            std::ofstream(b) << "someone else's";
+        }
+        std::ostringstream out;
+        try {
+            outputs.commit(out);
+            FAIL() << "the commit replaced b.txt";
+        } catch (const UsageError& error) {
+            EXPECT_NE(std::string(error.what())
+                          .find("b.txt: another program made the file during the run; no "
+                                "output was stored"),
+                      std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(readWholeFile(b), "someone else's");
+        EXPECT_EQ(entryCount(scratch.path()), 1u);  // neither a, c nor a hidden file
+        EXPECT_EQ(out.str(), "");
     }
-    EXPECT_EQ(readWholeFile(a), "first");
-    EXPECT_EQ(readWholeFile(b), "someone else's");
-    EXPECT_FALSE(fs::exists(c));
-    EXPECT_EQ(entryCount(scratch.path()), 2u);  // no hidden file left
-    EXPECT_EQ(out.str(), "");
 }
 
 TEST(PendingOutputs, ForceReplacesAndTheMessagesFollowTheFiles) {

@@ -41,7 +41,7 @@ TEST_F(BatchCommand, WritesTheSpectrumTheKernelComputes) {
     p->gX = 2.05f;
     p->sweep.fieldMin = 2500.0f;
     p->sweep.fieldMax = 3700.0f;
-    rhombic::simulateRhombicPowder(*p);
+    rhombic::simulateRhombicPowder(*p, p->simulatedTrace);
     EXPECT_EQ(file("sim.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
 }
 
@@ -92,6 +92,10 @@ TEST_F(BatchCommand, BadInputIsRefusedWithStatusTwo) {
     const Case cases[] = {
         {"pellion gQ=2", "unknown parameter 'gQ'"},
         {"pellion gZ=abc", "bad value for gZ"},
+        // The field would read both as 2: given by name they are refused.
+        {"pellion gZ=2,05", "use a decimal point"},
+        {"pellion 'gZ=2 05'", "nothing may follow it"},
+        {"hobbelin leftLimit=3.5", "not a whole number"},
         {"pellion thetaSteps=", "bad value for thetaSteps"},
         {"pellion --exp heading.txt", "heading.txt"},
         {"pellion --exp absent.txt", "absent.txt"},
@@ -122,6 +126,95 @@ TEST_F(BatchCommand, HelpListsProgramsParametersAndDefaults) {
     }
 }
 
+// An option's value never starts with "--" and "-" is no file name; "--" ends the options; --help
+// after an option is left to that option. Nothing is written by a refused command.
+TEST_F(BatchCommand, OptionValuesAndTheEndOfTheOptions) {
+    ASSERT_EQ(run("pellion --out spectrum.txt").status, 0);
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case refused[] = {
+        {"pellion --out --help", "pellion: --out needs a file name"},
+        {"pellion --out --force", "pellion: --out needs a file name"},
+        {"pellion --out -- sim.txt", "pellion: --out needs a file name"},
+        {"pellion --out", "pellion: --out needs a file name"},
+        {"pellion --out -", "--out needs a file name, not '-'"},
+        {"pellion --exp -", "--exp needs a file name, not '-'"},
+        {"pellion --plot --screen 640x480", "--plot needs a file name"},
+        {"pellion --figure-unit --force", "--figure-unit needs a unit"},
+        {"pellion -- --out sim.txt", "unknown argument '--out' after --"},
+        {"dunmerrow --out-normal --force", "--out-normal needs a file name"},
+        {"fallowmere --master --convert", "--master needs a file name"},
+        {"fallowmere --master spectrum.txt --convert --save-converted -",
+         "--save-converted needs a file name, not '-'"},
+        {"hobbelin --g-at --force", "--g-at needs a point number"},
+        {"convert spectrum.txt -", "'-' is not a file name here"},
+        {"convert - sim.txt", "'-' is not a file name here"},
+        {"convert spectrum.txt -x.txt", "unknown argument '-x.txt'"},
+        {"convert --points --force spectrum.txt sim.txt", "--points needs a number"},
+    };
+    for (const Case& c : refused) {
+        const epr::testing::CommandOutcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.status, 2) << c.arguments;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos)
+            << c.arguments << ": " << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_TRUE(outcome.out.empty()) << c.arguments << ": " << outcome.out;
+    }
+    EXPECT_FALSE(fs::exists(directory / "-"));
+    EXPECT_FALSE(fs::exists(directory / "--help"));
+    EXPECT_FALSE(fs::exists(directory / "sim.txt"));
+
+    // Help wherever it is not an option's value.
+    for (const char* arguments : {"pellion --force --help", "pellion gZ=2,05 -h",
+                                  "fallowmere --master spectrum.txt --help"}) {
+        const epr::testing::CommandOutcome help = run(arguments);
+        EXPECT_EQ(help.status, 0) << arguments << ": " << help.err;
+        EXPECT_NE(help.out.find("Parameters (default, unit):"), std::string::npos) << arguments;
+    }
+    // After "--" a file name may start with "-"; NAME=VALUE still sets its parameter.
+    const epr::testing::CommandOutcome dashed = run("convert -- spectrum.txt -x.txt");
+    ASSERT_EQ(dashed.status, 0) << dashed.err;
+    EXPECT_EQ(readSpectrumText(file("-x.txt")).values.size(), 1024u);
+    ASSERT_EQ(run("pellion --out after.txt -- gZ=2.2").status, 0);
+    ASSERT_EQ(run("pellion gZ=2.2 --out before.txt").status, 0);
+    EXPECT_EQ(file("after.txt"), file("before.txt"));
+}
+
+// Every orientation grid has bounds: 100000 steps a dimension and 1e8 orientations in all.
+// The grids at the bounds get past the check (refused then only for the missing file).
+TEST_F(BatchCommand, GridCountsHaveUpperBounds) {
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"pellion thetaSteps=1e9", "'1e9' (use a whole number of no more than 100000 steps)"},
+        {"pellion phiSteps=100001", "no more than 100000 steps"},
+        {"brannock thetaSteps=100001", "no more than 100000 steps"},
+        {"marlinth phiSteps=1e6", "no more than 100000 steps"},
+        {"dunmerrow cosThetaSteps=100001", "no more than 100000 steps"},
+        {"pellion thetaSteps=20000 phiSteps=20000",
+         "pellion: thetaSteps=20000 and phiSteps=20000 give 400000000 orientations; at most "
+         "100000000"},
+        {"brannock phiSteps=1001 thetaSteps=100000", "100100000 orientations; at most"},
+        {"marlinth thetaSteps=20000 phiSteps=20000", "orientations; at most"},
+        {"fit pellion --exp absent.txt --vary gZ thetaSteps=20000 phiSteps=20000",
+         "orientations; at most"},
+        {"pellion thetaSteps=100000 phiSteps=1000 --exp absent.txt", "cannot load absent.txt"},
+        {"marlinth thetaSteps=9000 phiSteps=9000 --exp absent.txt", "cannot load absent.txt"},
+    };
+    for (const Case& c : cases) {
+        const epr::testing::CommandOutcome outcome = run(c.arguments + " --out sim.txt");
+        EXPECT_EQ(outcome.status, 2) << c.arguments;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos)
+            << c.arguments << ": " << outcome.err;
+    }
+    EXPECT_FALSE(fs::exists(directory / "sim.txt"));
+    EXPECT_EQ(run("pellion thetaSteps=100000 phiSteps=1 --out sim.txt").status, 0);
+}
+
 // Splits --out-xy's text into its heading and its rows of numbers.
 struct XyTable {
     std::string heading;
@@ -143,6 +236,28 @@ XyTable readXyTable(const std::string& text) {
     return table;
 }
 
+// A spectrum file keeps its 7-character lines: values beyond them are written as asterisks,
+// with one warning line that counts them and names --out-xy, which keeps them in full.
+TEST_F(BatchCommand, ValuesTheSpectrumFileCannotHoldAreCountedInAWarning) {
+    const epr::testing::CommandOutcome beyond =
+        run("dunmerrow fieldMin=3375 fieldMax=3425 --out p.txt --out-xy xy.txt");
+    ASSERT_EQ(beyond.status, 0) << beyond.err;
+    EXPECT_EQ(beyond.err,
+              "eprsim: dunmerrow: warning: p.txt: 1024 of the 1024 values do not fit the spectrum "
+              "file's 7-character lines and are written as asterisks (--out-xy stores them in "
+              "full)\n");
+    const std::string stored = file("p.txt");
+    EXPECT_EQ(stored.size(), 9u * 1024u);
+    EXPECT_EQ(stored.find_first_not_of("*\r\n"), std::string::npos);
+    const XyTable table = readXyTable(file("xy.txt"));
+    ASSERT_EQ(table.rows.size(), 1024u);
+    EXPECT_LT(table.rows[0][1], -10.0);  // the values themselves
+
+    const epr::testing::CommandOutcome fits = run("dunmerrow --out default.txt");
+    ASSERT_EQ(fits.status, 0) << fits.err;
+    EXPECT_EQ(fits.err, "");
+}
+
 TEST_F(BatchCommand, OutXyHoldsTheSweepsFieldsBesideTheSimulatedAndMeasuredValues) {
     const epr::testing::CommandOutcome outcome =
         run("pellion gZ=2.25 fieldMin=2500 fieldMax=3700 --out sim.txt --out-xy xy.txt");
@@ -151,7 +266,7 @@ TEST_F(BatchCommand, OutXyHoldsTheSweepsFieldsBesideTheSimulatedAndMeasuredValue
     p->gZ = 2.25f;
     p->sweep.fieldMin = 2500.0f;
     p->sweep.fieldMax = 3700.0f;
-    rhombic::simulateRhombicPowder(*p);
+    rhombic::simulateRhombicPowder(*p, p->simulatedTrace);
     // The spectrum file is the same as without --out-xy.
     EXPECT_EQ(file("sim.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
     const XyTable table = readXyTable(file("xy.txt"));
@@ -195,7 +310,7 @@ TEST_F(BatchCommand, PowderConvergedGivesTheKernelsConvergedAverage) {
     ASSERT_EQ(run("pellion --out default.txt").status, 0);
     auto p = std::make_unique<rhombic::PowderParameters>();
     p->powderAverage = PowderAverage::converged;
-    rhombic::simulateRhombicPowder(*p);
+    rhombic::simulateRhombicPowder(*p, p->simulatedTrace);
     EXPECT_EQ(file("converged.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
     EXPECT_EQ(file("original.txt"), file("default.txt"));
     EXPECT_NE(file("converged.txt"), file("default.txt"));

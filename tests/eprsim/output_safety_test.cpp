@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/batch_process.hpp"
@@ -67,6 +75,9 @@ TEST_F(OutputSafety, RefusedOutputsLeaveNothingBehind) {
         {"pellion --figure f.svg --figure-size 160", "use WIDTHxHEIGHT in millimetres"},
         {"pellion --figure f.svg --figure-unit T", "(use G or mT)"},
         {"pellion --figure f.svg --figure-dpi 1e3", "bad value for --figure-dpi"},
+        {"pellion --out ''", "--out needs a file name, not an empty one"},
+        {"pellion --out a --exp missing.DSC", "missing.DSC: BES3T: No such file or directory"},
+        {"pellion --out " + std::string(256, 'n'), "File name too long"},
     };
     for (const auto& c : cases) {
         const epr::testing::CommandOutcome outcome = run(c.arguments);
@@ -75,6 +86,154 @@ TEST_F(OutputSafety, RefusedOutputsLeaveNothingBehind) {
             << c.arguments << ": " << outcome.err;
         EXPECT_EQ(entries(), std::vector<std::string>{"folder"}) << c.arguments;
     }
+}
+
+TEST_F(OutputSafety, OnlyAFileOrANewNameIsAnOutputAndNeverAnInput) {
+    // Every output option goes through the same check; --out stands for them, and a few other
+    // options and programs show that they share it.
+    write("file.txt", "old");
+    std::string spectrum;
+    for (int i = 0; i < 30; ++i) {
+        spectrum += std::to_string(i % 7) + "\n";
+    }
+    write("exp.txt", spectrum);
+    fs::create_hard_link(directory / "exp.txt", directory / "second.txt");
+    fs::create_symlink("file.txt", directory / "link");
+    fs::create_symlink("file.txt", directory / "link.png");
+    fs::create_symlink("nowhere", directory / "dangling");
+    fs::create_directory(directory / "folder");
+    ASSERT_EQ(::mkfifo((directory / "fifo").c_str(), 0644), 0);
+    // A device node only in the scratch folder, and only where one may be made.
+    const bool device = ::mknod((directory / "device").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+    for (const std::string name : {"bes3t.dsc", "bes3t.dta"}) {
+        fs::copy_file(EPR_TEST_DATA_DIR "/measured/strong1" + fs::path(name).extension().string(),
+                      directory / name);
+    }
+    const std::vector<std::string> fixture = entries();
+
+    const std::string simulation = "pellion thetaSteps=10 phiSteps=10 --exp exp.txt --out ";
+    struct Case {
+        std::string arguments;
+        std::string refused;  // the message with and without --force; empty: stored
+        std::string refusedWithoutForce;
+    };
+    std::vector<Case> cases = {
+        {simulation + "file.txt", "", "file.txt: the file exists (give --force to replace it)"},
+        {simulation + "new.txt", "", ""},
+        {simulation + "link", "link: it is a symbolic link; give the file itself", ""},
+        {simulation + "dangling", "dangling: it is a symbolic link; give the file itself", ""},
+        {simulation + "folder", "folder: it is a folder", ""},
+        {simulation + "fifo", "fifo: it is a fifo (named pipe); only a file is replaced", ""},
+        {simulation + "exp.txt", "exp.txt: it is a file this run reads (--exp exp.txt)", ""},
+        {simulation + "second.txt", "second.txt: it is a file this run reads (--exp exp.txt)", ""},
+        {"pellion --plot link.png --out-xy x.txt", "link.png: it is a symbolic link", ""},
+        {"convert bes3t.dsc bes3t.dta", "bes3t.dta: it is a file this run reads (IN bes3t.dsc)",
+         ""},
+        {"fallowmere --master exp.txt --convert --save-converted second.txt",
+         "second.txt: it is a file this run reads (--master exp.txt)", ""},
+    };
+    if (device) {
+        cases.push_back({simulation + "device", "device: it is a device", ""});
+    }
+    for (const auto& c : cases) {
+        for (const bool force : {false, true}) {
+            const std::string arguments = c.arguments + (force ? " --force" : "");
+            const std::string refused =
+                !force && !c.refusedWithoutForce.empty() ? c.refusedWithoutForce : c.refused;
+            const epr::testing::CommandOutcome outcome = run(arguments);
+            if (refused.empty()) {
+                EXPECT_EQ(outcome.status, 0) << arguments << ": " << outcome.err;
+            } else {
+                EXPECT_EQ(outcome.status, 2) << arguments;
+                EXPECT_NE(outcome.err.find("cannot store " + refused), std::string::npos)
+                    << arguments << ": " << outcome.err;
+            }
+            // Nothing but the new file came or went, and every kept entry is what it was.
+            std::vector<std::string> expected = fixture;
+            if (outcome.status == 0 && c.arguments.ends_with("new.txt")) {
+                expected.push_back("new.txt");
+                std::sort(expected.begin(), expected.end());
+            }
+            EXPECT_EQ(entries(), expected) << arguments;
+            fs::remove(directory / "new.txt");
+            EXPECT_EQ(file("exp.txt"), spectrum) << arguments;
+            EXPECT_EQ(fs::read_symlink(directory / "link"), "file.txt") << arguments;
+            EXPECT_TRUE(fs::is_fifo(directory / "fifo")) << arguments;
+            EXPECT_TRUE(!device || fs::is_character_file(directory / "device")) << arguments;
+            EXPECT_EQ(fs::file_size(directory / "bes3t.dta"),
+                      fs::file_size(EPR_TEST_DATA_DIR "/measured/strong1.dta"));
+        }
+        write("file.txt", "old");
+    }
+}
+
+TEST_F(OutputSafety, AnEndingSignalStopsALongRunAndLeavesNothing) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (const int ending : {SIGINT, SIGTERM, SIGHUP}) {
+                ::signal(ending, SIG_DFL);  // as started from a terminal
+            }
+            if (::chdir(directory.c_str()) != 0) {
+                ::_exit(127);
+            }
+            // Many seconds of work at the largest grid, were it not stopped.
+            ::execl(EPR_BIN_DIR "/eprsim", "eprsim", "pellion", "thetaSteps=100000",
+                    "phiSteps=1000", "--out", "a.txt", "--out-xy", "b.txt", "--plot", "p.png",
+                    "--screenshot", "s.png", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_GT(child, 0);
+        // The pictures' hidden files are there once the program window runs its scenario.
+        const auto started = std::chrono::steady_clock::now();
+        while (entries().size() < 2 &&
+               std::chrono::steady_clock::now() - started < std::chrono::seconds(60)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(entries().size(), 2u) << "the run did not start";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well into the work
+        ::kill(child, signal);
+        int status = 0;
+        // Only a run that ignores the signal could make this wait long: the deadline keeps it
+        // from hanging the test.
+        for (int waited = 0; ::waitpid(child, &status, WNOHANG) == 0; ++waited) {
+            if (waited == 3000) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal)
+            << "signal " << signal << ": status " << status;
+        EXPECT_EQ(entries(), std::vector<std::string>{}) << "signal " << signal;
+    }
+}
+
+TEST_F(OutputSafety, AFolderThatCannotTakeTheFileIsRefusedBeforeTheRun) {
+    // A full and a read-only file system of the test's own, in a mount namespace; the measured
+    // file that does not exist would be the first error of a run that looked at its outputs
+    // late.
+    write("mounted.sh",
+          "set -e\n"
+          "mount -t tmpfs -o size=64k none \"$1\"\n"
+          "cd \"$1\"\n"
+          "dd if=/dev/zero of=fill bs=4k count=64 2>/dev/null || true\n"
+          "\"$2\" pellion --exp absent.txt --out a.txt 2>>../full.txt || true\n"
+          "rm fill\n"
+          "mount -o remount,ro \"$1\"\n"
+          "\"$2\" pellion --exp absent.txt --out b.txt 2>>../full.txt || true\n");
+    fs::create_directory(directory / "mount");
+    const std::string command = "unshare -r -m sh '" + (directory / "mounted.sh").string() + "' '" +
+                                (directory / "mount").string() +
+                                "' '" EPR_BIN_DIR "/eprsim' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        GTEST_SKIP() << "no mount namespace of the test's own here";
+    }
+    EXPECT_EQ(file("full.txt"),
+              "eprsim: cannot store a.txt: No space left on device\n"
+              "eprsim: cannot store b.txt: the folder . cannot be written (Read-only file "
+              "system)\n");
 }
 
 TEST_F(OutputSafety, AWriteCutShortByAFileSizeLimitLeavesNothing) {

@@ -140,6 +140,57 @@ TEST(FigureLayout, GScaleSitsAtTheResonanceFieldOfEachGValue) {
     EXPECT_TRUE(layoutFigure(content, options).gTicks.empty());
 }
 
+// The digits of a number's text from its first that is not 0.
+std::size_t significantDigits(const std::string& text) {
+    const std::string digits = text.substr(text.find_first_not_of("0."));
+    return static_cast<std::size_t>(std::count_if(digits.begin(), digits.end(), ::isdigit));
+}
+
+// Narrow sweeps: the g numbers carry as many digits as the field numbers need, so that no two
+// read the same, each reads as its value, and a scale that would repeat is left out.
+TEST(FigureLayout, GScaleNumbersOnANarrowSweepAreDistinct) {
+    const testing::FigureFixtureTraces traces;
+    FigureOptions options;
+    options.gScale = true;
+    struct Case {
+        double low, high;
+        FigureUnit unit;
+    };
+    const Case cases[] = {
+        {3390.0, 3390.001, FigureUnit::gauss}, {3390.0, 3390.001, FigureUnit::millitesla},
+        {3390.0, 3390.01, FigureUnit::gauss},  {3390.0, 3390.0001, FigureUnit::gauss},
+        {3390.0, 3390.1, FigureUnit::gauss},   {3390.0, 3390.00001, FigureUnit::gauss},
+        {9000.0, 9000.001, FigureUnit::gauss},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.high - c.low) + " G");
+        FigureContent content = traces.content();
+        content.axis = {c.low, c.high, 1024, AxisUnit::gauss};
+        options.unit = c.unit;
+        const FigureLayout layout = layoutFigure(content, options);
+        ASSERT_GE(layout.ticks.size(), 2u);
+        for (std::size_t i = 1; i < layout.ticks.size(); ++i) {
+            EXPECT_NE(layout.ticks[i].text, layout.ticks[i - 1].text);
+        }
+        const std::size_t fieldDecimals =
+            layout.ticks[0].text.size() - layout.ticks[0].text.find('.') - 1;
+        const std::size_t fieldDigits = significantDigits(layout.ticks.back().text);
+        for (std::size_t i = 0; i < layout.gTicks.size(); ++i) {
+            const FigureTick& tick = layout.gTicks[i];
+            EXPECT_NEAR(std::stod(tick.text), tick.value, 1e-12) << tick.text;
+            EXPECT_LE(significantDigits(tick.text), fieldDigits)
+                << tick.text << " beside " << layout.ticks.back().text;
+            if (i > 0) {
+                EXPECT_NE(tick.text, layout.gTicks[i - 1].text);
+            }
+        }
+        // Down to a ten-thousandth of a gauss there is a g scale.
+        if (fieldDecimals <= 5) {
+            EXPECT_GE(layout.gTicks.size(), 3u) << layout.ticks[1].text;
+        }
+    }
+}
+
 int pointsUnder(const std::vector<FigurePath>& paths, const FigureRect& rect) {
     int count = 0;
     for (const auto& path : paths) {

@@ -39,7 +39,7 @@ TEST(BrannockFitPanel, FitsATiedParameterAndAcceptTypesBothFields) {
     auto truth = std::make_unique<BrannockParameters>(record);
     truth->components[0].gX = 2.03f;
     truth->components[0].gY = 2.03f;
-    hyperfine::updateSpectrum(*truth, Progress{});
+    hyperfine::updateSpectrum(*truth, truth->simulatedTrace, Progress{});
     record.experimentalTrace = truth->simulatedTrace;
     record.experimentalTrace.amplitude = 1.0f;
 

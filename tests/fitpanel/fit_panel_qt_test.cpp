@@ -39,7 +39,7 @@ TEST(QtFitPanel, OpensFromTheMenuFitsOffTheInterfaceThreadAndRepaintsThePlot) {
     PowderParameters& record = dialog.parameters();
     auto truth = std::make_unique<PowderParameters>(record);
     truth->gZ = 2.08f;
-    rhombic::simulateRhombicPowder(*truth, Progress{});
+    rhombic::simulateRhombicPowder(*truth, truth->simulatedTrace, Progress{});
     record.experimentalTrace = truth->simulatedTrace;
     record.experimentalTrace.amplitude = 1.0f;
     host.requestRepaint();

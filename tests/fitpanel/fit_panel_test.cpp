@@ -27,7 +27,7 @@ class FitPanelTest : public ::testing::Test {
     void loadMeasured() {
         auto truth = std::make_unique<PowderParameters>(record());
         truth->gZ = 2.08f;
-        rhombic::simulateRhombicPowder(*truth, Progress{});
+        rhombic::simulateRhombicPowder(*truth, truth->simulatedTrace, Progress{});
         record().experimentalTrace = truth->simulatedTrace;
         record().experimentalTrace.amplitude = 1.0f;
     }

@@ -26,10 +26,12 @@ namespace {
 using rhombic::PowderParameters;
 using Parameter = ParameterDescription<PowderParameters>;
 
-const FitTarget<PowderParameters> kPellion{
-    rhombic::pellionParameters,
-    [](PowderParameters& r, const Progress& p) { return rhombic::simulateRhombicPowder(r, p); },
-    &PowderParameters::simulatedTrace};
+const FitTarget<PowderParameters> kPellion{rhombic::pellionParameters,
+                                           [](PowderParameters& r, const Progress& p) {
+                                               return rhombic::simulateRhombicPowder(
+                                                   r, r.simulatedTrace, p);
+                                           },
+                                           &PowderParameters::simulatedTrace};
 
 // The record the dialog starts with.
 std::unique_ptr<PowderParameters> startRecord() {
@@ -57,7 +59,7 @@ Synthetic synthetic(const std::map<std::string, double>& values, double noise, d
         described(name).set(*s.truth, value);
     }
     auto copy = std::make_unique<PowderParameters>(*s.truth);
-    rhombic::simulateRhombicPowder(*copy);
+    rhombic::simulateRhombicPowder(*copy, copy->simulatedTrace);
     std::mt19937 random(7);
     std::normal_distribution<double> gauss(0.0, noise);
     for (int i = 0; i < kTraceCapacity; ++i) {
@@ -246,7 +248,9 @@ TEST(FitRecovery, ConvergedBrannockCopperWithUncertaintiesOfTheRightSize) {
     using Described = ParameterDescription<BrannockParameters>;
     static const FitTarget<BrannockParameters> brannock{
         hyperfine::brannockParameters,
-        [](BrannockParameters& r, const Progress& p) { return hyperfine::updateSpectrum(r, p); },
+        [](BrannockParameters& r, const Progress& p) {
+            return hyperfine::updateSpectrum(r, r.simulatedTrace, p);
+        },
         &BrannockParameters::simulatedTrace};
     const auto named = [](const std::string& name) -> const Described& {
         return *findParameter<BrannockParameters>(hyperfine::brannockParameters(), name);
@@ -266,7 +270,7 @@ TEST(FitRecovery, ConvergedBrannockCopperWithUncertaintiesOfTheRightSize) {
         named(name).set(*base, value);
     }
     auto truth = std::make_unique<BrannockParameters>(*base);
-    hyperfine::updateSpectrum(*truth, {});
+    hyperfine::updateSpectrum(*truth, truth->simulatedTrace, {});
     FitProblem problem;
     std::mt19937 random(5);
     std::normal_distribution<double> gauss(0.0, 0.02);

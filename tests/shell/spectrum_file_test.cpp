@@ -170,13 +170,50 @@ TEST_F(SpectrumFiles, AWriteThatFailsPartWayLeavesNoFileAndTheNameFree) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::_Exit(storeSpectrumFile(path, values) == StoreFailure::writeFailed ? 0 : 1);
+        const StoreOutcome outcome = storeSpectrumFile(path, values);
+        // The system's reason goes with the failure.
+        std::_Exit(outcome == StoreFailure::writeFailed &&
+                           describe(outcome) == "writing the file failed: File too large"
+                       ? 0
+                       : 1);
     };
     EXPECT_EXIT(storeUnderALimit(), ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(fs::is_empty(directory)) << "a partial file was left behind";
     EXPECT_EQ(storeSpectrumFile(path, values), StoreFailure::none);
     EXPECT_EQ(fs::file_size(path), 1024u * 9u);
+}
+
+TEST_F(SpectrumFiles, TheLongestNamesAreStoredAndOnlyAsFiles) {
+    // The hidden file's name is longer than its target's: for a name at the limit its visible
+    // part is shortened, never by half a character, and never the target's own name.
+    const std::string wide = "\xc3\xa9";  // two bytes in UTF-8
+    std::string accents;
+    while (accents.size() + wide.size() <= 251) {
+        accents += wide;
+    }
+    for (const std::string& name :
+         {std::string(255, 'a'), std::string(251, 'b') + ".png", accents + ".txt"}) {
+        ASSERT_EQ(storeTextFile(directory / name, "x"), StoreFailure::none) << name.size();
+        EXPECT_EQ(readWholeFile(directory / name), "x");
+        const std::string hidden = temporaryPatternBeside(directory / name, ".png").filename();
+        EXPECT_LE(hidden.size(), 255u);
+        const std::string_view mark = ".partial-XXXXXX.png";
+        ASSERT_TRUE(hidden.starts_with(".") && hidden.ends_with(mark)) << hidden;
+        const std::string visible = hidden.substr(1, hidden.size() - 1 - mark.size());
+        EXPECT_TRUE(name.starts_with(visible)) << hidden;
+        EXPECT_NE(static_cast<unsigned char>(name[visible.size()]) & 0xC0, 0x80) << hidden;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 3);
+
+    // Not even a confirmed replacement turns a link or a folder into a file.
+    fs::create_symlink(directory / std::string(255, 'a'), directory / "link");
+    fs::create_directory(directory / "folder");
+    for (const std::string name : {"link", "folder"}) {
+        EXPECT_EQ(storeTextFile(directory / name, "y", true), StoreFailure::notAFile) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(directory / "link"));
+    EXPECT_EQ(readWholeFile(directory / std::string(255, 'a')), "x");
 }
 
 TEST_F(SpectrumFiles, StoredSpectrumReadsBack) {
