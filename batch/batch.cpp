@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 
@@ -169,13 +170,22 @@ void unknownArgument(std::string_view program, std::string_view argument) {
 }
 
 importers::MeasuredSweep loadExperimental(const std::filesystem::path& path, SpectrumTrace& trace,
-                                          int& pointCount) {
+                                          int& pointCount, bool warn) {
     const importers::MeasuredLoad load =
         importers::loadMeasuredSpectrumFile(path, trace, pointCount);
     if (!load.accepted()) {
         throw UsageError("cannot load " + path.string() + ": " + load.refusal);
     }
+    if (warn) {
+        warnAboutFile(path, load.warnings);
+    }
     return load.sweep;
+}
+
+void warnAboutFile(const std::filesystem::path& path, std::span<const std::string> warnings) {
+    for (const std::string& warning : warnings) {
+        std::cerr << "eprsim: warning: " << path.string() << ": " << warning << "\n";
+    }
 }
 
 void storeText(const std::filesystem::path& path, std::string_view text, bool force) {

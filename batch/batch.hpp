@@ -104,9 +104,13 @@ class ArgumentCursor {
 
 // Loads an experimental spectrum of any readable format as "Get Exp File" does and returns the
 // field axis and frequency the file carries; a refused file is an error that names the file and
-// the reason.
+// the reason. What the reading left out is a warning on stderr (unless `warn` is false: a read
+// made only to check the file before the run reads it again).
 importers::MeasuredSweep loadExperimental(const std::filesystem::path& path, SpectrumTrace& trace,
-                                          int& pointCount);
+                                          int& pointCount, bool warn = true);
+
+// One line on stderr per warning about the file `path`: "eprsim: warning: PATH: TEXT".
+void warnAboutFile(const std::filesystem::path& path, std::span<const std::string> warnings);
 
 // Stores a text file; an existing file is an error unless `force` is set.
 void storeText(const std::filesystem::path& path, std::string_view text, bool force);

@@ -239,7 +239,7 @@ void computeAndStore(std::string_view program, platform::DialogHost& host,
                      const SpectrumOptions& options, const SpectrumTrace& experimental,
                      const SpectrumTrace& simulated, const SweepSettings& sweep,
                      PendingOutputs& outputs, const std::function<std::string()>& flatReason,
-                     TerminalProgress& progress) {
+                     TerminalProgress& progress, const std::function<AxisTable()>& axisTable) {
     procedure.command(host, computeCommand, platform::Notification::clicked);
     progress.finish();
     if (simulated.amplitude == 0.0f) {
@@ -250,8 +250,10 @@ void computeAndStore(std::string_view program, platform::DialogHost& host,
         holdSpectrum(outputs, program, *options.output, simulated, pointCount);
     }
     if (options.outputXy) {
-        holdFieldAxis(outputs, program, *options.outputXy,
-                      simulatorAxisTable(sweepAxis(sweep), simulated, experimental, pointCount));
+        holdFieldAxis(
+            outputs, program, *options.outputXy,
+            axisTable ? axisTable()
+                      : simulatorAxisTable(sweepAxis(sweep), simulated, experimental, pointCount));
     }
 }
 

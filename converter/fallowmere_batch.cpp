@@ -219,6 +219,7 @@ class Run {
             out_ << ", frequency " << *frequency << " MHz";
         }
         out_ << " (skipLines and twoColumn do not apply)\n";
+        batch::warnAboutFile(fs::path(master_), record_.measuredWarnings);
     }
 
     // A store takes the text its button writes from the dialog's record at this step, under

@@ -151,11 +151,13 @@ class Driver {
             case Kind::master:
                 chooseAndPress(kGetMasterButton, step.value);
                 check("cannot read master " + std::string(step.value));
+                batch::warnAboutFile(std::filesystem::path(step.value), dialog_.lastReadWarnings());
                 giveAgain("master");
                 return;
             case Kind::slave:
                 chooseAndPress(kGetSlaveButton, step.value);
                 check("cannot read slave " + std::string(step.value));
+                batch::warnAboutFile(std::filesystem::path(step.value), dialog_.lastReadWarnings());
                 giveAgain("slave");
                 return;
             case Kind::exchange:

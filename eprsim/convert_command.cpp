@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "batch/batch.hpp"
 #include "batch/pending_outputs.hpp"
 #include "importers/suite_trace.hpp"
 #include "importers/text_table_reader.hpp"
@@ -107,6 +108,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     if (converted.values.empty()) {
         refuse("cannot convert " + input.string() + ": " + converted.reason);
     }
+    warnAboutFile(input, converted.warnings);
     out << "convert: read " << converted.sourcePoints << " values (" << converted.format
         << ") from " << input.string() << "\n";
     if (converted.axis) {
@@ -135,10 +137,11 @@ void help(std::ostream& out) {
            "  peak-to-peak of 1, resampled onto N points (1024 unless --points) and normalised\n"
            "  again. IN is any readable file: BES3T (.DSC with its .DTA, either named), ESP\n"
            "  (.par with its .spc), a text table of field and intensity (heading lines, decimal\n"
-           "  commas, tabs, blanks, semicolons or commas; field in G or mT) or one value per\n"
-           "  line. Prints the field axis (first and last field in gauss, points) and the\n"
-           "  microwave frequency the file carries. An existing OUT is never replaced without\n"
-           "  --force. After --, IN and OUT may start with -.\n\n"
+           "  commas, tabs, blanks, semicolons or commas; field in G, or in mT or T as its\n"
+           "  column heading says) or one value per line. Prints the field axis (first and\n"
+           "  last field in gauss, points; a falling axis turned round with the values) and\n"
+           "  the microwave frequency the file carries. An existing OUT is never replaced\n"
+           "  without --force. After --, IN and OUT may start with -.\n\n"
            "Options:\n";
     printOptions(out, kOptions);
 }

@@ -86,6 +86,7 @@ ConvertedSpectrum convertSpectrum(const MeasuredSpectrum& spectrum, int points) 
     converted.axis = spectrum.axis;
     converted.frequencyMHz = spectrum.frequencyMHz;
     converted.format = spectrum.format;
+    converted.warnings = spectrum.warnings;
     if (points < 2 || points > kMaxConvertedPoints) {
         converted.reason =
             "the number of points must lie in 2 ... " + std::to_string(kMaxConvertedPoints);

@@ -63,4 +63,16 @@ SelfAdjointEigenSystem<double> symmetricEigenSystem(const DynamicMatrix<double>&
     return solve(matrix, wanted);
 }
 
+bool HermitianSolver::solve(const DynamicMatrix<std::complex<double>>& matrix) {
+    for (Eigen::Index column = 0; column < matrix.cols(); ++column) {
+        for (Eigen::Index row = column; row < matrix.rows(); ++row) {
+            if (!isFinite(matrix(row, column))) {
+                return false;
+            }
+        }
+    }
+    solver_.compute(matrix, Eigen::ComputeEigenvectors);
+    return solver_.info() == Eigen::Success;
+}
+
 }  // namespace epr::numerics

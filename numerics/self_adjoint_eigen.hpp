@@ -7,6 +7,7 @@
 #include <complex>
 
 #include <Eigen/Core>
+#include <Eigen/Eigenvalues>
 
 namespace epr::numerics {
 
@@ -31,5 +32,22 @@ SelfAdjointEigenSystem<std::complex<double>> hermitianEigenSystem(
     const DynamicMatrix<std::complex<double>>& matrix, Eigenvectors wanted = Eigenvectors::compute);
 SelfAdjointEigenSystem<double> symmetricEigenSystem(const DynamicMatrix<double>& matrix,
                                                     Eigenvectors wanted = Eigenvectors::compute);
+
+// A Hermitian solver that keeps its work space between matrices of one order: for many
+// diagonalisations in a row (a spin Hamiltonian at field after field), none of which allocates
+// once the first has sized it. Reads the lower triangle, as the functions above.
+class HermitianSolver {
+  public:
+    explicit HermitianSolver(int order) : solver_(order) {}
+
+    // False when the matrix holds a value that is not finite or the iteration did not converge;
+    // values and vectors are then those of the last matrix solved.
+    bool solve(const DynamicMatrix<std::complex<double>>& matrix);
+    const Eigen::VectorXd& values() const { return solver_.eigenvalues(); }
+    const DynamicMatrix<std::complex<double>>& vectors() const { return solver_.eigenvectors(); }
+
+  private:
+    Eigen::SelfAdjointEigenSolver<DynamicMatrix<std::complex<double>>> solver_;
+};
 
 }  // namespace epr::numerics

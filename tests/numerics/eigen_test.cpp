@@ -149,6 +149,17 @@ TEST(SelfAdjointEigen, RefusesWhatIsNotASquareFiniteMatrix) {
     const auto empty = hermitianEigenSystem(DynamicMatrix<Complex>(0, 0));
     EXPECT_TRUE(empty.solved);
     EXPECT_EQ(empty.values.size(), 0);
+
+    // The reusable solver refuses the same and then solves the next matrix as any other.
+    HermitianSolver solver(2);
+    DynamicMatrix<Complex> h(2, 2);
+    h << 1.0, Complex(0.0, -1.0), Complex(0.0, 1.0), 1.0;
+    h(1, 0) = Complex(std::nan(""), 1.0);
+    EXPECT_FALSE(solver.solve(h));
+    h(1, 0) = Complex(0.0, 1.0);
+    ASSERT_TRUE(solver.solve(h));
+    EXPECT_NEAR(solver.values()(0), 0.0, 1e-14);
+    EXPECT_NEAR(solver.values()(1), 2.0, 1e-14);
 }
 
 }  // namespace
