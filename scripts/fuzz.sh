@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (the readers, the field texts, the editor's arithmetic, the batch
-# arguments) with clang and libFuzzer in build-fuzz/ and runs each for SECONDS (default 20), as
-# many side by side as there are cores (nproc), so that the whole run takes about SECONDS:
+# arguments) with clang and libFuzzer in build-fuzz/ and runs them all side by side for SECONDS
+# (default 20), so that the whole run takes about SECONDS (with more targets than cores, they
+# share the cores):
 # scripts/fuzz.sh [SECONDS] [TARGET ...]   (TARGET without its _fuzz; default all)
 # New inputs go to build-fuzz/corpus/<target>/ (fuzz/corpus/ holds the seeds and is only read);
 # each target's output goes to build-fuzz/logs/<target>.log, and one line per target sums it up.
@@ -34,7 +35,7 @@ run_target() {
     > "$dir/logs/$target.log" 2>&1
 }
 
-echo "== ${#targets[@]} fuzz targets for ${seconds} s, up to $(nproc) at once"
+echo "== ${#targets[@]} fuzz targets side by side for ${seconds} s"
 declare -A running=()
 failed=()
 # finish_one: waits for the next target to end and notes it.
@@ -54,7 +55,6 @@ finish_one() {
   fi
 }
 for target in "${targets[@]}"; do
-  while [ "${#running[@]}" -ge "$(nproc)" ]; do finish_one; done
   run_target "$target" &
   running[$!]=$target
 done
