@@ -400,7 +400,7 @@ class MainWindow final : public QMainWindow {
 void QtHost::Impl::build() {
     main = std::make_unique<MainWindow>(*this);
     main->setWindowTitle(toQString(resources.name));
-    main->setWindowIcon(QIcon(programIcon(kIconPixels)));
+    main->setWindowIcon(QIcon(programIcon(resources.name, kIconPixels)));
     // The accelerators reach the frame from every window of the program, also from a focused
     // field whose own keys take some of them (Ctrl+E is the end of the line in an edit).
     keysBeforeFields = std::make_unique<AcceleratorsFirst>(resources.accelerators);
@@ -943,7 +943,7 @@ void QtHost::showAboutBox() {
     auto* head = new QHBoxLayout;
     head->setSpacing(kAboutSpacing * 2);
     auto* icon = new QLabel(&box);
-    icon->setPixmap(programIcon(kIconPixels));
+    icon->setPixmap(programIcon(resources.name, kIconPixels));
     icon->setAlignment(Qt::AlignTop);
     head->addWidget(icon, 0, Qt::AlignTop);
     auto* labels = new QVBoxLayout;
