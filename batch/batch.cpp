@@ -1,30 +1,39 @@
 #include "batch/batch.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 
 #include "batch/described_batch.hpp"
-#include "shell/field_text.hpp"
+#include "shell/parameter_description.hpp"
 #include "shell/spectrum_file.hpp"
 
 namespace epr::batch {
 
+namespace {
+
+[[noreturn]] void badNumber(std::string_view name, std::string_view text, NumberTextFault fault) {
+    throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) + "' " +
+                     std::string(describe(fault)));
+}
+
+}  // namespace
+
 float realValue(std::string_view name, std::string_view text) {
-    const auto value = readRealFieldText(text);
-    if (!value) {
-        throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) +
-                         "' is not a number");
+    const DescribedNumber number = readDescribedNumber(ParameterKind::real, text);
+    if (number.fault != NumberTextFault::none) {
+        badNumber(name, text, number.fault);
     }
-    return *value;
+    return static_cast<float>(number.value);
 }
 
 int intValue(std::string_view name, std::string_view text) {
     const float value = realValue(name, text);
     if (std::fabs(value) > 2.0e9f) {
-        throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) +
-                         "' is out of range");
+        badNumber(name, text, NumberTextFault::beyondRange);
     }
     return static_cast<int>(value);
 }
@@ -74,11 +83,61 @@ std::optional<Assignment> splitAssignment(std::string_view argument) {
     return Assignment{argument.substr(0, equals), argument.substr(equals + 1)};
 }
 
-std::string_view ArgumentCursor::valueOf(std::string_view option) {
-    if (done()) {
-        throw UsageError(std::string(program_) + ": " + std::string(option) + " needs a file name");
+namespace {
+
+bool isHelpOption(std::string_view argument) {
+    return argument == "--help" || argument == "-h";
+}
+
+}  // namespace
+
+bool asksForHelp(std::span<const std::string_view> arguments) {
+    for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i) {
+        if (isHelpOption(arguments[i]) && (i == 0 || !arguments[i - 1].starts_with("-"))) {
+            return true;
+        }
     }
-    return next();
+    return false;
+}
+
+ArgumentCursor::ArgumentCursor(std::string_view program,
+                               std::span<const std::string_view> arguments, Operands operands)
+    : program_(program), operands_(operands) {
+    const auto end = std::find(arguments.begin(), arguments.end(), std::string_view("--"));
+    arguments_.assign(arguments.begin(), end);
+    optionsEnd_ = arguments_.size();
+    if (end != arguments.end()) {
+        arguments_.insert(arguments_.end(), end + 1, arguments.end());
+    }
+}
+
+std::string_view ArgumentCursor::next() {
+    const std::string_view argument = arguments_[index_++];
+    if (!afterOptions() && isHelpOption(argument)) {
+        throw HelpRequested();
+    }
+    if (afterOptions() && operands_ == Operands::none && argument.starts_with("-")) {
+        throw UsageError(std::string(program_) + ": unknown argument '" + std::string(argument) +
+                         "' after -- (only NAME=VALUE may follow it)");
+    }
+    return argument;
+}
+
+std::string_view ArgumentCursor::valueOf(std::string_view option) {
+    const std::string_view file = valueOf(option, "a file name");
+    if (file == "-") {
+        throw UsageError(std::string(program_) + ": " + std::string(option) +
+                         " needs a file name, not '-' (a file named - is ./-)");
+    }
+    return file;
+}
+
+std::string_view ArgumentCursor::valueOf(std::string_view option, std::string_view what) {
+    if (index_ >= optionsEnd_ || arguments_[index_].starts_with("--")) {
+        throw UsageError(std::string(program_) + ": " + std::string(option) + " needs " +
+                         std::string(what));
+    }
+    return arguments_[index_++];
 }
 
 void unknownParameter(std::string_view program, std::string_view name) {
@@ -93,19 +152,11 @@ void refusedValue(std::string_view name, std::string_view text, std::string_view
 }
 
 double numberFor(ParameterKind kind, std::string_view name, std::string_view text) {
-    const float value = realValue(name, text);
-    if (kind == ParameterKind::real) {
-        return value;
+    const DescribedNumber number = readDescribedNumber(kind, text);
+    if (number.fault != NumberTextFault::none) {
+        badNumber(name, text, number.fault);
     }
-    if (std::fabs(value) > 2.0e9f) {
-        throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) +
-                         "' is out of range");
-    }
-    if (value != std::trunc(value)) {
-        throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) +
-                         "' is not a whole number");
-    }
-    return value;
+    return number.value;
 }
 
 platform::ControlKind controlKind(const platform::ProgramResources& resources, int id) {
@@ -119,13 +170,22 @@ void unknownArgument(std::string_view program, std::string_view argument) {
 }
 
 importers::MeasuredSweep loadExperimental(const std::filesystem::path& path, SpectrumTrace& trace,
-                                          int& pointCount) {
+                                          int& pointCount, bool warn) {
     const importers::MeasuredLoad load =
         importers::loadMeasuredSpectrumFile(path, trace, pointCount);
     if (!load.accepted()) {
         throw UsageError("cannot load " + path.string() + ": " + load.refusal);
     }
+    if (warn) {
+        warnAboutFile(path, load.warnings);
+    }
     return load.sweep;
+}
+
+void warnAboutFile(const std::filesystem::path& path, std::span<const std::string> warnings) {
+    for (const std::string& warning : warnings) {
+        std::cerr << "eprsim: warning: " << path.string() << ": " << warning << "\n";
+    }
 }
 
 void storeText(const std::filesystem::path& path, std::string_view text, bool force) {

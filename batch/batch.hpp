@@ -33,7 +33,8 @@ struct OptionHelp {
     std::string_view meaning;
 };
 
-// The value typed for `name` read as a field does; a text that is not a number is an error.
+// The value of `text` for `name`: one number and nothing else, the value a field reads from it
+// (readDescribedNumber); any other text, "2,05" and "2 05" too, is an error.
 float realValue(std::string_view name, std::string_view text);
 // The same, truncated toward zero as the dialogs do for counts.
 int intValue(std::string_view name, std::string_view text);
@@ -54,21 +55,48 @@ struct Assignment {
 };
 std::optional<Assignment> splitAssignment(std::string_view argument);
 
-// Walks the arguments in order; options that take a value take the next argument.
+// --help or -h met among a program's options: the command prints the program's help instead
+// of running it.
+class HelpRequested : public UsageError {
+  public:
+    HelpRequested() : UsageError("the help was asked for (--help)") {}
+};
+
+// Whether the arguments ask for the help before anything is parsed: --help or -h before "--",
+// first or after a NAME=VALUE or an option's value. After an option it is left to the parsing
+// (ArgumentCursor): "--force --help" asks for the help, "--out --help" is --out without its file.
+bool asksForHelp(std::span<const std::string_view> arguments);
+
+// Walks the arguments in order; options that take a value take the next argument. The first
+// "--" ends the options: it is passed over, and no argument after it is an option.
 class ArgumentCursor {
   public:
-    ArgumentCursor(std::string_view program, std::span<const std::string_view> arguments)
-        : program_(program), arguments_(arguments) {}
+    // What a program takes after "--": operands (a command's file names, which may then start
+    // with "-"), or, where it has none, only NAME=VALUE.
+    enum class Operands { none, files };
+
+    ArgumentCursor(std::string_view program, std::span<const std::string_view> arguments,
+                   Operands operands = Operands::none);
 
     bool done() const { return index_ >= arguments_.size(); }
-    std::string_view next() { return arguments_[index_++]; }
-    // The value that follows option `option`; an error when there is none.
+    // The next argument; --help or -h before "--" throws HelpRequested, and where the program
+    // has no operands an argument after "--" that starts with "-" is an unknown argument.
+    std::string_view next();
+    // The argument next() gave came after "--": an operand, never an option.
+    bool afterOptions() const { return index_ > optionsEnd_; }
+    // The file name that follows option `option`. An error when there is none before "--", when
+    // it starts with "--" (the option given without its file: "--out --force"), or when it is
+    // "-": no option takes it for standard input or output, and a file of that name is ./-.
     std::string_view valueOf(std::string_view option);
+    // Another kind of value (`what`: "a number", "a unit"): the same without the rule for "-".
+    std::string_view valueOf(std::string_view option, std::string_view what);
     std::string_view program() const { return program_; }
 
   private:
     std::string_view program_;
-    std::span<const std::string_view> arguments_;
+    std::vector<std::string_view> arguments_;  // without the "--"
+    std::size_t optionsEnd_;                   // index of the first argument after "--"
+    Operands operands_;
     std::size_t index_ = 0;
 };
 
@@ -76,9 +104,13 @@ class ArgumentCursor {
 
 // Loads an experimental spectrum of any readable format as "Get Exp File" does and returns the
 // field axis and frequency the file carries; a refused file is an error that names the file and
-// the reason.
+// the reason. What the reading left out is a warning on stderr (unless `warn` is false: a read
+// made only to check the file before the run reads it again).
 importers::MeasuredSweep loadExperimental(const std::filesystem::path& path, SpectrumTrace& trace,
-                                          int& pointCount);
+                                          int& pointCount, bool warn = true);
+
+// One line on stderr per warning about the file `path`: "eprsim: warning: PATH: TEXT".
+void warnAboutFile(const std::filesystem::path& path, std::span<const std::string> warnings);
 
 // Stores a text file; an existing file is an error unless `force` is set.
 void storeText(const std::filesystem::path& path, std::string_view text, bool force);

@@ -4,9 +4,12 @@
 // rules the dialog applies, then given to the running program as a person would give it, and
 // the help that lists every parameter with the value the dialog starts with.
 
+#include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <ostream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -30,8 +33,9 @@ struct CheckedAssignment {
 [[noreturn]] void refusedValue(std::string_view name, std::string_view text,
                                std::string_view reason);
 
-// The number a real or count parameter's text stands for, read as its field reads it; a text
-// that is not a number, or a count that is not a whole number in the integer range, is an error.
+// The number a real, count or position parameter's text stands for (readDescribedNumber: one
+// number token that its field reads as the same value); any other text, or a count that is not
+// a whole number in the integer range, is an error.
 double numberFor(ParameterKind kind, std::string_view name, std::string_view text);
 
 // The value of NAME=VALUE by its parameter's description. An unknown name, a value that is not
@@ -74,6 +78,40 @@ CheckedAssignment checkAssignment(std::string_view program,
     }
     checked.value = typed;
     return checked;
+}
+
+// Every two-dimensional orientation grid of the table, with the counts the assignments leave
+// (the last one given, else the start), within kLargestGridOrientations; an error that names
+// both counts otherwise. A count below one counts as one.
+template <class Record>
+void checkGridOrientations(std::string_view program,
+                           std::span<const ParameterDescription<Record>> table,
+                           std::span<const CheckedAssignment> assignments) {
+    const auto finalCount = [&](const ParameterDescription<Record>& parameter) {
+        double value = parameter.start;
+        for (const auto& assignment : assignments) {
+            if (assignment.name == parameter.name) {
+                value = assignment.value;
+            }
+        }
+        return std::max(1.0, value);
+    };
+    for (const auto& parameter : table) {
+        const auto* partner =
+            parameter.gridPartner.empty() ? nullptr : findParameter(table, parameter.gridPartner);
+        if (partner == nullptr || partner < &parameter) {
+            continue;  // each pair once, named in the table's order
+        }
+        const double first = finalCount(parameter);
+        const double second = finalCount(*partner);
+        if (first * second > kLargestGridOrientations) {
+            std::ostringstream message;
+            message << std::fixed << std::setprecision(0) << program << ": " << parameter.name
+                    << "=" << first << " and " << partner->name << "=" << second << " give "
+                    << first * second << " orientations; at most " << kLargestGridOrientations;
+            throw UsageError(message.str());
+        }
+    }
 }
 
 // The kind of control `id` in the program's template (a label when there is none).

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/spectrum_file.hpp"
+#include "shell/spectrum_overflow.hpp"
 
 #include "platform/headless_host.hpp"
 
@@ -91,7 +92,7 @@ bool takeFigureOption(ArgumentCursor& cursor, std::string_view argument,
         return true;
     }
     if (argument == "--figure-unit") {
-        const std::string_view unit = cursor.valueOf(argument);
+        const std::string_view unit = cursor.valueOf(argument, "a unit");
         if (unit != "G" && unit != "mT") {
             throw UsageError("bad value for --figure-unit: '" + std::string(unit) +
                              "' (use G or mT)");
@@ -104,11 +105,11 @@ bool takeFigureOption(ArgumentCursor& cursor, std::string_view argument,
         return true;
     }
     if (argument == "--figure-size") {
-        parseFigureSize(cursor.valueOf(argument), options);
+        parseFigureSize(cursor.valueOf(argument, "a size"), options);
         return true;
     }
     if (argument == "--figure-dpi") {
-        const std::string_view text = cursor.valueOf(argument);
+        const std::string_view text = cursor.valueOf(argument, "a number");
         int dpi = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dpi);
         if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
@@ -170,7 +171,7 @@ bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
         return true;
     }
     if (argument == "--screen") {
-        request.screen = parseScreen(cursor.valueOf(argument));
+        request.screen = parseScreen(cursor.valueOf(argument, "a size"));
         return true;
     }
     return takeFigureOption(cursor, argument, request);
@@ -238,7 +239,7 @@ void computeAndStore(std::string_view program, platform::DialogHost& host,
                      const SpectrumOptions& options, const SpectrumTrace& experimental,
                      const SpectrumTrace& simulated, const SweepSettings& sweep,
                      PendingOutputs& outputs, const std::function<std::string()>& flatReason,
-                     TerminalProgress& progress) {
+                     TerminalProgress& progress, const std::function<AxisTable()>& axisTable) {
     procedure.command(host, computeCommand, platform::Notification::clicked);
     progress.finish();
     if (simulated.amplitude == 0.0f) {
@@ -249,8 +250,10 @@ void computeAndStore(std::string_view program, platform::DialogHost& host,
         holdSpectrum(outputs, program, *options.output, simulated, pointCount);
     }
     if (options.outputXy) {
-        holdFieldAxis(outputs, program, *options.outputXy,
-                      simulatorAxisTable(sweepAxis(sweep), simulated, experimental, pointCount));
+        holdFieldAxis(
+            outputs, program, *options.outputXy,
+            axisTable ? axisTable()
+                      : simulatorAxisTable(sweepAxis(sweep), simulated, experimental, pointCount));
     }
 }
 
@@ -270,6 +273,11 @@ void reportPictures(std::ostream& out, std::string_view program,
 void holdSpectrum(PendingOutputs& outputs, std::string_view program,
                   const std::filesystem::path& path, const SpectrumTrace& trace, int pointCount,
                   std::string_view what) {
+    // The file keeps the layout every reader relies on; the values it cannot hold are told.
+    const std::string notice = asteriskNotice(trace.first(pointCount));
+    if (!notice.empty()) {
+        warn(program, path.string() + ": " + notice + " (--out-xy stores them in full)");
+    }
     outputs.hold(path, spectrumFileText(trace.first(pointCount)),
                  std::string(program) + ": stored " + std::to_string(pointCount) + " points" +
                      (what.empty() ? std::string() : " of the " + std::string(what)) + " in " +

@@ -79,6 +79,7 @@ DialogArguments parseDialogArguments(std::string_view program,
             unknownArgument(program, argument);
         }
     }
+    checkGridOrientations(program, table, std::span<const CheckedAssignment>(parsed.assignments));
     return parsed;
 }
 
@@ -111,7 +112,7 @@ void loadExperimentalWithSweep(platform::DialogHost& host,
     }
     const importers::MeasuredSweep sweep =
         loadExperimentalOption(options, experimental, pointCount);
-    importers::writeMeasuredSweep(host, table, sweep);
+    warnAboutFile(*options.experimental, importers::writeMeasuredSweep(host, table, sweep));
     host.requestRepaint();
 }
 
@@ -133,10 +134,13 @@ void holdSpectrum(PendingOutputs& outputs, std::string_view program,
                   std::string_view what = {});
 
 // What a simulator's batch entry may add to its run: why its spectrum came out flat (empty:
-// no reason known), and how its dialog tells the progress bar how far a computation has come.
+// no reason known), how its dialog tells the progress bar how far a computation has come, and
+// its traces beside their fields as its "Store with field axis..." writes them (empty: the
+// traces on the sweep's grid).
 struct SimulatorHooks {
     std::function<std::string()> flatReason;
     std::function<void(Progress)> watchProgress;
+    std::function<AxisTable()> axisTable;
 };
 
 // Holds the --out-xy columns of `path` (shell/field_axis_table.hpp: the program's traces beside
@@ -154,7 +158,7 @@ void computeAndStore(std::string_view program, platform::DialogHost& host,
                      const SpectrumOptions& options, const SpectrumTrace& experimental,
                      const SpectrumTrace& simulated, const SweepSettings& sweep,
                      PendingOutputs& outputs, const std::function<std::string()>& flatReason,
-                     TerminalProgress& progress);
+                     TerminalProgress& progress, const std::function<AxisTable()>& axisTable = {});
 
 // One warning line on stderr: "eprsim: PROGRAM: warning: TEXT".
 void warn(std::string_view program, std::string_view text);
@@ -219,7 +223,8 @@ int runSimulatorThroughDialog(std::string_view program,
             giveAssignments(host, input, resources, table, record,
                             std::span<const CheckedAssignment>(parsed.assignments));
             computeAndStore(program, host, dialog, computeCommand, parsed.spectrum, experimental,
-                            simulated, record.sweep, outputs, hooks.flatReason, progress);
+                            simulated, record.sweep, outputs, hooks.flatReason, progress,
+                            hooks.axisTable);
         },
         parsed.listFields ? &out : nullptr, outputs);
     outputs.commit(out);

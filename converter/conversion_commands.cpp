@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "converter/convert_to_1024.hpp"
 #include "converter/master_file.hpp"
-#include "converter/resampling.hpp"
 
 namespace epr::converter {
 

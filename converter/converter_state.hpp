@@ -45,6 +45,8 @@ struct ConverterState {
     // The field axis and frequency of the spectrometer's file opened last; empty for a text file.
     importers::MeasuredSweep measuredSweep;
     std::string measuredFormat;
+    // What the reading of that file left out (an unusable axis), one line each.
+    std::vector<std::string> measuredWarnings;
     std::array<std::string, kHeadLineCount> headLines{};
     int skipLines = 0;
     int twoColumn = 0;  // check-box flag: 0 off, -1 on (take the second number of each line)

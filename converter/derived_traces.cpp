@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "converter/first_integral.hpp"
+#include "numerics/first_integral.hpp"
 
 namespace epr::converter {
 
@@ -48,9 +48,9 @@ ConverterRefusal integrateConvertedTrace(ConverterState& state) {
     if (!limitsUsable(state)) {
         return ConverterRefusal::limitsNotUsable;
     }
-    const FirstIntegral integral =
-        firstIntegral(state.leftLimit, state.rightLimit, state.convertedTrace.values,
-                      state.amplitudeFactor, state.integralTrace.values);
+    const numerics::FirstIntegral integral =
+        numerics::firstIntegral(state.leftLimit, state.rightLimit, state.convertedTrace.values,
+                                state.amplitudeFactor, state.integralTrace.values);
     state.integralRange = integral.range;
     return ConverterRefusal::none;
 }

@@ -98,16 +98,10 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
                 taken = true;
             }
         }
+        // A store may be given again later in the steps, for another file: each is a press of
+        // its button at its point (two stores on one file are refused when they are named).
         for (const Press& file : kFileOptions) {
             if (argument == file.option) {
-                // An output option names one file: given twice, one of them would be lost.
-                if (file.command != kOpenMasterCommand &&
-                    std::any_of(parsed.steps.begin(), parsed.steps.end(), [&](const Step& s) {
-                        const auto* earlier = std::get_if<FileStep>(&s);
-                        return earlier != nullptr && earlier->command == file.command;
-                    })) {
-                    refuse(std::string(argument) + " is given twice");
-                }
                 parsed.steps.emplace_back(
                     FileStep{file.option, file.command, cursor.valueOf(argument)});
                 taken = true;
@@ -225,6 +219,7 @@ class Run {
             out_ << ", frequency " << *frequency << " MHz";
         }
         out_ << " (skipLines and twoColumn do not apply)\n";
+        batch::warnAboutFile(fs::path(master_), record_.measuredWarnings);
     }
 
     // A store takes the text its button writes from the dialog's record at this step, under

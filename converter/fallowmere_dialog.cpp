@@ -8,6 +8,7 @@
 #include "converter/fallowmere_parameters.hpp"
 #include "converter/fallowmere_resources.hpp"
 #include "converter/master_file.hpp"
+#include "importers/measured_loading.hpp"
 #include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/dialog_fields.hpp"
@@ -99,6 +100,7 @@ void FallowmereDialog::openMaster(platform::DialogHost& host) {
         if (readMasterHead(s, *chosen) != ConverterRefusal::none) {
             errorBeep(host);
         } else if (s.openMeasured) {
+            importers::showReadingWarnings(host, s.measuredWarnings);
             // A spectrometer's file is read whole at once: the count box shows its points, and
             // the skip count and the two-column box do not apply to it.
             writeIntField(

@@ -125,6 +125,7 @@ void openMasterText(ConverterState& state, std::string text) {
     state.openMeasured.reset();
     state.measuredSweep = {};
     state.measuredFormat.clear();
+    state.measuredWarnings.clear();
 }
 
 std::optional<std::string> readMasterText(const std::filesystem::path& path) {
@@ -176,8 +177,13 @@ ConverterRefusal readMasterHead(ConverterState& state, const std::filesystem::pa
         return ConverterRefusal::cannotOpen;
     };
     const importers::ImportResult measured = importers::readMeasuredSpectrum(path);
-    if (!measured.spectrometerFile) {
-        // Every text file is read in the chosen mode, as always.
+    if (measured.kind == importers::FileKind::unsupported) {
+        // A binary file of a format not read: the same refusal as every other program's.
+        return refuse(measured.reason);
+    }
+    if (measured.kind != importers::FileKind::spectrometer) {
+        // Every text file is read in the chosen mode, as always, and as far as its values go
+        // (also one beyond the readers' size limit).
         auto text = readMasterText(path);
         if (!text) {
             return refuse(describe(ConverterRefusal::cannotOpen));
@@ -200,6 +206,7 @@ ConverterRefusal readMasterHead(ConverterState& state, const std::filesystem::pa
     }
     state.measuredSweep = {measured.spectrum->axis, measured.spectrum->frequencyMHz};
     state.measuredFormat = measured.spectrum->format;
+    state.measuredWarnings = measured.spectrum->warnings;
     state.openMeasured = std::move(values.values);
     return ConverterRefusal::none;
 }

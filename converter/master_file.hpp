@@ -14,8 +14,9 @@ namespace epr::converter {
 // Opens a master file (closing the one open before): its text becomes the open master file and
 // its first eleven lines the head lines. A spectrometer's file (BES3T, ESP) is read at once: its
 // values become the open master file, the first lines of its descriptor or parameter file the
-// head lines, and its axis and frequency measuredSweep. A file that cannot be read leaves no
-// file open and the head lines unchanged; `reason`, when given, then says why.
+// head lines, and its axis (rising) and frequency measuredSweep. A file that cannot be read, or a
+// binary file of a format not read, leaves no file open and the head lines unchanged; `reason`,
+// when given, then says why.
 ConverterRefusal readMasterHead(ConverterState& state, const std::filesystem::path& path,
                                 std::string* reason = nullptr);
 

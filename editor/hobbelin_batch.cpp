@@ -106,7 +106,10 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
             parsed.steps.push_back({Kind::integrate});
         } else if (argument == "--g-at") {
             parsed.steps.push_back(
-                {Kind::gAt, {}, {}, pointIndex(argument, cursor.valueOf(argument))});
+                {Kind::gAt,
+                 {},
+                 {},
+                 pointIndex(argument, cursor.valueOf(argument, "a point number"))});
         } else if (argument == "--force") {
             parsed.force = true;
         } else if (!batch::takePictureOption(cursor, argument, parsed.pictures) &&
@@ -117,22 +120,17 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
     return parsed;
 }
 
-// Every output named before anything runs: a second --save-difference or --out-xy, a name
-// another output has, a missing folder or an existing file without --force is an error then.
+// Every output named before anything runs: a name another output has (the same store given
+// twice for one file too), an output that is one of the spectra read, a missing folder or an
+// existing file without --force is an error then. A store may be given again later in the steps
+// for another file: each is a press of its button at its point.
 void nameOutputs(std::span<const Step> steps, batch::PendingOutputs& outputs) {
-    for (const auto& [kind, option] : {std::pair{Step::Kind::store, "--save-difference"},
-                                       std::pair{Step::Kind::storeColumns, "--out-xy"}}) {
-        bool named = false;
-        for (const Step& step : steps) {
-            if (step.kind != kind) {
-                continue;
-            }
-            if (named) {
-                throw batch::UsageError(std::string(kName) + ": " + option + " is given twice");
-            }
-            outputs.name(option, fs::path(step.value));
-            named = true;
+    for (const Step& step : steps) {
+        const bool columns = step.kind == Step::Kind::storeColumns;
+        if (step.kind != Step::Kind::store && !columns) {
+            continue;
         }
+        outputs.name(columns ? "--out-xy" : "--save-difference", fs::path(step.value));
     }
 }
 
@@ -153,11 +151,13 @@ class Driver {
             case Kind::master:
                 chooseAndPress(kGetMasterButton, step.value);
                 check("cannot read master " + std::string(step.value));
+                batch::warnAboutFile(std::filesystem::path(step.value), dialog_.lastReadWarnings());
                 giveAgain("master");
                 return;
             case Kind::slave:
                 chooseAndPress(kGetSlaveButton, step.value);
                 check("cannot read slave " + std::string(step.value));
+                batch::warnAboutFile(std::filesystem::path(step.value), dialog_.lastReadWarnings());
                 giveAgain("slave");
                 return;
             case Kind::exchange:

@@ -1,13 +1,17 @@
 #include "editor/hobbelin_dialog.hpp"
 
+#include <cmath>
 #include <cstdio>
 
 #include "editor/hobbelin_parameters.hpp"
 #include "editor/hobbelin_resources.hpp"
 #include "editor/spectrum_pair.hpp"
 #include "editor/spin_counting.hpp"
+#include "importers/measured_loading.hpp"
+#include "importers/sweep_axis.hpp"
 #include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
+#include "shell/field_text.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_menu_commands.hpp"
@@ -27,6 +31,12 @@ constexpr int kIntegralDecimals = 2;
 // A number box written as its format code 10 * width + decimals asks, without blanks around it.
 void writeTrimmed(platform::DialogHost& host, int id, float value, int code) {
     host.setText(id, trimmedFixedText(value, code / 10, code % 10));
+}
+
+// The value a sweep box holds once `value` is written into it, or nothing when the box cannot
+// show it (asterisks).
+std::optional<float> shownInBox(float value) {
+    return readRealFieldText(trimmedFixedText(value, kSweepFormat / 10, kSweepFormat % 10));
 }
 
 }  // namespace
@@ -91,6 +101,7 @@ void HobbelinDialog::getMaster(platform::DialogHost& host) {
         writeFileSweep(host, reading, kMasterFrequencyBox, kMasterFieldMinBox, kMasterFieldMaxBox);
     }
     lastReadReason_ = reading.reason;
+    lastReadWarnings_ = reading.warnings;
     // Also after a file that could not be read: the difference and the integral are gone.
     host.requestRepaint();
 }
@@ -108,6 +119,7 @@ void HobbelinDialog::getSlave(platform::DialogHost& host) {
         writeFileSweep(host, reading, kSlaveFrequencyBox, kSlaveFieldMinBox, kSlaveFieldMaxBox);
     }
     lastReadReason_ = reading.reason;
+    lastReadWarnings_ = reading.warnings;
     host.requestRepaint();
 }
 
@@ -122,7 +134,9 @@ void HobbelinDialog::storeDifferenceCommand(platform::DialogHost& host) {
         return;
     }
     // An existing file is never replaced; no repaint.
-    ran(host, storeDifference(*state_, *chosen));
+    if (ran(host, storeDifference(*state_, *chosen))) {
+        showAsteriskNotice(host, state_->differenceTrace.first(state_->pointCount));
+    }
 }
 
 std::optional<int> HobbelinDialog::pointInBox(const platform::DialogHost& host, int box) const {
@@ -154,16 +168,30 @@ void HobbelinDialog::showGValue(platform::DialogHost& host) {
     }
 }
 
-void HobbelinDialog::writeFileSweep(platform::DialogHost& host, const SpectrumFileReading& reading,
+void HobbelinDialog::writeFileSweep(platform::DialogHost& host, SpectrumFileReading& reading,
                                     int frequencyBox, int fieldMinBox, int fieldMaxBox) {
     const EditorSweepValues values = editorSweepValues(reading.sweep);
     if (values.frequency) {
-        writeTrimmed(host, frequencyBox, *values.frequency, kSweepFormat);
+        if (shownInBox(*values.frequency)) {
+            writeTrimmed(host, frequencyBox, *values.frequency, kSweepFormat);
+        } else {
+            reading.warnings.push_back("the frequency " + importers::fieldText(*values.frequency) +
+                                       " MHz does not show in its box: not used");
+        }
     }
     if (values.fieldMin && values.fieldMax) {
-        writeTrimmed(host, fieldMinBox, *values.fieldMin, kSweepFormat);
-        writeTrimmed(host, fieldMaxBox, *values.fieldMax, kSweepFormat);
+        const auto low = shownInBox(*values.fieldMin);
+        const auto high = shownInBox(*values.fieldMax);
+        if (low && high && *low < *high) {
+            writeTrimmed(host, fieldMinBox, *values.fieldMin, kSweepFormat);
+            writeTrimmed(host, fieldMaxBox, *values.fieldMax, kSweepFormat);
+        } else {
+            reading.warnings.push_back("the field axis " + importers::fieldText(*values.fieldMin) +
+                                       " ... " + importers::fieldText(*values.fieldMax) +
+                                       " G does not show in the sweep boxes: not used");
+        }
     }
+    importers::showReadingWarnings(host, reading.warnings);
 }
 
 void HobbelinDialog::writeSweep(platform::DialogHost& host, const SweepSettings& sweep,
@@ -347,7 +375,12 @@ AxisTable HobbelinDialog::axisTable() const {
     const auto shown = [&p](const SpectrumTrace& trace, float presence) {
         return presence > 0.0f ? trace.first(p.pointCount) : std::span<const float>{};
     };
-    return {sweepAxis(p.masterSweep, kEditorPoints),
+    // Without a rising master sweep (none given, or the file's axis left out) the points are
+    // numbered rather than all given the field 0.
+    const SweepSettings& sweep = p.masterSweep;
+    const bool rising = std::isfinite(sweep.fieldMin) && std::isfinite(sweep.fieldMax) &&
+                        sweep.fieldMax > sweep.fieldMin;
+    return {rising ? sweepAxis(sweep, kEditorPoints) : pointAxis(kEditorPoints),
             {{"A", shown(p.masterTrace, p.commonScale)},
              {"B", shown(p.slaveTrace, p.slaveScale)},
              {"A-B", shown(p.differenceTrace, p.differenceRange)},

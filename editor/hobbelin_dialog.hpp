@@ -60,6 +60,9 @@ class HobbelinDialog final : public platform::DialogProcedure {
     EditorRefusal lastRefusal() const { return lastRefusal_; }
     // Why the last spectrometer's file of Get A or Get B was refused (notReadable).
     const std::string& lastReadReason() const { return lastReadReason_; }
+    // What the last file of Get A or Get B left out (an axis the boxes cannot show), one line
+    // each; the status line shows them.
+    const std::vector<std::string>& lastReadWarnings() const { return lastReadWarnings_; }
     // The column a marker stands in now.
     int markerColumn(Marker marker) const { return markerX_[index(marker)]; }
 
@@ -76,8 +79,8 @@ class HobbelinDialog final : public platform::DialogProcedure {
     void moveMarker(platform::DialogHost& host, Marker marker, int point);
     void showGValue(platform::DialogHost& host);
     // The axis and frequency a measured file carries, into the MASTER or SLAVE boxes as typed.
-    void writeFileSweep(platform::DialogHost& host, const SpectrumFileReading& reading,
-                        int frequencyBox, int fieldMinBox, int fieldMaxBox);
+    void writeFileSweep(platform::DialogHost& host, SpectrumFileReading& reading, int frequencyBox,
+                        int fieldMinBox, int fieldMaxBox);
     void writeSweep(platform::DialogHost& host, const SweepSettings& sweep, int frequencyBox,
                     int fieldMinBox, int fieldMaxBox);
 
@@ -89,6 +92,7 @@ class HobbelinDialog final : public platform::DialogProcedure {
     std::array<int, 3> markerX_{};
     EditorRefusal lastRefusal_ = EditorRefusal::none;
     std::string lastReadReason_;
+    std::vector<std::string> lastReadWarnings_;
 };
 
 }  // namespace epr::editor

@@ -88,7 +88,11 @@ SpectrumFileReading readSpectrumFile(const std::filesystem::path& path, Spectrum
         target.values[0] = 0.0f;
     }
     pointCount = n;
-    return {EditorRefusal::none, static_cast<float>(range), measured.sweep, {}};
+    return {EditorRefusal::none,
+            static_cast<float>(range),
+            measured.sweep,
+            {},
+            std::move(measured.warnings)};
 }
 
 EditorSweepValues editorSweepValues(const importers::MeasuredSweep& sweep) {

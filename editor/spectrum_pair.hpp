@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/editor_state.hpp"
 #include "importers/measured_trace.hpp"
@@ -15,8 +16,9 @@ namespace epr::editor {
 struct SpectrumFileReading {
     EditorRefusal refusal = EditorRefusal::none;
     float range = 0.0f;  // maximum minus minimum of the offset-corrected values, both from 0
-    importers::MeasuredSweep sweep;  // the axis and frequency a measured file carries
-    std::string reason;              // why a spectrometer's file was refused
+    importers::MeasuredSweep sweep;     // the axis and frequency a measured file carries
+    std::string reason;                 // why a spectrometer's file was refused
+    std::vector<std::string> warnings;  // what the reading left out, one line each
 };
 
 // Reads a spectrum text file of at most 1024 values into the first points of `target` (the later

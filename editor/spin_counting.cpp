@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "converter/first_integral.hpp"
+#include "numerics/first_integral.hpp"
 
 namespace epr::editor {
 
@@ -40,7 +40,7 @@ EditorRefusal integrateSpectrum(EditorState& state) {
     // The common scale turns the stored traces back into the offset-corrected file values.
     // Into a copy first: an integral beyond single precision is refused, nothing changed.
     SpectrumTrace integralTrace;
-    const converter::FirstIntegral integral = converter::firstIntegral(
+    const numerics::FirstIntegral integral = numerics::firstIntegral(
         state.leftLimit, state.rightLimit, source->values, state.commonScale, integralTrace.values);
     if (integral.tooLarge) {
         return EditorRefusal::outOfRange;

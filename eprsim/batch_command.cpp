@@ -48,14 +48,15 @@ int runBatchCommand(int argc, char** argv) {
             continue;
         }
         const std::span<const std::string_view> rest(arguments.begin() + 1, arguments.end());
-        for (const auto argument : rest) {
-            if (!program->readsItsOwnHelp && (argument == "--help" || argument == "-h")) {
-                program->help(std::cout);
-                return 0;
-            }
+        if (!program->readsItsOwnHelp && asksForHelp(rest)) {
+            program->help(std::cout);
+            return 0;
         }
         try {
             return program->run(rest, std::cout);
+        } catch (const HelpRequested&) {
+            program->help(std::cout);
+            return 0;
         } catch (const UsageError& error) {
             std::cerr << "eprsim: " << error.what() << "\n";
             return kExitBadInput;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "batch/batch.hpp"
 #include "batch/pending_outputs.hpp"
 #include "importers/suite_trace.hpp"
 #include "importers/text_table_reader.hpp"
@@ -70,20 +71,24 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     std::vector<std::string_view> files;
     int points = kTraceCapacity;
     bool force = false;
-    ArgumentCursor cursor(kName, arguments);
+    ArgumentCursor cursor(kName, arguments, ArgumentCursor::Operands::files);
     while (!cursor.done()) {
         const std::string_view argument = cursor.next();
-        if (argument == "--points") {
-            if (cursor.done()) {
-                refuse("--points needs a number");
-            }
-            points = pointsValue(cursor.next());
+        if (cursor.afterOptions()) {
+            files.push_back(argument);
+        } else if (argument == "--points") {
+            points = pointsValue(cursor.valueOf(argument, "a number"));
         } else if (argument == "--force") {
             force = true;
         } else if (argument.starts_with("-") && argument.size() > 1) {
             unknownArgument(kName, argument);
         } else {
             files.push_back(argument);
+        }
+    }
+    for (const std::string_view file : files) {
+        if (file == "-") {
+            refuse("'-' is not a file name here: IN and OUT are files (a file named - is ./-)");
         }
     }
     if (files.size() != 2) {
@@ -103,6 +108,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     if (converted.values.empty()) {
         refuse("cannot convert " + input.string() + ": " + converted.reason);
     }
+    warnAboutFile(input, converted.warnings);
     out << "convert: read " << converted.sourcePoints << " values (" << converted.format
         << ") from " << input.string() << "\n";
     if (converted.axis) {
@@ -125,16 +131,17 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
 }
 
 void help(std::ostream& out) {
-    out << "eprsim convert IN OUT [--points N] [--force]\n"
+    out << "eprsim convert [--points N] [--force] [--] IN OUT\n"
            "  Writes a measured spectrum as the suite's spectrum text file, as the converter\n"
            "  converts a master file: the first value's offset removed, normalised to a\n"
            "  peak-to-peak of 1, resampled onto N points (1024 unless --points) and normalised\n"
            "  again. IN is any readable file: BES3T (.DSC with its .DTA, either named), ESP\n"
            "  (.par with its .spc), a text table of field and intensity (heading lines, decimal\n"
-           "  commas, tabs, blanks, semicolons or commas; field in G or mT) or one value per\n"
-           "  line. Prints the field axis (first and last field in gauss, points) and the\n"
-           "  microwave frequency the file carries. An existing OUT is never replaced without\n"
-           "  --force.\n\n"
+           "  commas, tabs, blanks, semicolons or commas; field in G, or in mT or T as its\n"
+           "  column heading says) or one value per line. Prints the field axis (first and\n"
+           "  last field in gauss, points; a falling axis turned round with the values) and\n"
+           "  the microwave frequency the file carries. An existing OUT is never replaced\n"
+           "  without --force. After --, IN and OUT may start with -.\n\n"
            "Options:\n";
     printOptions(out, kOptions);
 }

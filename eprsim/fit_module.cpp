@@ -50,13 +50,16 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             continue;
         }
         const auto rest = arguments.subspan(1);
-        for (const auto argument : rest) {
-            if (argument == "--help" || argument == "-h") {
-                program->help(out);
-                return 0;
-            }
+        if (asksForHelp(rest)) {
+            program->help(out);
+            return 0;
         }
-        return program->run(rest, out);
+        try {
+            return program->run(rest, out);
+        } catch (const HelpRequested&) {
+            program->help(out);
+            return 0;
+        }
     }
     throw UsageError("fit: no program '" + std::string(arguments[0]) +
                      "' to fit (see 'eprsim fit --help')");

@@ -37,7 +37,6 @@ void MarlinthDialog::init(platform::DialogHost& host) {
     host.setTrackBarPosition(kBlowupTrackBar, kBlowupBarStart);
     host.setTrackBarRange(kOffsetTrackBar, kScalingBarLow, kScalingBarHigh);
     host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
-    p.lineTable.marker = kTableToBuild;
     p.sweep.pointCount = kTraceCapacity;
     // Writing a field also reads it back, so each parameter holds the value as shown; the boxes
     // are set with their flags.
@@ -97,7 +96,7 @@ void MarlinthDialog::computeWithProgress(platform::DialogHost& host) {
         host.setProgressPosition(kProgressBar, bar.shown(position));
         watcher_.report(stage, position);
     };
-    sumStrainComponents(p, progress);
+    sumStrainComponents(p, p.simulatedTrace, progress);
     computed_ = true;
     host.requestRepaint();
 }

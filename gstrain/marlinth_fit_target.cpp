@@ -12,9 +12,9 @@ const fitting::ProgramFit<MarlinthParameters>& marlinthFitTarget() {
     static const fitting::ProgramFit<MarlinthParameters> fit{
         .target = {marlinthParameters,
                    [](MarlinthParameters& r, const Progress& progress) {
-                       return sumStrainComponents(r, progress);
+                       return sumStrainComponents(r, r.simulatedTrace, progress);
                    },
-                   &MarlinthParameters::simulatedTrace},
+                   &MarlinthParameters::simulatedTrace, kMarlinthPlacement},
         .measured = &MarlinthParameters::experimentalTrace,
         .computeCommand = kComputeCommand,
     };

@@ -5,87 +5,152 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
-#include "gstrain/converged_strain.hpp"
+#include "powder/powder_engine.hpp"
 
 namespace epr::gstrain {
 
 namespace {
 
-int clampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
+// The g-space lines are sampled in cells of the grid and interpolated into the field sweep,
+// which keeps the sum smooth in the line centre: a node step of 0.7 half widths is enough for
+// the converged rule.
+constexpr double kStrainHalfWidthsPerNode = 0.7;
 
-void report(const ProgressReport& progress, int position) {
-    progress.report(0, position);
-}
-
-// A trace with an infinite or undefined value is useless; it is made flat instead.
-void flattenIfNotFinite(std::span<float> values) {
-    if (!std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) {
-        std::fill(values.begin(), values.end(), 0.0f);
+// The line one direction adds into the g-space cells: centred at its effective g, with the
+// transition intensity and the strain width of that direction.
+class SpeciesLines {
+  public:
+    SpeciesLines(const StrainComponent& c, float residual, std::span<float> cells,
+                 const StrainGrid& grid)
+        : c_(c), cells_(cells), grid_(grid), table_(strainLineTable()) {
+        gX2_ = static_cast<double>(c.gX) * c.gX;
+        gY2_ = static_cast<double>(c.gY) * c.gY;
+        gZ2_ = static_cast<double>(c.gZ) * c.gZ;
+        gX4_ = gX2_ * gX2_;
+        gY4_ = gY2_ * gY2_;
+        gZ4_ = gZ2_ * gZ2_;
+        sumOfSquares_ = static_cast<float>(gX2_ + gY2_ + gZ2_);
+        offXY_ = static_cast<float>(std::sqrt(static_cast<double>(c.gX) * c.gY) * c.wXY);
+        offXZ_ = static_cast<float>(std::sqrt(static_cast<double>(c.gX) * c.gZ) * c.wXZ);
+        offYZ_ = static_cast<float>(std::sqrt(static_cast<double>(c.gY) * c.gZ) * c.wYZ);
+        residual2_ = static_cast<double>(residual) * residual;
     }
-}
 
-// The per-species quantities of the orientation loop.
-struct SpeciesTerms {
-    double gX2, gY2, gZ2;
-    double gX4, gY4, gZ4;
-    float sumOfSquares;
-    float offXY, offXZ, offYZ;  // sqrt(gi gj) wij
-};
-
-SpeciesTerms speciesTerms(const StrainComponent& c) {
-    SpeciesTerms t{};
-    t.gX2 = static_cast<double>(c.gX) * c.gX;
-    t.gY2 = static_cast<double>(c.gY) * c.gY;
-    t.gZ2 = static_cast<double>(c.gZ) * c.gZ;
-    t.gX4 = t.gX2 * t.gX2;
-    t.gY4 = t.gY2 * t.gY2;
-    t.gZ4 = t.gZ2 * t.gZ2;
-    t.sumOfSquares = static_cast<float>(t.gX2 + t.gY2 + t.gZ2);
-    t.offXY = static_cast<float>(std::sqrt(static_cast<double>(c.gX) * c.gY) * c.wXY);
-    t.offXZ = static_cast<float>(std::sqrt(static_cast<double>(c.gX) * c.gZ) * c.wXZ);
-    t.offYZ = static_cast<float>(std::sqrt(static_cast<double>(c.gY) * c.gZ) * c.wYZ);
-    return t;
-}
-
-// Walks the whole sphere of directions and adds one line per direction into `cells`.
-void accumulateSpecies(const MarlinthParameters& p, const StrainComponent& c,
-                       const StrainGrid& grid, int phiSteps, std::span<float> cells,
-                       int progressOffset, const ProgressReport& progress) {
-    const SpeciesTerms t = speciesTerms(c);
-    const float r = residualBroadening(p.residualWidth, grid.gStep);
-    const double r2 = static_cast<double>(r) * r;
-    const auto addLine = [&](const Orientation& o) {
-        const double lx2 = static_cast<double>(o.lx) * o.lx;
-        const double ly2 = static_cast<double>(o.ly) * o.ly;
-        const double lz2 = static_cast<double>(o.lz) * o.lz;
-        const float g2 = static_cast<float>(t.gX2 * lx2 + t.gY2 * ly2 + t.gZ2 * lz2);
-        if (!(g2 > 0.0f)) {
-            return;
+    int operator()(const powder::DirectionCosines& o, double weight) const {
+        Line line;
+        if (!lineAt(o, line)) {
+            return 0;
         }
-        const float gEff = std::sqrt(g2);
+        addStrainLine(cells_, table_, static_cast<float>(weight * line.intensity), line.halfWidth,
+                      line.centre, grid_);
+        return 1;
+    }
+
+    powder::ProbeLines probe(const powder::DirectionCosines& o) const {
+        powder::ProbeLines lines;
+        Line line;
+        if (lineAt(o, line)) {
+            lines.add(line.centre, line.halfWidth);
+        }
+        return lines;
+    }
+
+  private:
+    struct Line {
+        float centre = 0.0f;  // effective g
+        float halfWidth = 0.0f;
+        float intensity = 0.0f;
+    };
+
+    // False for a direction without an effective g.
+    bool lineAt(const powder::DirectionCosines& o, Line& line) const {
+        const double lx2 = o.lx * o.lx;
+        const double ly2 = o.ly * o.ly;
+        const double lz2 = o.lz * o.lz;
+        const float g2 = static_cast<float>(gX2_ * lx2 + gY2_ * ly2 + gZ2_ * lz2);
+        if (!(g2 > 0.0f)) {
+            return false;
+        }
+        line.centre = std::sqrt(g2);
         const double inverseG2 = 1.0 / static_cast<double>(g2);
-        const float intensity = static_cast<float>(
-            t.sumOfSquares - (t.gX4 * lx2 + t.gY4 * ly2 + t.gZ4 * lz2) * inverseG2);
+        line.intensity =
+            static_cast<float>(sumOfSquares_ - (gX4_ * lx2 + gY4_ * ly2 + gZ4_ * lz2) * inverseG2);
         // The off-diagonal terms keep the signs of the direction cosines: they skew the powder
         // pattern.
-        const float strain = static_cast<float>(static_cast<double>(c.gX) * c.wXX * lx2 +
-                                                static_cast<double>(c.gY) * c.wYY * ly2 +
-                                                static_cast<double>(c.gZ) * c.wZZ * lz2 +
-                                                2.0 * (static_cast<double>(t.offYZ) * o.ly * o.lz +
-                                                       static_cast<double>(t.offXZ) * o.lx * o.lz +
-                                                       static_cast<double>(t.offXY) * o.lx * o.ly));
-        const float halfWidth =
-            static_cast<float>(std::sqrt(static_cast<double>(strain) * strain * inverseG2 + r2));
-        addStrainLine(cells, p.lineTable, intensity, halfWidth, gEff, grid);
-    };
-    const auto rowDone = [&](int row) {
-        report(progress, clampToInt(static_cast<std::int64_t>(progressOffset) + row));
-    };
-    walkOrientationGrid(p.thetaSteps, phiSteps, addLine, rowDone);
+        const float strain = static_cast<float>(static_cast<double>(c_.gX) * c_.wXX * lx2 +
+                                                static_cast<double>(c_.gY) * c_.wYY * ly2 +
+                                                static_cast<double>(c_.gZ) * c_.wZZ * lz2 +
+                                                2.0 * (static_cast<double>(offYZ_) * o.ly * o.lz +
+                                                       static_cast<double>(offXZ_) * o.lx * o.lz +
+                                                       static_cast<double>(offXY_) * o.lx * o.ly));
+        line.halfWidth = static_cast<float>(
+            std::sqrt(static_cast<double>(strain) * strain * inverseG2 + residual2_));
+        return true;
+    }
+
+    const StrainComponent& c_;
+    std::span<float> cells_;
+    const StrainGrid& grid_;
+    const StrainLineTable& table_;
+    double gX2_ = 0.0, gY2_ = 0.0, gZ2_ = 0.0;
+    double gX4_ = 0.0, gY4_ = 0.0, gZ4_ = 0.0;
+    float sumOfSquares_ = 0.0f;
+    float offXY_ = 0.0f, offXZ_ = 0.0f, offYZ_ = 0.0f;  // sqrt(gi gj) wij
+    double residual2_ = 0.0;
+};
+
+// The g-space cells one species needs: a low margin, the grid and a high margin.
+std::size_t cellsFor(const SweepSettings& sweep) {
+    return static_cast<std::size_t>(3 * makeStrainGrid(sweep).points);
+}
+
+// simulateStrainComponent with the g-space working storage given (at least cellsFor the sweep).
+Completion simulateSpecies(const MarlinthParameters& p, int speciesNumber, int progressOffset,
+                           SpectrumTrace& species, std::span<float> storage,
+                           const ProgressReport& progress) {
+    const std::span<float> trace = species.first(usablePointCount(p.sweep));
+    std::fill(trace.begin(), trace.end(), 0.0f);
+    species.amplitude = 0.0f;
+    if (speciesNumber < 1 || speciesNumber > kSpeciesCount || p.thetaSteps < 1) {
+        return Completion::finished;
+    }
+    const StrainComponent& component = p.species[static_cast<std::size_t>(speciesNumber - 1)];
+    const StrainGrid grid = makeStrainGrid(p.sweep);
+    const int a = grid.points;
+    const std::span<float> cells = storage.first(static_cast<std::size_t>(3 * a));
+    std::fill(cells.begin(), cells.end(), 0.0f);
+
+    const int phiSteps = isComputableSweep(p.sweep) ? powder::sphereGridPhiCount(p.phiSteps) : 0;
+    const SpeciesLines lines(component, residualBroadening(p.residualWidth, grid.gStep), cells,
+                             grid);
+    const powder::WalkControl walk{.progress = progress, .firstPosition = progressOffset};
+    Completion completion = Completion::finished;
+    if (p.powderAverage == PowderAverage::converged) {
+        const auto rule = powder::ProductRule<powder::DirectionCosines>::sized(
+            [&](const powder::DirectionCosines& o) { return lines.probe(o); },
+            static_cast<double>(p.thetaSteps) * phiSteps, p.thetaSteps,
+            {.halfWidthsPerNode = kStrainHalfWidthsPerNode});
+        completion = powder::averageOverOrientations(rule, lines, walk);
+    } else {
+        completion = powder::averageOverOrientations(powder::SphereGrid{p.thetaSteps, phiSteps},
+                                                     lines, walk);
+    }
+    if (completion == Completion::cancelled || phiSteps < 1) {
+        return completion;
+    }
+
+    // Move the grid part down to cells 1 ... a, scaled by the species' ratio and per direction.
+    const double scale = static_cast<double>(component.ratio) /
+                         (static_cast<double>(grid.gStep) * p.thetaSteps * phiSteps);
+    for (int cell = 0; cell < a; ++cell) {
+        cells[static_cast<std::size_t>(cell)] =
+            static_cast<float>(scale * cells[static_cast<std::size_t>(a + cell)]);
+    }
+    toFieldSpace(cells, grid, p.sweep, trace);
+    powder::finishDerivative(trace, DerivativeForm::second);
+    return Completion::finished;
 }
 
 }  // namespace
@@ -165,77 +230,49 @@ void toFieldSpace(std::span<const float> cells, const StrainGrid& grid, const Sw
     }
 }
 
-void simulateStrainComponent(MarlinthParameters& p, int speciesNumber, int progressOffset,
-                             const ProgressReport& progress) {
-    const std::span<float> trace = p.simulatedTrace.first(usablePointCount(p.sweep));
-    std::fill(trace.begin(), trace.end(), 0.0f);
-    p.simulatedTrace.amplitude = 0.0f;
-    if (speciesNumber < 1 || speciesNumber > kSpeciesCount || p.thetaSteps < 1) {
-        return;
-    }
-    if (p.lineTable.marker != kTableBuilt) {
-        buildStrainLineTable(p.lineTable);
-    }
-    const StrainComponent& component = p.species[static_cast<std::size_t>(speciesNumber - 1)];
-    const StrainGrid grid = makeStrainGrid(p.sweep);
-    const int a = grid.points;
-    const std::span<float> cells =
-        std::span<float>(p.gSpectrum).first(static_cast<std::size_t>(3 * a));
-    std::fill(cells.begin(), cells.end(), 0.0f);
-
-    const int phiSteps = isComputableSweep(p.sweep) ? phiCount(p.phiSteps) : 0;
-    if (p.powderAverage == PowderAverage::converged) {
-        accumulateConvergedSpecies(p, component, grid, phiSteps, cells, progressOffset, progress);
-    } else {
-        accumulateSpecies(p, component, grid, phiSteps, cells, progressOffset, progress);
-    }
-    if (phiSteps < 1) {
-        return;
-    }
-
-    // Move the grid part down to cells 1 ... a, scaled by the species' ratio and per direction.
-    const double scale = static_cast<double>(component.ratio) /
-                         (static_cast<double>(grid.gStep) * p.thetaSteps * phiSteps);
-    for (int cell = 0; cell < a; ++cell) {
-        cells[static_cast<std::size_t>(cell)] =
-            static_cast<float>(scale * cells[static_cast<std::size_t>(a + cell)]);
-    }
-    toFieldSpace(cells, grid, p.sweep, trace);
-    differentiateTrace(trace, DerivativeForm::second);
-    flattenIfNotFinite(trace);
+Completion simulateStrainComponent(const MarlinthParameters& p, int speciesNumber,
+                                   int progressOffset, SpectrumTrace& species,
+                                   const ProgressReport& progress) {
+    std::vector<float> cells(cellsFor(p.sweep));
+    return simulateSpecies(p, speciesNumber, progressOffset, species, cells, progress);
 }
 
-Completion sumStrainComponents(MarlinthParameters& p, const ProgressReport& progress) {
+Completion sumStrainComponents(const MarlinthParameters& p, SpectrumTrace& simulated,
+                               const ProgressReport& progress) {
     const auto enabled =
         std::count_if(p.species.begin(), p.species.end(),
                       [](const StrainComponent& c) { return c.enabled == kFlagOn; });
+    const auto clampToInt = [](std::int64_t value) {
+        return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+    };
     progress.range(1, clampToInt(static_cast<std::int64_t>(enabled) * p.thetaSteps));
-    report(progress, 1);
+    progress.report(0, 1);
 
     const int n = usablePointCount(p.sweep);
-    const std::span<float> sum = p.sumTrace.first(n);
-    std::fill(sum.begin(), sum.end(), 0.0f);
-    const std::span<const float> species = p.simulatedTrace.first(n);
+    const std::span<float> result = simulated.first(n);
+    std::fill(result.begin(), result.end(), 0.0f);
+    simulated.amplitude = 0.0f;
+    // One computation's working storage, once for all its species.
+    std::vector<float> cells(cellsFor(p.sweep));
+    SpectrumTrace speciesTrace;
+    const std::span<const float> species = speciesTrace.first(n);
     std::int64_t done = 0;
     for (int k = 1; k <= kSpeciesCount; ++k) {
         if (p.species[static_cast<std::size_t>(k - 1)].enabled != kFlagOn) {
             continue;
         }
-        simulateStrainComponent(p, k, clampToInt(done * p.thetaSteps), progress);
-        if (progress.stopRequested()) {
-            std::fill(sum.begin(), sum.end(), 0.0f);
-            std::fill(p.simulatedTrace.values.begin(), p.simulatedTrace.values.end(), 0.0f);
-            p.simulatedTrace.amplitude = 0.0f;
+        const Completion completion =
+            simulateSpecies(p, k, clampToInt(done * p.thetaSteps), speciesTrace, cells, progress);
+        if (completion == Completion::cancelled || progress.stopRequested()) {
+            std::fill(simulated.values.begin(), simulated.values.end(), 0.0f);
             return Completion::cancelled;
         }
-        std::transform(sum.begin(), sum.end(), species.begin(), sum.begin(), std::plus<>());
+        std::transform(result.begin(), result.end(), species.begin(), result.begin(),
+                       std::plus<>());
         ++done;
     }
-    flattenIfNotFinite(sum);
-
-    const std::span<float> result = p.simulatedTrace.first(n);
-    std::copy(sum.begin(), sum.end(), result.begin());
-    p.simulatedTrace.amplitude = normaliseTrace(result);
+    simulated.amplitude = powder::normaliseSpectrum(result);
     return Completion::finished;
 }
 

@@ -2,7 +2,6 @@
 
 #include <span>
 
-#include "gstrain/orientation_grid.hpp"
 #include "gstrain/strain_grid.hpp"
 #include "gstrain/strain_line_table.hpp"
 #include "gstrain/strain_parameters.hpp"
@@ -28,16 +27,23 @@ void toFieldSpace(std::span<const float> cells, const StrainGrid& grid, const Sw
                   std::span<float> trace);
 
 // Computes the first-derivative spectrum of species `speciesNumber` (1 ... 5) into points
-// 1 ... pointCount of simulatedTrace, not normalised. After row j of the cos(theta) grid it
-// reports position progressOffset + j. A sweep that cannot be computed, a species number out of
-// range or an empty grid gives a flat species.
-void simulateStrainComponent(MarlinthParameters& parameters, int speciesNumber, int progressOffset,
-                             const ProgressReport& progress = {});
+// 1 ... pointCount of `species` (amplitude 0, not normalised), averaged over directions as
+// powderAverage says: on the grid over the whole sphere, or by the converged rule over one
+// hemisphere (the off-diagonal strain leaves only the centre of inversion) with the sum scaled
+// to thetaSteps x phiSteps directions. After each row of cos(theta) it reports position
+// progressOffset + the grid row it has come to and asks whether to stop (a stopped species is
+// left flat). A sweep that cannot be computed, a species number out of range or an empty grid
+// gives a flat species.
+Completion simulateStrainComponent(const MarlinthParameters& parameters, int speciesNumber,
+                                   int progressOffset, SpectrumTrace& species,
+                                   const ProgressReport& progress = {});
 
-// Adds every enabled species and normalises the sum into simulatedTrace, whose amplitude becomes
+// Adds every enabled species and normalises the sum into `simulated`, whose amplitude becomes
 // the peak-to-peak of the sum (0, with a flat trace, when no species contributes). The progress
-// range is 1 ... enabled species * thetaSteps. Asked to stop, it stops after the species it is
-// computing and leaves simulatedTrace flat with amplitude 0.
-Completion sumStrainComponents(MarlinthParameters& parameters, const ProgressReport& progress = {});
+// range is 1 ... enabled species * thetaSteps. Asked to stop, it leaves `simulated` flat with
+// amplitude 0. Reads nothing but the parameters (the record's own traces are not read), so
+// computations may run side by side; the g-space working storage is its own.
+Completion sumStrainComponents(const MarlinthParameters& parameters, SpectrumTrace& simulated,
+                               const ProgressReport& progress = {});
 
 }  // namespace epr::gstrain

@@ -11,7 +11,16 @@ void buildStrainLineTable(StrainLineTable& table) {
         value = kStrainTableHeight * std::exp(kStrainMinusLn2 * (x * x));
         i += 1.0f;
     }
-    table.marker = kTableBuilt;
+}
+
+const StrainLineTable& strainLineTable() {
+    // Built in place: the table is too large to pass through the stack.
+    struct BuiltTable {
+        StrainLineTable table;
+        BuiltTable() { buildStrainLineTable(table); }
+    };
+    static const BuiltTable built;
+    return built.table;
 }
 
 }  // namespace epr::gstrain

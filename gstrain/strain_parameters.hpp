@@ -3,7 +3,6 @@
 #include <array>
 #include <functional>
 
-#include "gstrain/strain_line_table.hpp"
 #include "shell/powder_average.hpp"
 #include "shell/progress.hpp"
 #include "shell/spectrum_trace.hpp"
@@ -16,7 +15,6 @@ inline constexpr float kLowestFieldMin = 100.0f;
 // The g-space grid is at most this long (fieldMin below 200 gauss); the working storage holds
 // three grids of it: a low margin, the grid and a high margin.
 inline constexpr int kLargestGrid = 16384;
-inline constexpr int kGSpectrumCells = 3 * kLargestGrid;
 
 // Check-box flag values.
 inline constexpr int kFlagOn = -1;
@@ -51,8 +49,7 @@ constexpr std::array<StrainComponent, kSpeciesCount> defaultSpecies() {
 // report, then one position (stage 0) after every row of the orientation grid.
 using ProgressReport = Progress;
 
-// Marlinth's parameter record, owned by the program for its whole run. Large (the working
-// storage of the g-space grid lives in it, so that nothing is allocated per computation).
+// Marlinth's parameter record, owned by the program for its whole run.
 struct MarlinthParameters {
     SweepSettings sweep{2400.0f, 4400.0f, 9500.0f, kTraceCapacity};
     int thetaSteps = 100;
@@ -60,13 +57,10 @@ struct MarlinthParameters {
     PowderAverage powderAverage = PowderAverage::original;
     float residualWidth = 0.0f;  // w-0, g units; never below one grid step in use
     std::array<StrainComponent, kSpeciesCount> species = defaultSpecies();
-    SpectrumTrace simulatedTrace;  // the last species computed, then the normalised sum
-    SpectrumTrace sumTrace;        // the species added up
+    SpectrumTrace simulatedTrace;  // the normalised sum of the species
     SpectrumTrace experimentalTrace;
     float plotBlowup = 1.0f;
     float plotOffset = 0.0f;
-    StrainLineTable lineTable;  // built on the first computation while its marker is -1
-    std::array<float, kGSpectrumCells> gSpectrum{};  // working storage of one species
 };
 
 }  // namespace epr::gstrain

@@ -44,7 +44,8 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
         kName, brannockParameters(), brannockResources(), dialog, record, kComputeCommand,
         record.experimentalTrace, record.simulatedTrace, arguments, out,
         {[&record] { return flatReason(record); },
-         [&dialog](Progress watcher) { dialog.watchProgress(std::move(watcher)); }});
+         [&dialog](Progress watcher) { dialog.watchProgress(std::move(watcher)); },
+         [&dialog] { return dialog.axisTable(); }});
 }
 
 void help(std::ostream& out) {

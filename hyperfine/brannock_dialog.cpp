@@ -15,6 +15,7 @@
 #include "shell/plot_scaling_bars.hpp"
 #include "shell/powder_menu.hpp"
 #include "shell/progress_bar_range.hpp"
+#include "shell/simulator_axes.hpp"
 
 namespace epr::hyperfine {
 
@@ -112,7 +113,7 @@ void BrannockDialog::updateSpectrumWithProgress(platform::DialogHost& host) {
         host.setProgressPosition(component == 0 ? kProgressBar1 : kProgressBar2, rows.shown(row));
         watcher_.report(component, row);
     };
-    updateSpectrum(p, progress);
+    updateSpectrum(p, p.simulatedTrace, progress);
     computed_ = true;
     host.requestRepaint();
 }
@@ -138,7 +139,8 @@ void BrannockDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const int n = usablePointCount(p.sweep);
     const PlotScaling scaling{p.plotBlowup, p.plotOffset};
     drawTickAxis(canvas, plotFrame_);
-    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep));
+    fieldLabels_.draw(canvas, plotFrame_,
+                      simulatorAxes(p.sweep, kBrannockPlacement, p.simulatedTrace).axis);
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour, scaling);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour, scaling);
@@ -147,14 +149,13 @@ void BrannockDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
 
 FigureContent BrannockDialog::figureContent() const {
     const BrannockParameters& p = *parameters_;
-    const int n = usablePointCount(p.sweep);
-    return simulatorFigure("Brannock",
-                           parameterCaption<BrannockParameters>(
-                               brannockParameters(), p,
-                               {"c1.gX", "c1.gY", "c1.gZ", nonZero("c1.metalAX"),
-                                nonZero("c1.metalAY"), nonZero("c1.metalAZ"), "frequency"}),
-                           sweepAxis(p.sweep), p.sweep.frequency, p.simulatedTrace,
-                           p.experimentalTrace, n);
+    return placedSimulatorFigure("Brannock",
+                                 parameterCaption<BrannockParameters>(
+                                     brannockParameters(), p,
+                                     {"c1.gX", "c1.gY", "c1.gZ", nonZero("c1.metalAX"),
+                                      nonZero("c1.metalAY"), nonZero("c1.metalAZ"), "frequency"}),
+                                 p.sweep, kBrannockPlacement, p.simulatedTrace,
+                                 p.experimentalTrace);
 }
 
 bool BrannockDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
@@ -165,19 +166,14 @@ bool BrannockDialog::drawFigure(platform::Canvas& canvas, const platform::Figure
 void BrannockDialog::mouseOverPlot(platform::DialogHost& host,
                                    std::optional<platform::PlotPoint> point) {
     const BrannockParameters& p = *parameters_;
-    const int n = usablePointCount(p.sweep);
-    const ReadoutTrace traces[] = {
-        {"sim", p.simulatedTrace.first(n)},
-        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(n)
-                                                     : std::span<const float>{}},
-    };
-    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
+    showSimulatorReadout(host, plotFrame_, p.sweep, kBrannockPlacement, p.simulatedTrace,
+                         p.experimentalTrace, point);
 }
 
 AxisTable BrannockDialog::axisTable() const {
     const BrannockParameters& p = *parameters_;
-    return simulatorAxisTable(sweepAxis(p.sweep), p.simulatedTrace, p.experimentalTrace,
-                              usablePointCount(p.sweep));
+    return placedSimulatorAxisTable(p.sweep, kBrannockPlacement, p.simulatedTrace,
+                                    p.experimentalTrace);
 }
 
 }  // namespace epr::hyperfine

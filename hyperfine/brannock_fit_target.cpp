@@ -12,9 +12,9 @@ const fitting::ProgramFit<BrannockParameters>& brannockFitTarget() {
     static const fitting::ProgramFit<BrannockParameters> fit{
         .target = {brannockParameters,
                    [](BrannockParameters& r, const Progress& progress) {
-                       return updateSpectrum(r, progress);
+                       return updateSpectrum(r, r.simulatedTrace, progress);
                    },
-                   &BrannockParameters::simulatedTrace},
+                   &BrannockParameters::simulatedTrace, kBrannockPlacement},
         .measured = &BrannockParameters::experimentalTrace,
         .computeCommand = kComputeCommand,
     };

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "shell/line_shape.hpp"
 #include "shell/powder_average.hpp"
 #include "shell/spectrum_trace.hpp"
 
@@ -48,12 +47,10 @@ struct BrannockParameters {
     PowderAverage powderAverage = PowderAverage::original;
     std::array<ComponentParameters, 2> components{ComponentParameters{},
                                                   ComponentParameters{.relativeIntensity = 0.0f}};
-    SpectrumTrace componentTrace;
     SpectrumTrace simulatedTrace;
     SpectrumTrace experimentalTrace;
     float plotBlowup = 1.0f;  // every trace is drawn times this
     float plotOffset = 0.0f;  // and shifted by this, in units of the normalised trace
-    LineShapeTable lineShape;
 };
 
 // The largest spin any of the three spin fields holds, and the line counts it gives.

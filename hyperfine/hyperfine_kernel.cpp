@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hyperfine/converged_hyperfine.hpp"
 #include "hyperfine/isotope_passes.hpp"
 #include "hyperfine/ligand_multiplet.hpp"
 #include "hyperfine/metal_lines.hpp"
-#include "shell/line_shape.hpp"
+#include "powder/powder_engine.hpp"
 
 namespace epr::hyperfine {
 
 namespace {
+
+// Most lines one pass of the converged rule adds, whatever the widths ask for: a few hundred
+// million point updates.
+constexpr double kMostLinesPerPass = 4194304.0;
+// Fewest orientations the converged rule is allowed, also with the largest multiplets.
+constexpr int kFewestOrientationsAllowed = 1024;
 
 bool isSpin(float spin) {
     return spin >= 0.0f && spin <= kMaxSpin;
@@ -22,41 +27,70 @@ int lineCount(float spin) {
     return static_cast<int>(2.0f * spin + 1.0f);
 }
 
-Completion addPass(BrannockParameters& p, const ComponentParameters& c, const IsotopePass& pass,
-                   const LigandPattern& pattern, const GaussianLineAdder& adder, int stage,
-                   const Progress& progress) {
-    const PassTerms terms = passTerms(c, pass, p.sweep.frequency);
-    const int extraLines = lineCount(c.extraSpin);
-    // The grid runs on single-precision counters: u = cos(theta) from 1 down by du (0 is never
-    // reached), phi from pi/2 down by dphi over every orientation of the pass, not per row.
-    float u = 1.0f;
-    float phi = kQuarterTurn;
-    const float du = 1.0f / static_cast<float>(p.thetaSteps);
-    const float dphi = p.phiSteps >= 1 ? kQuarterTurn / static_cast<float>(p.phiSteps) : 0.0f;
-    for (int row = 1; row <= p.thetaSteps; ++row) {
-        const double u2 = static_cast<double>(u) * u;
-        for (int step = 0; step < p.phiSteps; ++step) {
-            const float sinPhi = std::sin(phi);
-            const double s = static_cast<double>(sinPhi) * sinPhi;
-            const Orientation orientation{(1.0 - s) * (1.0 - u2), s * (1.0 - u2), u2};
-            OrientationLines lines = orientationLines(terms, orientation);
-            lines.splitting.extraLineCount = extraLines;
-            for (const MetalLine& line : lines.metalLines()) {
-                addLigandMultiplet(adder, line, lines.splitting, pattern);
-            }
-            phi -= dphi;
-        }
-        u -= du;
-        progress.report(stage, row);
-        if (progress.stopRequested()) {
-            return Completion::cancelled;
-        }
-    }
-    return Completion::finished;
-}
+// The lines one orientation adds in one isotope pass: its metal lines, each split by the
+// ligands, weighted by the orientation's weight times the pass's.
+class PassLines {
+  public:
+    PassLines(const ComponentParameters& c, const IsotopePass& pass, float frequency,
+              const LigandPattern& pattern, const GaussianLineAdder& adder)
+        : terms_(passTerms(c, pass, frequency)),
+          pattern_(pattern),
+          adder_(adder),
+          passWeight_(pass.weight),
+          extraLines_(lineCount(c.extraSpin)) {}
 
-bool allFinite(std::span<const float> values) {
-    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+    int operator()(const Orientation& orientation, double weight) const {
+        OrientationLines lines = orientationLines(terms_, orientation);
+        lines.splitting.extraLineCount = extraLines_;
+        lines.splitting.passWeight = static_cast<float>(weight * passWeight_);
+        for (const MetalLine& line : lines.metalLines()) {
+            addLigandMultiplet(adder_, line, lines.splitting, pattern_);
+        }
+        return lines.count;
+    }
+
+    // Every sub-line of a metal line lies between the outermost two, and moves no faster than
+    // the faster of them.
+    powder::ProbeLines probe(const Orientation& orientation) const {
+        const OrientationLines lines = orientationLines(terms_, orientation);
+        const double reach = 0.5 * (extraLines_ - 1) * lines.splitting.extraSplitting +
+                             0.5 * (pattern_.count - 1) * lines.splitting.ligandSplitting;
+        powder::ProbeLines probe;
+        for (const MetalLine& line : lines.metalLines()) {
+            probe.add(line.centre - reach, line.halfWidth);
+            probe.add(line.centre + reach, line.halfWidth);
+        }
+        return probe;
+    }
+
+    // So many orientations that the pass adds no more than kMostLinesPerPass lines.
+    int mostOrientations() const {
+        const double linesPerOrientation =
+            static_cast<double>(std::max(terms_.metalLineCount, 1)) * extraLines_ * pattern_.count;
+        return static_cast<int>(std::max(kMostLinesPerPass / linesPerOrientation,
+                                         static_cast<double>(kFewestOrientationsAllowed)));
+    }
+
+  private:
+    PassTerms terms_;
+    const LigandPattern& pattern_;
+    const GaussianLineAdder& adder_;
+    float passWeight_;
+    int extraLines_;
+};
+
+Completion addPass(const BrannockParameters& p, const PassLines& lines,
+                   const powder::WalkControl& walk) {
+    if (p.powderAverage == PowderAverage::converged) {
+        const double orientations =
+            p.phiSteps >= 1 ? static_cast<double>(p.thetaSteps) * p.phiSteps : 0.0;
+        const auto rule = powder::ProductRule<Orientation>::sized(
+            [&](const Orientation& o) { return lines.probe(o); }, orientations, p.thetaSteps,
+            {.mostOrientations = lines.mostOrientations()});
+        return powder::averageOverOrientations(rule, lines, walk);
+    }
+    return powder::averageOverOrientations(powder::OctantGrid{p.thetaSteps, p.phiSteps}, lines,
+                                           walk);
 }
 
 }  // namespace
@@ -66,51 +100,46 @@ bool hasUsableSpins(const ComponentParameters& c) {
            c.ligandCount >= 0 && c.ligandCount <= kMaxLigandCount;
 }
 
-Completion simulateComponent(BrannockParameters& p, int componentNumber, const Progress& progress) {
+Completion simulateComponent(const BrannockParameters& p, int componentNumber,
+                             SpectrumTrace& component, const Progress& progress) {
     const ComponentParameters& c = p.components[componentNumber == 2 ? 1 : 0];
-    const std::span<float> trace = p.componentTrace.first(usablePointCount(p.sweep));
+    const std::span<float> trace = component.first(usablePointCount(p.sweep));
     std::fill(trace.begin(), trace.end(), 0.0f);
     if (!isUsableSweep(p.sweep) || p.thetaSteps < 1 || !hasUsableSpins(c)) {
         return Completion::finished;
     }
-    buildLineShapeTable(p.lineShape, kTableReach);
     const LigandPattern pattern =
         ligandPattern(c.ligandCount, static_cast<int>(2.0f * c.ligandSpin));
-    const GaussianLineAdder adder(p.lineShape, trace, p.sweep, 0);
+    const GaussianLineAdder adder = powder::gaussianLineAdder(trace, p.sweep, 0);
+    const powder::WalkControl walk{.progress = progress, .stage = componentNumber - 1};
     const IsotopePasses passes = isotopePasses(c);
     for (const IsotopePass& pass : passes.all()) {
-        const Completion completion =
-            p.powderAverage == PowderAverage::converged
-                ? addConvergedPass(p, c, pass, pattern, adder, componentNumber - 1, progress)
-                : addPass(p, c, pass, pattern, adder, componentNumber - 1, progress);
-        if (completion == Completion::cancelled) {
+        const PassLines lines(c, pass, p.sweep.frequency, pattern, adder);
+        if (addPass(p, lines, walk) == Completion::cancelled) {
             std::fill(trace.begin(), trace.end(), 0.0f);
             return Completion::cancelled;
         }
     }
-    differentiateTrace(trace, DerivativeForm::first);
-    // Extreme but finite input can still overflow a sum; a trace is never left holding it.
-    if (!allFinite(trace)) {
-        std::fill(trace.begin(), trace.end(), 0.0f);
-    }
+    powder::finishDerivative(trace, DerivativeForm::first);
     return Completion::finished;
 }
 
-Completion updateSpectrum(BrannockParameters& p, const Progress& progress) {
+Completion updateSpectrum(const BrannockParameters& p, SpectrumTrace& simulated,
+                          const Progress& progress) {
     const int n = usablePointCount(p.sweep);
-    const std::span<float> sum = p.simulatedTrace.first(n);
-    const std::span<const float> component = p.componentTrace.first(n);
+    const std::span<float> sum = simulated.first(n);
     std::fill(sum.begin(), sum.end(), 0.0f);
-
-    p.simulatedTrace.amplitude = 0.0f;
-    if (simulateComponent(p, 1, progress) == Completion::cancelled) {
+    simulated.amplitude = 0.0f;
+    SpectrumTrace componentTrace;
+    const std::span<const float> component = componentTrace.first(n);
+    if (simulateComponent(p, 1, componentTrace, progress) == Completion::cancelled) {
         return Completion::cancelled;
     }
     std::copy(component.begin(), component.end(), sum.begin());
     // Component 1 always enters with weight 1; component 2 only when its intensity is not 0.
     const float intensity = p.components[1].relativeIntensity;
     if (intensity != 0.0f) {
-        if (simulateComponent(p, 2, progress) == Completion::cancelled) {
+        if (simulateComponent(p, 2, componentTrace, progress) == Completion::cancelled) {
             std::fill(sum.begin(), sum.end(), 0.0f);
             return Completion::cancelled;
         }
@@ -118,10 +147,7 @@ Completion updateSpectrum(BrannockParameters& p, const Progress& progress) {
             sum[i] += intensity * component[i];
         }
     }
-    if (!allFinite(sum)) {
-        std::fill(sum.begin(), sum.end(), 0.0f);
-    }
-    p.simulatedTrace.amplitude = normaliseTrace(sum);
+    simulated.amplitude = powder::normaliseSpectrum(sum);
     return Completion::finished;
 }
 

@@ -6,6 +6,7 @@
 #include "hyperfine/brannock_parameters.hpp"
 #include "hyperfine/isotope_passes.hpp"
 #include "hyperfine/ligand_multiplet.hpp"
+#include "powder/orientation_sets.hpp"
 
 namespace epr::hyperfine {
 
@@ -32,11 +33,7 @@ struct PassTerms {
 PassTerms passTerms(const ComponentParameters& component, const IsotopePass& pass, float frequency);
 
 // Squares of the direction cosines of the field in the tensor axes.
-struct Orientation {
-    double lx = 0.0;
-    double ly = 0.0;
-    double lz = 1.0;
-};
+using Orientation = powder::SquaredCosines;
 
 // Everything one orientation adds: its metal lines (those with a real second-order centre) and
 // how each of them splits further.

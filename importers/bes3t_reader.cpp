@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "importers/axis_units.hpp"
 #include "importers/binary_values.hpp"
 #include "importers/key_value_text.hpp"
 #include "importers/measured_file.hpp"
@@ -32,20 +33,6 @@ std::optional<ValueType> valueTypeOf(std::string_view code) {
     }
     if (code == "S") {
         return ValueType::int16;
-    }
-    return std::nullopt;
-}
-
-// Gauss per unit of the x axis, or nothing when the axis is not a field.
-std::optional<double> gaussPerUnit(std::optional<std::string_view> unit) {
-    if (!unit || *unit == "G") {
-        return 1.0;
-    }
-    if (*unit == "mT") {
-        return 10.0;
-    }
-    if (*unit == "T") {
-        return 1.0e4;
     }
     return std::nullopt;
 }
@@ -92,6 +79,19 @@ ImportResult readBes3t(std::string_view descriptor, std::string_view data) {
     if (!keys.value("XPTS")) {
         return refused("the descriptor has no XPTS (number of points)");
     }
+    // The x axis must be a field: a time trace or a frequency sweep is refused, a unit the
+    // reader does not know leaves the data without an axis.
+    double gaussPerUnit = 1.0;
+    bool knownUnit = true;
+    if (const auto unit = keys.value("XUNI")) {
+        const auto named = axisUnitNamed(*unit);
+        if (named && named->quantity != AxisQuantity::field) {
+            return refused("the x axis is " + std::string(describe(named->quantity)) + " (XUNI " +
+                           std::string(*unit) + "): only field sweeps are read");
+        }
+        knownUnit = named.has_value();
+        gaussPerUnit = named ? named->gaussPerUnit : 1.0;
+    }
     const auto points = wholeCount(keys.number("XPTS"), kMaxPoints);
     if (!points || *points == 0) {
         return refused("XPTS " + std::string(*keys.value("XPTS")) + " is not a number of points");
@@ -113,10 +113,9 @@ ImportResult readBes3t(std::string_view descriptor, std::string_view data) {
     spectrum.headLines = headLinesOf(keys);
     const auto first = keys.number("XMIN");
     const auto width = keys.number("XWID");
-    const auto scale = gaussPerUnit(keys.value("XUNI"));
-    if (first && width && scale && count >= 2) {
+    if (first && width && knownUnit && count >= 2) {
         spectrum.axis =
-            FieldAxis{*first * *scale, (*first + *width) * *scale,
+            FieldAxis{*first * gaussPerUnit, (*first + *width) * gaussPerUnit,
                       static_cast<int>(std::min<std::size_t>(
                           count, static_cast<std::size_t>(std::numeric_limits<int>::max())))};
     }

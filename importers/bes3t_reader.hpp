@@ -3,7 +3,7 @@
 // BES3T files: a descriptor text (.DSC) and the values in binary (.DTA).
 // Read: 1-D real data (YPTS and ZPTS absent or 1, IKKF REAL) of IRFMT D (float64), F (float32),
 // I (int32) or S (int16), byte order from BSEQ (BIG or LIT); the axis from XPTS, XMIN and XWID
-// with XUNI G, mT or T; the frequency from MWFQ in Hz.
+// with XUNI G, mT or T (an x axis of time or frequency is refused); the frequency from MWFQ in Hz.
 
 #include <filesystem>
 #include <string_view>

@@ -50,6 +50,10 @@ std::size_t valueSize(ValueType type) {
     return 8;
 }
 
+double decodeValueAt(std::string_view data, std::size_t index, ValueType type, ByteOrder order) {
+    return decodeOne(data.data() + index * valueSize(type), type, order);
+}
+
 std::optional<std::vector<double>> decodeValues(std::string_view data, std::size_t count,
                                                 ValueType type, ByteOrder order) {
     const std::size_t size = valueSize(type);

@@ -20,6 +20,9 @@ enum class ValueType {
 
 std::size_t valueSize(ValueType type);
 
+// Value `index` (from 0) of `data`, which must hold it.
+double decodeValueAt(std::string_view data, std::size_t index, ValueType type, ByteOrder order);
+
 // The first `count` values of `data` as doubles, or nothing when `data` holds fewer.
 std::optional<std::vector<double>> decodeValues(std::string_view data, std::size_t count,
                                                 ValueType type, ByteOrder order);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "importers/esp_value_layout.hpp"
 #include "importers/key_value_text.hpp"
 #include "importers/measured_file.hpp"
 
@@ -16,14 +18,11 @@ namespace {
 constexpr std::size_t kValueBytes = 4;
 constexpr long long kMaxPoints = 1LL << 40;
 
-// Float readings of integer data are denormal, not a number, or beyond any measured value; a
-// float reading outside these magnitudes (zero apart) is taken as the wrong interpretation.
-constexpr double kSmallestPlausible = 1.0e-30;
-constexpr double kLargestPlausible = 1.0e30;
-// An integer reading in which no value fits into 24 bits is the bit pattern of floats.
-constexpr double kLargestPlainInteger = 16777216.0;
-// A later guess replaces an earlier one only when it is clearly smoother.
-constexpr double kClearlySmoother = 0.8;
+// Flags of the parameter text's JSS word: complex data, and two-dimensional data.
+constexpr long long kComplexFlag = 0x10;
+constexpr long long kTwoDimensionalFlag = 0x1000;
+// The experiment (JEX) of a field sweep, the only one read; without JEX a file is one.
+constexpr std::string_view kFieldSweep = "field-sweep";
 
 constexpr std::array kEspKeys = {"DOS", "JSS", "JON", "JRE", "JDA", "JTM", "JCO", "JNS",
                                  "JSD", "JEX", "JUN", "GST", "GSI", "HCF", "HSW", "MF",
@@ -39,40 +38,39 @@ bool isEspKeyLine(std::string_view line) {
     return std::find(kEspKeys.begin(), kEspKeys.end(), word) != kEspKeys.end();
 }
 
-// Lower is more plausible: 0 for a reading that looks like measured values, 1 for integers that
-// look like float bit patterns, 2 for an impossible reading.
-int implausibility(const std::vector<double>& values, ValueType type) {
-    if (type == ValueType::float32) {
-        for (const double v : values) {
-            const double magnitude = std::fabs(v);
-            if (!std::isfinite(v) || (magnitude != 0.0 && (magnitude < kSmallestPlausible ||
-                                                           magnitude > kLargestPlausible))) {
-                return 2;
-            }
-        }
-        return 0;
+// The experiment name in lower case, blanks and underscores as hyphens ("Field Sweep" is
+// "field-sweep").
+std::string experimentName(std::string_view jex) {
+    std::string name;
+    for (const char c : jex) {
+        name += c == ' ' || c == '_'
+                    ? '-'
+                    : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    const bool anyPlain = std::any_of(values.begin(), values.end(),
-                                      [](double v) { return std::fabs(v) < kLargestPlainInteger; });
-    return anyPlain || values.empty() ? 0 : 1;
+    return name;
 }
 
-// Mean step between neighbours as a share of the range: small for a spectrum, near 1/3 for
-// values that jump at random.
-double roughness(const std::vector<double>& values) {
-    if (values.size() < 2) {
-        return 0.0;
+// Why the parameter text describes data other than one real field sweep, or nothing.
+std::optional<std::string> notOneRealFieldSweep(const KeyValueText& keys) {
+    if (const auto slices = keys.number("SSY"); slices && *slices > 1.0) {
+        return "2-D data (SSY " + std::string(*keys.value("SSY")) + "): only 1-D spectra are read";
     }
-    const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    const double range = *high - *low;
-    if (!(range > 0.0) || !std::isfinite(range)) {
-        return 0.0;
+    if (const auto flags = wholeCount(keys.number("JSS"), std::numeric_limits<int>::max())) {
+        if ((*flags & kTwoDimensionalFlag) != 0) {
+            return "2-D data (JSS " + std::string(*keys.value("JSS")) +
+                   " has the 2-D flag): only 1-D spectra are read";
+        }
+        if ((*flags & kComplexFlag) != 0) {
+            return "complex data (JSS " + std::string(*keys.value("JSS")) +
+                   " has the complex flag): only real data are read";
+        }
     }
-    double steps = 0.0;
-    for (std::size_t i = 1; i < values.size(); ++i) {
-        steps += std::fabs(values[i] - values[i - 1]) / range;
+    if (const auto experiment = keys.value("JEX");
+        experiment && experimentName(*experiment) != kFieldSweep) {
+        return "the experiment is " + std::string(*experiment) +
+               " (JEX), not a field sweep: " + "only field sweeps are read";
     }
-    return steps / static_cast<double>(values.size() - 1);
+    return std::nullopt;
 }
 
 std::vector<std::string> headLinesOf(const KeyValueText& text) {
@@ -90,41 +88,10 @@ bool looksLikeEspParameters(std::string_view text) {
     return std::count_if(lines.begin(), lines.end(), isEspKeyLine) >= 3;
 }
 
-EspValueLayout guessEspValueLayout(std::string_view data, std::size_t count,
-                                   bool littleEndianFirst) {
-    const std::array<EspValueLayout, 4> bigFirst = {{{ValueType::int32, ByteOrder::big},
-                                                     {ValueType::float32, ByteOrder::big},
-                                                     {ValueType::float32, ByteOrder::little},
-                                                     {ValueType::int32, ByteOrder::little}}};
-    const std::array<EspValueLayout, 4> littleFirst = {{{ValueType::float32, ByteOrder::little},
-                                                        {ValueType::int32, ByteOrder::little},
-                                                        {ValueType::float32, ByteOrder::big},
-                                                        {ValueType::int32, ByteOrder::big}}};
-    EspValueLayout best = littleEndianFirst ? littleFirst[0] : bigFirst[0];
-    int bestRank = 3;
-    double bestRoughness = 0.0;
-    for (const EspValueLayout& layout : littleEndianFirst ? littleFirst : bigFirst) {
-        const auto values = decodeValues(data, count, layout.type, layout.order);
-        if (!values) {
-            return best;
-        }
-        const int rank = implausibility(*values, layout.type);
-        const double rough = roughness(*values);
-        if (rank < bestRank ||
-            (rank == bestRank && rank < 2 && rough < kClearlySmoother * bestRoughness)) {
-            best = layout;
-            bestRank = rank;
-            bestRoughness = rough;
-        }
-    }
-    return best;
-}
-
 ImportResult readEsp(std::string_view parameters, std::string_view data) {
     const KeyValueText keys = readKeyValueText(parameters);
-    if (const auto slices = keys.number("SSY"); slices && *slices > 1.0) {
-        return refused("2-D data (SSY " + std::string(*keys.value("SSY")) +
-                       "): only 1-D spectra are read");
+    if (const auto why = notOneRealFieldSweep(keys)) {
+        return refused(*why);
     }
     std::size_t count = data.size() / kValueBytes;
     for (const char* key : {"RES", "ANZ"}) {

@@ -64,7 +64,7 @@ FileContent readMeasuredFile(const std::filesystem::path& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (!error && size > kMaxMeasuredFileBytes) {
-        return {std::nullopt, tooLarge(path)};
+        return {std::nullopt, tooLarge(path), true};
     }
     // Read no further than one byte past the limit: a file that grew since, or whose size the
     // file system does not tell, costs no more than that.
@@ -86,7 +86,7 @@ FileContent readMeasuredFile(const std::filesystem::path& path) {
         return {std::nullopt, path.filename().string() + " cannot be opened"};
     }
     if (bytes.size() > kMaxMeasuredFileBytes) {
-        return {std::nullopt, tooLarge(path)};
+        return {std::nullopt, tooLarge(path), true};
     }
     return {std::move(bytes), {}};
 }

@@ -20,7 +20,8 @@ std::optional<std::filesystem::path> findCompanion(const std::filesystem::path& 
 
 struct FileContent {
     std::optional<std::string> bytes;
-    std::string reason;  // why it could not be read
+    std::string reason;     // why it could not be read
+    bool tooLarge = false;  // refused for its size
 };
 // The whole file, refused when it cannot be read or is larger than kMaxMeasuredFileBytes.
 FileContent readMeasuredFile(const std::filesystem::path& path);

@@ -18,8 +18,21 @@ std::optional<MeasuredSweep> loadMeasuredSpectrum(platform::DialogHost& host,
         errorBeep(host);
         return std::nullopt;
     }
+    showReadingWarnings(host, load.warnings);
     host.requestRepaint();
     return load.sweep;
+}
+
+void showReadingWarnings(platform::DialogHost& host, const std::vector<std::string>& warnings) {
+    if (warnings.empty()) {
+        return;
+    }
+    std::string text = "warning:";
+    for (const std::string& warning : warnings) {
+        text += " " + warning + ";";
+    }
+    text.pop_back();
+    host.setStatusText(text);
 }
 
 SweepFieldValues sweepFieldValues(const MeasuredSweep& sweep) {

@@ -9,12 +9,16 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "importers/measured_trace.hpp"
+#include "importers/sweep_axis.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/host.hpp"
 #include "shell/dialog_fields.hpp"
+#include "shell/field_text.hpp"
 #include "shell/parameter_description.hpp"
 #include "shell/spectrum_trace.hpp"
 
@@ -27,8 +31,9 @@ inline constexpr std::string_view kFrequencyName = "frequency";
 
 // Asks for a file with the open dialog and loads it into `trace` by the experimental spectrum's
 // rules (pointCount replaced), then asks for a repaint. Returns what the file says about its
-// sweep (nothing for a file of one value per line). A cancelled dialog sounds the tone and
-// repaints; a refused file sounds the tone and changes nothing; both return nothing.
+// sweep (nothing for a file of one value per line); what the reading left out shows in the
+// status line. A cancelled dialog sounds the tone and repaints; a refused file sounds the tone
+// and changes nothing; both return nothing.
 std::optional<MeasuredSweep> loadMeasuredSpectrum(platform::DialogHost& host,
                                                   platform::FileDialogSettings& fileDialogSettings,
                                                   SpectrumTrace& trace, int& pointCount);
@@ -40,6 +45,23 @@ struct SweepFieldValues {
     std::optional<double> frequency;
 };
 SweepFieldValues sweepFieldValues(const MeasuredSweep& sweep);
+
+// Shows what a reading or the sweep fields left out in the status line; nothing for none.
+void showReadingWarnings(platform::DialogHost& host, const std::vector<std::string>& warnings);
+
+// The value a parameter's field holds once `value` is written into it in its format, or
+// nothing when the format cannot show it (asterisks).
+template <class Record>
+std::optional<float> shownFieldValue(const ParameterDescription<Record>& parameter, double value) {
+    if (parameter.kind == ParameterKind::count) {
+        if (!(std::fabs(value) < 2.0e9)) {
+            return std::nullopt;
+        }
+        return readRealFieldText(
+            intFieldText(static_cast<int>(std::lround(value)), parameter.format));
+    }
+    return readRealFieldText(realFieldText(static_cast<float>(value), parameter.format));
+}
 
 // Writes one value into the control of the parameter named `name`, in its format; a table
 // without that parameter, or one without a control, is left alone.
@@ -59,30 +81,61 @@ void writeNamedField(platform::DialogHost& host,
     }
 }
 
+// True when the field of the parameter named `name` shows `value` (or the table has no such
+// field to show it in).
+template <class Record>
+bool fieldShows(std::span<const ParameterDescription<Record>> table, std::string_view name,
+                double value) {
+    const auto* parameter = findParameter(table, name);
+    return parameter == nullptr || parameter->controlId == 0 ||
+           shownFieldValue(*parameter, value).has_value();
+}
+
 // Writes the file's first and last field into fieldMin and fieldMax and its frequency into
 // frequency. When the new low end lies above the high end shown, the high end is written first,
-// so that the sweep rises after every single write.
+// so that the sweep rises after every single write. A value the fields cannot show (asterisks,
+// or a sweep that would not rise once shown) is not written; the returned warnings say so.
 template <class Record>
-void writeMeasuredSweep(platform::DialogHost& host,
-                        std::span<const ParameterDescription<Record>> table,
-                        const MeasuredSweep& sweep) {
+std::vector<std::string> writeMeasuredSweep(platform::DialogHost& host,
+                                            std::span<const ParameterDescription<Record>> table,
+                                            const MeasuredSweep& sweep) {
+    std::vector<std::string> warnings;
     const SweepFieldValues values = sweepFieldValues(sweep);
     if (values.fieldMin && values.fieldMax) {
+        const auto* minParameter = findParameter(table, kFieldMinName);
         const auto* maxParameter = findParameter(table, kFieldMaxName);
-        const auto shownMax = maxParameter != nullptr && maxParameter->controlId != 0
-                                  ? readRealField(host, maxParameter->controlId)
-                                  : std::nullopt;
-        if (shownMax && *values.fieldMin >= *shownMax) {
-            writeNamedField(host, table, kFieldMaxName, *values.fieldMax);
-            writeNamedField(host, table, kFieldMinName, *values.fieldMin);
+        const auto shownLow = minParameter != nullptr && minParameter->controlId != 0
+                                  ? shownFieldValue(*minParameter, *values.fieldMin)
+                                  : std::optional<float>(static_cast<float>(*values.fieldMin));
+        const auto shownHigh = maxParameter != nullptr && maxParameter->controlId != 0
+                                   ? shownFieldValue(*maxParameter, *values.fieldMax)
+                                   : std::optional<float>(static_cast<float>(*values.fieldMax));
+        if (!shownLow || !shownHigh || !(*shownLow < *shownHigh)) {
+            warnings.push_back("the field axis " + fieldText(*values.fieldMin) + " ... " +
+                               fieldText(*values.fieldMax) +
+                               " G does not show in the sweep fields: not used");
         } else {
-            writeNamedField(host, table, kFieldMinName, *values.fieldMin);
-            writeNamedField(host, table, kFieldMaxName, *values.fieldMax);
+            const auto shownMax = maxParameter != nullptr && maxParameter->controlId != 0
+                                      ? readRealField(host, maxParameter->controlId)
+                                      : std::nullopt;
+            if (shownMax && *values.fieldMin >= *shownMax) {
+                writeNamedField(host, table, kFieldMaxName, *values.fieldMax);
+                writeNamedField(host, table, kFieldMinName, *values.fieldMin);
+            } else {
+                writeNamedField(host, table, kFieldMinName, *values.fieldMin);
+                writeNamedField(host, table, kFieldMaxName, *values.fieldMax);
+            }
         }
     }
     if (values.frequency) {
-        writeNamedField(host, table, kFrequencyName, *values.frequency);
+        if (fieldShows(table, kFrequencyName, *values.frequency)) {
+            writeNamedField(host, table, kFrequencyName, *values.frequency);
+        } else {
+            warnings.push_back("the frequency " + fieldText(*values.frequency) +
+                               " MHz does not show in the frequency field: not used");
+        }
     }
+    return warnings;
 }
 
 // "Get Exp File" of a simulator: the file loaded, then its sweep written into the fields.
@@ -92,7 +145,7 @@ void loadMeasuredSpectrumAndSweep(platform::DialogHost& host,
                                   std::span<const ParameterDescription<Record>> table,
                                   SpectrumTrace& trace, int& pointCount) {
     if (const auto sweep = loadMeasuredSpectrum(host, fileDialogSettings, trace, pointCount)) {
-        writeMeasuredSweep(host, table, *sweep);
+        showReadingWarnings(host, writeMeasuredSweep(host, table, *sweep));
     }
 }
 

@@ -27,14 +27,25 @@ struct MeasuredSpectrum {
     std::string format;                  // "BES3T", "ESP", "text field/intensity", ...
     std::vector<std::string>
         headLines;  // the first lines of the descriptor, parameter or text file
+    // What the reading left out and why ("the field axis ... has no width: not used"), one line
+    // each; the spectrum is usable without it.
+    std::vector<std::string> warnings;
+};
+
+// What a file was taken for, also when it was refused.
+enum class FileKind {
+    cannotOpen,    // missing or unreadable: left to the suite's reader, which says so
+    tooLarge,      // beyond kMaxMeasuredFileBytes: no reader of whole files takes it
+    unsupported,   // a binary format the readers do not read ("format not supported")
+    spectrometer,  // a spectrometer's file (BES3T, ESP) by its extension or its content
+    table,         // a text table of numbers with a field or point column
+    otherText,     // text that is no table: for the suite's reader of one value per line
 };
 
 struct ImportResult {
     std::optional<MeasuredSpectrum> spectrum;
     std::string reason;  // one line saying why the file was refused; empty when it was read
-    // The file was taken as a spectrometer's file (by its extension or its content), also when
-    // it was refused; otherwise it went to the text reader or could not be read at all.
-    bool spectrometerFile = false;
+    FileKind kind = FileKind::cannotOpen;
 };
 
 // The first lines kept in headLines.
@@ -43,7 +54,7 @@ inline constexpr std::size_t kHeadLineCount = 11;
 inline constexpr std::uintmax_t kMaxMeasuredFileBytes = std::uintmax_t{16} << 20;
 
 enum class FieldUnit {
-    fromHeading,  // millitesla when a heading line names mT, else gauss
+    fromHeading,  // as the field column's heading names it (G, mT or T), else gauss
     gauss,
     millitesla,
 };
@@ -57,7 +68,10 @@ struct TextReadOptions {
 };
 
 // Reads any file of the known formats; the format is chosen by the extension (either case) and,
-// for other extensions, by the content.
+// for other extensions, by the content. A binary file of another format is refused as "format
+// not supported". The axis comes rising (a falling one turned round with the values); an axis
+// that no sweep field can hold (not finite, beyond any magnet, or without width in single
+// precision) is left out with a warning.
 ImportResult readMeasuredSpectrum(const std::filesystem::path& path,
                                   const TextReadOptions& options = {});
 

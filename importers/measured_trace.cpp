@@ -1,6 +1,5 @@
 #include "importers/measured_trace.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "importers/suite_trace.hpp"
@@ -8,22 +7,18 @@
 
 namespace epr::importers {
 
-namespace {
-
-bool isFinite(const FieldAxis& axis) {
-    return std::isfinite(axis.firstGauss) && std::isfinite(axis.lastGauss);
-}
-
-}  // namespace
-
 MeasuredTrace readMeasuredTrace(const std::filesystem::path& path, int maxPoints,
                                 const TextReadOptions& options) {
     MeasuredTrace trace;
     ImportResult reading = readMeasuredSpectrum(path, options);
     if (!reading.spectrum) {
-        // A text file the readers do not take keeps being read as it always was.
-        trace.source = reading.spectrometerFile ? MeasuredTrace::Source::refused
-                                                : MeasuredTrace::Source::suiteText;
+        // Text that is no table keeps being read as it always was (and a file that cannot be
+        // opened is refused by that reader as always); every other refusal, the size limit's
+        // among them, is final.
+        const bool suiteReads =
+            reading.kind == FileKind::otherText || reading.kind == FileKind::cannotOpen;
+        trace.source =
+            suiteReads ? MeasuredTrace::Source::suiteText : MeasuredTrace::Source::refused;
         trace.reason = reading.reason;
         return trace;
     }
@@ -37,15 +32,9 @@ MeasuredTrace readMeasuredTrace(const std::filesystem::path& path, int maxPoints
     trace.values = std::move(suite.values);
     trace.format = spectrum.format;
     trace.headLines = std::move(spectrum.headLines);
-    if (spectrum.axis && isFinite(*spectrum.axis) &&
-        spectrum.axis->firstGauss != spectrum.axis->lastGauss) {
-        FieldAxis axis = *spectrum.axis;
-        if (axis.firstGauss > axis.lastGauss) {
-            std::reverse(trace.values.begin(), trace.values.end());
-            std::swap(axis.firstGauss, axis.lastGauss);
-        }
-        trace.sweep.axis = axis;
-    }
+    trace.warnings = std::move(spectrum.warnings);
+    // The readers give the axis rising and usable, or none.
+    trace.sweep.axis = spectrum.axis;
     if (spectrum.frequencyMHz && std::isfinite(*spectrum.frequencyMHz) &&
         *spectrum.frequencyMHz > 0.0) {
         trace.sweep.frequencyMHz = spectrum.frequencyMHz;
@@ -80,6 +69,7 @@ MeasuredLoad loadMeasuredSpectrumFile(const std::filesystem::path& path, Spectru
     }
     load.sweep = reading.sweep;
     load.format = reading.format;
+    load.warnings = reading.warnings;
     return load;
 }
 

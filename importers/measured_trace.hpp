@@ -36,20 +36,23 @@ struct MeasuredTrace {
     MeasuredSweep sweep;
     std::string format;
     std::vector<std::string> headLines;
-    std::string reason;  // why refused
+    std::vector<std::string> warnings;  // what the reading left out (measured_spectrum.hpp)
+    std::string reason;                 // why refused
 };
 
-// Reads a file with the readers. A table whose field falls is turned round, values and axis, so
+// Reads a file with the readers. A file whose field falls is turned round, values and axis, so
 // that the trace rises in field as every simulated trace does. A text file the readers do not
 // take as a table (one value per line, no field column, no line of numbers) is left to the
-// suite's spectrum reader, which keeps its own rules for it.
+// suite's spectrum reader, which keeps its own rules for it; any other refusal (the size limit,
+// a file that cannot be read, a format not supported, a broken table) is final.
 MeasuredTrace readMeasuredTrace(const std::filesystem::path& path, int maxPoints = kTraceCapacity,
                                 const TextReadOptions& options = {});
 
 struct MeasuredLoad {
-    std::string refusal;  // empty when the file was accepted
-    MeasuredSweep sweep;  // what the file carries; empty for a suite spectrum file
-    std::string format;   // "suite text" for a file of one value per line
+    std::string refusal;                // empty when the file was accepted
+    MeasuredSweep sweep;                // what the file carries; empty for a suite spectrum file
+    std::string format;                 // "suite text" for a file of one value per line
+    std::vector<std::string> warnings;  // what the reading left out, one line each
 
     bool accepted() const { return refusal.empty(); }
 };

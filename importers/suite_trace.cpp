@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/resampling.hpp"
+#include "numerics/resampling.hpp"
 #include "shell/spectrum_file.hpp"
 
 namespace epr::importers {
@@ -27,7 +27,7 @@ void resampleInPlace(std::vector<double>& values, int target) {
     }
     std::vector<double> scratch(values.size());
     values.resize(std::max(values.size(), static_cast<std::size_t>(target)));
-    resampleToCount(values, count, target, scratch);
+    numerics::resampleToCount(values, count, target, scratch);
     values.resize(static_cast<std::size_t>(target));
 }
 
@@ -86,6 +86,7 @@ ConvertedSpectrum convertSpectrum(const MeasuredSpectrum& spectrum, int points) 
     converted.axis = spectrum.axis;
     converted.frequencyMHz = spectrum.frequencyMHz;
     converted.format = spectrum.format;
+    converted.warnings = spectrum.warnings;
     if (points < 2 || points > kMaxConvertedPoints) {
         converted.reason =
             "the number of points must lie in 2 ... " + std::to_string(kMaxConvertedPoints);

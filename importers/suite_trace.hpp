@@ -45,7 +45,8 @@ struct ConvertedSpectrum {
     std::optional<FieldAxis> axis;  // the file's field axis
     std::optional<double> frequencyMHz;  // the file's microwave frequency
     std::string format;
-    std::string reason;  // why refused
+    std::vector<std::string> warnings;  // what the reading left out, one line each
+    std::string reason;                 // why refused
 };
 
 // The converter's conversion, computed in double: the first value's offset removed, normalised
@@ -54,7 +55,7 @@ struct ConvertedSpectrum {
 // are kept by the resampling, so the file's axis stands for the converted values too.
 ConvertedSpectrum convertSpectrum(const MeasuredSpectrum& spectrum, int points = kTraceCapacity);
 
-// Reads any measured spectrum file and converts it.
+// Reads any measured spectrum file and converts it, in rising field as a trace holds it.
 ConvertedSpectrum convertSpectrumFile(const std::filesystem::path& path,
                                       const ConvertOptions& options = {});
 

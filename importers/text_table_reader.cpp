@@ -1,18 +1,26 @@
 #include "importers/text_table_reader.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "importers/column_heading.hpp"
 #include "importers/key_value_text.hpp"
 #include "importers/measured_file.hpp"
+#include "importers/sweep_axis.hpp"
 #include "shell/line_reader.hpp"
 #include "shell/number_text.hpp"
 
 namespace epr::importers {
 
 namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+// A field column whose points stray further than this share of its span from the straight line
+// between its ends is no sweep (a time trace in logarithmic steps, for one).
+constexpr double kLargestSpacingDeviation = 0.2;
 
 enum class DecimalMark { point, comma };
 
@@ -96,50 +104,78 @@ DecimalMark decimalMarkOf(const std::vector<std::string_view>& lines, std::size_
     return commaInsideNumbers ? DecimalMark::comma : DecimalMark::point;
 }
 
-// The numbers of the data lines, row after row.
+// True when the line's first word starts as a number does: a digit, after an optional sign and
+// decimal point ("-----" under a heading does not).
+bool startsLikeANumber(std::string_view line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at != std::string_view::npos && (line[at] == '+' || line[at] == '-')) {
+        ++at;
+    }
+    if (at < line.size() && (line[at] == '.' || line[at] == ',')) {
+        ++at;
+    }
+    return at < line.size() && isDigit(line[at]);
+}
+
+// True when the line holds only rule characters ("-----", "=====").
+bool isRule(std::string_view line) {
+    return line.find_first_not_of(" \t-=_*~+|") == std::string_view::npos;
+}
+
+// The numbers of the data lines, row after row, with the line each came from.
 struct NumberTable {
     std::vector<double> numbers;
     std::vector<std::size_t> rowStarts;  // one past the last row included
+    std::vector<std::size_t> rowLines;   // the line index of each row
+    // The first line among the data that is not a row of numbers and has rows after it, or
+    // that starts like one.
+    std::optional<std::size_t> badLineInside;
 
     std::size_t rowCount() const { return rowStarts.empty() ? 0 : rowStarts.size() - 1; }
     std::size_t rowSize(std::size_t row) const { return rowStarts[row + 1] - rowStarts[row]; }
     double at(std::size_t row, std::size_t column) const {
         return numbers[rowStarts[row] + column];
     }
+    std::vector<double> column(std::size_t column) const {
+        std::vector<double> values;
+        values.reserve(rowCount());
+        for (std::size_t row = 0; row < rowCount(); ++row) {
+            values.push_back(at(row, column));
+        }
+        return values;
+    }
 };
 
-// The rows from `firstData` up to the first line that is not numbers; blank lines are passed
-// over.
+// Every row of numbers from `firstData` on; blank lines are passed over, and so is the text
+// after the last row.
 NumberTable readRows(const std::vector<std::string_view>& lines, std::size_t firstData,
                      DecimalMark mark) {
     NumberTable table;
     table.rowStarts.push_back(0);
+    std::optional<std::size_t> pendingBad;
     for (std::size_t k = firstData; k < lines.size(); ++k) {
         const auto row = parseRow(lines[k], mark);
         if (!row) {
-            break;
+            if (!pendingBad) {
+                pendingBad = k;
+            }
+            // A line that starts like a number is a broken row also after the last good one.
+            if (startsLikeANumber(lines[k]) && !table.badLineInside) {
+                table.badLineInside = k;
+            }
+            continue;
         }
-        if (!row->empty()) {
-            table.numbers.insert(table.numbers.end(), row->begin(), row->end());
-            table.rowStarts.push_back(table.numbers.size());
+        if (row->empty()) {
+            continue;
         }
+        if (pendingBad && !table.badLineInside) {
+            table.badLineInside = pendingBad;
+        }
+        table.numbers.insert(table.numbers.end(), row->begin(), row->end());
+        table.rowStarts.push_back(table.numbers.size());
+        table.rowLines.push_back(k);
     }
     return table;
-}
-
-// True when `word` stands alone (not inside a longer word) somewhere in `line`.
-bool namesUnit(std::string_view line, std::string_view word) {
-    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    for (std::size_t at = line.find(word); at != std::string_view::npos;
-         at = line.find(word, at + 1)) {
-        const bool before = at == 0 || !isLetter(line[at - 1]);
-        const std::size_t end = at + word.size();
-        const bool after = end == line.size() || !isLetter(line[end]);
-        if (before && after) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // 1 when the values rise steadily, -1 when they fall steadily, else 0.
@@ -171,13 +207,118 @@ bool isPointNumbering(const std::vector<double>& column) {
     return true;
 }
 
-ImportResult refused(const std::string& why) {
-    return {std::nullopt, "text: " + why};
+// The largest distance of a point from the straight line between the column's ends, as a share
+// of the span.
+double spacingDeviation(const std::vector<double>& fields) {
+    const double first = fields.front();
+    const double span = fields.back() - first;
+    const double last = static_cast<double>(fields.size() - 1);
+    double deviation = 0.0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const double straight = first + span * (static_cast<double>(i) / last);
+        deviation = std::max(deviation, std::fabs(fields[i] - straight));
+    }
+    return deviation / std::fabs(span);
+}
+
+// The last line before the data that is neither blank nor a rule: the heading, if the file has
+// one.
+std::optional<std::string_view> headingLine(const std::vector<std::string_view>& lines,
+                                            std::size_t firstData) {
+    for (std::size_t k = firstData; k > 0; --k) {
+        if (!isRule(lines[k - 1])) {
+            return lines[k - 1];
+        }
+    }
+    return std::nullopt;
+}
+
+ImportResult refused(const std::string& why, FileKind kind) {
+    return {std::nullopt, "text: " + why, kind};
+}
+
+std::string lineText(std::size_t lineIndex) {
+    return "line " + std::to_string(lineIndex + 1);
+}
+
+std::string columnText(std::size_t column) {
+    return "column " + std::to_string(column + 1);
+}
+
+// How the columns of a table were told apart: which one holds the field, if any, and which one
+// is the spectrum when none is chosen (both from 0).
+struct ColumnRoles {
+    std::optional<std::size_t> field;
+    std::size_t intensity = 1;
+    bool numbered = false;  // the first column numbers the points
+};
+
+ColumnRoles columnRoles(const NumberTable& table, std::size_t fewestNumbers) {
+    ColumnRoles roles;
+    if (fewestNumbers < 2) {
+        return roles;
+    }
+    const std::vector<double> first = table.column(0);
+    if (steadyDirection(first) == 0) {
+        return roles;
+    }
+    if (!isPointNumbering(first)) {
+        roles.field = 0;
+        return roles;
+    }
+    roles.numbered = true;
+    if (fewestNumbers >= 3 && steadyDirection(table.column(1)) != 0) {
+        roles.field = 1;
+        roles.intensity = 2;
+    }
+    return roles;
+}
+
+// The field axis of column `column`, in gauss, or why the column is no field sweep.
+struct FieldColumn {
+    std::optional<FieldAxis> axis;
+    std::string refusal;
+};
+
+FieldColumn fieldColumn(const NumberTable& table, std::size_t column, std::size_t columns,
+                        const std::vector<std::string_view>& lines, std::size_t firstData,
+                        FieldUnit unit) {
+    double gaussPerUnit = unit == FieldUnit::millitesla ? 10.0 : 1.0;
+    const auto heading = headingLine(lines, firstData);
+    const auto label = heading ? columnLabel(*heading, columns, column) : std::nullopt;
+    if (label && label->quantity && *label->quantity != AxisQuantity::field) {
+        return {std::nullopt, columnText(column) + " is " +
+                                  std::string(describe(*label->quantity)) + " (heading '" +
+                                  label->text + "'), not a field: only field sweeps are read"};
+    }
+    if (unit == FieldUnit::fromHeading && label && label->unit) {
+        gaussPerUnit = label->unit->gaussPerUnit;
+    }
+    std::vector<double> fields = table.column(column);
+    for (double& field : fields) {
+        field *= gaussPerUnit;
+    }
+    const std::string span = fieldText(fields.front()) + " ... " + fieldText(fields.back()) + " G";
+    if (std::any_of(fields.begin(), fields.end(),
+                    [](double f) { return !(std::fabs(f) <= kLargestSweepField); })) {
+        return {std::nullopt, columnText(column) + " (" + span +
+                                  ") lies beyond any magnet's field: it is no field axis"};
+    }
+    if (spacingDeviation(fields) > kLargestSpacingDeviation) {
+        return {std::nullopt, columnText(column) + " (" + span +
+                                  ") is far from evenly spaced: it is no field sweep"};
+    }
+    const int points = static_cast<int>(std::min<std::size_t>(
+        fields.size(), static_cast<std::size_t>(std::numeric_limits<int>::max())));
+    return {FieldAxis{fields.front(), fields.back(), points}, {}};
 }
 
 }  // namespace
 
 ImportResult readTextTable(std::string_view text, const TextReadOptions& options) {
+    if (text.starts_with(kUtf8Mark)) {
+        text.remove_prefix(kUtf8Mark.size());
+    }
     const auto lines = splitLines(text);
     std::size_t firstData = 0;
     if (options.skipLines) {
@@ -193,7 +334,7 @@ ImportResult readTextTable(std::string_view text, const TextReadOptions& options
     const NumberTable table = readRows(lines, firstData, mark);
     const std::size_t rows = table.rowCount();
     if (rows == 0) {
-        return refused("no line of numbers");
+        return refused("no line of numbers", FileKind::otherText);
     }
     std::size_t fewestNumbers = table.rowSize(0);
     std::size_t mostNumbers = 0;
@@ -202,71 +343,66 @@ ImportResult readTextTable(std::string_view text, const TextReadOptions& options
         mostNumbers = std::max(mostNumbers, table.rowSize(row));
     }
     if (options.column == 0 && mostNumbers == 1) {
-        return {std::nullopt, std::string(kOneValuePerLine)};
+        return {std::nullopt, std::string(kOneValuePerLine), FileKind::otherText};
     }
-
-    std::vector<double> fields;
-    if (fewestNumbers >= 2) {
-        fields.reserve(rows);
-        for (std::size_t row = 0; row < rows; ++row) {
-            fields.push_back(table.at(row, 0));
-        }
-    }
-    const bool steadyColumn = steadyDirection(fields) != 0;
-    const bool numbering = steadyColumn && isPointNumbering(fields);
-    const bool fieldColumn = steadyColumn && !numbering;
-    std::size_t column = static_cast<std::size_t>(std::max(0, options.column));
-    if (column == 0) {
+    const ColumnRoles roles = columnRoles(table, fewestNumbers);
+    if (options.column == 0) {
         if (fewestNumbers < 2) {
-            return refused("not every line has a second number: not a field/intensity table");
+            return refused("not every line has a second number: not a field/intensity table",
+                           FileKind::otherText);
         }
-        if (!steadyColumn) {
-            return refused("the first column does not rise or fall steadily: no field axis");
+        if (!roles.field && !roles.numbered) {
+            return refused("the first column does not rise or fall steadily: no field axis",
+                           FileKind::otherText);
         }
-        column = 2;
     }
-    if (column > fewestNumbers) {
+    // From here on the file is a table, and a refusal is final.
+    if (table.badLineInside) {
+        const std::string_view line = lines[*table.badLineInside];
+        return refused(
+            lineText(*table.badLineInside) +
+                (line.size() > kSpectrumLineLimit
+                     ? " is longer than " + std::to_string(kSpectrumLineLimit) + " characters"
+                     : " is not a row of numbers"),
+            FileKind::table);
+    }
+    const std::size_t column =
+        options.column > 0 ? static_cast<std::size_t>(options.column - 1) : roles.intensity;
+    if (column + 1 > fewestNumbers) {
         std::size_t shortRow = 0;
-        while (table.rowSize(shortRow) >= column) {
+        while (table.rowSize(shortRow) > column) {
             ++shortRow;
         }
-        return refused("data line " + std::to_string(shortRow + 1) + " has no column " +
-                       std::to_string(column));
+        return refused(lineText(table.rowLines[shortRow]) + " has no " + columnText(column),
+                       FileKind::table);
     }
 
     MeasuredSpectrum spectrum;
-    spectrum.values.reserve(rows);
-    for (std::size_t row = 0; row < rows; ++row) {
-        spectrum.values.push_back(table.at(row, column - 1));
-    }
-    if (fieldColumn && column >= 2) {
-        bool millitesla = options.fieldUnit == FieldUnit::millitesla;
-        if (options.fieldUnit == FieldUnit::fromHeading) {
-            millitesla =
-                std::any_of(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(firstData),
-                            [](std::string_view line) { return namesUnit(line, "mT"); });
+    spectrum.values = table.column(column);
+    if (roles.field && *roles.field != column) {
+        FieldColumn field =
+            fieldColumn(table, *roles.field, table.rowSize(0), lines, firstData, options.fieldUnit);
+        if (!field.axis) {
+            return refused(field.refusal, FileKind::table);
         }
-        const double scale = millitesla ? 10.0 : 1.0;
-        spectrum.axis =
-            FieldAxis{fields.front() * scale, fields.back() * scale,
-                      static_cast<int>(std::min<std::size_t>(
-                          rows, static_cast<std::size_t>(std::numeric_limits<int>::max())))};
+        spectrum.axis = field.axis;
         spectrum.format = "text field/intensity";
-    } else if (numbering && column == 2) {
+    } else if (roles.numbered && column == 1) {
         spectrum.format = "text point/intensity";
     } else {
-        spectrum.format = "text column " + std::to_string(column);
+        spectrum.format = "text " + columnText(column);
     }
     const std::size_t headCount = std::min(lines.size(), kHeadLineCount);
     spectrum.headLines.assign(lines.begin(),
                               lines.begin() + static_cast<std::ptrdiff_t>(headCount));
-    return {std::move(spectrum), {}};
+    return {std::move(spectrum), {}, FileKind::table};
 }
 
 ImportResult readTextTableFile(const std::filesystem::path& path, const TextReadOptions& options) {
     const FileContent content = readMeasuredFile(path);
     if (!content.bytes) {
-        return refused(content.reason);
+        return {std::nullopt, "text: " + content.reason,
+                content.tooLarge ? FileKind::tooLarge : FileKind::cannotOpen};
     }
     return readTextTable(*content.bytes, options);
 }

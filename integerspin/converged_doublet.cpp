@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "integerspin/doublet_simulation.hpp"
-#include "shell/orientation_quadrature.hpp"
+#include "powder/orientation_quadrature.hpp"
 
 namespace epr::integerspin {
 
@@ -39,7 +39,7 @@ bool accumulateConvergedRows(const DoubletParameters& p, std::span<float> parall
             return false;
         }
     }
-    const QuadratureNodes rule = gaussLegendre(kNodesPerPoint);
+    const powder::QuadratureNodes rule = powder::gaussLegendre(kNodesPerPoint);
     for (std::size_t j = 0; j < parallel.size(); ++j) {
         const float fieldOfPoint =
             p.sweep.fieldMin + static_cast<float>(j) * static_cast<float>(step);

@@ -103,15 +103,16 @@ bool accumulateRows(const DoubletParameters& p, std::span<float> parallel, std::
 
 }  // namespace
 
-void simulateDoubletDualMode(DoubletParameters& p, const Progress& progress) {
+void simulateDoubletDualMode(const DoubletParameters& p, SpectrumTrace& parallelTrace,
+                             SpectrumTrace& normalTrace, const Progress& progress) {
     const int n = usablePointCount(p.sweep);
-    const std::span<float> parallel = p.parallelTrace.first(n);
-    const std::span<float> normal = p.normalTrace.first(n);
+    const std::span<float> parallel = parallelTrace.first(n);
+    const std::span<float> normal = normalTrace.first(n);
     const auto flatten = [&] {
         std::fill(parallel.begin(), parallel.end(), 0.0f);
         std::fill(normal.begin(), normal.end(), 0.0f);
-        p.parallelTrace.amplitude = 0.0f;
-        p.normalTrace.amplitude = 0.0f;
+        parallelTrace.amplitude = 0.0f;
+        normalTrace.amplitude = 0.0f;
     };
     flatten();
     const auto accumulate = [&] {
@@ -147,8 +148,8 @@ void simulateDoubletDualMode(DoubletParameters& p, const Progress& progress) {
         flatten();
         return;
     }
-    p.parallelTrace.amplitude = parallelAmplitude;
-    p.normalTrace.amplitude = normalAmplitude;
+    parallelTrace.amplitude = parallelAmplitude;
+    normalTrace.amplitude = normalAmplitude;
 }
 
 }  // namespace epr::integerspin

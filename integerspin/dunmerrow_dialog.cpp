@@ -32,7 +32,7 @@ void DunmerrowDialog::simulate(platform::DialogHost& host) {
     DoubletParameters& p = *parameters_;
     // The menu shows the average the spectra are computed with, also when the batch set it.
     showPowderAverage<DoubletParameters>(host, dunmerrowParameters(), p);
-    simulateDoubletDualMode(p, watcher_);
+    simulateDoubletDualMode(p, p.parallelTrace, p.normalTrace, watcher_);
     computed_ = true;
     host.requestRepaint();
 }

@@ -13,10 +13,10 @@ const fitting::ProgramFit<DoubletParameters>& dunmerrowFitTarget() {
         .target = {dunmerrowParameters,
                    [](DoubletParameters& r, const Progress& progress) {
                        (void)progress;
-                       simulateDoubletDualMode(r);
+                       simulateDoubletDualMode(r, r.parallelTrace, r.normalTrace);
                        return Completion::finished;
                    },
-                   &DoubletParameters::parallelTrace},
+                   &DoubletParameters::parallelTrace, kDunmerrowPlacement},
         .measured = &DoubletParameters::parallelExperimental,
         .computeCommand = kComputeCommand,
     };

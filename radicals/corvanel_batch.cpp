@@ -37,7 +37,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     return batch::runSimulatorThroughDialog<CorvanelState>(
         kName, corvanelParameters(), corvanelResources(), dialog, record, kComputeCommand,
         record.experimentalTrace, record.simulatedTrace, arguments, out,
-        {[&record] { return flatReason(record); }, {}});
+        {[&record] { return flatReason(record); }, {}, [&dialog] { return dialog.axisTable(); }});
 }
 
 void help(std::ostream& out) {

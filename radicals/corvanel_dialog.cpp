@@ -9,6 +9,7 @@
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_menu_commands.hpp"
+#include "shell/simulator_axes.hpp"
 
 namespace epr::radicals {
 
@@ -139,7 +140,8 @@ void CorvanelDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const CorvanelState& p = *state_;
     const int n = usablePointCount(p.sweep);
     drawTickAxis(canvas, plotFrame_);
-    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep));
+    fieldLabels_.draw(canvas, plotFrame_,
+                      simulatorAxes(p.sweep, kCorvanelPlacement, p.simulatedTrace).axis);
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour);
@@ -148,13 +150,12 @@ void CorvanelDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
 
 FigureContent CorvanelDialog::figureContent() const {
     const CorvanelState& p = *state_;
-    const int n = usablePointCount(p.sweep);
-    return simulatorFigure(
+    return placedSimulatorFigure(
         "Corvanel",
         parameterCaption<CorvanelState>(corvanelParameters(), p,
                                         {"c1.g", nonZero("c1.a1"), nonZero("c1.a2"),
                                          nonZero("c1.a3"), "linewidth", "frequency"}),
-        sweepAxis(p.sweep), p.sweep.frequency, p.simulatedTrace, p.experimentalTrace, n);
+        p.sweep, kCorvanelPlacement, p.simulatedTrace, p.experimentalTrace);
 }
 
 bool CorvanelDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
@@ -165,19 +166,14 @@ bool CorvanelDialog::drawFigure(platform::Canvas& canvas, const platform::Figure
 void CorvanelDialog::mouseOverPlot(platform::DialogHost& host,
                                    std::optional<platform::PlotPoint> point) {
     const CorvanelState& p = *state_;
-    const int n = usablePointCount(p.sweep);
-    const ReadoutTrace traces[] = {
-        {"sim", p.simulatedTrace.first(n)},
-        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(n)
-                                                     : std::span<const float>{}},
-    };
-    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
+    showSimulatorReadout(host, plotFrame_, p.sweep, kCorvanelPlacement, p.simulatedTrace,
+                         p.experimentalTrace, point);
 }
 
 AxisTable CorvanelDialog::axisTable() const {
     const CorvanelState& p = *state_;
-    return simulatorAxisTable(sweepAxis(p.sweep), p.simulatedTrace, p.experimentalTrace,
-                              usablePointCount(p.sweep));
+    return placedSimulatorAxisTable(p.sweep, kCorvanelPlacement, p.simulatedTrace,
+                                    p.experimentalTrace);
 }
 
 }  // namespace epr::radicals

@@ -11,6 +11,7 @@
 #include "shell/frame.hpp"
 #include "shell/plot_menu_commands.hpp"
 #include "shell/powder_menu.hpp"
+#include "shell/simulator_axes.hpp"
 
 namespace epr::rhombic {
 
@@ -23,7 +24,7 @@ PellionDialog::PellionDialog(AbortHandler onAbort)
 
 void PellionDialog::init(platform::DialogHost& host) {
     PowderParameters& p = *parameters_;
-    p.abortRequested = 0;
+    abortRequested_ = false;
     plotFrame_ = plotFrameFor(host);
     fileDialogs_ = initFileDialogs();
 
@@ -38,8 +39,8 @@ void PellionDialog::simulate(platform::DialogHost& host) {
     // The menu shows the average the spectrum is computed with, also when the batch set it.
     showPowderAverage<PowderParameters>(host, pellionParameters(), p);
     Progress progress = watcher_;
-    progress.cancelled = [&p] { return p.abortRequested == -1; };
-    if (simulateRhombicPowder(p, progress) == Completion::cancelled) {
+    progress.cancelled = [this] { return abortRequested_; };
+    if (simulateRhombicPowder(p, p.simulatedTrace, progress) == Completion::cancelled) {
         onAbort_();
         return;
     }
@@ -71,7 +72,7 @@ bool PellionDialog::command(platform::DialogHost& host, int id, platform::Notifi
             }
             return computed_;
         case kAbort:
-            p.abortRequested = -1;
+            abortRequested_ = true;
             return false;
         default:
             break;
@@ -89,7 +90,8 @@ void PellionDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const PowderParameters& p = *parameters_;
     const int n = usablePointCount(p.sweep);
     drawTickAxis(canvas, plotFrame_);
-    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep));
+    fieldLabels_.draw(canvas, plotFrame_,
+                      simulatorAxes(p.sweep, kPellionPlacement, p.simulatedTrace).axis);
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour);
@@ -98,12 +100,11 @@ void PellionDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
 
 FigureContent PellionDialog::figureContent() const {
     const PowderParameters& p = *parameters_;
-    const int n = usablePointCount(p.sweep);
-    return simulatorFigure(
+    return placedSimulatorFigure(
         "Pellion",
         parameterCaption<PowderParameters>(
             pellionParameters(), p, {"gX", "gY", "gZ", "widthX", "widthY", "widthZ", "frequency"}),
-        sweepAxis(p.sweep), p.sweep.frequency, p.simulatedTrace, p.experimentalTrace, n);
+        p.sweep, kPellionPlacement, p.simulatedTrace, p.experimentalTrace);
 }
 
 bool PellionDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
@@ -114,19 +115,14 @@ bool PellionDialog::drawFigure(platform::Canvas& canvas, const platform::FigureO
 void PellionDialog::mouseOverPlot(platform::DialogHost& host,
                                   std::optional<platform::PlotPoint> point) {
     const PowderParameters& p = *parameters_;
-    const int n = usablePointCount(p.sweep);
-    const ReadoutTrace traces[] = {
-        {"sim", p.simulatedTrace.first(n)},
-        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(n)
-                                                     : std::span<const float>{}},
-    };
-    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
+    showSimulatorReadout(host, plotFrame_, p.sweep, kPellionPlacement, p.simulatedTrace,
+                         p.experimentalTrace, point);
 }
 
 AxisTable PellionDialog::axisTable() const {
     const PowderParameters& p = *parameters_;
-    return simulatorAxisTable(sweepAxis(p.sweep), p.simulatedTrace, p.experimentalTrace,
-                              usablePointCount(p.sweep));
+    return placedSimulatorAxisTable(p.sweep, kPellionPlacement, p.simulatedTrace,
+                                    p.experimentalTrace);
 }
 
 }  // namespace epr::rhombic

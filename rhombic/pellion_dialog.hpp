@@ -47,6 +47,10 @@ class PellionDialog final : public platform::DialogProcedure {
     const PlotFrame& plotFrame() const { return plotFrame_; }
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
 
+    // The abort command has arrived since init: every computation from now on stops at its first
+    // line inside the sweep.
+    bool abortRequested() const { return abortRequested_; }
+
     // Also tells `watcher` how far each computation has come (the batch's progress bar).
     void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
 
@@ -54,13 +58,14 @@ class PellionDialog final : public platform::DialogProcedure {
     void simulate(platform::DialogHost& host);
 
     Progress watcher_;
-    std::unique_ptr<PowderParameters> parameters_;  // large: holds the line-shape table
+    std::unique_ptr<PowderParameters> parameters_;  // large: holds the traces
     PlotFrame plotFrame_;
     FieldLabelSwitch fieldLabels_;
     FigureExport figureExport_;
     platform::FileDialogSettings fileDialogs_;
     AbortHandler onAbort_;
-    bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
+    bool computed_ = false;        // a spectrum is shown: choosing the average computes it again
+    bool abortRequested_ = false;  // cleared only by init
 };
 
 }  // namespace epr::rhombic

@@ -12,9 +12,9 @@ const fitting::ProgramFit<PowderParameters>& pellionFitTarget() {
     static const fitting::ProgramFit<PowderParameters> fit{
         .target = {pellionParameters,
                    [](PowderParameters& r, const Progress& progress) {
-                       return simulateRhombicPowder(r, progress);
+                       return simulateRhombicPowder(r, r.simulatedTrace, progress);
                    },
-                   &PowderParameters::simulatedTrace},
+                   &PowderParameters::simulatedTrace, kPellionPlacement},
         .measured = &PowderParameters::experimentalTrace,
         .computeCommand = kComputeCommand,
     };

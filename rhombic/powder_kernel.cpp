@@ -3,83 +3,117 @@
 #include <algorithm>
 #include <cmath>
 
-#include "rhombic/converged_powder.hpp"
+#include "powder/powder_engine.hpp"
 
 namespace epr::rhombic {
 
-Completion simulateRhombicPowder(PowderParameters& p, const Progress& progress) {
-    if (p.powderAverage == PowderAverage::converged) {
-        return simulateConvergedRhombicPowder(p, progress);
+namespace {
+
+// The last three points of every line are left out.
+constexpr int kEndMargin = 3;
+
+// The line one orientation adds, and the part of it that sizes the converged rule.
+class RhombicLines {
+  public:
+    RhombicLines(const PowderParameters& p, const GaussianLineAdder& adder)
+        : adder_(adder), fieldMin_(p.sweep.fieldMin), fieldMax_(p.sweep.fieldMax) {
+        resonanceOfG1_ = static_cast<double>(kResonanceConstant * p.sweep.frequency);
+        gX2_ = static_cast<double>(p.gX) * p.gX;
+        gY2_ = static_cast<double>(p.gY) * p.gY;
+        gZ2_ = static_cast<double>(p.gZ) * p.gZ;
+        gX4_ = gX2_ * gX2_;
+        gY4_ = gY2_ * gY2_;
+        gZ4_ = gZ2_ * gZ2_;
+        widthX_ = static_cast<double>(p.widthX) * p.widthX * gX4_;
+        widthY_ = static_cast<double>(p.widthY) * p.widthY * gY4_;
+        widthZ_ = static_cast<double>(p.widthZ) * p.widthZ * gZ4_;
     }
-    constexpr int kEndMargin = 3;
-    buildLineShapeTable(p.lineShape, kTableReach);
+
+    // Adds the orientation's line when its resonance lies inside the sweep (both ends included).
+    int operator()(const powder::SquaredCosines& d, double weight) const {
+        const Line line = lineAt(d);
+        if (!(line.field >= fieldMin_ && line.field <= fieldMax_)) {
+            return 0;
+        }
+        adder_.withHalfWidth(static_cast<float>(line.halfWidth))
+            .addLine(line.field, static_cast<float>(weight * line.weight));
+        return 1;
+    }
+
+    powder::ProbeLines probe(const powder::SquaredCosines& d) const {
+        const Line line = lineAt(d);
+        powder::ProbeLines lines;
+        lines.add(line.field, line.halfWidth);
+        return lines;
+    }
+
+  private:
+    struct Line {
+        float field = 0.0f;
+        double halfWidth = 0.0;
+        double weight = 0.0;
+    };
+
+    Line lineAt(const powder::SquaredCosines& d) const {
+        const double g2 = gX2_ * d.lx + gZ2_ * d.lz + gY2_ * d.ly;
+        Line line;
+        // The added 1 gauss^2 keeps every line at least 1 gauss wide.
+        line.halfWidth =
+            std::sqrt((widthX_ * d.lx + widthZ_ * d.lz + widthY_ * d.ly) / (g2 * g2) + 1.0);
+        line.weight =
+            ((gX2_ - gX4_ * d.lx / g2) + (gY2_ - gY4_ * d.ly / g2) + (gZ2_ - gZ4_ * d.lz / g2)) /
+            std::sqrt(g2);
+        line.field = static_cast<float>(resonanceOfG1_ / std::sqrt(g2));
+        return line;
+    }
+
+    const GaussianLineAdder& adder_;
+    float fieldMin_;
+    float fieldMax_;
+    double resonanceOfG1_ = 0.0;  // 0.714484 frequency, gauss
+    double gX2_ = 0.0, gY2_ = 0.0, gZ2_ = 0.0;
+    double gX4_ = 0.0, gY4_ = 0.0, gZ4_ = 0.0;
+    double widthX_ = 0.0, widthY_ = 0.0, widthZ_ = 0.0;  // W^2 g^4
+};
+
+}  // namespace
+
+Completion simulateRhombicPowder(const PowderParameters& p, SpectrumTrace& simulated,
+                                 const Progress& progress) {
     const int n = usablePointCount(p.sweep);
-    std::span<float> trace = p.simulatedTrace.first(n);
+    const std::span<float> trace = simulated.first(n);
     std::fill(trace.begin(), trace.end(), 0.0f);
-    p.simulatedTrace.amplitude = 0.0f;
+    simulated.amplitude = 0.0f;
     if (!isUsableSweep(p.sweep)) {
         return Completion::finished;
     }
-
-    const double k = static_cast<double>(kResonanceConstant * p.sweep.frequency);
-    const double gX2 = static_cast<double>(p.gX) * p.gX;
-    const double gY2 = static_cast<double>(p.gY) * p.gY;
-    const double gZ2 = static_cast<double>(p.gZ) * p.gZ;
-    const double gX4 = gX2 * gX2;
-    const double gY4 = gY2 * gY2;
-    const double gZ4 = gZ2 * gZ2;
-    const double wX = static_cast<double>(p.widthX) * p.widthX * gX4;
-    const double wY = static_cast<double>(p.widthY) * p.widthY * gY4;
-    const double wZ = static_cast<double>(p.widthZ) * p.widthZ * gZ4;
-
+    const GaussianLineAdder adder = powder::gaussianLineAdder(trace, p.sweep, kEndMargin);
+    const RhombicLines lines(p, adder);
     // Rows are reported only to a caller that takes their range (the batch's progress bar): a
     // fit passes its own positions (simulations made) through the same reach.
-    const bool reportsRows = static_cast<bool>(progress.setRange);
     progress.range(0, p.thetaSteps);
-    if (p.thetaSteps >= 1) {
-        // The grid is walked with single-precision counters: u from 1 down by du, phi from pi/2
-        // down by dphi over every orientation of every row.
-        float u = 1.0f;
-        float phi = kQuarterTurn;
-        const float du = 1.0f / static_cast<float>(p.thetaSteps);
-        const float dphi = p.phiSteps >= 1 ? kQuarterTurn / static_cast<float>(p.phiSteps) : 0.0f;
-        for (int row = 0; row < p.thetaSteps; ++row) {
-            const double u2 = static_cast<double>(u) * u;
-            for (int step = 0; step < p.phiSteps; ++step) {
-                const float sinPhi = std::sin(phi);
-                const double s = static_cast<double>(sinPhi) * sinPhi;
-                const double lx = (1.0 - s) * (1.0 - u2);
-                const double ly = s * (1.0 - u2);
-                const double lz = u2;
-                const double g2 = gX2 * lx + gZ2 * lz + gY2 * ly;
-                const double width = std::sqrt((wX * lx + wZ * lz + wY * ly) / (g2 * g2) + 1.0);
-                const double weight =
-                    ((gX2 - gX4 * lx / g2) + (gY2 - gY4 * ly / g2) + (gZ2 - gZ4 * lz / g2)) /
-                    std::sqrt(g2);
-                const float field = static_cast<float>(k / std::sqrt(g2));
-                if (field >= p.sweep.fieldMin && field <= p.sweep.fieldMax) {
-                    addGaussianLine(p.lineShape, trace, field, static_cast<float>(width),
-                                    static_cast<float>(weight), p.sweep, kEndMargin);
-                    if (progress.stopRequested()) {
-                        std::fill(trace.begin(), trace.end(), 0.0f);
-                        return Completion::cancelled;
-                    }
-                }
-                phi -= dphi;
-            }
-            u -= du;
-            if (reportsRows) {
-                progress.report(0, row + 1);
-            }
-        }
+    const powder::WalkControl walk{.progress = progress,
+                                   .stopCheck = powder::StopCheck::afterEachAddingOrientation,
+                                   .reportRows = static_cast<bool>(progress.setRange)};
+    Completion completion = Completion::finished;
+    if (p.powderAverage == PowderAverage::converged) {
+        const double orientations = p.thetaSteps >= 1 && p.phiSteps >= 1
+                                        ? static_cast<double>(p.thetaSteps) * p.phiSteps
+                                        : 0.0;
+        const auto rule = powder::ProductRule<powder::SquaredCosines>::sized(
+            [&](const powder::SquaredCosines& d) { return lines.probe(d); }, orientations,
+            p.thetaSteps);
+        completion = powder::averageOverOrientations(rule, lines, walk);
+    } else {
+        completion = powder::averageOverOrientations(powder::OctantGrid{p.thetaSteps, p.phiSteps},
+                                                     lines, walk);
     }
-    differentiateTrace(trace, DerivativeForm::first);
-    // Extreme but finite input (g-values near the single-precision limit) can overflow the sum;
-    // such a trace is left flat rather than holding values that are not numbers.
-    if (!std::all_of(trace.begin(), trace.end(), [](float v) { return std::isfinite(v); })) {
+    if (completion == Completion::cancelled) {
         std::fill(trace.begin(), trace.end(), 0.0f);
+        return Completion::cancelled;
     }
-    p.simulatedTrace.amplitude = normaliseTrace(trace);
+    powder::finishDerivative(trace, DerivativeForm::first);
+    simulated.amplitude = normaliseTrace(trace);
     return Completion::finished;
 }
 

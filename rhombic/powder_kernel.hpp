@@ -1,6 +1,5 @@
 #pragma once
 
-#include "shell/line_shape.hpp"
 #include "shell/powder_average.hpp"
 #include "shell/progress.hpp"
 #include "shell/spectrum_trace.hpp"
@@ -22,16 +21,16 @@ struct PowderParameters {
     PowderAverage powderAverage = PowderAverage::original;
     SpectrumTrace simulatedTrace;
     SpectrumTrace experimentalTrace;
-    int abortRequested = 0;  // -1 once the abort command has arrived
-    LineShapeTable lineShape;
 };
 
-// pi / 2 as the grid holds it.
-inline constexpr float kQuarterTurn = 1.570796f;
-
-// Fills simulatedTrace with the normalised first-derivative powder spectrum, averaged over
-// orientations as powderAverage says. Whether to stop is
-// asked after every line added; a stopped computation leaves the trace flat with amplitude 0.
-Completion simulateRhombicPowder(PowderParameters& parameters, const Progress& progress = {});
+// Fills `simulated` with the normalised first-derivative powder spectrum of the parameters,
+// averaged over orientations as powderAverage says: on the cos(theta) x phi grid, or by the
+// converged rule over one octant (the problem has a centre of inversion and three mirror planes)
+// with its sum scaled to thetaSteps x phiSteps orientations. Whether to stop is asked after every
+// line added; a stopped computation leaves the trace flat with amplitude 0. The rows are reported
+// only to a progress that takes their range. Reads nothing but the parameters (the record's own
+// traces are not read), so computations may run side by side.
+Completion simulateRhombicPowder(const PowderParameters& parameters, SpectrumTrace& simulated,
+                                 const Progress& progress = {});
 
 }  // namespace epr::rhombic

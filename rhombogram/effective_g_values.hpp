@@ -2,9 +2,15 @@
 
 #include <array>
 
-#include "rhombogram/hermitian_eigenvalues.hpp"
+#include "numerics/hermitian_eigenvalues.hpp"
 
 namespace epr::rhombogram {
+
+// The eigen-routine of the spin Hamiltonians.
+using numerics::Eigenvalues;
+using numerics::hermitianEigenvalues;
+using numerics::HermitianMatrix;
+using numerics::kMaxMatrixOrder;
 
 // Bohr magneton in cm-1 per gauss.
 inline constexpr float kBohrMagneton = 0.0000466882f;

@@ -119,7 +119,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     if (parsed.spectrum.experimental) {
         const auto scratch = std::make_unique<SpectrumTrace>();
         int count = 0;
-        fileSweep = batch::loadExperimental(*parsed.spectrum.experimental, *scratch, count);
+        fileSweep = batch::loadExperimental(*parsed.spectrum.experimental, *scratch, count, false);
     }
     refuseWhatTheDialogWouldNotTake(assignments, fileSweep);
     batch::PendingOutputs outputs(kName, parsed.spectrum.force);

@@ -14,7 +14,7 @@ if [ ! -f "$dir/build.ninja" ]; then
     -DEPR_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 targets=(bes3t_fuzz esp_fuzz text_table_fuzz spectrum_text_fuzz master_file_fuzz editor_fuzz
-         field_text_fuzz batch_arguments_fuzz)
+         field_text_fuzz batch_arguments_fuzz measured_pair_fuzz)
 if [ $# -gt 1 ]; then
   targets=()
   for name in "${@:2}"; do targets+=("${name}_fuzz"); done

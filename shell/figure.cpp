@@ -39,7 +39,7 @@ constexpr double kTraceWidth = 22.0;
 // A digit of the sans-serif font is about 0.64 of its height wide; texts are estimated so.
 constexpr double kCharacterWidth = 0.64;
 constexpr double kPaddingFraction = 0.05;  // above and below the traces' values
-constexpr int kMaxDecimals = 6;
+constexpr int kMaxDecimals = 12;
 
 constexpr Colour kInk{0, 0, 0};
 constexpr Colour kCaptionInk{60, 60, 60};
@@ -59,15 +59,22 @@ int estimatedWidth(const std::string& text, int size) {
     return units(static_cast<double>(characters) * kCharacterWidth * size);
 }
 
-// Decimals that write every multiple of `step` exactly.
-int decimalsOf(double step) {
+// Decimals that write `value` exactly (within the rounding of a product of a few numbers:
+// 2.0022422 needs all seven).
+int decimalsOf(double value) {
     for (int decimals = 0; decimals < kMaxDecimals; ++decimals) {
-        const double scaled = step * std::pow(10.0, decimals);
-        if (std::abs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, scaled)) {
+        const double scaled = value * std::pow(10.0, decimals);
+        if (std::abs(scaled - std::round(scaled)) < 1e-9 * std::max(1.0, std::abs(scaled))) {
             return decimals;
         }
     }
     return kMaxDecimals;
+}
+
+// Decimals that write every multiple of a tick step exactly: 1, 2 or 5 times a power of ten, or
+// 2.5 times one of 10 and up. The step may be the difference of two ticks, with its rounding.
+int stepDecimals(double step) {
+    return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-6)), 0, kMaxDecimals);
 }
 
 // Steps 1, 2, 2.5, 5 times powers of ten, from about `smallest` upward.
@@ -163,8 +170,46 @@ bool hasGScale(const FigureContent& content, const FigureOptions& options) {
            std::isfinite(content.frequency) && std::max(axis.first, axis.last) > 0.0;
 }
 
+// The numbered field ticks: as many as fit with a gap of one and a half digits between them,
+// fewer until the numbers, written with the decimals their step needs, keep that gap.
+std::vector<double> fieldTickValues(const FigureLayout& layout) {
+    const int gap = units(1.5 * layout.tickTextSize);
+    for (int maxTicks = std::max(2, layout.plot.width() / std::max(1, gap) + 1); maxTicks >= 2;
+         --maxTicks) {
+        std::vector<double> values = niceTicks(layout.axisLow, layout.axisHigh, maxTicks);
+        if (values.size() < 2) {
+            continue;
+        }
+        const int decimals = stepDecimals(values[1] - values[0]);
+        int widest = 0;
+        for (const double value : values) {
+            widest =
+                std::max(widest, estimatedWidth(fixedText(value, decimals), layout.tickTextSize));
+        }
+        if (xOf(layout, values[1]) - xOf(layout, values[0]) >= widest + gap) {
+            return values;
+        }
+    }
+    return {};
+}
+
+// Where the first significant digit of |value| lies: 1 for 2.5, 4 for 3390, 0 for 0.75, -1 for
+// 0.05 (a positive value).
+int leadingDigitPlace(double value) {
+    return static_cast<int>(std::floor(std::log10(std::abs(value)))) + 1;
+}
+
+// The significant digits the field numbers carry: a g-value written with more would claim a
+// precision the field scale does not have, and one of a finer step than they resolve repeats
+// its neighbour's text.
+int fieldDigits(const FigureLayout& layout, std::span<const double> fieldTicks) {
+    const int decimals = fieldTicks.size() >= 2 ? stepDecimals(fieldTicks[1] - fieldTicks[0]) : 0;
+    return leadingDigitPlace(std::max(std::abs(layout.axisLow), std::abs(layout.axisHigh))) +
+           decimals;
+}
+
 std::vector<FigureTick> gTicks(const FigureContent& content, const FigureLayout& layout,
-                               double scale) {
+                               double scale, int significantDigits) {
     const double toGauss = 1.0 / scale;
     const double highField = layout.axisHigh * toGauss;
     // Toward zero field g grows without bound: the scale stops at a fiftieth of the top field.
@@ -190,7 +235,12 @@ std::vector<FigureTick> gTicks(const FigureContent& content, const FigureLayout&
         return std::abs(a.x - b.x) >= needed;
     };
     const auto byX = [](const FigureTick& a, const FigureTick& b) { return a.x < b.x; };
-    const std::vector<NiceStep> steps = niceSteps((gHigh - gLow) / 200.0, 40);
+    // A step is written with the decimals it needs, at most as many as the field numbers'
+    // digits leave after the g-values' integer digits; finer steps are passed over.
+    const int mostDecimals = std::max(0, significantDigits - leadingDigitPlace(gLow));
+    std::vector<NiceStep> steps = niceSteps((gHigh - gLow) / 200.0, 40);
+    std::erase_if(steps,
+                  [&](const NiceStep& step) { return stepDecimals(step.step) > mostDecimals; });
 
     // One step over the whole scale, where that gives at least four numbers.
     for (const NiceStep& candidate : steps) {
@@ -369,9 +419,20 @@ FigureLayout layoutFigure(const FigureContent& content, const FigureOptions& opt
     const double left = 2.0 * kMargin * s + 1.3 * layout.titleTextSize;
     layout.plot.left = units(left);
     layout.plot.right = units(w - kRightMargin * s);
+    const std::vector<double> values = layout.axisHigh > layout.axisLow && layout.plot.width() > 0
+                                           ? fieldTickValues(layout)
+                                           : std::vector<double>();
     if (hasGScale(content, options) && layout.axisHigh > layout.axisLow &&
         layout.plot.width() > 0) {
-        layout.gTicks = gTicks(content, layout, layout.axisScale);
+        layout.gTicks = gTicks(content, layout, layout.axisScale, fieldDigits(layout, values));
+        // A scale whose numbers repeat tells nothing: none then.
+        const auto sameText = [](const FigureTick& a, const FigureTick& b) {
+            return a.text == b.text;
+        };
+        if (std::adjacent_find(layout.gTicks.begin(), layout.gTicks.end(), sameText) !=
+            layout.gTicks.end()) {
+            layout.gTicks.clear();
+        }
     }
 
     // From the top: the g title and the g numbers, or a margin; the plot; the numbers, the
@@ -412,30 +473,9 @@ FigureLayout layoutFigure(const FigureContent& content, const FigureOptions& opt
         return layout;
     }
 
-    // As many numbered ticks as fit with a gap of one and a half digits between them: fewer
-    // until the numbers, written with the decimals their step needs, keep that gap.
-    const int gap = units(1.5 * layout.tickTextSize);
-    std::vector<double> values;
-    for (int maxTicks = std::max(2, layout.plot.width() / std::max(1, gap) + 1); maxTicks >= 2;
-         --maxTicks) {
-        values = niceTicks(layout.axisLow, layout.axisHigh, maxTicks);
-        if (values.size() < 2) {
-            continue;
-        }
-        const int decimals = decimalsOf(values[1] - values[0]);
-        int widest = 0;
-        for (const double value : values) {
-            widest =
-                std::max(widest, estimatedWidth(fixedText(value, decimals), layout.tickTextSize));
-        }
-        if (xOf(layout, values[1]) - xOf(layout, values[0]) >= widest + gap) {
-            break;
-        }
-        values.clear();
-    }
     if (values.size() >= 2) {
         const double step = values[1] - values[0];
-        const int decimals = decimalsOf(step);
+        const int decimals = stepDecimals(step);
         for (const double value : values) {
             layout.ticks.push_back({value, xOf(layout, value), fixedText(value, decimals)});
         }

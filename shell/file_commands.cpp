@@ -1,6 +1,9 @@
 #include "shell/file_commands.hpp"
 
+#include <string>
+
 #include "shell/spectrum_file.hpp"
+#include "shell/spectrum_overflow.hpp"
 
 namespace epr {
 
@@ -40,6 +43,15 @@ void storeSimulatedSpectrum(platform::DialogHost& host,
     }
     if (storeSpectrumFile(*chosen, trace.first(pointCount)) != StoreFailure::none) {
         errorBeep(host);
+        return;
+    }
+    showAsteriskNotice(host, trace.first(pointCount));
+}
+
+void showAsteriskNotice(platform::DialogHost& host, std::span<const float> values) {
+    const std::string notice = asteriskNotice(values);
+    if (!notice.empty()) {
+        host.setStatusText(notice + "; \"Store with field axis...\" stores them in full");
     }
 }
 

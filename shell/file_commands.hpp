@@ -3,6 +3,7 @@
 // The shared file commands of every simulator: read an experimental spectrum, store the
 // simulated one. Every failure is signalled by the error tone only.
 
+#include <span>
 #include <string_view>
 
 #include "platform/file_dialog.hpp"
@@ -31,10 +32,15 @@ void loadExperimentalSpectrum(platform::DialogHost& host,
                               SpectrumTrace& trace, int& pointCount);
 
 // Asks for a new file name and writes points 1 ... pointCount of `trace`. An existing file is
-// never replaced: choosing one sounds the tone and leaves it untouched. No repaint.
+// never replaced: choosing one sounds the tone and leaves it untouched. No repaint. Values the
+// file's 7-character lines cannot hold are told in the status line (showAsteriskNotice).
 void storeSimulatedSpectrum(platform::DialogHost& host,
                             platform::FileDialogSettings& fileDialogSettings,
                             const SpectrumTrace& trace, int pointCount);
+
+// After a spectrum file of `values` is stored: the status line says how many of them were
+// written as asterisks and that "Store with field axis..." keeps them whole; nothing when all fit.
+void showAsteriskNotice(platform::DialogHost& host, std::span<const float> values);
 
 // "Store with field axis...": the table's text (axisTableText) written as a new file chosen in
 // the save dialog. A table that cannot be written (no trace, a value not finite) sounds the tone

@@ -24,8 +24,8 @@ std::string_view describe(StoreFailure failure);
 struct StoreOutcome {
     StoreFailure failure = StoreFailure::none;
     int systemError = 0;
-    friend bool operator==(const StoreOutcome& outcome, StoreFailure failure) {
-        return outcome.failure == failure;
+    friend bool operator==(const StoreOutcome& outcome, StoreFailure expected) {
+        return outcome.failure == expected;
     }
 };
 // "writing the file failed: No space left on device".

@@ -70,4 +70,37 @@ std::optional<double> parseWholeNumber(std::string_view text) {
     return parsed->value;
 }
 
+std::size_t numberTokenLength(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    std::size_t digits = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && isDigit(text[i]); ++i) {
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return 0;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            ++j;
+        }
+        const std::size_t exponentStart = j;
+        while (j < text.size() && isDigit(text[j])) {
+            ++j;
+        }
+        if (j > exponentStart) {
+            i = j;
+        }
+    }
+    return i;
+}
+
 }  // namespace epr

@@ -18,4 +18,8 @@ std::optional<ParsedNumber> parseLeadingNumber(std::string_view text);
 // The whole of `text` as one number in the same notation, or nothing.
 std::optional<double> parseWholeNumber(std::string_view text);
 
+// How many characters at the start of `text` form a number in the same notation, whatever its
+// size (0 when none starts there): "2,05" gives 1, "1e99x" gives 4.
+std::size_t numberTokenLength(std::string_view text);
+
 }  // namespace epr

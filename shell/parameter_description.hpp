@@ -26,6 +26,17 @@ enum class ParameterKind {
     position,  // an up-down or a track bar, set by its position
 };
 
+// What a parameter is to a fit, declared with it. Counts, flags, choices and positions are
+// discrete whatever their role says.
+enum class ParameterRole {
+    physical,      // a continuous property of the system that the spectrum depends on
+    gValue,        // a physical g-value: its lines lie at 0.714484 frequency / g
+    experimental,  // the sweep and the frequency: set by the measurement
+    display,       // how the plot draws the traces; the spectrum does not depend on it
+    discrete,      // a spin, a count, a switch: a real number only in its field
+    constant,      // a field that always holds one value
+};
+
 // What a coercion rule made of a typed value.
 enum class Coercion {
     kept,      // the value is stored as typed
@@ -58,12 +69,23 @@ struct ParameterAccess {
     std::function<void(Record&, double)> set;
 };
 
+// Orientation grids: each dimension's count at most kLargestGridSteps, and a grid of two
+// dimensions at most kLargestGridOrientations orientations (9000 x 9000 runs; 1e9 steps would
+// run for hours).
+inline constexpr double kLargestGridSteps = 1.0e5;
+inline constexpr double kLargestGridOrientations = 1.0e8;
+inline constexpr std::string_view kGridStepsAllowed = "a whole number of no more than 100000 steps";
+// The rule of a grid dimension's count: kept up to kLargestGridSteps (a count below one step is
+// the kernels' own business), refused above.
+Coerced gridStepsRule(double typed, double previous);
+
 template <class Record>
 struct ParameterDescription {
     std::string name;  // the batch name; components carry a prefix ("c1.gZ")
     std::string unit;
     std::string meaning;
     ParameterKind kind = ParameterKind::real;
+    ParameterRole role = ParameterRole::physical;
     int controlId = 0;              // 0: no control; the parameter is set on the record only
     int format = 0;                 // real: field format code; count: integer field width
     double start = 0.0;             // the value the dialog writes at start-up
@@ -72,12 +94,22 @@ struct ParameterDescription {
     // Physical bounds a fit may use; for a position, the control's range.
     FitBounds bounds;
     std::span<const ParameterChoice> choices;  // a radio group's choices, in a static table
+    // A dimension of a two-dimensional orientation grid: the other dimension's name; the two
+    // counts together give at most kLargestGridOrientations orientations.
+    std::string_view gridPartner;
     ParameterAccess<Record> access;
 
     double get(const Record& record) const { return access.get(record); }
     void set(Record& record, double value) const { access.set(record, value); }
-    // A fit may vary it: a real number.
+    // A real number.
     bool continuous() const { return kind == ParameterKind::real; }
+    ParameterRole fitRole() const { return continuous() ? role : ParameterRole::discrete; }
+    // A fit may vary it (fitting/fit_request.hpp has the rules).
+    bool fittable() const {
+        const ParameterRole r = fitRole();
+        return r == ParameterRole::physical || r == ParameterRole::gValue ||
+               r == ParameterRole::experimental;
+    }
     const ParameterChoice* choiceFor(double value) const {
         for (const auto& choice : choices) {
             if (choice.value == value) {
@@ -154,6 +186,31 @@ const ParameterDescription<Record>* parameterWithControl(
     }
     return nullptr;
 }
+
+// Why a text given by name (NAME=VALUE) is not a value of a real, count or position parameter.
+enum class NumberTextFault {
+    none,
+    notANumber,    // blank, or no number at its start
+    decimalComma,  // "2,05": the field reads 2
+    trailingText,  // "2 05", "2.05x": the field reads the first number only
+    beyondField,   // the field's first 15 characters read another value
+    beyondRange,   // beyond single precision, or a count beyond the integer range
+    notWhole,      // a count or position with a fraction
+};
+// Completes "bad value for NAME: 'TEXT' ...".
+std::string_view describe(NumberTextFault fault);
+
+struct DescribedNumber {
+    double value = 0.0;
+    NumberTextFault fault = NumberTextFault::none;
+};
+
+// The value `text` gives a parameter of `kind` (real, count or position): one number token
+// (optional sign, digits with at most one decimal point, optional exponent by E or D) with
+// blanks around it at most, and the same value its field reads from that text; a count or
+// position must be a whole number within the integer range. The field itself takes the first
+// item of any text, so that "2,05" gives 2 there: given by name, that is a fault, never a value.
+DescribedNumber readDescribedNumber(ParameterKind kind, std::string_view text);
 
 // A typed value through the parameter's rule; kept when it has none.
 template <class Record>

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "converter/convert_to_1024.hpp"
 #include "converter/derived_traces.hpp"
-#include "converter/first_integral.hpp"
 #include "converter/master_file.hpp"
-#include "converter/resampling.hpp"
+#include "numerics/first_integral.hpp"
 
 namespace epr::converter {
 namespace {
@@ -69,7 +69,7 @@ void BM_FirstIntegral(benchmark::State& loop) {
         source[i] = std::sin(0.02f * static_cast<float>(i));
     }
     for (auto _ : loop) {
-        benchmark::DoNotOptimize(firstIntegral(1, 1024, source, 2.0f, result));
+        benchmark::DoNotOptimize(numerics::firstIntegral(1, 1024, source, 2.0f, result));
         benchmark::ClobberMemory();
     }
 }

@@ -39,7 +39,7 @@ void skewed(benchmark::State& state, PowderAverage average) {
         p->phiSteps = static_cast<int>(state.range(1));
     }
     for (auto _ : state) {
-        sumStrainComponents(*p);
+        sumStrainComponents(*p, p->simulatedTrace);
         benchmark::DoNotOptimize(p->simulatedTrace.values.data());
     }
     state.counters["deviation"] =

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "gstrain/strain_kernel.hpp"
 
@@ -9,7 +10,8 @@ namespace {
 
 std::unique_ptr<MarlinthParameters> builtRecord() {
     auto p = std::make_unique<MarlinthParameters>();
-    sumStrainComponents(*p);  // builds the line table, as the first computation of a run does
+    // Builds the line table, as the first computation of a run does.
+    sumStrainComponents(*p, p->simulatedTrace);
     return p;
 }
 
@@ -17,7 +19,7 @@ std::unique_ptr<MarlinthParameters> builtRecord() {
 void oneSpeciesDefaults(benchmark::State& state) {
     const auto p = builtRecord();
     for (auto _ : state) {
-        sumStrainComponents(*p);
+        sumStrainComponents(*p, p->simulatedTrace);
         benchmark::DoNotOptimize(p->simulatedTrace.values.data());
     }
     state.counters["directions"] = 100.0 * 99.0;
@@ -37,7 +39,7 @@ void fiveSpeciesFrom150Gauss(benchmark::State& state) {
         s.wXY = 0.002f * static_cast<float>(k);
     }
     for (auto _ : state) {
-        sumStrainComponents(*p);
+        sumStrainComponents(*p, p->simulatedTrace);
         benchmark::DoNotOptimize(p->simulatedTrace.values.data());
     }
 }
@@ -47,10 +49,11 @@ BENCHMARK(fiveSpeciesFrom150Gauss)->Unit(benchmark::kMillisecond);
 void addStrainLineThroughput(benchmark::State& state) {
     const auto p = builtRecord();
     const StrainGrid grid = makeStrainGrid(p->sweep);
+    std::vector<float> cells(static_cast<std::size_t>(3 * grid.points));
     const float width = static_cast<float>(state.range(0)) * grid.gStep / kStrainLineReach;
     float centre = 1.8f;
     for (auto _ : state) {
-        addStrainLine(p->gSpectrum, p->lineTable, 1.0f, width, centre, grid);
+        addStrainLine(cells, strainLineTable(), 1.0f, width, centre, grid);
         centre = centre > 2.1f ? 1.8f : centre + 0.00037f;
         benchmark::ClobberMemory();
     }

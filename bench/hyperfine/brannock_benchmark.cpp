@@ -32,7 +32,7 @@ void copperCase(BrannockParameters& p) {
 void BM_UpdateSpectrumDefaults(benchmark::State& state) {
     const auto p = std::make_unique<BrannockParameters>();
     for (auto _ : state) {
-        updateSpectrum(*p);
+        updateSpectrum(*p, p->simulatedTrace);
         benchmark::DoNotOptimize(p->simulatedTrace.values.data());
     }
 }
@@ -45,7 +45,7 @@ void BM_UpdateSpectrumCopperWithLigands(benchmark::State& state) {
     Progress progress;
     progress.reach = [&rows](int, int row) { rows = row; };
     for (auto _ : state) {
-        updateSpectrum(*p, progress);
+        updateSpectrum(*p, p->simulatedTrace, progress);
         benchmark::DoNotOptimize(p->simulatedTrace.values.data());
     }
     benchmark::DoNotOptimize(rows);
@@ -68,7 +68,7 @@ void BM_LargestMultiplet(benchmark::State& state) {
     p->thetaSteps = 20;
     p->phiSteps = 10;
     for (auto _ : state) {
-        updateSpectrum(*p);
+        updateSpectrum(*p, p->simulatedTrace);
         benchmark::DoNotOptimize(p->simulatedTrace.values.data());
     }
 }

@@ -42,7 +42,7 @@ void copper(benchmark::State& state, PowderAverage average) {
         p->phiSteps = static_cast<int>(state.range(2));
     }
     for (auto _ : state) {
-        updateSpectrum(*p);
+        updateSpectrum(*p, p->simulatedTrace);
         benchmark::DoNotOptimize(p->simulatedTrace.values.data());
     }
     state.counters["deviation"] = testing::deviationOfPeakToPeak(p->simulatedTrace.first(1024),

@@ -24,7 +24,7 @@ void dunmerrowDefaults(benchmark::State& state, PowderAverage average) {
         p->cosThetaSteps = static_cast<int>(state.range(0));
     }
     for (auto _ : state) {
-        simulateDoubletDualMode(*p);
+        simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
         benchmark::DoNotOptimize(p->parallelTrace.values.data());
         benchmark::DoNotOptimize(p->normalTrace.values.data());
     }

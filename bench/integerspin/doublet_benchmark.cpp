@@ -12,7 +12,7 @@ void simulateDualMode(benchmark::State& state) {
     auto p = std::make_unique<DoubletParameters>();
     p->cosThetaSteps = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        simulateDoubletDualMode(*p);
+        simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
         benchmark::DoNotOptimize(p->parallelTrace.values.data());
         benchmark::DoNotOptimize(p->normalTrace.values.data());
     }

@@ -23,7 +23,7 @@ void pellionDefaults(benchmark::State& state, PowderAverage average) {
         p->phiSteps = static_cast<int>(state.range(1));
     }
     for (auto _ : state) {
-        simulateRhombicPowder(*p);
+        simulateRhombicPowder(*p, p->simulatedTrace);
         benchmark::DoNotOptimize(p->simulatedTrace.values.data());
     }
     state.counters["deviation"] = testing::deviationOfPeakToPeak(p->simulatedTrace.first(1024),

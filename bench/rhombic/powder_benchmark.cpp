@@ -9,6 +9,7 @@
 #include <string>
 
 #include "rhombic/powder_kernel.hpp"
+#include "shell/line_shape.hpp"
 
 extern char** environ;
 
@@ -20,7 +21,7 @@ void simulateDefaults(benchmark::State& state) {
     p->thetaSteps = static_cast<int>(state.range(0));
     p->phiSteps = static_cast<int>(state.range(1));
     for (auto _ : state) {
-        simulateRhombicPowder(*p);
+        simulateRhombicPowder(*p, p->simulatedTrace);
         benchmark::DoNotOptimize(p->simulatedTrace.values.data());
     }
     state.counters["orientations"] = static_cast<double>(state.range(0) * state.range(1));

@@ -7,7 +7,6 @@
 
 #include "converter/conversion_commands.hpp"
 #include "converter/derived_traces.hpp"
-#include "converter/first_integral.hpp"
 
 namespace epr::converter {
 namespace {
@@ -79,76 +78,6 @@ TEST(SecondDerivative, AWindowThatDoesNotFitIsRefused) {
     widest->filterWidth = 512;
     EXPECT_EQ(smoothedSecondDerivative(*widest), ConverterRefusal::none);
     EXPECT_TRUE(allFinite(widest->secondDerivativeTrace.values));
-}
-
-TEST(FirstIntegral, OverTheWholeTraceReturnsToZeroAtBothEnds) {
-    const Trace y = derivativeLine();
-    Trace t{};
-    const FirstIntegral integral = firstIntegral(1, 1024, y, 2.0f, t);
-    EXPECT_EQ(t[0], 0.0f);
-    EXPECT_NEAR(t[1023], 0.0f, 1e-5f);
-    EXPECT_GT(integral.range, 0.0f);
-    EXPECT_GT(integral.area, 0.0) << "the absorption of a derivative line is a positive peak";
-    EXPECT_FLOAT_EQ(*std::max_element(t.begin(), t.end()), 0.9f);
-}
-
-TEST(FirstIntegral, BetweenTwoHundredAndEightHundred) {
-    const Trace y = derivativeLine();
-    Trace t;
-    t.fill(5.0f);
-    const FirstIntegral integral = firstIntegral(200, 800, y, 1.0f, t);
-    for (std::size_t i = 0; i < 199; ++i) {
-        ASSERT_EQ(t[i], 0.0f) << i;
-    }
-    for (std::size_t i = 800; i < 1024; ++i) {
-        ASSERT_EQ(t[i], t[799]) << i;
-    }
-    EXPECT_NEAR(t[799], 0.0f, 1e-5f);
-    float largest = 0.0f;
-    for (const float v : t) {
-        largest = std::max(largest, std::fabs(v));
-    }
-    EXPECT_LE(largest, 0.9f + 1e-6f);
-    EXPECT_GT(integral.area, 0.0);
-
-    // The area and the range carry the factor; the drawn trace does not.
-    Trace scaled{};
-    const FirstIntegral doubled = firstIntegral(200, 800, y, 2.0f, scaled);
-    EXPECT_NEAR(doubled.area, 2.0 * integral.area, 1e-4 * integral.area);
-    EXPECT_FLOAT_EQ(doubled.range, 2.0f * integral.range);
-    EXPECT_NEAR(scaled[500], t[500], 1e-6f);
-}
-
-TEST(FirstIntegral, UnusableLimitsAndFlatSourcesGiveAZeroTrace) {
-    const Trace y = derivativeLine();
-    struct Limits {
-        int left;
-        int right;
-    };
-    for (const auto [left, right] : {Limits{600, 600}, Limits{700, 300}, Limits{1025, 2000},
-                                     Limits{-5, 0}, Limits{1024, 1030}}) {
-        Trace t;
-        t.fill(1.0f);
-        const FirstIntegral integral = firstIntegral(left, right, y, 1.0f, t);
-        EXPECT_EQ(integral.range, 0.0f) << left << " " << right;
-        EXPECT_EQ(integral.area, 0.0);
-        EXPECT_TRUE(std::all_of(t.begin(), t.end(), [](float v) { return v == 0.0f; }));
-    }
-    // Limits beyond the trace are brought to its ends.
-    Trace clamped{};
-    Trace whole{};
-    EXPECT_EQ(firstIntegral(-40, 5000, y, 1.0f, clamped).area,
-              firstIntegral(1, 1024, y, 1.0f, whole).area);
-
-    Trace flat{};
-    flat.fill(0.3f);
-    Trace t{};
-    EXPECT_EQ(firstIntegral(1, 1024, flat, 1.0f, t).range, 0.0f);
-    EXPECT_TRUE(allFinite(t));
-
-    // A factor large enough to overflow gives a zero trace, not infinities.
-    EXPECT_EQ(firstIntegral(1, 1024, y, 3.0e38f, t).range, 0.0f);
-    EXPECT_TRUE(allFinite(t));
 }
 
 TEST(Straighten, MakesTheLimitsLevelAndASecondPassChangesNothing) {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "converter/conversion_commands.hpp"
+#include "converter/convert_to_1024.hpp"
 #include "converter/derived_traces.hpp"
 #include "converter/fallowmere_batch.hpp"
 #include "converter/master_file.hpp"
-#include "converter/resampling.hpp"
 #include "shell/spectrum_file.hpp"
 #include "tests/support/measured_data.hpp"
 #include "tests/support/scratch_folder.hpp"
@@ -102,9 +102,15 @@ TEST_F(FallowmereBatch, StepsRunInTheOrderGiven) {
     std::ofstream(path("m.txt")) << text;
     // A sloping straight line is levelled through the limits: the whole stored trace is flat at
     // its value at the left limit.
-    run({"skipLines=1", "twoColumn=on", "--master", path("m.txt"), "--convert", "leftLimit=10",
-         "rightLimit=1000", "--straighten", "--save-converted", path("s.txt")});
+    // Each store writes the trace as it is at its point of the steps: the converted trace
+    // before the straightening, the straightened one after it.
+    run({"skipLines=1", "twoColumn=on", "--master", path("m.txt"), "--convert", "--save-converted",
+         path("c.txt"), "leftLimit=10", "rightLimit=1000", "--straighten", "--save-converted",
+         path("s.txt")});
     ASSERT_EQ(refusal, "");
+    const auto converted = stored("c.txt");
+    ASSERT_EQ(converted.size(), 1024u);
+    EXPECT_NEAR(converted.back() - converted.front(), 1.0f, 1e-4f);
     const auto straightened = stored("s.txt");
     ASSERT_EQ(straightened.size(), 1024u);
     const float level = straightened[9];
@@ -113,8 +119,7 @@ TEST_F(FallowmereBatch, StepsRunInTheOrderGiven) {
                             [level](float v) { return std::fabs(v - level) < 1e-4f; }));
 
     // Stores before any conversion write the zero traces; the limits the program starts with
-    // may be given before a conversion. A name without an extension is taken as it is. (One
-    // output option names one file: given twice it is refused, see the refusals.)
+    // may be given before a conversion. A name without an extension is taken as it is.
     run({"leftLimit=1", "rightLimit=1024", "--save-integral", path("z.txt"), "--save-converted",
          path("bare")});
     EXPECT_TRUE(fs::exists(path("bare")));
@@ -161,7 +166,10 @@ TEST_F(FallowmereBatch, RefusedStepsAndBadValuesAreErrors) {
          "two different limits"},
         {{"--save-converted", path("exists.txt")}, "--force"},
         // Every output is checked before anything runs, and written only when all succeeded.
-        {{"--save-integral", path("a.txt"), "--save-integral", path("b.txt")}, "given twice"},
+        {{"--save-integral", path("a.txt"), "--save-integral", path("a.txt")}, "the same file"},
+        {{"--master", path("exists.txt"), "--convert", "--save-converted", path("exists.txt"),
+          "--force"},
+         "a file this run reads"},
         {{"--save-integral", path("a.txt"), "--save-converted", path("a.txt")}, "the same file"},
         {{"--save-integral", path("a.txt"), "--save-converted", path("nodir/c.txt")},
          "does not exist"},

@@ -6,8 +6,9 @@
 #include <ostream>
 #include <string>
 
+#include "converter/convert_to_1024.hpp"
 #include "converter/master_file.hpp"
-#include "converter/resampling.hpp"
+#include "numerics/resampling.hpp"
 #include "tests/support/measured_data.hpp"
 
 namespace epr::converter {
@@ -45,7 +46,7 @@ TEST_P(MeasuredSpectra, ConvertToSensibleTracesOfRangeOne) {
     // The peak-to-peak the converted trace has before its renormalisation.
     auto copy = std::make_unique<ConverterState>(*state);
     if (copy->rawCount == 2048) {
-        ASSERT_TRUE(resampleLinear(copy->rawValues, 2048, 1024, copy->resampleScratch));
+        ASSERT_TRUE(numerics::resampleLinear(copy->rawValues, 2048, 1024, copy->resampleScratch));
     }
     const auto [lowBefore, highBefore] =
         std::minmax_element(copy->rawValues.begin(), copy->rawValues.begin() + 1024);

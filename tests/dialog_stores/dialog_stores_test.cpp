@@ -26,6 +26,7 @@
 #include "hyperfine/brannock_resources.hpp"
 #include "integerspin/dunmerrow_dialog.hpp"
 #include "integerspin/dunmerrow_resources.hpp"
+#include "platform/frame_rules.hpp"
 #include "platform/headless_host.hpp"
 #include "radicals/corvanel_dialog.hpp"
 #include "radicals/corvanel_resources.hpp"
@@ -166,6 +167,30 @@ TEST(DialogStores, EveryStoreWritesWholeFilesAndLeavesNoneWhenAWriteFails) {
         EXPECT_EQ(readWholeFile(folder / "limited.txt").value_or(""), written);
         EXPECT_EQ(readWholeFile(folder / "new.txt").value_or(""), written);
     }
+}
+
+// A spectrum beyond the file's 7-character lines keeps the layout every reader relies on; the
+// status line says how many values became asterisks and where they are kept whole.
+TEST(DialogStores, AValueTheFileCannotHoldIsToldInTheStatusLine) {
+    const epr::testing::ScratchFolder scratch;
+    const StoreButton& dunmerrow = storeButtons()[5];
+    ASSERT_EQ(std::string(dunmerrow.name), "dunmerrow parallel");
+    Window window(dunmerrow, scratch.path());
+    window.host.click(kComputeCommand);
+    EXPECT_FALSE(window.store(dunmerrow.button, scratch.path() / "fits.txt"));
+    EXPECT_EQ(window.host.statusText(), "");
+
+    // Around 3400 G the parallel-mode values lie near -17.
+    window.host.type(integerspin::kFieldMinEdit, "3375");
+    window.host.type(integerspin::kFieldMaxEdit, "3425");
+    window.host.click(kComputeCommand);
+    EXPECT_FALSE(window.store(dunmerrow.button, scratch.path() / "asterisks.txt"));
+    EXPECT_EQ(window.host.statusText(),
+              "1024 of the 1024 values do not fit the spectrum file's 7-character lines and are "
+              "written as asterisks; \"Store with field axis...\" stores them in full");
+    const std::string written = readWholeFile(scratch.path() / "asterisks.txt").value_or("");
+    EXPECT_EQ(written.size(), 9u * 1024u);
+    EXPECT_EQ(written.substr(0, 9), "*******\r\n");
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST_F(DunmerrowFixture, TheDefaultsGiveAParallelTraceOfUnitSizeAndTheNormalTrac
     host.pressKey("Enter");
     EXPECT_EQ(host.repaintRequests(), 1);
     auto expected = std::make_unique<DoubletParameters>();
-    simulateDoubletDualMode(*expected);
+    simulateDoubletDualMode(*expected, expected->parallelTrace, expected->normalTrace);
     const auto parallel = record().parallelTrace.first(1024);
     const auto normal = record().normalTrace.first(1024);
     EXPECT_TRUE(

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -115,6 +116,37 @@ TEST_F(HobbelinBatch, ExchangeAndAdjustRunInOrder) {
     ASSERT_EQ(adjustSlaveToMaster(*state), EditorRefusal::none);
     ASSERT_EQ(subtractSlave(*state), EditorRefusal::none);
     EXPECT_EQ(readWholeFile(path("d.txt")), spectrumFileText(state->differenceTrace.first(1024)));
+
+    // A store given again later stores the difference of its own point of the steps.
+    run({"masterFrequency=9500",
+         "masterFieldMin=3000",
+         "masterFieldMax=4000",
+         "slaveFrequency=9500",
+         "slaveFieldMin=3000",
+         "slaveFieldMax=4000",
+         "--master",
+         a,
+         "--slave",
+         b,
+         "--adjust",
+         "bAmplitude=-2",
+         "--subtract",
+         "--save-difference",
+         path("first.txt"),
+         "bAmplitude=-1",
+         "--subtract",
+         "--save-difference",
+         path("second.txt"),
+         "--out-xy",
+         path("second-xy.txt")});
+    ASSERT_EQ(refusal, "");
+    EXPECT_EQ(readWholeFile(path("first.txt")), readWholeFile(path("d.txt")));
+    state->bAmplitude = -1.0f;
+    ASSERT_EQ(subtractSlave(*state), EditorRefusal::none);
+    EXPECT_EQ(readWholeFile(path("second.txt")),
+              spectrumFileText(state->differenceTrace.first(1024)));
+    EXPECT_NE(readWholeFile(path("second.txt")), readWholeFile(path("first.txt")));
+    EXPECT_TRUE(std::filesystem::exists(path("second-xy.txt")));
 }
 
 TEST_F(HobbelinBatch, RefusedStepsAndBadValuesAreErrors) {
@@ -155,7 +187,12 @@ TEST_F(HobbelinBatch, RefusedStepsAndBadValuesAreErrors) {
           write("large.txt", {1.8e30f, 1.0f, 5.0f})},
          "single precision"},
         // Every output is checked before anything runs, and written only when all succeeded.
-        {{"--save-difference", path("d1.txt"), "--save-difference", path("d2.txt")}, "given twice"},
+        {{"--save-difference", path("d1.txt"), "--out-xy", path("d1.txt")}, "the same file"},
+        {{"--save-difference", path("d1.txt"), "--save-difference", path("d1.txt")},
+         "the same file"},
+        {{"--master", path("exists.txt"), "--slave", a, "--subtract", "--force",
+          "--save-difference", path("exists.txt")},
+         "a file this run reads"},
         {{"--master", a, "--slave", path("b.txt"), "--subtract", "--save-difference",
           path("d1.txt"), "--plot", path("nodir/p.png")},
          "does not exist"},

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "converter/first_integral.hpp"
 #include "editor/spectrum_pair.hpp"
 #include "editor/spin_counting.hpp"
+#include "numerics/first_integral.hpp"
 #include "spectrum_files.hpp"
 
 namespace epr::editor {
@@ -61,15 +61,14 @@ TEST_F(Integrate, UsesTheDifferenceBeforeTheMaster) {
     EXPECT_GT(state->integralRange, 0.0f);
     const auto high =
         std::max_element(state->integralTrace.values.begin(), state->integralTrace.values.end());
-    EXPECT_FLOAT_EQ(*high, converter::kIntegralDisplayFraction);
+    EXPECT_FLOAT_EQ(*high, numerics::kIntegralDisplayFraction);
 
     // The factor brings the trace back to the file's units: the area is that of the file values.
     std::array<float, kTraceCapacity> raw{};
     const auto values = lineOfRange(2.0f);
     std::copy(values.begin(), values.end(), raw.begin());
     std::array<float, kTraceCapacity> t{};
-    EXPECT_NEAR(masterArea, converter::firstIntegral(1, 1024, raw, 1.0f, t).area,
-                1e-4 * masterArea);
+    EXPECT_NEAR(masterArea, numerics::firstIntegral(1, 1024, raw, 1.0f, t).area, 1e-4 * masterArea);
 
     // B of half the line: the difference A - B is half of A, and so is its double integral.
     std::vector<float> half = lineOfRange(2.0f);

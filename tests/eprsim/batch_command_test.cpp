@@ -41,7 +41,7 @@ TEST_F(BatchCommand, WritesTheSpectrumTheKernelComputes) {
     p->gX = 2.05f;
     p->sweep.fieldMin = 2500.0f;
     p->sweep.fieldMax = 3700.0f;
-    rhombic::simulateRhombicPowder(*p);
+    rhombic::simulateRhombicPowder(*p, p->simulatedTrace);
     EXPECT_EQ(file("sim.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
 }
 
@@ -99,6 +99,10 @@ TEST_F(BatchCommand, BadInputIsRefusedWithStatusTwo) {
     const Case cases[] = {
         {"pellion gQ=2", "unknown parameter 'gQ'"},
         {"pellion gZ=abc", "bad value for gZ"},
+        // The field would read both as 2: given by name they are refused.
+        {"pellion gZ=2,05", "use a decimal point"},
+        {"pellion 'gZ=2 05'", "nothing may follow it"},
+        {"hobbelin leftLimit=3.5", "not a whole number"},
         {"pellion thetaSteps=", "bad value for thetaSteps"},
         {"pellion --exp heading.txt", "heading.txt"},
         {"pellion --exp absent.txt", "absent.txt"},
@@ -129,7 +133,96 @@ TEST_F(BatchCommand, HelpListsProgramsParametersAndDefaults) {
     }
 }
 
-// Splits --out-xy's text into its heading and its rows of numbers.
+// An option's value never starts with "--" and "-" is no file name; "--" ends the options; --help
+// after an option is left to that option. Nothing is written by a refused command.
+TEST_F(BatchCommand, OptionValuesAndTheEndOfTheOptions) {
+    ASSERT_EQ(run("pellion --out spectrum.txt").status, 0);
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case refused[] = {
+        {"pellion --out --help", "pellion: --out needs a file name"},
+        {"pellion --out --force", "pellion: --out needs a file name"},
+        {"pellion --out -- sim.txt", "pellion: --out needs a file name"},
+        {"pellion --out", "pellion: --out needs a file name"},
+        {"pellion --out -", "--out needs a file name, not '-'"},
+        {"pellion --exp -", "--exp needs a file name, not '-'"},
+        {"pellion --plot --screen 640x480", "--plot needs a file name"},
+        {"pellion --figure-unit --force", "--figure-unit needs a unit"},
+        {"pellion -- --out sim.txt", "unknown argument '--out' after --"},
+        {"dunmerrow --out-normal --force", "--out-normal needs a file name"},
+        {"fallowmere --master --convert", "--master needs a file name"},
+        {"fallowmere --master spectrum.txt --convert --save-converted -",
+         "--save-converted needs a file name, not '-'"},
+        {"hobbelin --g-at --force", "--g-at needs a point number"},
+        {"convert spectrum.txt -", "'-' is not a file name here"},
+        {"convert - sim.txt", "'-' is not a file name here"},
+        {"convert spectrum.txt -x.txt", "unknown argument '-x.txt'"},
+        {"convert --points --force spectrum.txt sim.txt", "--points needs a number"},
+    };
+    for (const Case& c : refused) {
+        const epr::testing::CommandOutcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.status, 2) << c.arguments;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos)
+            << c.arguments << ": " << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_TRUE(outcome.out.empty()) << c.arguments << ": " << outcome.out;
+    }
+    EXPECT_FALSE(fs::exists(directory / "-"));
+    EXPECT_FALSE(fs::exists(directory / "--help"));
+    EXPECT_FALSE(fs::exists(directory / "sim.txt"));
+
+    // Help wherever it is not an option's value.
+    for (const char* arguments : {"pellion --force --help", "pellion gZ=2,05 -h",
+                                  "fallowmere --master spectrum.txt --help"}) {
+        const epr::testing::CommandOutcome help = run(arguments);
+        EXPECT_EQ(help.status, 0) << arguments << ": " << help.err;
+        EXPECT_NE(help.out.find("Parameters (default, unit):"), std::string::npos) << arguments;
+    }
+    // After "--" a file name may start with "-"; NAME=VALUE still sets its parameter.
+    const epr::testing::CommandOutcome dashed = run("convert -- spectrum.txt -x.txt");
+    ASSERT_EQ(dashed.status, 0) << dashed.err;
+    EXPECT_EQ(readSpectrumText(file("-x.txt")).values.size(), 1024u);
+    ASSERT_EQ(run("pellion --out after.txt -- gZ=2.2").status, 0);
+    ASSERT_EQ(run("pellion gZ=2.2 --out before.txt").status, 0);
+    EXPECT_EQ(file("after.txt"), file("before.txt"));
+}
+
+// Every orientation grid has bounds: 100000 steps a dimension and 1e8 orientations in all.
+// The grids at the bounds get past the check (refused then only for the missing file).
+TEST_F(BatchCommand, GridCountsHaveUpperBounds) {
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"pellion thetaSteps=1e9", "'1e9' (use a whole number of no more than 100000 steps)"},
+        {"pellion phiSteps=100001", "no more than 100000 steps"},
+        {"brannock thetaSteps=100001", "no more than 100000 steps"},
+        {"marlinth phiSteps=1e6", "no more than 100000 steps"},
+        {"dunmerrow cosThetaSteps=100001", "no more than 100000 steps"},
+        {"pellion thetaSteps=20000 phiSteps=20000",
+         "pellion: thetaSteps=20000 and phiSteps=20000 give 400000000 orientations; at most "
+         "100000000"},
+        {"brannock phiSteps=1001 thetaSteps=100000", "100100000 orientations; at most"},
+        {"marlinth thetaSteps=20000 phiSteps=20000", "orientations; at most"},
+        {"fit pellion --exp absent.txt --vary gZ thetaSteps=20000 phiSteps=20000",
+         "orientations; at most"},
+        {"pellion thetaSteps=100000 phiSteps=1000 --exp absent.txt", "cannot load absent.txt"},
+        {"marlinth thetaSteps=9000 phiSteps=9000 --exp absent.txt", "cannot load absent.txt"},
+    };
+    for (const Case& c : cases) {
+        const epr::testing::CommandOutcome outcome = run(c.arguments + " --out sim.txt");
+        EXPECT_EQ(outcome.status, 2) << c.arguments;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos)
+            << c.arguments << ": " << outcome.err;
+    }
+    EXPECT_FALSE(fs::exists(directory / "sim.txt"));
+    EXPECT_EQ(run("pellion thetaSteps=100000 phiSteps=1 --out sim.txt").status, 0);
+}
+
+// Splits --out-xy's text into its heading and its rows of cells (an empty cell: not a number).
 struct XyTable {
     std::string heading;
     std::vector<std::vector<double>> rows;
@@ -140,17 +233,46 @@ XyTable readXyTable(const std::string& text) {
     std::istringstream in(text);
     std::getline(in, table.heading);
     for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
         std::vector<double> row;
-        for (double v; fields >> v;) {
-            row.push_back(v);
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) {
+            row.push_back(cell.empty() ? std::nan("") : std::stod(cell));
+        }
+        if (!line.empty() && line.back() == '\t') {
+            row.push_back(std::nan(""));
         }
         table.rows.push_back(row);
     }
     return table;
 }
 
-TEST_F(BatchCommand, OutXyHoldsTheSweepsFieldsBesideTheSimulatedAndMeasuredValues) {
+// A spectrum file keeps its 7-character lines: values beyond them are written as asterisks,
+// with one warning line that counts them and names --out-xy, which keeps them in full.
+TEST_F(BatchCommand, ValuesTheSpectrumFileCannotHoldAreCountedInAWarning) {
+    const epr::testing::CommandOutcome beyond =
+        run("dunmerrow fieldMin=3375 fieldMax=3425 --out p.txt --out-xy xy.txt");
+    ASSERT_EQ(beyond.status, 0) << beyond.err;
+    EXPECT_EQ(beyond.err,
+              "eprsim: dunmerrow: warning: p.txt: 1024 of the 1024 values do not fit the spectrum "
+              "file's 7-character lines and are written as asterisks (--out-xy stores them in "
+              "full)\n");
+    const std::string stored = file("p.txt");
+    EXPECT_EQ(stored.size(), 9u * 1024u);
+    EXPECT_EQ(stored.find_first_not_of("*\r\n"), std::string::npos);
+    const XyTable table = readXyTable(file("xy.txt"));
+    ASSERT_EQ(table.rows.size(), 1024u);
+    EXPECT_LT(table.rows[0][1], -10.0);  // the values themselves
+
+    const epr::testing::CommandOutcome fits = run("dunmerrow --out default.txt");
+    ASSERT_EQ(fits.status, 0) << fits.err;
+    EXPECT_EQ(fits.err, "");
+}
+
+// Pellion's kernel places every line one field step low (its stored spectra keep that), so its
+// point i holds the field fieldMin + i step: the table says so, and beside a measured trace on
+// the sweep each value stands at its own field, the rows running from the measured trace's
+// first field to the simulation's last.
+TEST_F(BatchCommand, OutXyHoldsEachTracesValuesAtTheirOwnFields) {
     const epr::testing::CommandOutcome outcome =
         run("pellion gZ=2.25 fieldMin=2500 fieldMax=3700 --out sim.txt --out-xy xy.txt");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
@@ -158,7 +280,7 @@ TEST_F(BatchCommand, OutXyHoldsTheSweepsFieldsBesideTheSimulatedAndMeasuredValue
     p->gZ = 2.25f;
     p->sweep.fieldMin = 2500.0f;
     p->sweep.fieldMax = 3700.0f;
-    rhombic::simulateRhombicPowder(*p);
+    rhombic::simulateRhombicPowder(*p, p->simulatedTrace);
     // The spectrum file is the same as without --out-xy.
     EXPECT_EQ(file("sim.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
     const XyTable table = readXyTable(file("xy.txt"));
@@ -166,11 +288,11 @@ TEST_F(BatchCommand, OutXyHoldsTheSweepsFieldsBesideTheSimulatedAndMeasuredValue
     ASSERT_EQ(table.rows.size(), 1024u);
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         ASSERT_EQ(table.rows[i].size(), 2u);
-        EXPECT_NEAR(table.rows[i][0], 2500.0 + 1200.0 * static_cast<double>(i) / 1023.0, 1e-3);
+        EXPECT_NEAR(table.rows[i][0], 2500.0 + 1200.0 * static_cast<double>(i + 1) / 1023.0, 1e-3);
         EXPECT_NEAR(table.rows[i][1], p->simulatedTrace.values[i], 1e-6);
     }
 
-    // A measured file: a third column, over its point count.
+    // A measured file of 500 values on the sweep 2400 ... 4400.
     std::string text;
     for (int i = 0; i < 500; ++i) {
         text += std::to_string(std::sin(i * 0.05)) + "\n";
@@ -182,18 +304,75 @@ TEST_F(BatchCommand, OutXyHoldsTheSweepsFieldsBesideTheSimulatedAndMeasuredValue
     ASSERT_EQ(measured.status, 0) << measured.err;
     const XyTable withMeasured = readXyTable(file("xy.txt"));
     EXPECT_EQ(withMeasured.heading, "field_G\tsimulated\tmeasured");
-    ASSERT_EQ(withMeasured.rows.size(), 500u);
-    EXPECT_EQ(withMeasured.rows.front().size(), 3u);
-    EXPECT_NEAR(withMeasured.rows.front()[0], 2400.0, 1e-3);
-    EXPECT_NEAR(withMeasured.rows.back()[0], 4400.0, 1e-3);
+    ASSERT_EQ(withMeasured.rows.size(), 501u);
+    const double step = 2000.0 / 499.0;
+    for (std::size_t i = 0; i < withMeasured.rows.size(); ++i) {
+        ASSERT_EQ(withMeasured.rows[i].size(), 3u) << i;
+        EXPECT_NEAR(withMeasured.rows[i][0], 2400.0 + step * static_cast<double>(i), 1e-3);
+        // The simulation from its point 1 at the second field, the measured trace to its point
+        // 500 at the sweep's end.
+        EXPECT_EQ(std::isnan(withMeasured.rows[i][1]), i == 0) << i;
+        EXPECT_EQ(std::isnan(withMeasured.rows[i][2]), i == 500) << i;
+    }
     // The measured column holds the file's values normalised to unit peak-to-peak.
     double low = 1e9;
     double high = -1e9;
-    for (const auto& row : withMeasured.rows) {
-        low = std::min(low, row[2]);
-        high = std::max(high, row[2]);
+    for (std::size_t i = 0; i < 500; ++i) {
+        low = std::min(low, withMeasured.rows[i][2]);
+        high = std::max(high, withMeasured.rows[i][2]);
     }
     EXPECT_NEAR(high - low, 1.0, 1e-5);
+}
+
+// An isotropic line of g = 2 in each simulator that can make one: its derivative crosses zero
+// in --out-xy at 0.714484 frequency / 2, within a tenth of a field step, whatever the program's
+// kernel does with the line's place on its trace.
+TEST_F(BatchCommand, AnIsotropicLineCrossesZeroAtItsResonanceFieldInOutXy) {
+    struct Case {
+        const char* program;
+        std::string arguments;
+        double frequency;
+        double fieldMin;
+        double fieldMax;
+    };
+    const Case cases[] = {
+        {"pellion", "gX=2 gY=2 gZ=2", 9500, 2400, 4400},
+        {"brannock", "c1.gX=2 c1.gY=2 c1.gZ=2", 9500, 2400, 4400},
+        {"corvanel", "c1.g=2 linewidth=1 fieldMin=3350 fieldMax=3450", 9500, 3350, 3450},
+        {"marlinth", "s1.gX=2 s1.gY=2 s1.gZ=2", 9500, 2400, 4400},
+        // S = 5/2 at E/D = 1/3: the middle doublet is isotropic at 30/7 of half the real g.
+        {"quellary",
+         "twoS=5 rhombicityStep=334 gReal=0.933333333 linewidth=5 fieldMin=3200 fieldMax=3500",
+         9400, 3200, 3500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        const auto outcome =
+            run(std::string(c.program) + " " + c.arguments + " --out-xy xy.txt --force");
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const XyTable table = readXyTable(file("xy.txt"));
+        ASSERT_GT(table.rows.size(), 100u);
+        // The crossing between the derivative's maximum and minimum.
+        std::size_t top = 0;
+        std::size_t bottom = 0;
+        for (std::size_t i = 0; i < table.rows.size(); ++i) {
+            top = table.rows[i][1] > table.rows[top][1] ? i : top;
+            bottom = table.rows[i][1] < table.rows[bottom][1] ? i : bottom;
+        }
+        double crossing = std::nan("");
+        for (std::size_t i = std::min(top, bottom); i < std::max(top, bottom); ++i) {
+            const double a = table.rows[i][1];
+            const double b = table.rows[i + 1][1];
+            if ((a > 0.0) != (b > 0.0)) {
+                const double fieldA = table.rows[i][0];
+                const double fieldB = table.rows[i + 1][0];
+                crossing = fieldA + (fieldB - fieldA) * a / (a - b);
+                break;
+            }
+        }
+        const double step = (c.fieldMax - c.fieldMin) / 1023.0;
+        EXPECT_NEAR(crossing, 0.714484 * c.frequency / 2.0, 0.1 * step);
+    }
 }
 
 TEST_F(BatchCommand, PowderConvergedGivesTheKernelsConvergedAverage) {
@@ -202,7 +381,7 @@ TEST_F(BatchCommand, PowderConvergedGivesTheKernelsConvergedAverage) {
     ASSERT_EQ(run("pellion --out default.txt").status, 0);
     auto p = std::make_unique<rhombic::PowderParameters>();
     p->powderAverage = PowderAverage::converged;
-    rhombic::simulateRhombicPowder(*p);
+    rhombic::simulateRhombicPowder(*p, p->simulatedTrace);
     EXPECT_EQ(file("converged.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
     EXPECT_EQ(file("original.txt"), file("default.txt"));
     EXPECT_NE(file("converged.txt"), file("default.txt"));

@@ -70,7 +70,7 @@ ExpectedColumns dunmerrowColumns(const std::filesystem::path& folder) {
     auto p = std::make_unique<integerspin::DoubletParameters>();
     p->sweep.fieldMax = 3000.0f;
     p->sweep.pointCount = 500;
-    integerspin::simulateDoubletDualMode(*p);
+    integerspin::simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
     auto parallel = std::make_unique<SpectrumTrace>();
     auto normal = std::make_unique<SpectrumTrace>();
     int count = 0;

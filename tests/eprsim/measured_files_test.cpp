@@ -120,5 +120,53 @@ TEST_F(MeasuredBatch, ConvertTakesOneValuePerLineAndRefusesWhatItCannotRead) {
     }
 }
 
+const std::string kReaders = EPR_TEST_DATA_DIR "/readers/";
+
+TEST_F(MeasuredBatch, AnAxisNoSweepHoldsIsLeftOutWithAWarningInEveryLoader) {
+    // Fields 200000 ... 200290 G: beyond what the sweep fields show (asterisks).
+    std::string wide;
+    for (int i = 0; i < 30; ++i) {
+        wide += std::to_string(200000 + 10 * i) + "\t" + std::to_string(i % 5) + "\n";
+    }
+    write("wide.txt", wide);
+    // Fields 10^-6 G apart: one field in single precision.
+    std::string narrow;
+    for (int i = 0; i < 20; ++i) {
+        narrow += "3400.0000" + std::to_string(10 + i) + "\t" + std::to_string(i % 5) + "\n";
+    }
+    write("narrow.txt", narrow);
+    struct Case {
+        std::string run;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"pellion --exp wide.txt --fields", "does not show in the sweep fields: not used"},
+        {"hobbelin --master wide.txt --out-xy xy.txt --fields",
+         "does not show in the sweep boxes: not used"},
+        {"pellion --exp " + kReaders + "zero_width.DSC --fields", "has no width: not used"},
+        {"hobbelin --master " + kReaders + "zero_width.DSC --fields", "has no width: not used"},
+        {"fallowmere --master " + kReaders + "zero_width.DSC", "has no width: not used"},
+        {"convert narrow.txt z.txt", "narrower than single precision tells apart: not used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run);
+        const auto outcome = runEprsim(c.run);
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_NE(outcome.err.find("eprsim: warning: "), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.warning), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.out.find("*"), std::string::npos) << outcome.out;
+        EXPECT_EQ(outcome.out.find("field axis: 3400"), std::string::npos) << outcome.out;
+    }
+    // Hobbelin's columns number the points rather than give them all the field 0.
+    EXPECT_EQ(file("xy.txt").substr(0, 8), "point\tA\n");
+}
+
+TEST_F(MeasuredBatch, ConvertPrintsAFallingAxisTurnedRound) {
+    const auto outcome = runEprsim("convert " + kReaders + "falling_field.txt out.txt");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("field axis: 3300 ... 3309.5 G, 20 points"), std::string::npos)
+        << outcome.out;
+}
+
 }  // namespace
 }  // namespace epr

@@ -177,10 +177,10 @@ TEST_F(OutputSafety, AnEndingSignalStopsALongRunAndLeavesNothing) {
             if (::chdir(directory.c_str()) != 0) {
                 ::_exit(127);
             }
-            // Hours of work at this grid, were it not stopped.
-            ::execl(EPR_BIN_DIR "/eprsim", "eprsim", "pellion", "thetaSteps=1e9", "--out", "a.txt",
-                    "--out-xy", "b.txt", "--plot", "p.png", "--screenshot", "s.png",
-                    static_cast<char*>(nullptr));
+            // Many seconds of work at the largest grid, were it not stopped.
+            ::execl(EPR_BIN_DIR "/eprsim", "eprsim", "pellion", "thetaSteps=100000",
+                    "phiSteps=1000", "--out", "a.txt", "--out-xy", "b.txt", "--plot", "p.png",
+                    "--screenshot", "s.png", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ASSERT_GT(child, 0);

@@ -80,9 +80,9 @@ class ProgressBar : public epr::testing::BatchProcessTest {};
 
 TEST_F(ProgressBar, ALongRunShowsItsBarOnATerminal) {
     const std::vector<std::vector<std::string>> runs = {
-        {"pellion", "thetaSteps=1e9", "--out", "pellion.txt"},
-        {"marlinth", "thetaSteps=1e9", "--out", "marlinth.txt"},
-        {"brannock", "thetaSteps=1e6", "--out", "brannock.txt"},
+        {"pellion", "thetaSteps=100000", "phiSteps=1000", "--out", "pellion.txt"},
+        {"marlinth", "thetaSteps=100000", "phiSteps=999", "--out", "marlinth.txt"},
+        {"brannock", "thetaSteps=100000", "phiSteps=400", "--out", "brannock.txt"},
         {"quellary", "--distributed", "stepZ=999", "distributionSteps=9999", "--out",
          "quellary.txt"},
     };
@@ -100,7 +100,8 @@ TEST_F(ProgressBar, NoBarWhenStderrIsAFile) {
     if (child == 0) {
         const int file = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(file, STDERR_FILENO);
-        execEprsim(directory, {"pellion", "thetaSteps=1e9", "--out", "pellion.txt"});
+        execEprsim(directory,
+                   {"pellion", "thetaSteps=100000", "phiSteps=1000", "--out", "pellion.txt"});
     }
     ASSERT_GT(child, 0);
     // Well past the half second after which a terminal gets its bar.

@@ -140,6 +140,57 @@ TEST(FigureLayout, GScaleSitsAtTheResonanceFieldOfEachGValue) {
     EXPECT_TRUE(layoutFigure(content, options).gTicks.empty());
 }
 
+// The digits of a number's text from its first that is not 0.
+std::size_t significantDigits(const std::string& text) {
+    const std::string digits = text.substr(text.find_first_not_of("0."));
+    return static_cast<std::size_t>(std::count_if(digits.begin(), digits.end(), ::isdigit));
+}
+
+// Narrow sweeps: the g numbers carry as many digits as the field numbers need, so that no two
+// read the same, each reads as its value, and a scale that would repeat is left out.
+TEST(FigureLayout, GScaleNumbersOnANarrowSweepAreDistinct) {
+    const testing::FigureFixtureTraces traces;
+    FigureOptions options;
+    options.gScale = true;
+    struct Case {
+        double low, high;
+        FigureUnit unit;
+    };
+    const Case cases[] = {
+        {3390.0, 3390.001, FigureUnit::gauss}, {3390.0, 3390.001, FigureUnit::millitesla},
+        {3390.0, 3390.01, FigureUnit::gauss},  {3390.0, 3390.0001, FigureUnit::gauss},
+        {3390.0, 3390.1, FigureUnit::gauss},   {3390.0, 3390.00001, FigureUnit::gauss},
+        {9000.0, 9000.001, FigureUnit::gauss},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.high - c.low) + " G");
+        FigureContent content = traces.content();
+        content.axis = {c.low, c.high, 1024, AxisUnit::gauss};
+        options.unit = c.unit;
+        const FigureLayout layout = layoutFigure(content, options);
+        ASSERT_GE(layout.ticks.size(), 2u);
+        for (std::size_t i = 1; i < layout.ticks.size(); ++i) {
+            EXPECT_NE(layout.ticks[i].text, layout.ticks[i - 1].text);
+        }
+        const std::size_t fieldDecimals =
+            layout.ticks[0].text.size() - layout.ticks[0].text.find('.') - 1;
+        const std::size_t fieldDigits = significantDigits(layout.ticks.back().text);
+        for (std::size_t i = 0; i < layout.gTicks.size(); ++i) {
+            const FigureTick& tick = layout.gTicks[i];
+            EXPECT_NEAR(std::stod(tick.text), tick.value, 1e-12) << tick.text;
+            EXPECT_LE(significantDigits(tick.text), fieldDigits)
+                << tick.text << " beside " << layout.ticks.back().text;
+            if (i > 0) {
+                EXPECT_NE(tick.text, layout.gTicks[i - 1].text);
+            }
+        }
+        // Down to a ten-thousandth of a gauss there is a g scale.
+        if (fieldDecimals <= 5) {
+            EXPECT_GE(layout.gTicks.size(), 3u) << layout.ticks[1].text;
+        }
+    }
+}
+
 int pointsUnder(const std::vector<FigurePath>& paths, const FigureRect& rect) {
     int count = 0;
     for (const auto& path : paths) {
@@ -310,17 +361,31 @@ TEST_F(FigureExportWindow, ThePanelsOptionsGoIntoTheFigureAndNoFileIsReplaced) {
     EXPECT_FALSE(again.isOpen());
 }
 
-TEST_F(FigureExportWindow, TheFigureHoldsWhatThePlotShows) {
+// Pellion places its lines one field step low: the figure's axis is its simulation's fields, one
+// step above the sweep's, and a measured trace on the sweep begins with its second point there.
+TEST_F(FigureExportWindow, TheFigureHoldsWhatThePlotShowsAtItsFields) {
     host.click(kComputeCommand);
     FigureContent content = dialog.figureContent();
     ASSERT_EQ(content.traces.size(), 1u);  // nothing measured loaded
     EXPECT_EQ(content.traces[0].values.size(), 1024u);
-    EXPECT_EQ(content.axis.first, 2400.0);
-    EXPECT_EQ(content.axis.last, 4400.0);
+    const double step = 2000.0 / 1023.0;
+    EXPECT_NEAR(content.axis.first, 2400.0 + step, 1e-9);
+    EXPECT_NEAR(content.axis.last, 4400.0 + step, 1e-9);
     EXPECT_EQ(content.frequency, 9500.0);
     EXPECT_EQ(content.caption,
               "gX 1.9, gY 1.94, gZ 2.05, widthX 15 G, widthY 15 G, widthZ 15 G, frequency 9500 "
               "MHz");
+
+    auto& measured = dialog.parameters().experimentalTrace;
+    for (std::size_t i = 0; i < measured.values.size(); ++i) {
+        measured.values[i] = static_cast<float>(i);
+    }
+    measured.amplitude = 1.0f;
+    content = dialog.figureContent();
+    ASSERT_EQ(content.traces.size(), 2u);
+    EXPECT_EQ(content.traces[1].kind, FigureTraceKind::measured);
+    ASSERT_EQ(content.traces[1].values.size(), 1023u);
+    EXPECT_EQ(content.traces[1].values[0], 1.0f);
 }
 
 }  // namespace

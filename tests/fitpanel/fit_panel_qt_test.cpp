@@ -39,7 +39,8 @@ TEST(QtFitPanel, OpensFromTheMenuFitsOffTheInterfaceThreadAndRepaintsThePlot) {
     PowderParameters& record = dialog.parameters();
     auto truth = std::make_unique<PowderParameters>(record);
     truth->gZ = 2.08f;
-    rhombic::simulateRhombicPowder(*truth, Progress{});
+    // Measured where its physics lies: at the fields of the sweep.
+    fitting::computeAtSweepFields(rhombic::pellionFitTarget().target, *truth, Progress{});
     record.experimentalTrace = truth->simulatedTrace;
     record.experimentalTrace.amplitude = 1.0f;
     host.requestRepaint();

@@ -26,10 +26,12 @@ namespace {
 using rhombic::PowderParameters;
 using Parameter = ParameterDescription<PowderParameters>;
 
-const FitTarget<PowderParameters> kPellion{
-    rhombic::pellionParameters,
-    [](PowderParameters& r, const Progress& p) { return rhombic::simulateRhombicPowder(r, p); },
-    &PowderParameters::simulatedTrace};
+const FitTarget<PowderParameters> kPellion{rhombic::pellionParameters,
+                                           [](PowderParameters& r, const Progress& p) {
+                                               return rhombic::simulateRhombicPowder(
+                                                   r, r.simulatedTrace, p);
+                                           },
+                                           &PowderParameters::simulatedTrace};
 
 // The record the dialog starts with.
 std::unique_ptr<PowderParameters> startRecord() {
@@ -57,7 +59,7 @@ Synthetic synthetic(const std::map<std::string, double>& values, double noise, d
         described(name).set(*s.truth, value);
     }
     auto copy = std::make_unique<PowderParameters>(*s.truth);
-    rhombic::simulateRhombicPowder(*copy);
+    rhombic::simulateRhombicPowder(*copy, copy->simulatedTrace);
     std::mt19937 random(7);
     std::normal_distribution<double> gauss(0.0, noise);
     for (int i = 0; i < kTraceCapacity; ++i) {
@@ -246,7 +248,9 @@ TEST(FitRecovery, ConvergedBrannockCopperWithUncertaintiesOfTheRightSize) {
     using Described = ParameterDescription<BrannockParameters>;
     static const FitTarget<BrannockParameters> brannock{
         hyperfine::brannockParameters,
-        [](BrannockParameters& r, const Progress& p) { return hyperfine::updateSpectrum(r, p); },
+        [](BrannockParameters& r, const Progress& p) {
+            return hyperfine::updateSpectrum(r, r.simulatedTrace, p);
+        },
         &BrannockParameters::simulatedTrace};
     const auto named = [](const std::string& name) -> const Described& {
         return *findParameter<BrannockParameters>(hyperfine::brannockParameters(), name);
@@ -266,7 +270,7 @@ TEST(FitRecovery, ConvergedBrannockCopperWithUncertaintiesOfTheRightSize) {
         named(name).set(*base, value);
     }
     auto truth = std::make_unique<BrannockParameters>(*base);
-    hyperfine::updateSpectrum(*truth, {});
+    hyperfine::updateSpectrum(*truth, truth->simulatedTrace, {});
     FitProblem problem;
     std::mt19937 random(5);
     std::normal_distribution<double> gauss(0.0, 0.02);
@@ -334,6 +338,63 @@ TEST(FitRecovery, AParameterTheSpectrumDoesNotDependOnIsUndetermined) {
     EXPECT_FALSE(result.determined[2]);
     EXPECT_TRUE(std::isnan(result.uncertainties[2]));
     EXPECT_FALSE(std::isnan(result.uncertainties[0]));
+}
+
+// An isotropic derivative line of half width 0.3 G at the field of its g, on points 0.2 G
+// apart: narrower than the smallest relative step of g (1e-4 of g moves it by 0.34 G).
+class NarrowLineAtG final : public Simulation {
+  public:
+    static constexpr double kFirst = 3300.0;
+    static constexpr double kStep = 0.2;
+    static constexpr double kFrequency = 9500.0;
+    static constexpr double kHalfWidth = 0.3;
+    static double centre(double g) { return 0.714484 * kFrequency / g; }
+    static double field(std::size_t i) { return kFirst + kStep * static_cast<double>(i); }
+    bool simulate(std::span<const double> values, std::span<double> trace) override {
+        const double b0 = centre(values[0]);
+        for (std::size_t i = 0; i < trace.size(); ++i) {
+            const double x = field(i) - b0;
+            trace[i] = -x * std::exp(-std::log(2.0) * x * x / (kHalfWidth * kHalfWidth));
+        }
+        return true;
+    }
+};
+
+// The printed uncertainty of g is what the noise makes of the line's slope in g (one
+// parameter and the scale: sigma^2 = s^2 / sum (dS/dg)^2), not what a step that moves the line
+// past its own width makes of it.
+TEST(FitRecovery, TheUncertaintyOfANarrowLinesGIsTheNoisesOverItsSlope) {
+    const double g = 2.0023;
+    FitProblem problem;
+    problem.parameters = {{"g", "", g, 1.9, 2.1, StepKind::gValue}};
+    problem.firstField = NarrowLineAtG::kFirst;
+    problem.fieldStep = NarrowLineAtG::kStep;
+    problem.frequency = NarrowLineAtG::kFrequency;
+    problem.measured.assign(1024, 0.0);
+    NarrowLineAtG line;
+    line.simulate(std::vector<double>{g}, problem.measured);
+    std::mt19937 random(9);
+    std::normal_distribution<double> gauss(0.0, 0.005);
+    for (double& value : problem.measured) {
+        value += gauss(random);
+    }
+    problem.makeSimulation = [] { return std::make_unique<NarrowLineAtG>(); };
+    const FitResult result = fitSpectrum(problem, {});
+    ASSERT_TRUE(result.determined[0]);
+    EXPECT_NEAR(result.values[0], g, 1e-5);
+
+    double slope = 0.0;
+    const double b0 = NarrowLineAtG::centre(result.values[0]);
+    for (std::size_t i = 0; i < problem.measured.size(); ++i) {
+        const double x = NarrowLineAtG::field(i) - b0;
+        const double w2 = NarrowLineAtG::kHalfWidth * NarrowLineAtG::kHalfWidth;
+        const double dByCentre =
+            std::exp(-std::log(2.0) * x * x / w2) * (1.0 - 2.0 * std::log(2.0) * x * x / w2);
+        const double dByG = result.scale * dByCentre * (-b0 / result.values[0]);
+        slope += dByG * dByG;
+    }
+    const double residualVariance = result.rms * result.rms * 1024.0 / (1024.0 - 2.0);
+    EXPECT_NEAR(result.uncertainties[0] / std::sqrt(residualVariance / slope), 1.0, 0.1);
 }
 
 }  // namespace

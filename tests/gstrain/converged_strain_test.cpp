@@ -29,7 +29,8 @@ TEST(ConvergedStrain, TwoSkewedSpeciesWithinATenthOfAPercentOfTheReference) {
     const SpectrumTrace reference = referenceStrainSpectrum(*p, 1000, 500);
     p->powderAverage = PowderAverage::converged;
     int lastPosition = 0;
-    sumStrainComponents(*p, Progress{{}, [&](int, int position) { lastPosition = position; }, {}});
+    sumStrainComponents(*p, p->simulatedTrace,
+                        Progress{{}, [&](int, int position) { lastPosition = position; }, {}});
     EXPECT_LT(testing::deviationOfPeakToPeak(p->simulatedTrace.first(1024), reference.first(1024)),
               1e-3);
     EXPECT_EQ(lastPosition, 2 * p->thetaSteps) << "the progress ends where the grid's does";
@@ -40,12 +41,12 @@ TEST(ConvergedStrain, TwoSkewedSpeciesWithinATenthOfAPercentOfTheReference) {
 TEST(ConvergedStrain, OriginalIsTheDefaultAndStaysBitForBitAfterAConvergedRun) {
     auto p = twoSkewedSpecies();
     EXPECT_EQ(p->powderAverage, PowderAverage::original);
-    sumStrainComponents(*p);
+    sumStrainComponents(*p, p->simulatedTrace);
     const SpectrumTrace original = p->simulatedTrace;
     p->powderAverage = PowderAverage::converged;
-    sumStrainComponents(*p);
+    sumStrainComponents(*p, p->simulatedTrace);
     p->powderAverage = PowderAverage::original;
-    sumStrainComponents(*p);
+    sumStrainComponents(*p, p->simulatedTrace);
     EXPECT_EQ(p->simulatedTrace.values, original.values);
     EXPECT_EQ(p->simulatedTrace.amplitude, original.amplitude);
 }

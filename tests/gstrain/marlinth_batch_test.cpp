@@ -46,7 +46,7 @@ TEST_F(MarlinthCommand, StoresTheSumTheKernelComputes) {
     p->species[1].wYZ = -0.003f;
     p->species[1].ratio = 0.5f;
     p->species[2].ratio = 3.0f;  // species 3 stays off
-    sumStrainComponents(*p);
+    sumStrainComponents(*p, p->simulatedTrace);
     ASSERT_GT(p->simulatedTrace.amplitude, 0.0f);
     EXPECT_EQ(file("sim.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
 }
@@ -138,7 +138,7 @@ TEST_F(MarlinthCommand, PowderConvergedGivesTheKernelsConvergedAverage) {
     p->species[1].gZ = 2.1f;
     p->species[1].wYZ = -0.003f;
     p->powderAverage = PowderAverage::converged;
-    sumStrainComponents(*p);
+    sumStrainComponents(*p, p->simulatedTrace);
     const std::string converged = spectrumFileText(p->simulatedTrace.first(1024));
     EXPECT_EQ(file("converged.txt"), converged);
     EXPECT_NE(file("original.txt"), converged);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gstrain/strain_kernel.hpp"
+#include "powder/orientation_sets.hpp"
 
 namespace epr::gstrain {
 namespace {
@@ -17,7 +18,7 @@ std::unique_ptr<MarlinthParameters> defaults() {
 }
 
 std::vector<float> speciesSpectrum(MarlinthParameters& p, int species = 1) {
-    simulateStrainComponent(p, species, 0);
+    simulateStrainComponent(p, species, 0, p.simulatedTrace);
     const auto trace = p.simulatedTrace.first(p.sweep.pointCount);
     return {trace.begin(), trace.end()};
 }
@@ -56,7 +57,6 @@ std::unique_ptr<StrainLineTable> builtTable() {
 
 TEST(StrainLineTable, HoldsHalfAGaussianOfTheGivenHeightAndHalfWidth) {
     const auto table = builtTable();
-    EXPECT_EQ(table->marker, kTableBuilt);
     const auto& t = table->values;
     EXPECT_EQ(t[0], 0.00009839538f);
     // 4054.482 steps per half width: the half height lies between elements 4054 and 4055.
@@ -99,56 +99,6 @@ TEST(StrainGrid, DefaultSweepAndItsResidualWidth) {
         const StrainGrid g = makeStrainGrid({c.fieldMin, 4400.0f, 9500.0f, 1024});
         EXPECT_NEAR(g.gStep, c.gStep, 5e-6f) << c.fieldMin;
     }
-}
-
-TEST(OrientationGrid, RowsCoverTheWholeSphereAndPhiIsCarriedAcrossRows) {
-    std::vector<Orientation> seen;
-    std::vector<int> rows;
-    walkOrientationGrid(
-        100, phiCount(100), [&](const Orientation& o) { seen.push_back(o); },
-        [&](int row) { rows.push_back(row); });
-    ASSERT_EQ(seen.size(), 100u * 99u);
-    ASSERT_EQ(rows.size(), 100u);
-    EXPECT_EQ(rows.front(), 1);
-    EXPECT_EQ(rows.back(), 100);
-    EXPECT_NEAR(seen.front().cosTheta, 0.985f, 1e-6f);
-    EXPECT_NEAR(seen.back().cosTheta, -0.995f, 1e-5f);
-    const float dphi = kFullTurn / 99.0f;
-    EXPECT_NEAR(seen.front().phi, dphi * 7.0f / 8.0f, 1e-6f);
-    // The first direction of row 2 is one full turn further on, not restarted.
-    EXPECT_NEAR(seen[99].phi, seen[0].phi + kFullTurn, 1e-4f);
-    EXPECT_GT(seen.back().phi, 99.0f * kFullTurn);
-    for (const Orientation& o : {seen[0], seen[5000], seen.back()}) {
-        EXPECT_NEAR(o.lx * o.lx + o.ly * o.ly + o.lz * o.lz, 1.0f, 1e-6f);
-    }
-
-    // One phi step per row: phi = 2 pi 7/8 in every row (a full turn further each time).
-    seen.clear();
-    walkOrientationGrid(
-        3, phiCount(1), [&](const Orientation& o) { seen.push_back(o); }, [](int) {});
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_NEAR(seen[0].phi, kFullTurn * 7.0f / 8.0f, 1e-6f);
-    EXPECT_NEAR(seen[2].phi, kFullTurn * (2.0f + 7.0f / 8.0f), 1e-5f);
-    EXPECT_NEAR(seen[0].lx, std::sqrt(1.0f - seen[0].lz * seen[0].lz) * std::cos(seen[0].phi),
-                1e-6f);
-}
-
-TEST(OrientationGrid, PhiCountIsMadeOddAndEmptyBelowOne) {
-    const struct {
-        int phiSteps;
-        int count;
-    } cases[] = {{100, 99}, {99, 99}, {2, 1}, {1, 1}, {0, 0}, {-1, 0}, {-4, 0}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(phiCount(c.phiSteps), c.count) << c.phiSteps;
-    }
-    int rows = 0;
-    int directions = 0;
-    walkOrientationGrid(
-        0, 99, [&](const Orientation&) { ++directions; }, [&](int) { ++rows; });
-    walkOrientationGrid(
-        4, 0, [&](const Orientation&) { ++directions; }, [&](int) { ++rows; });
-    EXPECT_EQ(directions, 0);
-    EXPECT_EQ(rows, 4);  // rows without directions still report
 }
 
 // Sum of the cells and the number of cells a line touches.
@@ -282,10 +232,9 @@ std::vector<float> describedSpeciesSpectrum(const MarlinthParameters& p, const S
     const double gy = c.gY;
     const double gz = c.gZ;
     std::vector<float> cells(static_cast<std::size_t>(3 * a), 0.0f);
-    const int directions = phiCount(p.phiSteps);
-    walkOrientationGrid(
-        p.thetaSteps, directions,
-        [&](const Orientation& o) {
+    const int directions = powder::sphereGridPhiCount(p.phiSteps);
+    powder::SphereGrid{p.thetaSteps, directions}.walk(
+        [&](const powder::DirectionCosines& o, double) {
             const double lx = o.lx;
             const double ly = o.ly;
             const double lz = o.lz;
@@ -301,8 +250,9 @@ std::vector<float> describedSpeciesSpectrum(const MarlinthParameters& p, const S
             addStrainLine(cells, t, static_cast<float>(intensity),
                           static_cast<float>(std::sqrt(strain * strain / g2 + r * r)),
                           static_cast<float>(std::sqrt(g2)), grid);
+            return true;
         },
-        [](int) {});
+        [](int) { return true; });
     for (int cell = 0; cell < a; ++cell) {
         cells[static_cast<std::size_t>(cell)] =
             static_cast<float>(c.ratio * cells[static_cast<std::size_t>(a + cell)] /
@@ -416,7 +366,7 @@ TEST(StrainComponent, EmptyGridsAndUnusableInputGiveAFlatSpecies) {
     for (const auto& c : cases) {
         auto p = defaults();
         c.change(*p);
-        sumStrainComponents(*p);
+        sumStrainComponents(*p, p->simulatedTrace);
         const auto trace = p->simulatedTrace.first(p->sweep.pointCount);
         EXPECT_TRUE(allFinite(trace)) << c.what;
         EXPECT_EQ(p->simulatedTrace.amplitude, 0.0f) << c.what;
@@ -425,7 +375,7 @@ TEST(StrainComponent, EmptyGridsAndUnusableInputGiveAFlatSpecies) {
     }
     for (int species : {0, 6}) {
         auto p = defaults();
-        simulateStrainComponent(*p, species, 0);
+        simulateStrainComponent(*p, species, 0, p->simulatedTrace);
         EXPECT_EQ(peakToPeak({p->simulatedTrace.values.begin(), p->simulatedTrace.values.end()}),
                   0.0f)
             << species;
@@ -452,7 +402,7 @@ TEST(SumStrainComponents, AddsTheEnabledSpeciesAndNormalisesTheSum) {
     const auto second = speciesSpectrum(*p, 2);
 
     ProgressLog log;
-    sumStrainComponents(*p, log.report());
+    sumStrainComponents(*p, p->simulatedTrace, log.report());
     std::vector<float> sum(first.size());
     std::transform(first.begin(), first.end(), second.begin(), sum.begin(), std::plus<>());
     const float ptp = peakToPeak(sum);
@@ -474,13 +424,13 @@ TEST(SumStrainComponents, AddsTheEnabledSpeciesAndNormalisesTheSum) {
 
 TEST(SumStrainComponents, RatioZeroAddsNothingButCountsInTheProgress) {
     auto p = defaults();
-    sumStrainComponents(*p);
+    sumStrainComponents(*p, p->simulatedTrace);
     const SpectrumTrace alone = p->simulatedTrace;
 
     p->species[2].enabled = kFlagOn;
     p->species[2].ratio = 0.0f;
     ProgressLog log;
-    sumStrainComponents(*p, log.report());
+    sumStrainComponents(*p, p->simulatedTrace, log.report());
     EXPECT_EQ(p->simulatedTrace.values, alone.values);
     EXPECT_EQ(p->simulatedTrace.amplitude, alone.amplitude);
     EXPECT_EQ(log.ranges.at(0), std::make_pair(1, 200));
@@ -491,7 +441,7 @@ TEST(SumStrainComponents, NoSpeciesGivesAFlatTraceOfAmplitudeZero) {
     auto p = defaults();
     p->species[0].enabled = kFlagOff;
     ProgressLog log;
-    sumStrainComponents(*p, log.report());
+    sumStrainComponents(*p, p->simulatedTrace, log.report());
     EXPECT_EQ(p->simulatedTrace.amplitude, 0.0f);
     EXPECT_TRUE(std::all_of(p->simulatedTrace.values.begin(), p->simulatedTrace.values.end(),
                             [](float v) { return v == 0.0f; }));
@@ -502,7 +452,7 @@ TEST(SumStrainComponents, FillsThePointCountOfAnExperimentalFile) {
     auto p = defaults();
     p->simulatedTrace.values.fill(7.0f);
     p->sweep.pointCount = 500;
-    sumStrainComponents(*p);
+    sumStrainComponents(*p, p->simulatedTrace);
     EXPECT_GT(p->simulatedTrace.amplitude, 0.0f);
     EXPECT_TRUE(allFinite(p->simulatedTrace.first(500)));
     EXPECT_EQ(p->simulatedTrace.values[500], 7.0f);  // beyond the point count: untouched

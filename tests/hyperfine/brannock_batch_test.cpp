@@ -62,7 +62,7 @@ TEST_F(BrannockBatch, StoresTheSpectrumOfTheNamedParameters) {
     expected->thetaSteps = 30;
     expected->phiSteps = 10;
     expected->sweep.fieldMin = 2600.0f;
-    updateSpectrum(*expected);
+    updateSpectrum(*expected, expected->simulatedTrace);
     EXPECT_EQ(*readWholeFile(file), spectrumFileText(expected->simulatedTrace.first(1024)));
 
     // An existing file is kept unless --force is given.
@@ -144,7 +144,7 @@ TEST_F(BrannockBatch, PowderConvergedGivesTheKernelsConvergedAverage) {
     expected->thetaSteps = 30;
     expected->phiSteps = 10;
     expected->powderAverage = PowderAverage::converged;
-    updateSpectrum(*expected);
+    updateSpectrum(*expected, expected->simulatedTrace);
     const std::string converged = spectrumFileText(expected->simulatedTrace.first(1024));
     EXPECT_EQ(*readWholeFile(directory / "converged.txt"), converged);
     EXPECT_NE(*readWholeFile(directory / "original.txt"), converged);

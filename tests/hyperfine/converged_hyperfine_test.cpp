@@ -49,7 +49,7 @@ TEST(ConvergedHyperfine, WithinATenthOfAPercentOfTheReference) {
         const SpectrumTrace reference = referenceComponentSpectrum(p, 6000, c.referencePhiSteps);
         p.powderAverage = PowderAverage::converged;
         int lastRow = 0;
-        updateSpectrum(p, Progress{{}, [&](int, int row) { lastRow = row; }, {}});
+        updateSpectrum(p, p.simulatedTrace, Progress{{}, [&](int, int row) { lastRow = row; }, {}});
         EXPECT_LT(
             testing::deviationOfPeakToPeak(p.simulatedTrace.first(1024), reference.first(1024)),
             1e-3)
@@ -61,12 +61,12 @@ TEST(ConvergedHyperfine, WithinATenthOfAPercentOfTheReference) {
 TEST(ConvergedHyperfine, OriginalIsTheDefaultAndStaysBitForBitAfterAConvergedRun) {
     auto p = axialCopper(true);
     EXPECT_EQ(p->powderAverage, PowderAverage::original);
-    updateSpectrum(*p);
+    updateSpectrum(*p, p->simulatedTrace);
     const SpectrumTrace original = p->simulatedTrace;
     p->powderAverage = PowderAverage::converged;
-    updateSpectrum(*p);
+    updateSpectrum(*p, p->simulatedTrace);
     p->powderAverage = PowderAverage::original;
-    updateSpectrum(*p);
+    updateSpectrum(*p, p->simulatedTrace);
     EXPECT_EQ(p->simulatedTrace.values, original.values);
     EXPECT_EQ(p->simulatedTrace.amplitude, original.amplitude);
 }

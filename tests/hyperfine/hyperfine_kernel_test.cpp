@@ -10,6 +10,7 @@
 
 #include "hyperfine/hyperfine_kernel.hpp"
 #include "hyperfine/isotope_passes.hpp"
+#include "powder/powder_engine.hpp"
 
 namespace epr::hyperfine {
 namespace {
@@ -18,9 +19,10 @@ std::unique_ptr<BrannockParameters> defaults() {
     return std::make_unique<BrannockParameters>();
 }
 
-std::vector<float> componentSpectrum(BrannockParameters& p, int component = 1) {
-    simulateComponent(p, component);
-    const auto t = p.componentTrace.first(p.sweep.pointCount);
+std::vector<float> componentSpectrum(const BrannockParameters& p, int component = 1) {
+    SpectrumTrace trace;
+    simulateComponent(p, component, trace);
+    const auto t = trace.first(p.sweep.pointCount);
     return {t.begin(), t.end()};
 }
 
@@ -48,10 +50,11 @@ void expectFlat(const BrannockParameters& p) {
 
 TEST(BrannockKernel, DefaultsGiveOneDerivativeLineAtTheFreeElectronField) {
     auto p = defaults();
-    updateSpectrum(*p);
+    updateSpectrum(*p, p->simulatedTrace);
     const float centre = 0.714484f * 9500.0f / 2.0f;
     SpectrumTrace expected;
-    addGaussianLine(p->lineShape, expected.values, centre, std::sqrt(226.0f), 4.0f, p->sweep, 0);
+    addGaussianLine(powder::gaussianLineTable(), expected.values, centre, std::sqrt(226.0f), 4.0f,
+                    p->sweep, 0);
     differentiateTrace(expected.values);
     normaliseTrace(expected.values);
     for (int i = 1; i <= 1024; ++i) {
@@ -145,7 +148,7 @@ TEST(BrannockKernel, ProgressIsReportedPerRowAndComponentTwoOnlyWhenItCounts) {
     progress.reach = [&](int component, int row) {
         (component == 0 ? rows1 : rows2).push_back(row);
     };
-    updateSpectrum(*p, progress);
+    updateSpectrum(*p, p->simulatedTrace, progress);
     std::vector<int> expected(12);
     std::iota(expected.begin(), expected.end(), 1);
     EXPECT_EQ(rows1, expected);
@@ -156,7 +159,7 @@ TEST(BrannockKernel, ProgressIsReportedPerRowAndComponentTwoOnlyWhenItCounts) {
     p->components[1].relativeIntensity = 0.5f;
     p->components[1].metalSpin = 1.5f;
     p->components[1].naturalAbundance = -1;
-    updateSpectrum(*p, progress);
+    updateSpectrum(*p, p->simulatedTrace, progress);
     EXPECT_EQ(rows1, expected);
     expected.insert(expected.end(), expected.begin(), expected.end());
     EXPECT_EQ(rows2, expected);
@@ -165,13 +168,13 @@ TEST(BrannockKernel, ProgressIsReportedPerRowAndComponentTwoOnlyWhenItCounts) {
 TEST(BrannockKernel, CancelledComputationStopsAtTheNextRowWithAFlatTrace) {
     auto p = defaults();
     p->thetaSteps = 12;
-    updateSpectrum(*p);
+    updateSpectrum(*p, p->simulatedTrace);
     ASSERT_GT(p->simulatedTrace.amplitude, 0.0f);
     int rows = 0;
     Progress progress;
     progress.reach = [&](int, int) { ++rows; };
     progress.cancelled = [&] { return rows >= 3; };
-    EXPECT_EQ(updateSpectrum(*p, progress), Completion::cancelled);
+    EXPECT_EQ(updateSpectrum(*p, p->simulatedTrace, progress), Completion::cancelled);
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(p->simulatedTrace.amplitude, 0.0f);
     for (const float v : p->simulatedTrace.values) {
@@ -188,7 +191,7 @@ TEST(BrannockKernel, SecondComponentEntersWithItsRelativeIntensity) {
     const auto first = componentSpectrum(*p, 1);
     const auto second = componentSpectrum(*p, 2);
     p->components[1].relativeIntensity = 0.5f;
-    updateSpectrum(*p);
+    updateSpectrum(*p, p->simulatedTrace);
     std::vector<float> sum(first.size());
     for (std::size_t i = 0; i < sum.size(); ++i) {
         sum[i] = first[i] + 0.5f * second[i];
@@ -209,8 +212,8 @@ TEST(BrannockKernel, OneRowSeesOnlyTheZDirection) {
     c.widthZ = 4.0f;
     const auto spectrum = componentSpectrum(*p);
     SpectrumTrace expected;
-    addGaussianLine(p->lineShape, expected.values, 0.714484f * 9500.0f / 2.3f, std::sqrt(17.0f),
-                    7.0f * (4.0f + 4.0f) / 2.3f, p->sweep, 0);
+    addGaussianLine(powder::gaussianLineTable(), expected.values, 0.714484f * 9500.0f / 2.3f,
+                    std::sqrt(17.0f), 7.0f * (4.0f + 4.0f) / 2.3f, p->sweep, 0);
     differentiateTrace(expected.values);
     for (std::size_t i = 0; i < spectrum.size(); ++i) {
         ASSERT_NEAR(spectrum[i], expected.values[i], 1e-4f * peakToPeak(spectrum)) << i;
@@ -239,7 +242,7 @@ TEST(BrannockKernel, UnusableInputGivesAFlatTraceWithoutNaN) {
         p->thetaSteps = 10;
         p->phiSteps = 4;
         cases[k](*p);
-        updateSpectrum(*p);
+        updateSpectrum(*p, p->simulatedTrace);
         SCOPED_TRACE(k);
         expectFlat(*p);
     }
@@ -254,7 +257,7 @@ TEST(BrannockKernel, HugeValuesNeverLeaveNaNOrInfinityInTheTrace) {
     p->components[0].metalAX = 3.0e38f;
     p->components[1].relativeIntensity = 3.0e38f;
     p->components[1].widthZ = 1.0e-30f;
-    updateSpectrum(*p);
+    updateSpectrum(*p, p->simulatedTrace);
     const auto t = p->simulatedTrace.first(1024);
     EXPECT_TRUE(std::all_of(t.begin(), t.end(), [](float v) { return std::isfinite(v); }));
 }

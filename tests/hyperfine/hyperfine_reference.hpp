@@ -10,6 +10,7 @@
 #include "hyperfine/isotope_passes.hpp"
 #include "hyperfine/ligand_multiplet.hpp"
 #include "hyperfine/metal_lines.hpp"
+#include "shell/line_shape.hpp"
 #include "tests/support/powder_reference.hpp"
 
 namespace epr::hyperfine {

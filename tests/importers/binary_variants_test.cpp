@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "importers/bes3t_reader.hpp"
+#include "importers/binary_values.hpp"
 #include "importers/esp_reader.hpp"
 #include "importers/measured_spectrum.hpp"
 #include "tests/importers/importer_files.hpp"

@@ -6,8 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "converter/resampling.hpp"
+#include "converter/convert_to_1024.hpp"
 #include "importers/suite_trace.hpp"
+#include "numerics/resampling.hpp"
 #include "shell/spectrum_file.hpp"
 #include "tests/importers/importer_files.hpp"
 
@@ -100,7 +101,7 @@ TEST(SuiteTraceValues, BringMorePointsDownAndKeepFewer) {
     ASSERT_EQ(reduced.values.size(), 1024u) << reduced.reason;
     std::vector<float> expected(many.begin(), many.end());
     std::vector<float> scratch(expected.size());
-    ASSERT_TRUE(converter::resampleLinear(expected, 2048, 1024, scratch));
+    ASSERT_TRUE(numerics::resampleLinear(expected, 2048, 1024, scratch));
     for (std::size_t i = 0; i < 1024; ++i) {
         ASSERT_NEAR(reduced.values[i], expected[i], 1e-4) << i;
     }

@@ -98,11 +98,26 @@ INSTANTIATE_TEST_SUITE_P(
                   inColumn(2),
                   {1.0, 2.0, 3.0},
                   std::nullopt},
-        TableCase{"ALineBeyondTheLineLimitEndsTheData",
-                  "3300 1\n3301 2\n3302 " + std::string(5000, '0') + "3\n3303 4\n",
+        TableCase{"UnitOfAMultiWordHeadingInParentheses",
+                  "Magnetic Field (mT) Intensity\n330 1\n331 2\n",
+                  {},
+                  {1.0, 2.0},
+                  std::pair{3300.0, 3310.0}},
+        TableCase{"UnitFromTheHeadingNotTheCommentAboveIt",
+                  "# modulation 0.1 mT\nField [G]\tIntensity\n3300 1\n3301 2\n",
                   {},
                   {1.0, 2.0},
                   std::pair{3300.0, 3301.0}},
+        TableCase{"HeadingAboveARuleAndARuleAfterTheData",
+                  "Field [mT]  Intensity\n----------  ---------\n330 1\n331 2\n-----\n",
+                  {},
+                  {1.0, 2.0},
+                  std::pair{3300.0, 3310.0}},
+        TableCase{"IndexThenFieldThenIntensityWithHeading",
+                  "Index\tField [mT]\tIntensity\n0\t330\t1\n1\t331\t2\n2\t332\t3\n",
+                  {},
+                  {1.0, 2.0, 3.0},
+                  std::pair{3300.0, 3320.0}},
         TableCase{"SkippedHeadingThatLooksLikeNumbers",
                   "2\n1024\n3300 1\n3301 2\n",
                   skipping(2),
@@ -121,12 +136,33 @@ TEST(TextTableRefusals, LeaveOneValuePerLineToTheSuiteReader) {
         {"heading\n1\n2\n3", {}, std::string(kOneValuePerLine)},
         {"3300 1\n3301\n3302 3\n", {}, "text: not every line has a second number"},
         {"3300 1\n3299 2\n3302 3\n", {}, "text: the first column does not rise or fall steadily"},
-        {"3300 1\n3301 2\n", inColumn(3), "text: data line 1 has no column 3"},
+        {"3300 1\n3301 2\n", inColumn(3), "text: line 1 has no column 3"},
         {"no numbers here\n", {}, "text: no line of numbers"},
     };
     for (const Case& c : cases) {
         const ImportResult result = readTextTable(c.text, c.options);
         EXPECT_FALSE(result.spectrum) << c.text;
+        EXPECT_EQ(result.reason.substr(0, c.reason.size()), c.reason) << result.reason;
+    }
+}
+
+TEST(TextTableRefusals, SayWhyATableIsNoFieldSweep) {
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"3300 1\n3301 2\n3302 " + std::string(5000, '0') + "3\n3303 4\n",
+         "text: line 3 is longer than 4096 characters"},
+        {"3300 1\n3301 2\n3302 1e39\n", "text: line 3 is not a row of numbers"},
+        {"Frequency [MHz]\tIntensity\n10\t1\n11\t2\n", "text: column 1 is a frequency"},
+        {"g\tIntensity\n2.01\t1\n2.00\t2\n", "text: column 1 is a g-value (heading 'g')"},
+        {"1 1\n10 2\n100 3\n1000 4\n", "text: column 1 (1 ... 1000 G) is far from evenly spaced"},
+    };
+    for (const Case& c : cases) {
+        const ImportResult result = readTextTable(c.text);
+        EXPECT_FALSE(result.spectrum) << c.reason;
+        EXPECT_EQ(result.kind, FileKind::table) << "final: never read as one value per line";
         EXPECT_EQ(result.reason.substr(0, c.reason.size()), c.reason) << result.reason;
     }
 }

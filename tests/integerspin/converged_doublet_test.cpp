@@ -15,7 +15,7 @@ TEST(ConvergedDoublet, DefaultsWithinATenthOfAPercentOfTheReferenceInBothModes) 
     auto p = std::make_unique<DoubletParameters>();
     const ReferenceSpectra reference = referenceDoubletSpectra(*p, 50000);
     p->powderAverage = PowderAverage::converged;
-    simulateDoubletDualMode(*p);
+    simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
     EXPECT_LT(testing::deviationOfPeakToPeak(p->parallelTrace.first(1024),
                                              reference.parallel.first(1024)),
               1e-3);
@@ -28,7 +28,7 @@ TEST(ConvergedDoublet, UnusableDistributionsStayFlatAsOnTheGrid) {
     auto p = std::make_unique<DoubletParameters>();
     p->powderAverage = PowderAverage::converged;
     p->splittingWidth = 0.0f;
-    simulateDoubletDualMode(*p);
+    simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
     EXPECT_EQ(p->parallelTrace.amplitude, 0.0f);
     EXPECT_EQ(p->parallelTrace.point(100), 0.0f);
 }
@@ -36,13 +36,13 @@ TEST(ConvergedDoublet, UnusableDistributionsStayFlatAsOnTheGrid) {
 TEST(ConvergedDoublet, OriginalIsTheDefaultAndStaysBitForBitAfterAConvergedRun) {
     auto p = std::make_unique<DoubletParameters>();
     EXPECT_EQ(p->powderAverage, PowderAverage::original);
-    simulateDoubletDualMode(*p);
+    simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
     const SpectrumTrace parallel = p->parallelTrace;
     const SpectrumTrace normal = p->normalTrace;
     p->powderAverage = PowderAverage::converged;
-    simulateDoubletDualMode(*p);
+    simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
     p->powderAverage = PowderAverage::original;
-    simulateDoubletDualMode(*p);
+    simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
     EXPECT_EQ(p->parallelTrace.values, parallel.values);
     EXPECT_EQ(p->normalTrace.values, normal.values);
 }

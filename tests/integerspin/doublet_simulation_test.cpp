@@ -54,7 +54,7 @@ TEST(DoubletDualMode, DefaultsGiveTheQuantumAndTheZeroSplittingField) {
 TEST(DoubletDualMode, TheRowAlongZEndsAtTheZeroSplittingField) {
     auto p = defaults();
     p->cosThetaSteps = 1;
-    simulateDoubletDualMode(*p);
+    simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
     expectNormalised(*p);
     // Point 210 lies at 817.2 gauss, just below 817.86; the derivative reaches one point further.
     EXPECT_NE(p->parallelTrace.point(211), 0.0f);
@@ -64,13 +64,13 @@ TEST(DoubletDualMode, TheRowAlongZEndsAtTheZeroSplittingField) {
 TEST(DoubletDualMode, ASingleRowAlongZHasNoNormalModeSignal) {
     auto reference = defaults();
     reference->cosThetaSteps = 1;
-    simulateDoubletDualMode(*reference);
+    simulateDoubletDualMode(*reference, reference->parallelTrace, reference->normalTrace);
     // Two steps give one row at u = 1, as do counts below 2.
     for (const int steps : {2, 0, -4}) {
         auto p = defaults();
         p->cosThetaSteps = steps;
         p->normalTrace.values.fill(7.0f);
-        simulateDoubletDualMode(*p);
+        simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
         expectNormalised(*p);
         EXPECT_TRUE(allZero(p->normalTrace.first(1024))) << steps;
         EXPECT_EQ(p->normalTrace.amplitude, 0.0f) << steps;
@@ -168,7 +168,7 @@ TEST(DoubletDualMode, AgreesWithTheSplittingDistributionSum) {
         p->splittingWidth = c.width;
         p->splittingCentre = c.centre;
         p->cosThetaSteps = c.steps;
-        simulateDoubletDualMode(*p);
+        simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
         expectNormalised(*p);
         const ReferenceSpectra expected = referenceSpectra(*p);
         const float normalScale = std::max(1.0f, peakToPeak(expected.normal));
@@ -190,7 +190,7 @@ TEST(DoubletDualMode, AgreesWithTheSplittingDistributionSum) {
 
 TEST(DoubletDualMode, TheNormalModeKeepsItsSizeRelativeToTheParallelMode) {
     auto p = defaults();
-    simulateDoubletDualMode(*p);
+    simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
     expectNormalised(*p);
     ASSERT_GT(p->normalTrace.amplitude, 0.0f);
     EXPECT_NEAR(peakToPeak(p->normalTrace.first(1024)),
@@ -224,7 +224,7 @@ TEST(DoubletDualMode, WritesNothingBeyondThePointCount) {
     auto p = defaults();
     p->sweep.pointCount = 600;
     fillWithSentinels(*p);
-    simulateDoubletDualMode(*p);
+    simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
     expectNormalised(*p);
     expectSentinelsBeyond(*p, 600);
 }
@@ -249,7 +249,7 @@ TEST(DoubletDualMode, SweepsWithoutAResonanceAreFlat) {
         p->sweep.pointCount = c.pointCount;
         p->cosThetaSteps = c.steps;
         fillWithSentinels(*p);
-        simulateDoubletDualMode(*p);
+        simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
         SCOPED_TRACE(testing::Message() << c.fieldMin << " ... " << c.fieldMax);
         expectFlat(*p);
         expectSentinelsBeyond(*p, c.pointCount);
@@ -284,7 +284,7 @@ TEST(DoubletDualMode, ParametersWithoutAFiniteSpectrumGiveFlatTraces) {
         p->parallelTrace.values.fill(3.0f);
         p->normalTrace.values.fill(3.0f);
         p->parallelTrace.amplitude = p->normalTrace.amplitude = 5.0f;
-        simulateDoubletDualMode(*p);
+        simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
         SCOPED_TRACE(c.what);
         expectFlat(*p);
     }
@@ -299,7 +299,7 @@ TEST(DoubletDualMode, ALastPointRoundedAboveTheResonanceAddsNothing) {
         auto p = defaults();
         p->sweep.fieldMin = fieldMin;
         p->sweep.fieldMax = fieldMax;
-        simulateDoubletDualMode(*p);
+        simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
         SCOPED_TRACE(testing::Message() << fieldMin << " ... " << fieldMax);
         expectNormalised(*p);
         EXPECT_GT(p->normalTrace.amplitude, 0.0f);
@@ -316,7 +316,7 @@ TEST(DoubletDualMode, TheGridsRowsAreReportedAndTheSpectraStayTheSame) {
     // The batch's bar on a terminal follows the rows; reporting changes nothing computed.
     auto reference = defaults();
     reference->cosThetaSteps = 5001;
-    simulateDoubletDualMode(*reference);
+    simulateDoubletDualMode(*reference, reference->parallelTrace, reference->normalTrace);
     auto p = defaults();
     p->cosThetaSteps = 5001;
     std::vector<std::pair<int, int>> ranges;
@@ -327,7 +327,7 @@ TEST(DoubletDualMode, TheGridsRowsAreReportedAndTheSpectraStayTheSame) {
         EXPECT_EQ(stage, 0);
         positions.push_back(position);
     };
-    simulateDoubletDualMode(*p, progress);
+    simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace, progress);
     EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{0, 5000}}));
     ASSERT_FALSE(positions.empty());
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));

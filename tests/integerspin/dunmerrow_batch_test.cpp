@@ -54,7 +54,7 @@ TEST_F(DunmerrowBatch, StoresBothModesAsTheKernelComputesThem) {
     p->gParallel = 8.9f;
     p->splittingWidth = 300.0f;
     p->cosThetaSteps = 400;
-    simulateDoubletDualMode(*p);
+    simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
     EXPECT_EQ(read("parallel.txt"), spectrumFileText(p->parallelTrace.first(1024)));
     EXPECT_EQ(read("normal"), spectrumFileText(p->normalTrace.first(1024)));
     EXPECT_FALSE(fs::exists(directory / "normal.txt"));
@@ -96,7 +96,7 @@ TEST_F(DunmerrowBatch, MeasuredFilesLongerThanATraceAreCutToItsCapacity) {
                    path("parallel.txt"), "--out-normal", path("normal.txt")}),
               0);
     auto p = std::make_unique<DoubletParameters>();
-    simulateDoubletDualMode(*p);
+    simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
     EXPECT_EQ(read("parallel.txt"), spectrumFileText(p->parallelTrace.first(1024)));
     EXPECT_EQ(read("normal.txt"), spectrumFileText(p->normalTrace.first(1024)));
 }
@@ -165,7 +165,7 @@ TEST_F(DunmerrowBatch, PowderConvergedGivesTheKernelsConvergedAverage) {
     ASSERT_EQ(run({"--out", path("original.txt")}), 0);
     auto p = std::make_unique<DoubletParameters>();
     p->powderAverage = PowderAverage::converged;
-    simulateDoubletDualMode(*p);
+    simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
     EXPECT_EQ(read("parallel.txt"), spectrumFileText(p->parallelTrace.first(1024)));
     EXPECT_EQ(read("normal.txt"), spectrumFileText(p->normalTrace.first(1024)));
     EXPECT_NE(read("original.txt"), read("parallel.txt"));

@@ -96,7 +96,6 @@ TEST_F(MarlinthFixture, StartsWithTheStartTextsOnlyComp1TickedAndAFlatTrace) {
     EXPECT_EQ(record().species[0].gY, 1.94f);
     EXPECT_EQ(host.trackBarPosition(kBlowupTrackBar), 0);
     EXPECT_EQ(host.trackBarPosition(kOffsetTrackBar), 100);
-    EXPECT_EQ(record().lineTable.marker, kTableToBuild);
     EXPECT_EQ(record().sweep.pointCount, 1024);
     EXPECT_TRUE(host.tones().empty());
     EXPECT_EQ(tracesOf(kAxisColour).size(), 1u);
@@ -151,7 +150,6 @@ TEST_F(MarlinthFixture, TwoSpeciesRunTheBarFromOneToTwoHundredAndAddUp) {
         positions.push_back(p);
     }
     EXPECT_EQ(host.progressHistory(kProgressBar), positions);
-    EXPECT_EQ(record().lineTable.marker, kTableBuilt);
 
     // The sum holds both species, normalised: compared with species 1 alone it changes.
     const SpectrumTrace& sum = record().simulatedTrace;

@@ -27,7 +27,7 @@ TEST_F(PellionFixture, StartsWithTheDefaultsShownAndNothingComputed) {
     EXPECT_EQ(record().sweep.pointCount, 1024);
     EXPECT_FLOAT_EQ(record().gY, 1.94f);
     EXPECT_EQ(record().thetaSteps, 40);
-    EXPECT_EQ(record().abortRequested, 0);
+    EXPECT_FALSE(dialog.abortRequested());
     EXPECT_EQ(dialog.plotFrame().zeroLine, 550);
     EXPECT_EQ(dialog.fileDialogSettings().filterDescription, "bio EPR data files (*.*)");
     EXPECT_TRUE(host.tones().empty());
@@ -76,7 +76,7 @@ TEST_F(PellionFixture, EveryNotificationRereadsItsFieldButOnlyCommandOneComputes
     expected->widthX = 7.0f;
     expected->thetaSteps = 20;
     expected->phiSteps = 6;
-    simulateRhombicPowder(*expected);
+    simulateRhombicPowder(*expected, expected->simulatedTrace);
     for (int i = 1; i <= 1024; ++i) {
         ASSERT_EQ(record().simulatedTrace.point(i), expected->simulatedTrace.point(i)) << i;
     }
@@ -84,7 +84,7 @@ TEST_F(PellionFixture, EveryNotificationRereadsItsFieldButOnlyCommandOneComputes
 
 TEST_F(PellionFixture, UpdateSimulationGivesTheNormalisedPowderShapeAndRepaints) {
     host.pressKey("Enter");  // the default button, not the hidden abort button
-    EXPECT_EQ(record().abortRequested, 0);
+    EXPECT_FALSE(dialog.abortRequested());
     EXPECT_EQ(host.repaintRequests(), 1);
     const auto trace = record().simulatedTrace.first(1024);
     const auto [low, high] = std::minmax_element(trace.begin(), trace.end());
@@ -101,9 +101,9 @@ TEST_F(PellionFixture, UpdateSimulationGivesTheNormalisedPowderShapeAndRepaints)
 
 TEST_F(PellionFixture, AbortButtonIsHiddenItsCommandEndsTheNextSimulation) {
     EXPECT_FALSE(host.click(kAbort));
-    EXPECT_EQ(record().abortRequested, 0);
+    EXPECT_FALSE(dialog.abortRequested());
     dialog.command(host, kAbort, platform::Notification::clicked);
-    EXPECT_EQ(record().abortRequested, -1);
+    EXPECT_TRUE(dialog.abortRequested());
     host.click(kComputeCommand);
     EXPECT_EQ(testing::abortsSeen, 1);
 }

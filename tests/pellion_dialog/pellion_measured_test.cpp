@@ -67,5 +67,26 @@ TEST_F(PellionMeasured, OneValuePerLineLeavesTheSweepAndARefusedFileChangesNothi
     expectSweep("2400.00 ", "4400.00 ", "9500.00 ");
 }
 
+TEST_F(PellionMeasured, AnAxisTheFieldsCannotShowIsLeftOutAndTheStatusLineSaysSo) {
+    // 200000 G shows as asterisks in an 8-character field: the record would not follow.
+    epr::testing::ScratchFolder scratch;
+    std::string wide;
+    for (int i = 0; i < 30; ++i) {
+        wide += std::to_string(200000 + 10 * i) + "\t" + std::to_string(i % 5) + "\n";
+    }
+    const auto path = scratch.path() / "wide.txt";
+    std::ofstream(path) << wide;
+    getExpFile(path.string());
+    EXPECT_TRUE(host.tones().empty());
+    EXPECT_EQ(record().sweep.pointCount, 30);
+    expectSweep("2400.00 ", "4400.00 ", "9500.00 ");
+    EXPECT_NE(host.statusText().find("does not show in the sweep fields"), std::string::npos)
+        << host.statusText();
+
+    getExpFile(EPR_TEST_DATA_DIR "/readers/zero_width.DSC");
+    expectSweep("2400.00 ", "4400.00 ", "9500.00 ");
+    EXPECT_NE(host.statusText().find("has no width"), std::string::npos) << host.statusText();
+}
+
 }  // namespace
 }  // namespace epr::rhombic

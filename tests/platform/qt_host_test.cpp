@@ -154,7 +154,7 @@ TEST(QtCanvas, TracePixelsLandWhereThePlotFramePutsThem) {
 TEST_F(QtPellion, EnterComputesEscapeEndsTheProgram) {
     QTest::keyClick(edit(1003), Qt::Key_Return);
     EXPECT_GT(dialog.parameters().simulatedTrace.amplitude, 0.0f);
-    EXPECT_EQ(dialog.parameters().abortRequested, 0);
+    EXPECT_FALSE(dialog.abortRequested());
     EXPECT_FALSE(host->finished());
     QTest::keyClick(host->parameterDialog(), Qt::Key_F1);
     EXPECT_FALSE(host->finished());

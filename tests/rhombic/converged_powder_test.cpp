@@ -35,7 +35,7 @@ TEST(ConvergedRhombicPowder, WithinATenthOfAPercentOfTheReference) {
         c.set(*p);
         const SpectrumTrace reference = referenceRhombicPowder(*p, 4000, 100);
         p->powderAverage = PowderAverage::converged;
-        simulateRhombicPowder(*p);
+        simulateRhombicPowder(*p, p->simulatedTrace);
         EXPECT_LT(
             testing::deviationOfPeakToPeak(p->simulatedTrace.first(1024), reference.first(1024)),
             1e-3)
@@ -52,7 +52,7 @@ TEST(ConvergedRhombicPowder, ReferenceIsWhereTheOriginalGridGoes) {
     auto p = std::make_unique<PowderParameters>();
     const SpectrumTrace reference = referenceRhombicPowder(*p, 4000, 100);
     p->thetaSteps = 8000;
-    simulateRhombicPowder(*p);
+    simulateRhombicPowder(*p, p->simulatedTrace);
     EXPECT_LT(testing::deviationOfPeakToPeak(p->simulatedTrace.first(1024), reference.first(1024)),
               1e-3);
 }
@@ -60,12 +60,12 @@ TEST(ConvergedRhombicPowder, ReferenceIsWhereTheOriginalGridGoes) {
 TEST(ConvergedRhombicPowder, OriginalIsTheDefaultAndStaysBitForBitAfterAConvergedRun) {
     auto p = std::make_unique<PowderParameters>();
     EXPECT_EQ(p->powderAverage, PowderAverage::original);
-    simulateRhombicPowder(*p);
+    simulateRhombicPowder(*p, p->simulatedTrace);
     const SpectrumTrace original = p->simulatedTrace;
     p->powderAverage = PowderAverage::converged;
-    simulateRhombicPowder(*p);
+    simulateRhombicPowder(*p, p->simulatedTrace);
     p->powderAverage = PowderAverage::original;
-    simulateRhombicPowder(*p);
+    simulateRhombicPowder(*p, p->simulatedTrace);
     EXPECT_EQ(p->simulatedTrace.values, original.values);
     EXPECT_EQ(p->simulatedTrace.amplitude, original.amplitude);
 }
@@ -75,7 +75,7 @@ TEST(ConvergedRhombicPowder, AStopRequestEndsAtTheFirstLineWithAFlatTrace) {
     p->powderAverage = PowderAverage::converged;
     int asked = 0;
     const Progress progress{{}, {}, [&] { return ++asked > 0; }};
-    EXPECT_EQ(simulateRhombicPowder(*p, progress), Completion::cancelled);
+    EXPECT_EQ(simulateRhombicPowder(*p, p->simulatedTrace, progress), Completion::cancelled);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(p->simulatedTrace.amplitude, 0.0f);
     EXPECT_TRUE(std::all_of(p->simulatedTrace.values.begin(), p->simulatedTrace.values.end(),
@@ -91,7 +91,7 @@ TEST(ConvergedRhombicPowder, ExtremeInputStaysFinite) {
             p->powderAverage = PowderAverage::converged;
             p->gZ = g;
             p->widthX = width;
-            simulateRhombicPowder(*p);
+            simulateRhombicPowder(*p, p->simulatedTrace);
             EXPECT_TRUE(std::all_of(p->simulatedTrace.values.begin(),
                                     p->simulatedTrace.values.end(),
                                     [](float v) { return std::isfinite(v); }))

@@ -5,6 +5,7 @@
 #include <memory>
 #include <numbers>
 
+#include "powder/powder_engine.hpp"
 #include "rhombic/powder_kernel.hpp"
 
 namespace epr::rhombic {
@@ -26,7 +27,8 @@ void expectFiniteAndNormalised(const PowderParameters& p) {
 SpectrumTrace singleLineSpectrum(const PowderParameters& p, float centre, float width, float weight,
                                  int endMargin) {
     SpectrumTrace expected;
-    addGaussianLine(p.lineShape, expected.values, centre, width, weight, p.sweep, endMargin);
+    addGaussianLine(powder::gaussianLineTable(), expected.values, centre, width, weight, p.sweep,
+                    endMargin);
     differentiateTrace(expected.first(p.sweep.pointCount));
     expected.amplitude = normaliseTrace(expected.first(p.sweep.pointCount));
     return expected;
@@ -35,7 +37,7 @@ SpectrumTrace singleLineSpectrum(const PowderParameters& p, float centre, float 
 TEST(RhombicPowder, IsotropicGGivesOneDerivativeLineAtItsResonance) {
     auto p = defaults();
     p->gX = p->gY = p->gZ = 2.0f;
-    simulateRhombicPowder(*p);
+    simulateRhombicPowder(*p, p->simulatedTrace);
     expectFiniteAndNormalised(*p);
     // Zero crossing at the fractional point index (3393.799 - 2400) / step = 508.3.
     EXPECT_GT(p->simulatedTrace.point(508), 0.0f);
@@ -54,7 +56,7 @@ TEST(RhombicPowder, SingleOrientationAlongZ) {
     p->phiSteps = 1;
     p->widthZ = 0.0f;  // the added 1 gauss squared keeps the width at 1 gauss
     p->sweep = {3000.0f, 3600.0f, 9500.0f, 1024};
-    simulateRhombicPowder(*p);
+    simulateRhombicPowder(*p, p->simulatedTrace);
     expectFiniteAndNormalised(*p);
     const float centre = kResonanceConstant * 9500.0f / p->gZ;
     const float weight = (p->gX * p->gX + p->gY * p->gY) / p->gZ;
@@ -89,8 +91,9 @@ SpectrumTrace exactGridSpectrum(const PowderParameters& p, bool phiCarried = tru
                                   std::sqrt(g2);
             const double field = kResonanceConstant * p.sweep.frequency / std::sqrt(g2);
             if (field >= p.sweep.fieldMin && field <= p.sweep.fieldMax) {
-                addGaussianLine(p.lineShape, trace.values, static_cast<float>(field),
-                                static_cast<float>(width), static_cast<float>(weight), p.sweep, 3);
+                addGaussianLine(powder::gaussianLineTable(), trace.values,
+                                static_cast<float>(field), static_cast<float>(width),
+                                static_cast<float>(weight), p.sweep, 3);
             }
         }
     }
@@ -110,7 +113,7 @@ TEST(RhombicPowder, PhiIsCarriedAcrossRows) {
     p->thetaSteps = 25;
     p->phiSteps = 6;
     p->sweep = {2900.0f, 3900.0f, 9500.0f, 1024};
-    simulateRhombicPowder(*p);
+    simulateRhombicPowder(*p, p->simulatedTrace);
     expectFiniteAndNormalised(*p);
     const auto exact = exactGridSpectrum(*p);
     float largest = 0.0f;
@@ -130,7 +133,7 @@ TEST(RhombicPowder, PhiIsCarriedAcrossRows) {
 
 TEST(RhombicPowder, DefaultsShowTheThreeTurningPoints) {
     auto p = defaults();
-    simulateRhombicPowder(*p);
+    simulateRhombicPowder(*p, p->simulatedTrace);
     expectFiniteAndNormalised(*p);
     const float step = fieldStep(p->sweep);
     auto pointOf = [&](float field) {
@@ -188,7 +191,7 @@ TEST(RhombicPowder, DegenerateInputGivesAFlatFiniteTrace) {
         auto p = defaults();
         p->simulatedTrace.values.fill(0.7f);
         c.change(*p);
-        simulateRhombicPowder(*p);
+        simulateRhombicPowder(*p, p->simulatedTrace);
         const auto trace = p->simulatedTrace.first(1024);
         EXPECT_TRUE(std::all_of(trace.begin(), trace.end(), [](float v) { return v == 0.0f; }))
             << c.what;
@@ -200,7 +203,7 @@ TEST(RhombicPowder, FewerPointsFillOnlyThoseAcrossTheSameSweep) {
     auto p = defaults();
     p->sweep.pointCount = 500;
     p->simulatedTrace.values.fill(0.7f);
-    simulateRhombicPowder(*p);
+    simulateRhombicPowder(*p, p->simulatedTrace);
     expectFiniteAndNormalised(*p);
     EXPECT_EQ(p->simulatedTrace.point(501), 0.7f);
 }
@@ -210,14 +213,14 @@ TEST(RhombicPowder, StopsAtTheFirstLineInsideTheSweepWhenAskedToWithAFlatTrace) 
     int asked = 0;
     Progress progress;
     progress.cancelled = [&asked] { return ++asked > 0; };
-    EXPECT_EQ(simulateRhombicPowder(*p, progress), Completion::cancelled);
+    EXPECT_EQ(simulateRhombicPowder(*p, p->simulatedTrace, progress), Completion::cancelled);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(p->simulatedTrace.amplitude, 0.0f);
     EXPECT_EQ(*std::max_element(p->simulatedTrace.values.begin(), p->simulatedTrace.values.end()),
               0.0f);
 
     p->sweep = {100.0f, 200.0f, 9500.0f, 1024};  // nothing inside: completes normally
-    EXPECT_EQ(simulateRhombicPowder(*p, progress), Completion::finished);
+    EXPECT_EQ(simulateRhombicPowder(*p, p->simulatedTrace, progress), Completion::finished);
     EXPECT_EQ(p->simulatedTrace.amplitude, 0.0f);
 }
 

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "rhombic/powder_kernel.hpp"
+#include "shell/line_shape.hpp"
 #include "tests/support/powder_reference.hpp"
 
 namespace epr::rhombic {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "rhombogram/effective_g_values.hpp"
 #include "rhombogram/quellary_state.hpp"
@@ -125,48 +124,6 @@ TEST(HermitianEigenvalues, SpinProjectionOnAnyAxisHasEigenvaluesMinusSToS) {
         for (int i = 0; i <= twoS; ++i) {
             EXPECT_NEAR(e[static_cast<std::size_t>(i)], -0.5 * twoS + i, 1e-12) << "2S = " << twoS;
         }
-    }
-}
-
-TEST(HermitianEigenvalues, GeneralComplexMatrixKeepsTraceAndSquaredNorm) {
-    HermitianMatrix m;
-    m.order = 7;
-    double trace = 0.0;
-    double squaredNorm = 0.0;
-    for (std::size_t i = 0; i < 7; ++i) {
-        for (std::size_t j = 0; j <= i; ++j) {
-            m.re[i][j] = std::sin(1.3 * static_cast<double>(i * 7 + j) + 0.2);
-            m.im[i][j] = i == j ? 0.0 : std::cos(0.9 * static_cast<double>(i + 3 * j));
-            const double entry = m.re[i][j] * m.re[i][j] + m.im[i][j] * m.im[i][j];
-            squaredNorm += i == j ? entry : 2.0 * entry;
-        }
-        trace += m.re[i][i];
-    }
-    const Eigenvalues e = hermitianEigenvalues(m);
-    double sum = 0.0;
-    double sumOfSquares = 0.0;
-    for (std::size_t i = 0; i < 7; ++i) {
-        sum += e[i];
-        sumOfSquares += e[i] * e[i];
-        if (i > 0) {
-            EXPECT_LE(e[i - 1], e[i]);
-        }
-    }
-    EXPECT_NEAR(sum, trace, 1e-12);
-    EXPECT_NEAR(sumOfSquares, squaredNorm, 1e-11);
-}
-
-TEST(TridiagonalEigenvalues, MatchTheClosedFormOfTheSecondDifferenceMatrix) {
-    // diag 2, off-diagonal -1: eigenvalues 2 - 2 cos(k pi / (n + 1)).
-    constexpr int n = 10;
-    std::array<double, kMaxMatrixOrder> d{};
-    std::array<double, kMaxMatrixOrder> e{};
-    d.fill(2.0);
-    e.fill(-1.0);
-    tridiagonalEigenvalues(n, d, e);
-    for (int k = 1; k <= n; ++k) {
-        EXPECT_NEAR(d[static_cast<std::size_t>(k - 1)],
-                    2.0 - 2.0 * std::cos(k * std::numbers::pi / (n + 1)), 1e-13);
     }
 }
 

@@ -1,0 +1,62 @@
+#include "importers/axis_units.hpp"
+
+#include <array>
+
+namespace epr::importers {
+
+namespace {
+
+struct NamedUnit {
+    std::string_view name;
+    AxisUnit unit;
+};
+
+constexpr std::array kUnits = {
+    NamedUnit{"G", {AxisQuantity::field, 1.0}},
+    NamedUnit{"Gauss", {AxisQuantity::field, 1.0}},
+    NamedUnit{"gauss", {AxisQuantity::field, 1.0}},
+    NamedUnit{"Oe", {AxisQuantity::field, 1.0}},
+    NamedUnit{"kG", {AxisQuantity::field, 1.0e3}},
+    NamedUnit{"mT", {AxisQuantity::field, 10.0}},
+    NamedUnit{"T", {AxisQuantity::field, 1.0e4}},
+    NamedUnit{"Tesla", {AxisQuantity::field, 1.0e4}},
+    NamedUnit{"tesla", {AxisQuantity::field, 1.0e4}},
+    NamedUnit{"s", {AxisQuantity::time, 0.0}},
+    NamedUnit{"ms", {AxisQuantity::time, 0.0}},
+    NamedUnit{"us", {AxisQuantity::time, 0.0}},
+    NamedUnit{"\xC2\xB5s", {AxisQuantity::time, 0.0}},  // micro sign
+    NamedUnit{"\xCE\xBCs", {AxisQuantity::time, 0.0}},  // Greek mu
+    NamedUnit{"ns", {AxisQuantity::time, 0.0}},
+    NamedUnit{"ps", {AxisQuantity::time, 0.0}},
+    NamedUnit{"Hz", {AxisQuantity::frequency, 0.0}},
+    NamedUnit{"kHz", {AxisQuantity::frequency, 0.0}},
+    NamedUnit{"MHz", {AxisQuantity::frequency, 0.0}},
+    NamedUnit{"GHz", {AxisQuantity::frequency, 0.0}},
+};
+
+}  // namespace
+
+std::optional<AxisUnit> axisUnitNamed(std::string_view name) {
+    for (const NamedUnit& unit : kUnits) {
+        if (unit.name == name) {
+            return unit.unit;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view describe(AxisQuantity quantity) {
+    switch (quantity) {
+        case AxisQuantity::field:
+            return "a field";
+        case AxisQuantity::time:
+            return "a time";
+        case AxisQuantity::frequency:
+            return "a frequency";
+        case AxisQuantity::gValue:
+            return "a g-value";
+    }
+    return "a field";
+}
+
+}  // namespace epr::importers

@@ -1,0 +1,128 @@
+// The interpolated powder average against the same quadrature solved exactly at every node, on
+// absorption traces of Gaussian lines drawn here: the interpolation must not move a spectrum by
+// more than a small part of its height.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "numerics/exact/exact_powder.hpp"
+#include "powder/orientation_quadrature.hpp"
+
+namespace epr::exact {
+namespace {
+
+using powder::evenGaussLegendre;
+using powder::midpointNodes;
+using powder::QuadratureNodes;
+
+constexpr double kFieldMin = 2600.0;
+constexpr double kFieldMax = 3700.0;
+constexpr int kPoints = 1100;
+constexpr double kHalfWidth = 15.0;
+
+void addGaussian(std::vector<double>& trace, double field, double weight) {
+    const double step = (kFieldMax - kFieldMin) / (kPoints - 1);
+    for (int i = 0; i < kPoints; ++i) {
+        const double x = (kFieldMin + i * step - field) / kHalfWidth;
+        trace[static_cast<std::size_t>(i)] += weight * std::exp(-std::numbers::ln2 * x * x);
+    }
+}
+
+// The same nodes the average chose, every one solved by the resonance finder.
+std::vector<double> solvedAtEveryNode(const SpinHamiltonian& h, PowderSymmetry symmetry,
+                                      const PowderSweep& sweep, const PowderOptions& options,
+                                      const PowderSummary& nodes) {
+    const QuadratureNodes cosTheta = evenGaussLegendre(nodes.cosThetaNodes);
+    const double range =
+        symmetry == PowderSymmetry::hemisphere ? 2.0 * std::numbers::pi : std::numbers::pi / 2.0;
+    const QuadratureNodes phi = midpointNodes(nodes.phiNodes, range);
+    ResonanceFinder finder(h);
+    std::vector<double> trace(kPoints, 0.0);
+    std::vector<Resonance> found;
+    for (int i = 0; i < cosTheta.count; ++i) {
+        const double theta = std::acos(cosTheta.position[static_cast<std::size_t>(i)]);
+        for (int j = 0; j < phi.count; ++j) {
+            const double p = phi.position[static_cast<std::size_t>(j)];
+            const Direction n(std::sin(theta) * std::cos(p), std::sin(theta) * std::sin(p),
+                              std::cos(theta));
+            found.clear();
+            finder.fieldResonances(n, sweep.frequency, sweep.fieldMin - options.margin,
+                                   sweep.fieldMax + options.margin, options.resonance, found);
+            const double w = cosTheta.weight[static_cast<std::size_t>(i)] *
+                             phi.weight[static_cast<std::size_t>(j)];
+            for (const Resonance& r : found) {
+                addGaussian(trace, r.position, r.intensity() * w);
+            }
+        }
+    }
+    return trace;
+}
+
+struct PowderCase {
+    const char* name;
+    SpinSystem system;
+    PowderSymmetry symmetry;
+};
+
+SpinSystem copper(const std::array<double, 3>& g, const std::array<double, 3>& aMHz,
+                  const EulerAngles& aFrame) {
+    SpinSystem s;
+    s.g = principalTensor(g);
+    s.nuclei.push_back({1.5, 1.4824, principalTensor(aMHz, aFrame), Tensor::Zero()});
+    return s;
+}
+
+TEST(ExactPowder, SymmetryFollowsTheTensors) {
+    EXPECT_EQ(powderSymmetry(copper({2.04, 2.06, 2.25}, {40.0, 50.0, 550.0}, {0.3, 0.4, 0.0})),
+              PowderSymmetry::hemisphere);
+    EXPECT_EQ(powderSymmetry(copper({2.05, 2.05, 2.26}, {45.0, 45.0, 560.0}, {0.7, 0.0, 0.0})),
+              PowderSymmetry::axial);  // a turn about z leaves an axial tensor as it is
+}
+
+TEST(ExactPowder, InterpolationAgreesWithEveryNodeSolved) {
+    SpinSystem triplet;
+    triplet.electronSpin = 1.0;
+    triplet.zeroField = zeroFieldTensor(1500.0, 300.0);
+    const PowderCase cases[] = {
+        {"axial copper", copper({2.05, 2.05, 2.26}, {45.0, 45.0, 560.0}, {}),
+         PowderSymmetry::axial},
+        {"rhombic copper", copper({2.03, 2.08, 2.25}, {30.0, 60.0, 540.0}, {}),
+         PowderSymmetry::octant},
+        {"triplet", triplet, PowderSymmetry::octant},
+    };
+    const PowderSweep sweep{kFieldMin, kFieldMax, 9500.0};
+    for (const PowderCase& c : cases) {
+        EXPECT_EQ(powderSymmetry(c.system), c.symmetry) << c.name;
+        const SpinHamiltonian h = buildHamiltonian(c.system);
+        PowderOptions options;
+        options.narrowestHalfWidth = kHalfWidth;
+        options.margin = 4.0 * kHalfWidth;
+        std::vector<double> interpolated(kPoints, 0.0);
+        const PowderSummary summary = averageOverPowder(
+            h, c.symmetry, sweep, options, [&](std::span<const PowderLine> lines) {
+                for (const PowderLine& line : lines) {
+                    addGaussian(interpolated, line.field, line.weight);
+                }
+            });
+        const std::vector<double> solved =
+            solvedAtEveryNode(h, c.symmetry, sweep, options, summary);
+        const double height = *std::max_element(solved.begin(), solved.end());
+        ASSERT_GT(height, 0.0) << c.name;
+        double largest = 0.0;
+        for (int i = 0; i < kPoints; ++i) {
+            largest = std::max(largest, std::abs(interpolated[static_cast<std::size_t>(i)] -
+                                                 solved[static_cast<std::size_t>(i)]));
+        }
+        EXPECT_LT(largest / height, 2e-3)
+            << c.name << ": " << summary.cosThetaNodes << " x " << summary.phiNodes << " nodes, "
+            << summary.coarseOrientations << " coarse, " << summary.solvedFineOrientations
+            << " solved";
+    }
+}
+
+}  // namespace
+}  // namespace epr::exact
