@@ -134,9 +134,8 @@ BaseUnits measureBaseUnits(const QFont& font) {
     return {(letters / 26 + 1) / 2, metrics.height()};
 }
 
-// The program icon: a first-derivative line in a rounded frame.
-QPixmap programIcon(int size) {
-    return QPixmap::fromImage(programIconImage(size));
+QPixmap programIcon(std::string_view program, int size) {
+    return QPixmap::fromImage(programIconImage(program, size));
 }
 
 QtControlView::QtControlView(ControlModel& model, QWidget& window, const DialogTemplate& dialog)
@@ -251,7 +250,7 @@ void QtControlView::build(const ControlTemplate& layout) {
             break;
         case ControlKind::icon: {
             auto* label = new QLabel(&window_);
-            label->setPixmap(programIcon(kIconPixels));
+            label->setPixmap(programIcon(layout.caption, kIconPixels));
             widget = label;
             break;
         }

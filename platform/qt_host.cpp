@@ -300,7 +300,7 @@ class MainWindow final : public QMainWindow {
 void QtHost::Impl::build() {
     main = std::make_unique<MainWindow>(*this);
     main->setWindowTitle(toQString(resources.name));
-    main->setWindowIcon(QIcon(programIcon(kIconPixels)));
+    main->setWindowIcon(QIcon(programIcon(resources.name, kIconPixels)));
     for (const MenuColumn& column : buildMenu(resources)) {
         QMenu* menu = main->menuBar()->addMenu(QString::fromStdString(column.title));
         for (const MenuEntry& entry : column.entries) {
@@ -717,7 +717,7 @@ void QtHost::showAboutBox() {
     auto* head = new QHBoxLayout;
     head->setSpacing(kAboutSpacing * 2);
     auto* icon = new QLabel(&box);
-    icon->setPixmap(programIcon(kIconPixels));
+    icon->setPixmap(programIcon(resources.name, kIconPixels));
     icon->setAlignment(Qt::AlignTop);
     head->addWidget(icon, 0, Qt::AlignTop);
     auto* labels = new QVBoxLayout;

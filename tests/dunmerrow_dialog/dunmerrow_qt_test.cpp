@@ -23,6 +23,7 @@
 #include "platform/qt_host.hpp"
 #include "platform/qt_program.hpp"
 #include "shell/frame.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::integerspin {
 namespace {
@@ -89,9 +90,9 @@ TEST_F(QtDunmerrow, ShowsTheStartTextsAndComputesBothModesOnUpdateSimulation) {
 
 TEST(DunmerrowPictures, ScreenshotShowsBothModesAndTheMeasuredTrace) {
     namespace fs = std::filesystem;
-    const std::string stem = "dunmerrow-" + std::to_string(::getpid());
-    const fs::path png = fs::temp_directory_path() / (stem + ".png");
-    const fs::path measured = fs::temp_directory_path() / (stem + ".txt");
+    const epr::testing::ScratchFolder scratch;
+    const fs::path png = scratch.path() / "shot.png";
+    const fs::path measured = scratch.path() / "measured.txt";
     {
         std::ofstream out(measured);
         for (int i = 0; i < 1024; ++i) {
@@ -103,8 +104,6 @@ TEST(DunmerrowPictures, ScreenshotShowsBothModesAndTheMeasuredTrace) {
                                 " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     QImage image(QString::fromStdString(png.string()));
-    fs::remove(png);
-    fs::remove(measured);
     ASSERT_EQ(image.size(), QSize(1280, 1024));
     std::map<QRgb, int> seen;
     for (int y = 200; y < 1000; ++y) {
