@@ -22,6 +22,8 @@ sizes=(16 22 24 32 48 64 128 256)
 expected=(bin/eprsim lib/eprsuite/libeprfitting.so lib/eprsuite/libeprpictures.so share/man/man1/eprsim.1.gz
           share/bash-completion/completions/eprsim
           share/doc/eprsuite/copyright share/doc/eprsuite/changelog.gz)
+# The static eprsim's twin for the runs that load a module, where the build links eprsim statically.
+[ -e "$build/lib/eprsuite/eprsim-modules" ] && expected+=(lib/eprsuite/eprsim-modules)
 for p in "${programs[@]}"; do
   expected+=("bin/$p" "share/applications/$p.desktop" "share/man/man1/$p.1.gz"
              "share/metainfo/org.example.eprsuite.$p.metainfo.xml"
