@@ -82,7 +82,7 @@ inline CaptionItem nonZero(std::string_view name) {
 // The caption's key parameters from the program's descriptions, joined by ", ".
 template <class Record>
 std::string parameterCaption(std::span<const ParameterDescription<Record>> table,
-                             const Record& record, std::initializer_list<CaptionItem> items) {
+                             const Record& record, std::span<const CaptionItem> items) {
     std::string caption;
     for (const CaptionItem& item : items) {
         const auto* parameter = findParameter(table, item.name);
@@ -95,6 +95,12 @@ std::string parameterCaption(std::span<const ParameterDescription<Record>> table
         caption += captionValue(item.name, parameter->get(record), parameter->unit);
     }
     return caption;
+}
+template <class Record>
+std::string parameterCaption(std::span<const ParameterDescription<Record>> table,
+                             const Record& record, std::initializer_list<CaptionItem> items) {
+    return parameterCaption(table, record,
+                            std::span<const CaptionItem>(items.begin(), items.size()));
 }
 
 }  // namespace epr
