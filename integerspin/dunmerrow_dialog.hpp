@@ -31,8 +31,9 @@ inline constexpr platform::Colour kNormalMeasuredColour{0, 185, 0};
 
 // Dunmerrow's dialog procedure: owns the parameter record, reads every field on its own
 // notifications, runs the dual-mode simulation on command 1, loads one measured spectrum and
-// stores one simulated spectrum per mode, and paints all four traces. The menu entry "Converged
-// powder average" sets the orientation average and, once spectra are shown, computes them again.
+// stores one simulated spectrum per mode, and paints all four traces. The menu entries "Converged
+// powder average" and "Textbook intensity law" set the orientation average and the intensity law
+// and, once spectra are shown, compute them again.
 class DunmerrowDialog final : public platform::DialogProcedure {
   public:
     DunmerrowDialog();
