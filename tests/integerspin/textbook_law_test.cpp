@@ -144,7 +144,7 @@ double distanceOverParallelSize(std::span<const float> spectrum, std::span<const
 
 // The converged average within 1e-3 of the parallel mode's peak-to-peak; the grid (single-
 // precision rows, its own bias of 0.1 ... 0.3 % at any step count) within 3e-3. The program's own
-// law lies 25 ... 60 % away.
+// law lies 16 ... 37 % away.
 TEST(TextbookLaw, BothAveragesFollowTheDoubletsPhysicsInBothModes) {
     struct Average {
         PowderAverage average;
