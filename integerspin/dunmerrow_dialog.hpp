@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "integerspin/doublet_parameters.hpp"
@@ -28,6 +29,10 @@ inline constexpr platform::Colour kParallelColour{255, 0, 0};
 inline constexpr platform::Colour kNormalColour{185, 0, 0};
 inline constexpr platform::Colour kParallelMeasuredColour{0, 255, 0};
 inline constexpr platform::Colour kNormalMeasuredColour{0, 185, 0};
+
+// Why the simulated spectra of `p` are flat, where the parameters tell (empty: no reason known):
+// the window's status line and the batch command say it.
+std::string dunmerrowFlatReason(const DoubletParameters& p);
 
 // Dunmerrow's dialog procedure: owns the parameter record, reads every field on its own
 // notifications, runs the dual-mode simulation on command 1, loads one measured spectrum and

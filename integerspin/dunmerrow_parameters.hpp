@@ -4,6 +4,7 @@
 
 #include "integerspin/doublet_parameters.hpp"
 #include "shell/parameter_description.hpp"
+#include "shell/trace_placement.hpp"
 
 namespace epr::integerspin {
 
@@ -22,5 +23,8 @@ inline constexpr std::string_view kTextbookLawName = "textbook";
 
 // Dunmerrow's parameters: one description each, in the order the dialog writes them at start-up.
 const ParameterTable<DoubletParameters>& dunmerrowParameters();
+
+// Dunmerrow computes every point at its own field of the sweep.
+inline constexpr TracePlacement kDunmerrowPlacement = TracePlacement::onSweep;
 
 }  // namespace epr::integerspin
