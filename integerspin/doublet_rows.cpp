@@ -127,6 +127,9 @@ PointSpan gaussianSpan(const RowTerms& row, float fieldMin, float step, int coun
     const double highField = fieldWhere(lowestRoot * lowestRoot);
     const double first = std::floor((lowField - fieldMin) / step) - kMarginPoints;
     const double end = std::ceil((highField - fieldMin) / step) + kMarginPoints + 1.0;
+    if (!std::isfinite(first) || !std::isfinite(end)) {
+        return whole;
+    }
     const auto within = [count](double point) {
         return static_cast<int>(std::clamp(point, 0.0, static_cast<double>(count)));
     };
