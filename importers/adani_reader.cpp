@@ -113,8 +113,8 @@ ImportResult readAdaniJson(std::string_view text) {
     const auto centre = common.member("CenterMagneticField").number();
     const auto width = common.member("SweepWidth").number();
     if (centre && width) {
-        spectrum.axis = linearAxis((*centre - 0.5 * *width) * kGaussPerMillitesla,
-                                   (*centre + 0.5 * *width) * kGaussPerMillitesla, points.size());
+        setLinearAxis(spectrum, (*centre - 0.5 * *width) * kGaussPerMillitesla,
+                      (*centre + 0.5 * *width) * kGaussPerMillitesla, points.size());
         spectrum.headLines.push_back("CenterMagneticField " + numberText(*centre) + " mT");
         spectrum.headLines.push_back("SweepWidth " + numberText(*width) + " mT");
     } else {

@@ -148,8 +148,8 @@ ImportResult readJeol(std::string_view bytes) {
     const double offset = float32At(bytes, kXOffset);
     const double range = float32At(bytes, kXRange);
     if (unit) {
-        spectrum.axis =
-            linearAxis(offset * unit->gaussPerUnit, (offset + range) * unit->gaussPerUnit, count);
+        setLinearAxis(spectrum, offset * unit->gaussPerUnit, (offset + range) * unit->gaussPerUnit,
+                      count);
     } else {
         spectrum.warnings.push_back("the x axis's unit '" + unitName +
                                     "' is not known: no field axis");

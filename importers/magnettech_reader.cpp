@@ -220,7 +220,7 @@ ImportResult readMagnettechSpe(std::string_view bytes) {
     MeasuredSpectrum spectrum;
     spectrum.values = *decodeValues(bytes, points, ValueType::int16, ByteOrder::little);
     spectrum.format = "Magnettech .spe";
-    spectrum.axis = linearAxis(centre - 0.5 * width, centre + 0.5 * width, points);
+    setLinearAxis(spectrum, centre - 0.5 * width, centre + 0.5 * width, points);
     spectrum.headLines = {
         "centre field " + numberText(centre) + " G",
         "sweep width " + numberText(width) + " G",

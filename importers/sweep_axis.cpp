@@ -71,13 +71,18 @@ FieldAxis fieldsAxis(std::span<const double> fields) {
             fields.size(), static_cast<std::size_t>(std::numeric_limits<int>::max())))};
 }
 
-std::optional<FieldAxis> linearAxis(double first, double last, std::size_t points) {
+void setLinearAxis(MeasuredSpectrum& spectrum, double first, double last, std::size_t points) {
     if (points < 2) {
-        return std::nullopt;
+        return;
     }
-    return FieldAxis{first, last,
-                     static_cast<int>(std::min<std::size_t>(
-                         points, static_cast<std::size_t>(std::numeric_limits<int>::max())))};
+    if (!std::isfinite(first) || !std::isfinite(last)) {
+        spectrum.warnings.push_back("the field axis is not a finite number: not used");
+        return;
+    }
+    spectrum.axis =
+        FieldAxis{first, last,
+                  static_cast<int>(std::min<std::size_t>(
+                      points, static_cast<std::size_t>(std::numeric_limits<int>::max())))};
 }
 
 void settleAxis(MeasuredSpectrum& spectrum) {

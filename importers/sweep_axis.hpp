@@ -38,8 +38,9 @@ std::optional<std::string> notAFieldSweep(std::span<const double> fields, std::s
 // that notAFieldSweep takes.
 FieldAxis fieldsAxis(std::span<const double> fields);
 
-// The axis of `points` points from `first` to `last` in gauss; none for fewer than 2 points.
-std::optional<FieldAxis> linearAxis(double first, double last, std::size_t points);
+// Gives `spectrum` the axis of `points` points from `first` to `last` in gauss: none for fewer
+// than 2 points, and none with a warning for ends that are not finite numbers.
+void setLinearAxis(MeasuredSpectrum& spectrum, double first, double last, std::size_t points);
 
 // A field as the messages show it ("3375", "3400.00004", "9e+07").
 std::string fieldText(double gauss);
