@@ -1,6 +1,6 @@
 #pragma once
 
-// Files of Adani's spectrometers (SPINSCAN, with the e-Spinoza software).
+// Files of Adani's spectrometers, as their software exports them.
 // The JSON export: "Values" holds one spectrum per slice (more than one: a 2-D experiment), each
 // a list of points, each point the detector's samples over one modulation period ("Points");
 // the spectrum's value at a point is the sum of the samples weighted by sin(2 pi k / n +

@@ -27,7 +27,7 @@ constexpr std::array kFormats = {
                    looksLikeEspParameters,
                    readEspFiles},
     MeasuredFormat{"SpecMan",
-                   "SpecMan4EPR: description .exp and data .d01",
+                   "SpecMan: description .exp and data .d01",
                    {FormatExtension{"exp", false}, FormatExtension{"d01", true}},
                    true,
                    looksLikeSpecManDescription,

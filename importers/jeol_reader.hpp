@@ -1,6 +1,6 @@
 #pragma once
 
-// The binary files of JEOL's spectrometers (JES-FA, JES-X3), usually without an extension:
+// The binary files of JEOL's spectrometers, usually without an extension:
 // recognised by their first 16 bytes, the name of the process that wrote them as a C string
 // (spin, cAcqu, pAcqu, cidep, sod, iso, ani, endor). Little-endian throughout. The header holds
 // the number of data sets (88), the points (92), the data kind (96: real or complex), the x

@@ -1,6 +1,6 @@
 #pragma once
 
-// SpecMan4EPR's files: the data (.d01, little-endian) and the experiment's description beside
+// SpecMan files: the data (.d01, little-endian) and the experiment's description beside
 // it (.exp, an ini text of [sections] and "key = value" lines).
 // The .d01: the number of data streams (uint32: 1 real, 2 the real and imaginary parts, more
 // for more channels) and the value type (uint32: 0 double, 1 float), then per stream its

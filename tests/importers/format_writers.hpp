@@ -144,7 +144,7 @@ inline std::string xmlText(const XmlFile& file) {
     }
     std::string text =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ESRXmlFile Version=\"1\">\n"
-        "  <Data>\n    <Measurement Name=\"test&#xD;&#xA;line\" Device=\"MS-5000\" "
+        "  <Data>\n    <Measurement Name=\"test&#xD;&#xA;line\" Device=\"benchtop\" "
         "MwFreq=\"" +
         file.mwFreqGHz + "\" XUnit=\"mT\">\n";
     if (file.recipe) {
