@@ -21,6 +21,7 @@
 #include "platform/resources.hpp"
 #include "platform/user_input.hpp"
 #include "shell/field_axis_table.hpp"
+#include "shell/flat_spectrum.hpp"
 
 namespace epr::batch {
 
@@ -134,10 +135,13 @@ void holdSpectrum(PendingOutputs& outputs, std::string_view program,
                   std::string_view what = {});
 
 // What a simulator's batch entry may add to its run: why its spectrum came out flat (empty:
-// no reason known), and how its dialog tells the progress bar how far a computation has come.
+// no reason known), how its dialog tells the progress bar how far a computation has come, and
+// its traces beside their fields as its "Store with field axis..." writes them (empty: the
+// traces on the sweep's grid).
 struct SimulatorHooks {
     std::function<std::string()> flatReason;
     std::function<void(Progress)> watchProgress;
+    std::function<AxisTable()> axisTable;
 };
 
 // Holds the --out-xy columns of `path` (shell/field_axis_table.hpp: the program's traces beside
@@ -155,31 +159,13 @@ void computeAndStore(std::string_view program, platform::DialogHost& host,
                      const SpectrumOptions& options, const SpectrumTrace& experimental,
                      const SpectrumTrace& simulated, const SweepSettings& sweep,
                      PendingOutputs& outputs, const std::function<std::string()>& flatReason,
-                     TerminalProgress& progress);
+                     TerminalProgress& progress, const std::function<AxisTable()>& axisTable = {});
 
 // One warning line on stderr: "eprsim: PROGRAM: warning: TEXT".
 void warn(std::string_view program, std::string_view text);
 
 // The warning for a flat simulated spectrum, with its reason when there is one.
 void warnFlatSpectrum(std::string_view program, std::string_view reason);
-
-// Why a spectrum on this sweep cannot show anything (a sweep that does not rise, a frequency
-// that is not positive, fewer than 4 points), or nothing when the sweep is usable.
-std::optional<std::string> unusableSweep(const SweepSettings& sweep);
-
-// Why a spectrum is flat, as far as the sweep, the widths and the resonance fields tell:
-// an unusable sweep, a width that is not positive, or resonances (from `lowField` to
-// `highField`, gauss) that all lie outside the sweep; empty when none of these holds.
-std::string flatSpectrumReason(const SweepSettings& sweep, std::span<const double> widths,
-                               double lowField, double highField);
-
-// The lowest and highest resonance field of positive g-values at `frequency` MHz; both 0 when
-// no g-value is positive.
-struct FieldSpan {
-    double low = 0.0;
-    double high = 0.0;
-};
-FieldSpan resonanceSpan(double frequency, std::span<const double> gValues);
 
 // Starts the program with `procedure` and runs `scenario` on it: on the headless host, or,
 // when pictures are asked for, on the program window offscreen, drawing them into hidden files
@@ -220,7 +206,8 @@ int runSimulatorThroughDialog(std::string_view program,
             giveAssignments(host, input, resources, table, record,
                             std::span<const CheckedAssignment>(parsed.assignments));
             computeAndStore(program, host, dialog, computeCommand, parsed.spectrum, experimental,
-                            simulated, record.sweep, outputs, hooks.flatReason, progress);
+                            simulated, record.sweep, outputs, hooks.flatReason, progress,
+                            hooks.axisTable);
         },
         parsed.listFields ? &out : nullptr, outputs);
     outputs.commit(out);

@@ -125,25 +125,6 @@ MeasuredSweep loadFitSpectrum(const std::string& path, SpectrumTrace& trace, int
     return sweep;
 }
 
-std::vector<bool> includedPoints(const SweepSettings& sweep,
-                                 std::span<const std::pair<double, double>> ranges) {
-    const int n = usablePointCount(sweep);
-    std::vector<bool> included(static_cast<std::size_t>(n), ranges.empty());
-    if (ranges.empty() || n < 2) {
-        return included;
-    }
-    const double step = (static_cast<double>(sweep.fieldMax) - sweep.fieldMin) / (n - 1);
-    for (int i = 0; i < n; ++i) {
-        const double field = sweep.fieldMin + step * i;
-        for (const auto& [low, high] : ranges) {
-            if (field >= low && field <= high) {
-                included[static_cast<std::size_t>(i)] = true;
-            }
-        }
-    }
-    return included;
-}
-
 std::string fittedText(double value) {
     std::ostringstream text;
     text << std::setprecision(9) << value;

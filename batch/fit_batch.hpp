@@ -20,6 +20,7 @@
 
 #include "batch/dialog_batch.hpp"
 #include "fitting/fit_problem.hpp"
+#include "fitting/fit_request.hpp"
 #include "fitting/record_simulation.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/resources.hpp"
@@ -57,9 +58,6 @@ void printFitTable(std::ostream& out, const fitting::FitProblem& problem,
 // The table, the linear model and the correlation matrix as a text file's contents.
 std::string fitReportText(const fitting::FitProblem& problem, const fitting::FitResult& result,
                           double measuredPeakToPeak);
-// The points (1-based) whose fields lie in one of the ranges; all points when there is none.
-std::vector<bool> includedPoints(const SweepSettings& sweep,
-                                 std::span<const std::pair<double, double>> ranges);
 // The sweep a measured file carries, where it carries one.
 struct MeasuredSweep {
     std::optional<double> fieldMin;
@@ -153,26 +151,34 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
     const int n = usablePointCount(record.sweep);
     const SpectrumTrace& measuredTrace = record.*program.experimental;
 
+    // The request checked on the descriptions and the measured trace's sweep before anything
+    // is fitted: what cannot be fitted, or contradicts itself, is refused with its reason.
+    fitting::FitRequest request{fit.varied, fit.ties, {}, fit.included, fit.baseline};
+    for (const auto& ranged : fit.ranges) {
+        request.ranged.push_back(ranged.first);
+    }
+    const fitting::CheckedRequest<Record> checked =
+        fitting::checkFitRequest(described, record.sweep, request);
+    if (!checked.refusal.empty()) {
+        throw UsageError(std::string(program.name) + ": " + checked.refusal);
+    }
     fitting::FitProblem problem;
     for (int i = 0; i < n; ++i) {
         problem.measured.push_back(measuredTrace.values[static_cast<std::size_t>(i)]);
     }
-    problem.included = includedPoints(record.sweep, fit.included);
+    problem.included = checked.included;
     problem.baseline = fit.baseline;
-    std::vector<const ParameterDescription<Record>*> varied;
-    for (const std::string& name : fit.varied) {
-        const auto* parameter = findParameter(described, name);
-        if (parameter == nullptr) {
-            unknownParameter(program.name, name);
-        }
-        if (!parameter->continuous()) {
-            throw UsageError(std::string(program.name) + ": " + name +
-                             " is not a continuous parameter and cannot be fitted");
-        }
-        varied.push_back(parameter);
+    problem.firstField = record.sweep.fieldMin;
+    problem.fieldStep =
+        n > 1 ? (static_cast<double>(record.sweep.fieldMax) - record.sweep.fieldMin) / (n - 1)
+              : 0.0;
+    problem.frequency = record.sweep.frequency;
+    const std::vector<const ParameterDescription<Record>*>& varied = checked.varied;
+    for (const auto* parameter : varied) {
         const double start = parameter->get(record);
-        fitting::VariedParameter v{name, parameter->unit, start, parameter->bounds.lower,
-                                   parameter->bounds.upper};
+        fitting::VariedParameter v{
+            parameter->name,         parameter->unit,         start,
+            parameter->bounds.lower, parameter->bounds.upper, fitting::stepKindOf(*parameter)};
         if (fit.method == fitting::Method::global) {
             // Without a range a global search looks within a quarter of the start around it.
             const double reach = std::max(0.25 * std::fabs(start), 1.0e-3);
@@ -180,34 +186,18 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
             v.upper = std::min(v.upper, start + reach);
         }
         for (const auto& [rangeName, range] : fit.ranges) {
-            if (rangeName == name) {
+            if (rangeName == parameter->name) {
                 v.lower = range.first;
                 v.upper = range.second;
             }
         }
         problem.parameters.push_back(v);
     }
-    for (const auto& [rangeName, range] : fit.ranges) {
-        if (std::find(fit.varied.begin(), fit.varied.end(), rangeName) == fit.varied.end()) {
-            throw UsageError(std::string(program.name) + ": --range " + rangeName +
-                             " names a parameter that is not varied");
-        }
+    for (const auto& tie : checked.fixedTies) {
+        // Tied to a fixed parameter: it takes that value once.
+        tie.follower->set(record, tie.leader->get(record));
     }
-    std::vector<fitting::Tie<Record>> ties;
-    for (const auto& [followerName, leaderName] : fit.ties) {
-        const auto* follower = findParameter(described, followerName);
-        const auto* leader = findParameter(described, leaderName);
-        if (follower == nullptr || leader == nullptr) {
-            unknownParameter(program.name, follower == nullptr ? followerName : leaderName);
-        }
-        const auto at = std::find(fit.varied.begin(), fit.varied.end(), leaderName);
-        if (at == fit.varied.end()) {
-            // Tied to a fixed parameter: it takes that value once.
-            follower->set(record, leader->get(record));
-            continue;
-        }
-        ties.push_back({follower, static_cast<std::size_t>(at - fit.varied.begin())});
-    }
+    const std::vector<fitting::Tie<Record>>& ties = checked.ties;
     const Record base = record;
     const fitting::FitTarget<Record>& target = program.target;
     problem.makeSimulation = [&base, &target, varied, ties] {
@@ -238,7 +228,8 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
     for (const auto& tie : ties) {
         tie.follower->set(*best, result.values[tie.leader]);
     }
-    target.compute(*best, Progress{});
+    // At the measured points' fields, as the fit compared it.
+    fitting::computeAtSweepFields(target, *best, Progress{});
     if (fit.output) {
         outputs.hold(*fit.output, spectrumFileText(((*best).*target.simulated).first(n)),
                      std::string(program.name) + ": stored the best simulation (" +
@@ -294,9 +285,9 @@ void printFitHelp(std::ostream& out, const FitProgram<Record>& program) {
            "  Fits the continuous parameters named by --vary to the measured spectrum; NAME=VALUE\n"
            "  sets the start values and the fixed parameters. The simulation is scaled and a\n"
            "  baseline added by linear least squares, so amplitude and offset are never searched.\n"
-           "\nContinuous parameters (start, unit):\n";
+           "\nParameters a fit may vary (start, unit):\n";
     for (const auto& parameter : program.target.parameters()) {
-        if (parameter.continuous()) {
+        if (parameter.fittable()) {
             printParameterLine(out, parameter.name, startText(parameter), parameter.unit,
                                parameter.meaning);
         }

@@ -4,10 +4,120 @@
 #include <cmath>
 #include <limits>
 
+#include "shell/spectrum_trace.hpp"
+
 namespace epr::fitting {
+
+namespace {
+
+// Extremes whose rise or fall to their neighbour is less than this part of the trace's
+// peak-to-peak are ripple (of an orientation grid, say), not a line.
+constexpr double kLineOfPeakToPeak = 0.1;
+// A Gaussian derivative's extremes lie at +-sigma: 2 sigma = 1.699 half widths at half height.
+constexpr double kExtremesPerHalfWidth = 1.6986;
+
+std::size_t designedIndex() {
+    const auto* one =
+        std::find(std::begin(kFeatureStepFactors), std::end(kFeatureStepFactors), 1.0);
+    return static_cast<std::size_t>(one - std::begin(kFeatureStepFactors));
+}
+
+}  // namespace
 
 double stepScale(const VariedParameter& parameter, double value) {
     return std::max({std::fabs(value), 1.0e-3 * (parameter.upper - parameter.lower), 1.0e-6});
+}
+
+double narrowestHalfWidth(std::span<const double> trace) {
+    if (trace.size() < 3) {
+        return 0.0;
+    }
+    const auto [low, high] = std::minmax_element(trace.begin(), trace.end());
+    const double peakToPeak = *high - *low;
+    if (!(peakToPeak > 0.0) || !std::isfinite(peakToPeak)) {
+        return 0.0;
+    }
+    // The extremes in order (a plateau counts once, at its middle).
+    struct Extreme {
+        double place;
+        double value;
+    };
+    std::vector<Extreme> extremes;
+    std::size_t i = 1;
+    while (i + 1 < trace.size()) {
+        std::size_t end = i;
+        while (end + 1 < trace.size() && trace[end + 1] == trace[i]) {
+            ++end;
+        }
+        if (end + 1 >= trace.size()) {
+            break;
+        }
+        const bool peak = trace[i] > trace[i - 1] && trace[i] > trace[end + 1];
+        const bool trough = trace[i] < trace[i - 1] && trace[i] < trace[end + 1];
+        if (peak || trough) {
+            extremes.push_back({0.5 * static_cast<double>(i + end), trace[i]});
+        }
+        i = end + 1;
+    }
+    double narrowest = 0.0;
+    for (std::size_t k = 0; k + 1 < extremes.size(); ++k) {
+        const double rise = std::fabs(extremes[k + 1].value - extremes[k].value);
+        if (rise < kLineOfPeakToPeak * peakToPeak) {
+            continue;
+        }
+        const double apart = extremes[k + 1].place - extremes[k].place;
+        if (narrowest == 0.0 || apart < narrowest) {
+            narrowest = apart;
+        }
+    }
+    return narrowest / kExtremesPerHalfWidth;
+}
+
+double featureStep(const FitProblem& problem, const VariedParameter& parameter, double value,
+                   double fieldMove) {
+    if (!(fieldMove > 0.0) || !std::isfinite(fieldMove)) {
+        return 0.0;
+    }
+    switch (parameter.step) {
+        case StepKind::relative:
+            return 0.0;
+        case StepKind::field:
+            return fieldMove;
+        case StepKind::gValue: {
+            // A line at B = k frequency / g moves by B dg / g.
+            const double field =
+                static_cast<double>(kResonanceConstant) * problem.frequency / std::fabs(value);
+            return field > 0.0 && std::isfinite(field) ? std::fabs(value) * fieldMove / field : 0.0;
+        }
+        case StepKind::frequency: {
+            // The highest field of the sweep moves the most: by B dv / v.
+            const double last =
+                problem.firstField +
+                problem.fieldStep * static_cast<double>(problem.measured.size() - 1);
+            const double field = std::max(std::fabs(problem.firstField), std::fabs(last));
+            return field > 0.0 ? std::fabs(value) * fieldMove / field : 0.0;
+        }
+    }
+    return 0.0;
+}
+
+StepLadder candidateSteps(const FitProblem& problem, std::span<const double> x, std::size_t j,
+                          double halfWidthPoints) {
+    const auto& parameter = problem.parameters[j];
+    const double designed = featureStep(problem, parameter, x[j],
+                                        kStepOfHalfWidth * halfWidthPoints * problem.fieldStep);
+    StepLadder ladder;
+    if (designed > 0.0 && std::isfinite(designed)) {
+        for (const double factor : kFeatureStepFactors) {
+            ladder.steps.push_back(factor * designed);
+        }
+        ladder.fallback = designedIndex();
+        return ladder;
+    }
+    for (const double relative : kRelativeSteps) {
+        ladder.steps.push_back(relative * stepScale(parameter, x[j]));
+    }
+    return ladder;
 }
 
 bool centralDifference(Evaluator& evaluator, const FitProblem& problem, std::span<const double> x,
@@ -33,15 +143,32 @@ bool centralDifference(Evaluator& evaluator, const FitProblem& problem, std::spa
 
 std::vector<double> differenceSteps(Evaluator& evaluator, const FitProblem& problem,
                                     std::span<const double> x) {
-    constexpr std::size_t kTried = std::size(kRelativeSteps);
     const std::size_t p = problem.parameters.size();
+    // The narrowest line of the spectrum as it is compared at x.
+    double halfWidth = 0.0;
+    if (problem.fieldStep > 0.0 && p > 0) {
+        Worker& centre = evaluator.worker(0);
+        if (std::isfinite(evaluator.evaluate(x, centre))) {
+            halfWidth = narrowestHalfWidth(centre.trace);
+        }
+    }
+    std::vector<StepLadder> ladders;
+    std::size_t tried = 0;
+    for (std::size_t j = 0; j < p; ++j) {
+        ladders.push_back(candidateSteps(problem, x, j, halfWidth));
+        tried = std::max(tried, ladders.back().steps.size());
+    }
     // Every parameter at every step, in parallel.
-    std::vector<std::vector<double>> columns(p * kTried);
-    std::vector<char> usable(p * kTried, 0);
-    evaluator.forEach(p * kTried, [&](std::size_t task, Worker& worker) {
-        const std::size_t j = task / kTried;
+    std::vector<std::vector<double>> columns(p * tried);
+    std::vector<char> usable(p * tried, 0);
+    evaluator.forEach(p * tried, [&](std::size_t task, Worker& worker) {
+        const std::size_t j = task / tried;
+        const std::size_t k = task % tried;
+        if (k >= ladders[j].steps.size()) {
+            return;
+        }
         const auto& parameter = problem.parameters[j];
-        const double step = kRelativeSteps[task % kTried] * stepScale(parameter, x[j]);
+        const double step = ladders[j].steps[k];
         // A step the bounds would cut short on both sides, or that spans much of the range,
         // says nothing about the derivative at x (two such steps would agree by being cut
         // alike).
@@ -61,12 +188,13 @@ std::vector<double> differenceSteps(Evaluator& evaluator, const FitProblem& prob
     };
     std::vector<double> steps;
     for (std::size_t j = 0; j < p; ++j) {
+        const std::vector<double>& ladder = ladders[j].steps;
         // The smallest step that agrees with the next; failing that, the closest agreement; a
-        // parameter the spectrum does not change with keeps the smallest step.
-        std::size_t chosen = 0;
+        // parameter the spectrum does not change with keeps the ladder's fallback.
+        std::size_t chosen = ladders[j].fallback;
         double closest = std::numeric_limits<double>::infinity();
-        for (std::size_t k = 0; k + 1 < kTried; ++k) {
-            const std::size_t a = j * kTried + k;
+        for (std::size_t k = 0; k + 1 < ladder.size(); ++k) {
+            const std::size_t a = j * tried + k;
             if (!usable[a] || !usable[a + 1]) {
                 continue;
             }
@@ -80,7 +208,7 @@ std::vector<double> differenceSteps(Evaluator& evaluator, const FitProblem& prob
                 break;
             }
         }
-        steps.push_back(kRelativeSteps[chosen] * stepScale(problem.parameters[j], x[j]));
+        steps.push_back(ladder[chosen]);
     }
     return steps;
 }

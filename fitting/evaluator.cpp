@@ -115,6 +115,10 @@ std::vector<double> Evaluator::modelTrace(std::span<const double> trace,
 double Evaluator::evaluate(std::span<const double> values, Worker& worker) {
     ++simulations_;
     progress_.report(0, simulations_.load());
+    // A search that runs off to an infinite value has found no spectrum there.
+    if (!std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) {
+        return kInfinity;
+    }
     if (!worker.simulation->simulate(values, worker.trace)) {
         return kInfinity;
     }

@@ -27,12 +27,22 @@ class Simulation {
 };
 using SimulationFactory = std::function<std::unique_ptr<Simulation>()>;
 
+// How a varied parameter moves the spectrum, which sets the steps of its numeric derivatives
+// (fitting/difference_steps.hpp).
+enum class StepKind {
+    relative,   // steps a part of its value
+    field,      // a field in gauss (a width, a splitting): it moves lines by about itself
+    gValue,     // a g-value: a line at B moves by B dg / g
+    frequency,  // the microwave frequency: a line at B moves by B dv / v
+};
+
 struct VariedParameter {
     std::string name;
     std::string unit;
     double start = 0.0;
     double lower = 0.0;
     double upper = 0.0;
+    StepKind step = StepKind::relative;
 };
 
 struct FitProblem {
@@ -41,6 +51,12 @@ struct FitProblem {
     std::vector<double> measured;  // the measured spectrum on the simulation's points
     std::vector<bool> included;    // the points the fit sees; empty: all of them
     Baseline baseline = Baseline::none;
+    // The measured points' first field and field step in gauss and the microwave frequency in
+    // MHz, for the steps of field, g and frequency parameters; a step of 0 where they are not
+    // known (their steps are then relative).
+    double firstField = 0.0;
+    double fieldStep = 0.0;
+    double frequency = 0.0;
 };
 
 struct FitOptions {

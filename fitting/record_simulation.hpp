@@ -2,7 +2,8 @@
 
 // A program's simulator as a fit runs it: a record of its own (a copy of the program's record
 // with the fixed parameters as set), the varied parameters set by their descriptions before
-// every computation, tied parameters following their leaders.
+// every computation, tied parameters following their leaders, and every point simulated at the
+// field of the measured point it is compared with.
 
 #include <algorithm>
 #include <functional>
@@ -15,16 +16,32 @@
 #include "shell/parameter_description.hpp"
 #include "shell/progress.hpp"
 #include "shell/spectrum_trace.hpp"
+#include "shell/trace_placement.hpp"
 
 namespace epr::fitting {
 
-// What a fit needs of a program: its descriptions, its computation and the trace it fills.
+// What a fit needs of a program: its descriptions, its computation, the trace it fills and
+// where its kernel puts the physics of that trace's points.
 template <class Record>
 struct FitTarget {
     const ParameterTable<Record>& (*parameters)();
     std::function<Completion(Record&, const Progress&)> compute;
     SpectrumTrace Record::*simulated = nullptr;
+    TracePlacement placement = TracePlacement::onSweep;
 };
+
+// The target's computation with the physics of point i at the field of the record's point i,
+// where a measured trace on the record's sweep has it: the kernel runs on the sweep its
+// placement asks for, and the record keeps its own sweep.
+template <class Record>
+Completion computeAtSweepFields(const FitTarget<Record>& target, Record& record,
+                                const Progress& progress) {
+    const SweepSettings sweep = record.sweep;
+    record.sweep = sweepForFields(sweep, target.placement);
+    const Completion completion = target.compute(record, progress);
+    record.sweep = sweep;
+    return completion;
+}
 
 // A parameter that follows another: `follower` takes the value of varied parameter `leader`.
 template <class Record>
@@ -52,7 +69,7 @@ class RecordSimulation final : public Simulation {
         for (const auto& tie : ties_) {
             tie.follower->set(*record_, values[tie.leader]);
         }
-        if (target_.compute(*record_, progress_) == Completion::cancelled) {
+        if (computeAtSweepFields(target_, *record_, progress_) == Completion::cancelled) {
             return false;
         }
         const SpectrumTrace& simulated = (*record_).*(target_.simulated);

@@ -14,7 +14,7 @@ const fitting::ProgramFit<MarlinthParameters>& marlinthFitTarget() {
                    [](MarlinthParameters& r, const Progress& progress) {
                        return sumStrainComponents(r, r.simulatedTrace, progress);
                    },
-                   &MarlinthParameters::simulatedTrace},
+                   &MarlinthParameters::simulatedTrace, kMarlinthPlacement},
         .measured = &MarlinthParameters::experimentalTrace,
         .computeCommand = kComputeCommand,
     };

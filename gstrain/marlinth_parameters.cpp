@@ -31,12 +31,16 @@ struct SpeciesField {
     const char* meaning;
     float StrainComponent::*member;
     FitBounds bounds;
+    ParameterRole role = ParameterRole::physical;
 };
 
 constexpr SpeciesField kSpeciesFields[kSpeciesFieldCount] = {
-    {"gX", "principal g-value along x (g-x)", &StrainComponent::gX, kGBounds},
-    {"gY", "principal g-value along y (g-y)", &StrainComponent::gY, kGBounds},
-    {"gZ", "principal g-value along z (g-z)", &StrainComponent::gZ, kGBounds},
+    {"gX", "principal g-value along x (g-x)", &StrainComponent::gX, kGBounds,
+     ParameterRole::gValue},
+    {"gY", "principal g-value along y (g-y)", &StrainComponent::gY, kGBounds,
+     ParameterRole::gValue},
+    {"gZ", "principal g-value along z (g-z)", &StrainComponent::gZ, kGBounds,
+     ParameterRole::gValue},
     {"wXX", "g-strain W-xx, g units", &StrainComponent::wXX, kStrainBounds},
     {"wYY", "g-strain W-yy, g units", &StrainComponent::wYY, kStrainBounds},
     {"wZZ", "g-strain W-zz, g units", &StrainComponent::wZZ, kStrainBounds},
@@ -58,6 +62,7 @@ void addSpecies(ParameterTable<Record>& table, std::size_t k) {
         const auto value = field.member;
         table.push_back({.name = prefix + field.name,
                          .meaning = field.meaning,
+                         .role = field.role,
                          .controlId = kFirstSpeciesField[k] + static_cast<int>(f),
                          .format = kSpeciesCode,
                          .start = start.*value,
@@ -87,6 +92,7 @@ const ParameterTable<MarlinthParameters>& marlinthParameters() {
             {.name = "frequency",
              .unit = "MHz",
              .meaning = "microwave frequency",
+             .role = ParameterRole::experimental,
              .controlId = kFrequencyEdit,
              .format = kSweepCode,
              .start = 9500.0,
@@ -95,15 +101,18 @@ const ParameterTable<MarlinthParameters>& marlinthParameters() {
             {.name = "fieldMin",
              .unit = "gauss",
              .meaning = "low end of the sweep (B - min); below 100 counts as 100",
+             .role = ParameterRole::experimental,
              .controlId = kFieldMinEdit,
              .format = kSweepCode,
              .start = 2400.0,
              .coerce = fieldMinRule,
+             .adjustment = "the sweep starts at 100 G or more",
              .bounds = kFieldBounds,
              .access = member<Record>([](auto& r) -> auto& { return r.sweep.fieldMin; })},
             {.name = "fieldMax",
              .unit = "gauss",
              .meaning = "high end of the sweep (B - max)",
+             .role = ParameterRole::experimental,
              .controlId = kFieldMaxEdit,
              .format = kSweepCode,
              .start = 4400.0,
@@ -146,12 +155,14 @@ const ParameterTable<MarlinthParameters>& marlinthParameters() {
         }
         t.push_back({.name = "plotBlowup",
                      .meaning = "every trace drawn times this (blowup)",
+                     .role = ParameterRole::display,
                      .controlId = kBlowupEdit,
                      .format = kDisplayCode,
                      .start = 1.0,
                      .access = member<Record>([](auto& r) -> auto& { return r.plotBlowup; })});
         t.push_back({.name = "plotOffset",
                      .meaning = "and shifted by this (offset)",
+                     .role = ParameterRole::display,
                      .controlId = kOffsetEdit,
                      .format = kDisplayCode,
                      .start = 0.0,

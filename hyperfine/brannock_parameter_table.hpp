@@ -2,12 +2,16 @@
 
 #include "hyperfine/brannock_parameters.hpp"
 #include "shell/parameter_description.hpp"
+#include "shell/trace_placement.hpp"
 
 namespace epr::hyperfine {
 
 // Brannock's parameters, one description each: the sweep, the grid and the display settings,
 // then each component's (prefixed c1. and c2.). The dialog writes them at start-up in this order.
 const ParameterTable<BrannockParameters>& brannockParameters();
+
+// Brannock puts every line one field step below its field (the line table's mapping).
+inline constexpr TracePlacement kBrannockPlacement = TracePlacement::oneStepLow;
 
 // True for the descriptions of the three spins of either component.
 bool isSpinParameter(const ParameterDescription<BrannockParameters>& parameter);

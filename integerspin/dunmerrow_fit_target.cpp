@@ -16,7 +16,7 @@ const fitting::ProgramFit<DoubletParameters>& dunmerrowFitTarget() {
                        simulateDoubletDualMode(r, r.parallelTrace, r.normalTrace);
                        return Completion::finished;
                    },
-                   &DoubletParameters::parallelTrace},
+                   &DoubletParameters::parallelTrace, kDunmerrowPlacement},
         .measured = &DoubletParameters::parallelExperimental,
         .computeCommand = kComputeCommand,
     };

@@ -2,6 +2,7 @@
 
 #include "integerspin/doublet_parameters.hpp"
 #include "shell/parameter_description.hpp"
+#include "shell/trace_placement.hpp"
 
 namespace epr::integerspin {
 
@@ -15,5 +16,8 @@ Coerced cosThetaStepsRule(double typed, double previous);
 
 // Dunmerrow's parameters: one description each, in the order the dialog writes them at start-up.
 const ParameterTable<DoubletParameters>& dunmerrowParameters();
+
+// Dunmerrow computes every point at its own field of the sweep.
+inline constexpr TracePlacement kDunmerrowPlacement = TracePlacement::onSweep;
 
 }  // namespace epr::integerspin

@@ -1,5 +1,8 @@
 #include "radicals/corvanel_dialog.hpp"
 
+#include <cmath>
+#include <string>
+
 #include "importers/measured_loading.hpp"
 #include "radicals/corvanel_parameters.hpp"
 #include "radicals/corvanel_resources.hpp"
@@ -7,10 +10,25 @@
 #include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
+#include "shell/flat_spectrum.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_menu_commands.hpp"
+#include "shell/simulator_axes.hpp"
+#include "shell/status_line.hpp"
 
 namespace epr::radicals {
+
+// The width, and the multiplet of component 1 (its centre and its outermost lines).
+std::string corvanelFlatReason(const CorvanelState& p) {
+    double spread = 0.0;
+    for (std::size_t k = 0; k < p.splitting.size(); ++k) {
+        spread += std::fabs(static_cast<double>(p.splitting[k])) * p.twiceSpin[k] / 2.0;
+    }
+    const double g[] = {p.gValue[0]};
+    const FieldSpan centre = resonanceSpan(p.sweep.frequency, g);
+    const double widths[] = {p.linewidth};
+    return flatSpectrumReason(p.sweep, widths, centre.low - spread, centre.high + spread);
+}
 
 namespace {
 
@@ -124,6 +142,7 @@ bool CorvanelDialog::command(platform::DialogHost& host, int id, platform::Notif
     if (id == kComputeCommand) {
         // The merged path is chosen by itself for large multiplets.
         radicalSpectrum(p);
+        showFlatSpectrum(host, p.simulatedTrace.amplitude == 0.0f, corvanelFlatReason(p));
         host.requestRepaint();
         return true;
     }
@@ -139,7 +158,8 @@ void CorvanelDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const CorvanelState& p = *state_;
     const int n = usablePointCount(p.sweep);
     drawTickAxis(canvas, plotFrame_);
-    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep));
+    fieldLabels_.draw(canvas, plotFrame_,
+                      simulatorAxes(p.sweep, kCorvanelPlacement, p.simulatedTrace).axis);
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour);
@@ -148,13 +168,12 @@ void CorvanelDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
 
 FigureContent CorvanelDialog::figureContent() const {
     const CorvanelState& p = *state_;
-    const int n = usablePointCount(p.sweep);
-    return simulatorFigure(
+    return placedSimulatorFigure(
         "Corvanel",
         parameterCaption<CorvanelState>(corvanelParameters(), p,
                                         {"c1.g", nonZero("c1.a1"), nonZero("c1.a2"),
                                          nonZero("c1.a3"), "linewidth", "frequency"}),
-        sweepAxis(p.sweep), p.sweep.frequency, p.simulatedTrace, p.experimentalTrace, n);
+        p.sweep, kCorvanelPlacement, p.simulatedTrace, p.experimentalTrace);
 }
 
 bool CorvanelDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
@@ -165,19 +184,14 @@ bool CorvanelDialog::drawFigure(platform::Canvas& canvas, const platform::Figure
 void CorvanelDialog::mouseOverPlot(platform::DialogHost& host,
                                    std::optional<platform::PlotPoint> point) {
     const CorvanelState& p = *state_;
-    const int n = usablePointCount(p.sweep);
-    const ReadoutTrace traces[] = {
-        {"sim", p.simulatedTrace.first(n)},
-        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(n)
-                                                     : std::span<const float>{}},
-    };
-    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
+    showSimulatorReadout(host, plotFrame_, p.sweep, kCorvanelPlacement, p.simulatedTrace,
+                         p.experimentalTrace, point);
 }
 
 AxisTable CorvanelDialog::axisTable() const {
     const CorvanelState& p = *state_;
-    return simulatorAxisTable(sweepAxis(p.sweep), p.simulatedTrace, p.experimentalTrace,
-                              usablePointCount(p.sweep));
+    return placedSimulatorAxisTable(p.sweep, kCorvanelPlacement, p.simulatedTrace,
+                                    p.experimentalTrace);
 }
 
 }  // namespace epr::radicals

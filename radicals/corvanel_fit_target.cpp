@@ -16,7 +16,7 @@ const fitting::ProgramFit<CorvanelState>& corvanelFitTarget() {
                        radicalSpectrum(r);
                        return Completion::finished;
                    },
-                   &CorvanelState::simulatedTrace},
+                   &CorvanelState::simulatedTrace, kCorvanelPlacement},
         .measured = &CorvanelState::experimentalTrace,
         .computeCommand = kComputeCommand,
     };

@@ -2,6 +2,7 @@
 
 #include "radicals/corvanel_state.hpp"
 #include "shell/parameter_description.hpp"
+#include "shell/trace_placement.hpp"
 
 namespace epr::radicals {
 
@@ -10,5 +11,9 @@ namespace epr::radicals {
 // 2 ... 4 (cQ.g, cQ.n1, cQ.n2, cQ.a1, cQ.a2, cQ.ratio). A spin cQ.nK is twice the nuclear spin,
 // set by the position of its up-down (0 ... 9); every other parameter is typed into its edit.
 const ParameterTable<CorvanelState>& corvanelParameters();
+
+// Corvanel puts every line one field step below its field (the line table's mapping, and
+// the merged multiplets' with it).
+inline constexpr TracePlacement kCorvanelPlacement = TracePlacement::oneStepLow;
 
 }  // namespace epr::radicals

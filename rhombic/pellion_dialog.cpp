@@ -8,11 +8,26 @@
 #include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
+#include "shell/flat_spectrum.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_menu_commands.hpp"
 #include "shell/powder_menu.hpp"
+#include "shell/simulator_axes.hpp"
+#include "shell/status_line.hpp"
 
 namespace epr::rhombic {
+
+std::string pellionFlatReason(const PowderParameters& p) {
+    if (p.powderAverage == PowderAverage::original) {
+        if (auto empty = emptyGridReason(p.thetaSteps, p.phiSteps)) {
+            return *empty;
+        }
+    }
+    const double g[] = {p.gZ, p.gY, p.gX};
+    const double widths[] = {p.widthZ, p.widthY, p.widthX};
+    const FieldSpan lines = resonanceSpan(p.sweep.frequency, g);
+    return flatSpectrumReason(p.sweep, widths, lines.low, lines.high);
+}
 
 void endProcessOnAbort() {
     std::exit(0);
@@ -44,6 +59,7 @@ void PellionDialog::simulate(platform::DialogHost& host) {
         return;
     }
     computed_ = true;
+    showFlatSpectrum(host, p.simulatedTrace.amplitude == 0.0f, pellionFlatReason(p));
     host.requestRepaint();
 }
 
@@ -89,7 +105,8 @@ void PellionDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const PowderParameters& p = *parameters_;
     const int n = usablePointCount(p.sweep);
     drawTickAxis(canvas, plotFrame_);
-    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep));
+    fieldLabels_.draw(canvas, plotFrame_,
+                      simulatorAxes(p.sweep, kPellionPlacement, p.simulatedTrace).axis);
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour);
@@ -98,12 +115,11 @@ void PellionDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
 
 FigureContent PellionDialog::figureContent() const {
     const PowderParameters& p = *parameters_;
-    const int n = usablePointCount(p.sweep);
-    return simulatorFigure(
+    return placedSimulatorFigure(
         "Pellion",
         parameterCaption<PowderParameters>(
             pellionParameters(), p, {"gX", "gY", "gZ", "widthX", "widthY", "widthZ", "frequency"}),
-        sweepAxis(p.sweep), p.sweep.frequency, p.simulatedTrace, p.experimentalTrace, n);
+        p.sweep, kPellionPlacement, p.simulatedTrace, p.experimentalTrace);
 }
 
 bool PellionDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
@@ -114,19 +130,14 @@ bool PellionDialog::drawFigure(platform::Canvas& canvas, const platform::FigureO
 void PellionDialog::mouseOverPlot(platform::DialogHost& host,
                                   std::optional<platform::PlotPoint> point) {
     const PowderParameters& p = *parameters_;
-    const int n = usablePointCount(p.sweep);
-    const ReadoutTrace traces[] = {
-        {"sim", p.simulatedTrace.first(n)},
-        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(n)
-                                                     : std::span<const float>{}},
-    };
-    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep), p.sweep.frequency, point, traces);
+    showSimulatorReadout(host, plotFrame_, p.sweep, kPellionPlacement, p.simulatedTrace,
+                         p.experimentalTrace, point);
 }
 
 AxisTable PellionDialog::axisTable() const {
     const PowderParameters& p = *parameters_;
-    return simulatorAxisTable(sweepAxis(p.sweep), p.simulatedTrace, p.experimentalTrace,
-                              usablePointCount(p.sweep));
+    return placedSimulatorAxisTable(p.sweep, kPellionPlacement, p.simulatedTrace,
+                                    p.experimentalTrace);
 }
 
 }  // namespace epr::rhombic

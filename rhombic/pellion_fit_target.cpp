@@ -14,7 +14,7 @@ const fitting::ProgramFit<PowderParameters>& pellionFitTarget() {
                    [](PowderParameters& r, const Progress& progress) {
                        return simulateRhombicPowder(r, r.simulatedTrace, progress);
                    },
-                   &PowderParameters::simulatedTrace},
+                   &PowderParameters::simulatedTrace, kPellionPlacement},
         .measured = &PowderParameters::experimentalTrace,
         .computeCommand = kComputeCommand,
     };

@@ -17,7 +17,7 @@ const fitting::ProgramFit<QuellaryState>& quellaryFitTarget() {
                        sumSpectrum(r);
                        return Completion::finished;
                    },
-                   &QuellaryState::simulatedTrace},
+                   &QuellaryState::simulatedTrace, kQuellaryPlacement},
         .measured = &QuellaryState::experimentalTrace,
         .computeCommand = kUpdateSpectrum,
     };

@@ -4,12 +4,17 @@
 
 #include "rhombogram/quellary_state.hpp"
 #include "shell/parameter_description.hpp"
+#include "shell/trace_placement.hpp"
 
 namespace epr::rhombogram {
 
 // Quellary's parameters, one description each, in the order the dialog sets them at start-up:
 // the two radio groups, the rhombicity, then the fields.
 const ParameterTable<QuellaryState>& quellaryParameters();
+
+// Quellary's lines land on the grid of its whole trace over the sweep, whatever a measured
+// file's point count is.
+inline constexpr TracePlacement kQuellaryPlacement = TracePlacement::wholeTrace;
 
 // The largest magnitude of the four-digit integer fields (stand. dev., nr of steps).
 inline constexpr int kLargestFourDigits = 9999;

@@ -36,10 +36,11 @@ std::string cursorReadout(const PlotFrame& frame, const PlotAxis& axis, float fr
     }
     const int index = pointAtColumn(frame, axis, point.x);
     for (const ReadoutTrace& trace : traces) {
-        if (index < 1 || static_cast<std::size_t>(index) > trace.values.size()) {
+        const long own = static_cast<long>(index) - trace.shift;
+        if (index < 1 || own < 1 || static_cast<std::size_t>(own) > trace.values.size()) {
             continue;
         }
-        const float v = trace.values[static_cast<std::size_t>(index - 1)];
+        const float v = trace.values[static_cast<std::size_t>(own - 1)];
         if (!std::isfinite(v)) {
             continue;
         }

@@ -15,16 +15,17 @@
 namespace epr {
 
 // A trace as the read-out names it ("sim", "exp"); a trace not drawn is left out by its
-// program (no values).
+// program (no values). Its point i has its physics at the axis's point i + shift.
 struct ReadoutTrace {
     std::string_view name;
     std::span<const float> values;
+    int shift = 0;
 };
 
 // The read-out at column point.x: "B 3000.0 G = 300.00 mT  g 2.2386  sim 0.1234  exp -0.0456".
-// g is left out without a positive frequency and field; a trace without a finite value at the
-// cursor's point is left out; an axis of point numbers reads "point 103". Empty when the axis
-// is not drawable.
+// g is left out without a positive frequency and field; each trace gives its value at the point
+// whose field lies under the cursor, and is left out where it has no finite value there; an axis of
+// point numbers reads "point 103". Empty when the axis is not drawable.
 std::string cursorReadout(const PlotFrame& frame, const PlotAxis& axis, float frequency,
                           platform::PlotPoint point, std::span<const ReadoutTrace> traces);
 

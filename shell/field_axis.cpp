@@ -46,6 +46,16 @@ PlotAxis sweepAxis(const SweepSettings& sweep, int points) {
     return {sweep.fieldMin, sweep.fieldMax, points, AxisUnit::gauss};
 }
 
+PlotAxis traceAxis(const SweepSettings& sweep, TracePlacement placement) {
+    PlotAxis axis = sweepAxis(sweep, placementPoints(sweep, placement));
+    if (axis.points > 1) {
+        const double step = (axis.last - axis.first) / (axis.points - 1);
+        axis.first += placementShift(placement) * step;
+        axis.last += placementShift(placement) * step;
+    }
+    return axis;
+}
+
 PlotAxis pointAxis(int points) {
     return {1.0, static_cast<double>(points), points, AxisUnit::point};
 }

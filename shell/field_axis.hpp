@@ -11,6 +11,7 @@
 #include "platform/resources.hpp"
 #include "shell/plot.hpp"
 #include "shell/spectrum_trace.hpp"
+#include "shell/trace_placement.hpp"
 
 namespace epr {
 
@@ -32,6 +33,10 @@ PlotAxis sweepAxis(const SweepSettings& sweep);
 PlotAxis sweepAxis(const SweepSettings& sweep, int points);
 // `value` with `decimals` decimals; one that rounds to zero without its sign (an axis number).
 std::string fixedText(double value, int decimals);
+
+// The fields at which the physics of a simulated trace's points lies: the sweep's grid moved by
+// the program's placement.
+PlotAxis traceAxis(const SweepSettings& sweep, TracePlacement placement);
 
 // Point numbers 1 ... points.
 PlotAxis pointAxis(int points);

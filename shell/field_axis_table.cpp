@@ -20,9 +20,9 @@ void appendCell(std::string& text, const char* format, double value) {
 }  // namespace
 
 AxisTable simulatorAxisTable(const PlotAxis& axis, const SpectrumTrace& simulated,
-                             const SpectrumTrace& measured, int points) {
+                             const SpectrumTrace& measured, int points, TracePlacement placement) {
     const int n = std::clamp(points, 0, kTraceCapacity);
-    AxisTable table{axis, {{"simulated", simulated.first(n)}}};
+    AxisTable table{axis, {{"simulated", simulated.first(n), placementShift(placement)}}};
     if (measured.amplitude > 0.0f) {
         table.columns.push_back({"measured", measured.first(n)});
     }
@@ -43,12 +43,17 @@ std::string_view describe(AxisTableRefusal refusal) {
 
 AxisTableText axisTableText(const AxisTable& table) {
     std::vector<AxisColumn> columns;
-    std::size_t rows = 0;
+    // The rows, as offsets from the axis's point 1: from the lowest start to the highest end.
+    long firstRow = 0;
+    long endRow = 0;
     for (const AxisColumn& column : table.columns) {
-        if (!column.values.empty()) {
-            columns.push_back(column);
-            rows = std::max(rows, column.values.size());
+        if (column.values.empty()) {
+            continue;
         }
+        const long end = column.shift + static_cast<long>(column.values.size());
+        firstRow = columns.empty() ? column.shift : std::min<long>(firstRow, column.shift);
+        endRow = columns.empty() ? end : std::max(endRow, end);
+        columns.push_back(column);
     }
     if (columns.empty()) {
         return {{}, AxisTableRefusal::nothingToStore};
@@ -62,18 +67,19 @@ AxisTableText axisTableText(const AxisTable& table) {
     }
     text += '\n';
     const double step = axis.points > 1 ? (axis.last - axis.first) / (axis.points - 1) : 0.0;
-    for (std::size_t i = 0; i < rows; ++i) {
-        const double value = axis.first + step * static_cast<double>(i);
+    for (long row = firstRow; row < endRow; ++row) {
+        const double value = axis.first + step * static_cast<double>(row);
         if (!std::isfinite(value)) {
             return {{}, AxisTableRefusal::notFinite};
         }
         appendCell(text, points ? "%.0f" : "%.4f", value);
         for (const AxisColumn& column : columns) {
             text += '\t';
-            if (i >= column.values.size()) {
+            const long index = row - column.shift;
+            if (index < 0 || index >= static_cast<long>(column.values.size())) {
                 continue;
             }
-            const float v = column.values[i];
+            const float v = column.values[static_cast<std::size_t>(index)];
             if (!std::isfinite(v)) {
                 return {{}, AxisTableRefusal::notFinite};
             }
@@ -81,7 +87,7 @@ AxisTableText axisTableText(const AxisTable& table) {
         }
         text += '\n';
     }
-    return {std::move(text), AxisTableRefusal::none, rows};
+    return {std::move(text), AxisTableRefusal::none, static_cast<std::size_t>(endRow - firstRow)};
 }
 
 }  // namespace epr

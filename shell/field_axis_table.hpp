@@ -11,14 +11,19 @@
 
 #include "shell/field_axis.hpp"
 #include "shell/spectrum_trace.hpp"
+#include "shell/trace_placement.hpp"
 
 namespace epr {
 
 // One trace as a column: its name in the heading (no blanks, so that tools splitting at white
 // space keep the columns) and its values from point 1 on. A column without values is left out.
+// A trace whose points lie `shift` points above the axis's (a simulation whose lines the
+// kernel places one field step low, beside a measured trace on the sweep) starts that many
+// rows lower.
 struct AxisColumn {
     std::string_view name;
     std::span<const float> values;
+    int shift = 0;
 };
 
 // What a program stores with its field axis: the axis its plot draws the traces on and every
@@ -29,9 +34,11 @@ struct AxisTable {
 };
 
 // The simulators' table: the simulated trace over `points` points and, where one is loaded
-// (amplitude above 0), the measured one: "simulated", "measured".
+// (amplitude above 0), the measured one: "simulated", "measured", each at its own fields on
+// the sweep's axis (the simulated trace moved by the program's placement).
 AxisTable simulatorAxisTable(const PlotAxis& axis, const SpectrumTrace& simulated,
-                             const SpectrumTrace& measured, int points);
+                             const SpectrumTrace& measured, int points,
+                             TracePlacement placement = TracePlacement::onSweep);
 
 enum class AxisTableRefusal {
     none,
@@ -47,10 +54,10 @@ struct AxisTableText {
 };
 
 // The heading ("field_G" on a field axis, "point" on an axis of point numbers, then the column
-// names, separated by tabs) and one row per point of the longest column: the axis value of
-// point i, first + (i - 1) (last - first) / (points - 1), then each column's value; a column
-// that ends before the others leaves its cells empty. Refused, with no text, when there is no
-// column or a value is not finite.
+// names, separated by tabs) and one row per point from the lowest first point of the columns to
+// the highest last one: the axis value of point i, first + (i - 1) (last - first) / (points - 1),
+// then each column's value; a column that starts after or ends before the others leaves its
+// cells empty. Refused, with no text, when there is no column or a value is not finite.
 AxisTableText axisTableText(const AxisTable& table);
 
 }  // namespace epr

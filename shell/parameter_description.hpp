@@ -26,6 +26,17 @@ enum class ParameterKind {
     position,  // an up-down or a track bar, set by its position
 };
 
+// What a parameter is to a fit, declared with it. Counts, flags, choices and positions are
+// discrete whatever their role says.
+enum class ParameterRole {
+    physical,      // a continuous property of the system that the spectrum depends on
+    gValue,        // a physical g-value: its lines lie at 0.714484 frequency / g
+    experimental,  // the sweep and the frequency: set by the measurement
+    display,       // how the plot draws the traces; the spectrum does not depend on it
+    discrete,      // a spin, a count, a switch: a real number only in its field
+    constant,      // a field that always holds one value
+};
+
 // What a coercion rule made of a typed value.
 enum class Coercion {
     kept,      // the value is stored as typed
@@ -74,11 +85,13 @@ struct ParameterDescription {
     std::string unit;
     std::string meaning;
     ParameterKind kind = ParameterKind::real;
+    ParameterRole role = ParameterRole::physical;
     int controlId = 0;              // 0: no control; the parameter is set on the record only
     int format = 0;                 // real: field format code; count: integer field width
     double start = 0.0;             // the value the dialog writes at start-up
     CoercionRule coerce = nullptr;  // none: every number is stored as typed
     std::string_view allowed;       // what the rule accepts, for the batch's refusal
+    std::string_view adjustment;    // why the rule stores another value it adjusts a typed one to
     // Physical bounds a fit may use; for a position, the control's range.
     FitBounds bounds;
     std::span<const ParameterChoice> choices;  // a radio group's choices, in a static table
@@ -89,8 +102,15 @@ struct ParameterDescription {
 
     double get(const Record& record) const { return access.get(record); }
     void set(Record& record, double value) const { access.set(record, value); }
-    // A fit may vary it: a real number.
+    // A real number.
     bool continuous() const { return kind == ParameterKind::real; }
+    ParameterRole fitRole() const { return continuous() ? role : ParameterRole::discrete; }
+    // A fit may vary it (fitting/fit_request.hpp has the rules).
+    bool fittable() const {
+        const ParameterRole r = fitRole();
+        return r == ParameterRole::physical || r == ParameterRole::gValue ||
+               r == ParameterRole::experimental;
+    }
     const ParameterChoice* choiceFor(double value) const {
         for (const auto& choice : choices) {
             if (choice.value == value) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fitting/fit_problem.hpp"
+#include "fitting/fit_request.hpp"
 #include "fitting/record_simulation.hpp"
 #include "hyperfine/brannock_parameter_table.hpp"
 #include "hyperfine/hyperfine_kernel.hpp"
@@ -81,14 +82,24 @@ void runCase(benchmark::State& state, const Case<Record>& c,
     for (const auto& [name, start] : c.varied) {
         const auto& parameter = described(c.target, name);
         varied.push_back(&parameter);
-        VariedParameter v{name, parameter.unit, start, parameter.bounds.lower,
-                          parameter.bounds.upper};
+        VariedParameter v{name,
+                          parameter.unit,
+                          start,
+                          parameter.bounds.lower,
+                          parameter.bounds.upper,
+                          stepKindOf(parameter)};
         if (c.method == Method::global) {
             v.lower = std::max(v.lower, start - c.searchReach * std::fabs(start));
             v.upper = std::min(v.upper, start + c.searchReach * std::fabs(start));
         }
         problem.parameters.push_back(v);
     }
+    // The fields of the points, for the steps of the derivatives.
+    const int n = usablePointCount(base->sweep);
+    problem.firstField = base->sweep.fieldMin;
+    problem.fieldStep =
+        (static_cast<double>(base->sweep.fieldMax) - base->sweep.fieldMin) / (n - 1);
+    problem.frequency = base->sweep.frequency;
     std::vector<Tie<Record>> ties;
     for (const auto& [follower, leader] : c.ties) {
         for (std::size_t j = 0; j < c.varied.size(); ++j) {

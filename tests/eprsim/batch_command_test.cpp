@@ -215,7 +215,7 @@ TEST_F(BatchCommand, GridCountsHaveUpperBounds) {
     EXPECT_EQ(run("pellion thetaSteps=100000 phiSteps=1 --out sim.txt").status, 0);
 }
 
-// Splits --out-xy's text into its heading and its rows of numbers.
+// Splits --out-xy's text into its heading and its rows of cells (an empty cell: not a number).
 struct XyTable {
     std::string heading;
     std::vector<std::vector<double>> rows;
@@ -226,10 +226,13 @@ XyTable readXyTable(const std::string& text) {
     std::istringstream in(text);
     std::getline(in, table.heading);
     for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
         std::vector<double> row;
-        for (double v; fields >> v;) {
-            row.push_back(v);
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) {
+            row.push_back(cell.empty() ? std::nan("") : std::stod(cell));
+        }
+        if (!line.empty() && line.back() == '\t') {
+            row.push_back(std::nan(""));
         }
         table.rows.push_back(row);
     }
@@ -258,7 +261,11 @@ TEST_F(BatchCommand, ValuesTheSpectrumFileCannotHoldAreCountedInAWarning) {
     EXPECT_EQ(fits.err, "");
 }
 
-TEST_F(BatchCommand, OutXyHoldsTheSweepsFieldsBesideTheSimulatedAndMeasuredValues) {
+// Pellion's kernel places every line one field step low (its stored spectra keep that), so its
+// point i holds the field fieldMin + i step: the table says so, and beside a measured trace on
+// the sweep each value stands at its own field, the rows running from the measured trace's
+// first field to the simulation's last.
+TEST_F(BatchCommand, OutXyHoldsEachTracesValuesAtTheirOwnFields) {
     const epr::testing::CommandOutcome outcome =
         run("pellion gZ=2.25 fieldMin=2500 fieldMax=3700 --out sim.txt --out-xy xy.txt");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
@@ -274,11 +281,11 @@ TEST_F(BatchCommand, OutXyHoldsTheSweepsFieldsBesideTheSimulatedAndMeasuredValue
     ASSERT_EQ(table.rows.size(), 1024u);
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         ASSERT_EQ(table.rows[i].size(), 2u);
-        EXPECT_NEAR(table.rows[i][0], 2500.0 + 1200.0 * static_cast<double>(i) / 1023.0, 1e-3);
+        EXPECT_NEAR(table.rows[i][0], 2500.0 + 1200.0 * static_cast<double>(i + 1) / 1023.0, 1e-3);
         EXPECT_NEAR(table.rows[i][1], p->simulatedTrace.values[i], 1e-6);
     }
 
-    // A measured file: a third column, over its point count.
+    // A measured file of 500 values on the sweep 2400 ... 4400.
     std::string text;
     for (int i = 0; i < 500; ++i) {
         text += std::to_string(std::sin(i * 0.05)) + "\n";
@@ -290,18 +297,75 @@ TEST_F(BatchCommand, OutXyHoldsTheSweepsFieldsBesideTheSimulatedAndMeasuredValue
     ASSERT_EQ(measured.status, 0) << measured.err;
     const XyTable withMeasured = readXyTable(file("xy.txt"));
     EXPECT_EQ(withMeasured.heading, "field_G\tsimulated\tmeasured");
-    ASSERT_EQ(withMeasured.rows.size(), 500u);
-    EXPECT_EQ(withMeasured.rows.front().size(), 3u);
-    EXPECT_NEAR(withMeasured.rows.front()[0], 2400.0, 1e-3);
-    EXPECT_NEAR(withMeasured.rows.back()[0], 4400.0, 1e-3);
+    ASSERT_EQ(withMeasured.rows.size(), 501u);
+    const double step = 2000.0 / 499.0;
+    for (std::size_t i = 0; i < withMeasured.rows.size(); ++i) {
+        ASSERT_EQ(withMeasured.rows[i].size(), 3u) << i;
+        EXPECT_NEAR(withMeasured.rows[i][0], 2400.0 + step * static_cast<double>(i), 1e-3);
+        // The simulation from its point 1 at the second field, the measured trace to its point
+        // 500 at the sweep's end.
+        EXPECT_EQ(std::isnan(withMeasured.rows[i][1]), i == 0) << i;
+        EXPECT_EQ(std::isnan(withMeasured.rows[i][2]), i == 500) << i;
+    }
     // The measured column holds the file's values normalised to unit peak-to-peak.
     double low = 1e9;
     double high = -1e9;
-    for (const auto& row : withMeasured.rows) {
-        low = std::min(low, row[2]);
-        high = std::max(high, row[2]);
+    for (std::size_t i = 0; i < 500; ++i) {
+        low = std::min(low, withMeasured.rows[i][2]);
+        high = std::max(high, withMeasured.rows[i][2]);
     }
     EXPECT_NEAR(high - low, 1.0, 1e-5);
+}
+
+// An isotropic line of g = 2 in each simulator that can make one: its derivative crosses zero
+// in --out-xy at 0.714484 frequency / 2, within a tenth of a field step, whatever the program's
+// kernel does with the line's place on its trace.
+TEST_F(BatchCommand, AnIsotropicLineCrossesZeroAtItsResonanceFieldInOutXy) {
+    struct Case {
+        const char* program;
+        std::string arguments;
+        double frequency;
+        double fieldMin;
+        double fieldMax;
+    };
+    const Case cases[] = {
+        {"pellion", "gX=2 gY=2 gZ=2", 9500, 2400, 4400},
+        {"brannock", "c1.gX=2 c1.gY=2 c1.gZ=2", 9500, 2400, 4400},
+        {"corvanel", "c1.g=2 linewidth=1 fieldMin=3350 fieldMax=3450", 9500, 3350, 3450},
+        {"marlinth", "s1.gX=2 s1.gY=2 s1.gZ=2", 9500, 2400, 4400},
+        // S = 5/2 at E/D = 1/3: the middle doublet is isotropic at 30/7 of half the real g.
+        {"quellary",
+         "twoS=5 rhombicityStep=334 gReal=0.933333333 linewidth=5 fieldMin=3200 fieldMax=3500",
+         9400, 3200, 3500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        const auto outcome =
+            run(std::string(c.program) + " " + c.arguments + " --out-xy xy.txt --force");
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const XyTable table = readXyTable(file("xy.txt"));
+        ASSERT_GT(table.rows.size(), 100u);
+        // The crossing between the derivative's maximum and minimum.
+        std::size_t top = 0;
+        std::size_t bottom = 0;
+        for (std::size_t i = 0; i < table.rows.size(); ++i) {
+            top = table.rows[i][1] > table.rows[top][1] ? i : top;
+            bottom = table.rows[i][1] < table.rows[bottom][1] ? i : bottom;
+        }
+        double crossing = std::nan("");
+        for (std::size_t i = std::min(top, bottom); i < std::max(top, bottom); ++i) {
+            const double a = table.rows[i][1];
+            const double b = table.rows[i + 1][1];
+            if ((a > 0.0) != (b > 0.0)) {
+                const double fieldA = table.rows[i][0];
+                const double fieldB = table.rows[i + 1][0];
+                crossing = fieldA + (fieldB - fieldA) * a / (a - b);
+                break;
+            }
+        }
+        const double step = (c.fieldMax - c.fieldMin) / 1023.0;
+        EXPECT_NEAR(crossing, 0.714484 * c.frequency / 2.0, 0.1 * step);
+    }
 }
 
 TEST_F(BatchCommand, PowderConvergedGivesTheKernelsConvergedAverage) {

@@ -361,17 +361,31 @@ TEST_F(FigureExportWindow, ThePanelsOptionsGoIntoTheFigureAndNoFileIsReplaced) {
     EXPECT_FALSE(again.isOpen());
 }
 
-TEST_F(FigureExportWindow, TheFigureHoldsWhatThePlotShows) {
+// Pellion places its lines one field step low: the figure's axis is its simulation's fields, one
+// step above the sweep's, and a measured trace on the sweep begins with its second point there.
+TEST_F(FigureExportWindow, TheFigureHoldsWhatThePlotShowsAtItsFields) {
     host.click(kComputeCommand);
     FigureContent content = dialog.figureContent();
     ASSERT_EQ(content.traces.size(), 1u);  // nothing measured loaded
     EXPECT_EQ(content.traces[0].values.size(), 1024u);
-    EXPECT_EQ(content.axis.first, 2400.0);
-    EXPECT_EQ(content.axis.last, 4400.0);
+    const double step = 2000.0 / 1023.0;
+    EXPECT_NEAR(content.axis.first, 2400.0 + step, 1e-9);
+    EXPECT_NEAR(content.axis.last, 4400.0 + step, 1e-9);
     EXPECT_EQ(content.frequency, 9500.0);
     EXPECT_EQ(content.caption,
               "gX 1.9, gY 1.94, gZ 2.05, widthX 15 G, widthY 15 G, widthZ 15 G, frequency 9500 "
               "MHz");
+
+    auto& measured = dialog.parameters().experimentalTrace;
+    for (std::size_t i = 0; i < measured.values.size(); ++i) {
+        measured.values[i] = static_cast<float>(i);
+    }
+    measured.amplitude = 1.0f;
+    content = dialog.figureContent();
+    ASSERT_EQ(content.traces.size(), 2u);
+    EXPECT_EQ(content.traces[1].kind, FigureTraceKind::measured);
+    ASSERT_EQ(content.traces[1].values.size(), 1023u);
+    EXPECT_EQ(content.traces[1].values[0], 1.0f);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST(BrannockFitPanel, FitsATiedParameterAndAcceptTypesBothFields) {
     auto truth = std::make_unique<BrannockParameters>(record);
     truth->components[0].gX = 2.03f;
     truth->components[0].gY = 2.03f;
-    hyperfine::updateSpectrum(*truth, truth->simulatedTrace, Progress{});
+    // Measured where its physics lies: at the fields of the sweep.
+    fitting::computeAtSweepFields(hyperfine::brannockFitTarget().target, *truth, Progress{});
     record.experimentalTrace = truth->simulatedTrace;
     record.experimentalTrace.amplitude = 1.0f;
 

@@ -34,12 +34,13 @@ TEST(QtFitPanel, OpensFromTheMenuFitsOffTheInterfaceThreadAndRepaintsThePlot) {
     host.start(window);
     QCoreApplication::processEvents();
 
-    host.type(rhombic::kThetaStepsEdit, "400");
-    host.type(rhombic::kPhiStepsEdit, "100");
+    host.enter(rhombic::kThetaStepsEdit, "400");
+    host.enter(rhombic::kPhiStepsEdit, "100");
     PowderParameters& record = dialog.parameters();
     auto truth = std::make_unique<PowderParameters>(record);
     truth->gZ = 2.08f;
-    rhombic::simulateRhombicPowder(*truth, truth->simulatedTrace, Progress{});
+    // Measured where its physics lies: at the fields of the sweep.
+    fitting::computeAtSweepFields(rhombic::pellionFitTarget().target, *truth, Progress{});
     record.experimentalTrace = truth->simulatedTrace;
     record.experimentalTrace.amplitude = 1.0f;
     host.requestRepaint();
@@ -56,7 +57,7 @@ TEST(QtFitPanel, OpensFromTheMenuFitsOffTheInterfaceThreadAndRepaintsThePlot) {
     EXPECT_TRUE(window.fitRunning());
 
     // The dialog answers while the fit runs.
-    host.type(rhombic::kGXEdit, "1.9100");
+    host.enter(rhombic::kGXEdit, "1.9100");
     EXPECT_FLOAT_EQ(record.gX, 1.91f);
     EXPECT_TRUE(window.fitRunning());
 

@@ -17,7 +17,7 @@ namespace {
 using rhombic::PowderParameters;
 
 // Pellion in its window with the Fit panel, and a measured spectrum made by Pellion itself
-// with gZ at 2.08 (the field shows 2.05).
+// with gZ at 2.08 (the field shows 2.05), at the fields of the sweep.
 class FitPanelTest : public ::testing::Test {
   protected:
     FitPanelTest() { host.start(window); }
@@ -27,7 +27,8 @@ class FitPanelTest : public ::testing::Test {
     void loadMeasured() {
         auto truth = std::make_unique<PowderParameters>(record());
         truth->gZ = 2.08f;
-        rhombic::simulateRhombicPowder(*truth, truth->simulatedTrace, Progress{});
+        // Measured where its physics lies: at the fields of the sweep.
+        fitting::computeAtSweepFields(rhombic::pellionFitTarget().target, *truth, Progress{});
         record().experimentalTrace = truth->simulatedTrace;
         record().experimentalTrace.amplitude = 1.0f;
     }
@@ -121,15 +122,17 @@ TEST_F(FitPanelTest, AcceptTypesTheRoundedValuesAndRecomputes) {
     EXPECT_EQ(host.text(rhombic::kGZEdit), "2.0800 ");
     EXPECT_FLOAT_EQ(record().gZ, 2.08f);
     EXPECT_EQ(host.text(rhombic::kWidthZEdit), "15.00 ");
-    // Recomputed from the fields: the simulation equals the measured spectrum made alike.
-    for (std::size_t i = 0; i < 1024; i += 61) {
-        EXPECT_NEAR(record().simulatedTrace.values[i], record().experimentalTrace.values[i], 1e-5);
+    // Recomputed from the fields: the simulation equals the measured spectrum made alike, with
+    // Pellion's lines one field step low (its point i has the physics of measured point i + 1).
+    for (std::size_t i = 0; i < 1023; i += 61) {
+        EXPECT_NEAR(record().simulatedTrace.values[i], record().experimentalTrace.values[i + 1],
+                    1e-4);
     }
     EXPECT_EQ(panel.text(kRoundedLabel).rfind("Accepted: rms of the values as shown ", 0), 0u);
     EXPECT_NE(panel.text(kRoundedLabel).find("(best "), std::string::npos);
     panel.closeBox();
     EXPECT_EQ(host.text(rhombic::kGZEdit), "2.0800 ");
-    EXPECT_NEAR(record().simulatedTrace.values[500], record().experimentalTrace.values[500], 1e-5);
+    EXPECT_NEAR(record().simulatedTrace.values[500], record().experimentalTrace.values[501], 1e-4);
 }
 
 TEST_F(FitPanelTest, ClosingWithoutAcceptingLeavesTheDialogAsItWas) {

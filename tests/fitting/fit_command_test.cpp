@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iomanip>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "tests/support/batch_process.hpp"
 
@@ -60,6 +63,8 @@ TEST_F(FitCommand, StoresTheBestSimulationAndTheReportWithoutReplacingFiles) {
 
 TEST_F(FitCommand, RefusesWhatCannotBeFittedWithOneLine) {
     const std::string exp = " --exp '" + kStrong + "'";
+    // Four points with a field axis: fewer than nine parameters and the scale need.
+    write("four.txt", "3370 0\n3380 1\n3390 0\n3400 -1\n");
     struct Case {
         std::string arguments;
         std::string message;
@@ -68,11 +73,36 @@ TEST_F(FitCommand, RefusesWhatCannotBeFittedWithOneLine) {
         {"fit corvanel --vary c1.g", "--exp"},
         {"fit corvanel" + exp, "--vary"},
         {"fit corvanel" + exp + " --vary c1.q", "unknown parameter 'c1.q'"},
+        {"fit corvanel" + exp + " --vary c1.g --tie linewidth=c1.q", "unknown parameter 'c1.q'"},
         {"fit corvanel" + exp + " --vary c1.n1", "not a continuous parameter"},
         {"fit corvanel" + exp + " --vary c1.g --range c1.g=2.1:2.0", "empty range"},
         {"fit corvanel" + exp + " --vary c1.g --method fast", "bad value for --method"},
         {"fit corvanel" + exp + " --vary c1.g --range linewidth=1:2", "not varied"},
         {"fit nothing", "no program 'nothing'"},
+        // What a fit cannot vary, by its description's role.
+        {"fit brannock" + exp + " --vary plotBlowup --method bobyqa", "display setting"},
+        {"fit brannock" + exp + " --vary c1.relativeIntensity", "always holds one value"},
+        {"fit brannock" + exp + " --vary c1.metalSpin", "not a continuous parameter"},
+        {"fit pellion" + exp + " --vary thetaSteps", "not a continuous parameter (a count)"},
+        // Arguments that contradict themselves.
+        {"fit pellion" + exp + " --vary gZ,gY,gZ", "gZ is varied twice"},
+        {"fit pellion" + exp + " --vary gZ,gY --tie gZ=gY", "gZ is both varied and tied to gY"},
+        {"fit pellion" + exp + " --vary gX --tie gZ=gZ", "gZ is tied to itself"},
+        {"fit pellion" + exp + " --vary gX --tie gZ=gY --tie gY=gZ",
+         "the ties gZ=gY=gZ form a cycle"},
+        {"fit pellion" + exp + " --vary gX --tie gZ=gY --tie gY=widthX --tie widthX=gZ",
+         "cannot be tied"},
+        {"fit pellion" + exp + " --vary gX --tie gZ=gX --tie gZ=gY", "gZ is tied twice"},
+        {"fit pellion" + exp + " --vary gZ --tie thetaSteps=gZ",
+         "thetaSteps (a count) cannot be tied to gZ (a g-value)"},
+        {"fit pellion" + exp + " --vary gZ,widthZ --tie gY=widthZ",
+         "gY (a g-value) cannot be tied to widthZ (a value in gauss)"},
+        {"fit pellion" + exp + " --vary gZ --tie widthZ=fieldMin", "cannot be tied"},
+        // Points the fit would not see.
+        {"fit pellion" + exp + " --vary gZ --include 0:1", "--include 0:1 holds no point"},
+        {"fit pellion --exp four.txt --vary gX,gY,gZ,widthX,widthY,widthZ,frequency,fieldMin,"
+         "fieldMax",
+         "need at least 10 included points; the fit sees 4"},
     };
     for (const auto& c : cases) {
         const auto outcome = runEprsim(c.arguments);
@@ -80,7 +110,77 @@ TEST_F(FitCommand, RefusesWhatCannotBeFittedWithOneLine) {
         EXPECT_NE(outcome.err.find(c.message), std::string::npos)
             << c.arguments << ": " << outcome.err;
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_EQ(outcome.out.find("fitted"), std::string::npos) << outcome.out;
     }
+}
+
+// A noise-free isotropic Gaussian derivative line computed here, at the fields of its file's
+// axis (not through any program's kernel), is fitted to its g within 1e-5, a tenth of a field
+// step, by every program that can make the line: their kernels place lines one field step low,
+// and the fit compares each point at its own field.
+TEST_F(FitCommand, RecoversTheGOfALineAtItsTrueFields) {
+    const double g = 2.0023;
+    const double halfWidth = 3.0;
+    const double centre = 0.714484 * 9500.0 / g;
+    std::ostringstream table;
+    table << std::setprecision(10);
+    for (int i = 0; i < 1024; ++i) {
+        const double field = 3300.0 + 200.0 * i / 1023.0;
+        const double x = field - centre;
+        table << field << " " << -x * std::exp(-std::log(2.0) * (x / halfWidth) * (x / halfWidth))
+              << "\n";
+    }
+    write("line.txt", table.str());
+    const std::pair<std::string, std::string> programs[] = {
+        {"corvanel", "--vary c1.g,linewidth c1.g=2.003 linewidth=2.5"},
+        {"pellion",
+         "--vary gZ,widthZ --tie gY=gZ --tie gX=gZ --tie widthY=widthZ --tie widthX=widthZ "
+         "gZ=2.003 widthZ=2.5"},
+        {"brannock",
+         "--vary c1.gZ,c1.widthZ --tie c1.gY=c1.gZ --tie c1.gX=c1.gZ --tie c1.widthY=c1.widthZ "
+         "--tie c1.widthX=c1.widthZ c1.gZ=2.003 c1.widthZ=2.5"},
+    };
+    for (const auto& [program, arguments] : programs) {
+        SCOPED_TRACE(program);
+        const auto outcome =
+            runEprsim("fit " + program + " --exp line.txt frequency=9500 " + arguments);
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        std::istringstream lines(outcome.out);
+        std::string name, word, start, fitted;
+        lines >> name >> word >> start >> word >> fitted;
+        EXPECT_NEAR(std::stod(fitted), g, 1e-5) << outcome.out;
+    }
+}
+
+// Quellary computes its 1024 points over the sweep whatever a measured file holds: a file of
+// every second point of its own spectrum is fitted at its own fields, not against the first
+// half of the simulation.
+TEST_F(FitCommand, AFileOfFewerPointsIsComparedAtItsOwnFields) {
+    const std::string spectrum = "twoS=5 rhombicity=0.3333 frequency=9400";
+    ASSERT_EQ(runEprsim("quellary " + spectrum + " fieldMin=500 fieldMax=2500 linewidth=20 " +
+                        "--out-xy xy.txt")
+                  .status,
+              0);
+    std::istringstream rows(file("xy.txt"));
+    std::string line;
+    std::getline(rows, line);  // the heading
+    std::string everySecond;
+    for (int i = 0; std::getline(rows, line); ++i) {
+        if (i % 2 == 0) {
+            everySecond += line + "\n";
+        }
+    }
+    write("half.txt", everySecond);  // its axis gives the sweep
+    const auto outcome = runEprsim("fit quellary --exp half.txt " + spectrum +
+                                   " --vary linewidth,gReal linewidth=18 gReal=2.01");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::istringstream lines(outcome.out);
+    std::string name, word, start, width, g;
+    lines >> name >> word >> start >> word >> width;
+    std::getline(lines, word);
+    lines >> name >> word >> start >> word >> g;
+    EXPECT_NEAR(std::stod(width), 20.0, 0.2) << outcome.out;
+    EXPECT_NEAR(std::stod(g), 2.0, 1e-5) << outcome.out;
 }
 
 }  // namespace

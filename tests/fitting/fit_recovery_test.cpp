@@ -340,5 +340,62 @@ TEST(FitRecovery, AParameterTheSpectrumDoesNotDependOnIsUndetermined) {
     EXPECT_FALSE(std::isnan(result.uncertainties[0]));
 }
 
+// An isotropic derivative line of half width 0.3 G at the field of its g, on points 0.2 G
+// apart: narrower than the smallest relative step of g (1e-4 of g moves it by 0.34 G).
+class NarrowLineAtG final : public Simulation {
+  public:
+    static constexpr double kFirst = 3300.0;
+    static constexpr double kStep = 0.2;
+    static constexpr double kFrequency = 9500.0;
+    static constexpr double kHalfWidth = 0.3;
+    static double centre(double g) { return 0.714484 * kFrequency / g; }
+    static double field(std::size_t i) { return kFirst + kStep * static_cast<double>(i); }
+    bool simulate(std::span<const double> values, std::span<double> trace) override {
+        const double b0 = centre(values[0]);
+        for (std::size_t i = 0; i < trace.size(); ++i) {
+            const double x = field(i) - b0;
+            trace[i] = -x * std::exp(-std::log(2.0) * x * x / (kHalfWidth * kHalfWidth));
+        }
+        return true;
+    }
+};
+
+// The printed uncertainty of g is what the noise makes of the line's slope in g (one
+// parameter and the scale: sigma^2 = s^2 / sum (dS/dg)^2), not what a step that moves the line
+// past its own width makes of it.
+TEST(FitRecovery, TheUncertaintyOfANarrowLinesGIsTheNoisesOverItsSlope) {
+    const double g = 2.0023;
+    FitProblem problem;
+    problem.parameters = {{"g", "", g, 1.9, 2.1, StepKind::gValue}};
+    problem.firstField = NarrowLineAtG::kFirst;
+    problem.fieldStep = NarrowLineAtG::kStep;
+    problem.frequency = NarrowLineAtG::kFrequency;
+    problem.measured.assign(1024, 0.0);
+    NarrowLineAtG line;
+    line.simulate(std::vector<double>{g}, problem.measured);
+    std::mt19937 random(9);
+    std::normal_distribution<double> gauss(0.0, 0.005);
+    for (double& value : problem.measured) {
+        value += gauss(random);
+    }
+    problem.makeSimulation = [] { return std::make_unique<NarrowLineAtG>(); };
+    const FitResult result = fitSpectrum(problem, {});
+    ASSERT_TRUE(result.determined[0]);
+    EXPECT_NEAR(result.values[0], g, 1e-5);
+
+    double slope = 0.0;
+    const double b0 = NarrowLineAtG::centre(result.values[0]);
+    for (std::size_t i = 0; i < problem.measured.size(); ++i) {
+        const double x = NarrowLineAtG::field(i) - b0;
+        const double w2 = NarrowLineAtG::kHalfWidth * NarrowLineAtG::kHalfWidth;
+        const double dByCentre =
+            std::exp(-std::log(2.0) * x * x / w2) * (1.0 - 2.0 * std::log(2.0) * x * x / w2);
+        const double dByG = result.scale * dByCentre * (-b0 / result.values[0]);
+        slope += dByG * dByG;
+    }
+    const double residualVariance = result.rms * result.rms * 1024.0 / (1024.0 - 2.0);
+    EXPECT_NEAR(result.uncertainties[0] / std::sqrt(residualVariance / slope), 1.0, 0.1);
+}
+
 }  // namespace
 }  // namespace epr::fitting

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +67,48 @@ TEST(EveryWindow, ReadsThePlotUnderTheMouseIntoTheStatusLine) {
         EXPECT_EQ(host.statusText().rfind(program.readoutStart, 0), 0u) << host.statusText();
         host.moveMouseOverPlot(std::nullopt);
         EXPECT_EQ(host.statusText(), "");
+    }
+}
+
+// Pellion, Brannock and Corvanel place their lines one field step low. A measured trace (the
+// values 0, 1, 2 ... normalised) is read on the sweep; once a simulation is shown the read-out
+// gives the simulation's fields and reads the measured trace at the point that lies there.
+TEST(OneStepLowWindows, ReadTheSimulationAtItsFieldsAndTheMeasuredTraceAtItsOwn) {
+    testing::ScratchFolder scratch;
+    const std::filesystem::path ramp = scratch.path() / "ramp.txt";
+    {
+        std::ofstream out(ramp);
+        for (int i = 0; i < 1024; ++i) {
+            out << i << "\n";
+        }
+    }
+    for (const WindowProgram& program : windowPrograms()) {
+        const std::string name = program.name;
+        if (name != "pellion" && name != "brannock" && name != "corvanel") {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        auto dialog = program.makeDialog();
+        HeadlessHost host(program.resources(), {.screen = {1280, 1024}});
+        host.start(*dialog);
+        host.queueFileAnswer(ramp.string());
+        host.click(dialog->openFileCommand());
+        const double low = program.stored.first;  // the simulation's first field
+        const double step = (program.stored.last - program.stored.first) / 1023.0;
+        const auto readout = [&] {
+            host.moveMouseOverPlot(PlotPoint{0, 500});
+            return host.statusText();
+        };
+        char field[32];
+        std::snprintf(field, sizeof field, "B %.1f G", low - step);
+        EXPECT_EQ(readout().rfind(field, 0), 0u) << readout();
+        EXPECT_NE(readout().find("exp 0"), std::string::npos) << readout();
+
+        program.showTraces(host);
+        std::snprintf(field, sizeof field, "B %.1f G", low);
+        EXPECT_EQ(readout().rfind(field, 0), 0u) << readout();
+        // Measured point 2: 1 / 1023.
+        EXPECT_NE(readout().find("exp 0.0009775"), std::string::npos) << readout();
     }
 }
 

@@ -32,7 +32,8 @@ namespace epr::platform {
 inline void ignoreAbort() {}
 
 // What "Store with field axis..." writes after `showTraces`: its heading, its rows and the axis
-// values of the first and the last row.
+// values of the first and the last row (Pellion, Brannock and Corvanel place their lines one
+// field step low: their simulation's fields begin one step above B-min).
 struct StoredAxis {
     std::string heading;
     std::size_t rows = 0;
@@ -61,13 +62,13 @@ inline const std::vector<WindowProgram>& windowPrograms() {
          [] { return std::make_unique<rhombic::PellionDialog>(ignoreAbort); },
          "B ",
          press(kComputeCommand),
-         {"field_G\tsimulated", 1024, 2400.0, 4400.0}},
+         {"field_G\tsimulated", 1024, 2400.0 + 2000.0 / 1023, 4400.0 + 2000.0 / 1023}},
         {"brannock",
          hyperfine::brannockResources,
          [] { return std::make_unique<hyperfine::BrannockDialog>(); },
          "B ",
          press(kComputeCommand),
-         {"field_G\tsimulated", 1024, 2400.0, 4400.0}},
+         {"field_G\tsimulated", 1024, 2400.0 + 2000.0 / 1023, 4400.0 + 2000.0 / 1023}},
         {"quellary",
          rhombogram::quellaryResources,
          [] { return std::make_unique<rhombogram::QuellaryDialog>(); },
@@ -85,7 +86,7 @@ inline const std::vector<WindowProgram>& windowPrograms() {
          [] { return std::make_unique<radicals::CorvanelDialog>(); },
          "B ",
          press(kComputeCommand),
-         {"field_G\tsimulated", 1024, 3300.0, 3500.0}},
+         {"field_G\tsimulated", 1024, 3300.0 + 200.0 / 1023, 3500.0 + 200.0 / 1023}},
         {"dunmerrow",
          integerspin::dunmerrowResources,
          [] { return std::make_unique<integerspin::DunmerrowDialog>(); },
