@@ -124,7 +124,13 @@ ImportResult readJeol(std::string_view bytes) {
                            ? "only the imaginary part is stored: only real data are read"
                            : "unknown data kind '" + kind + "'");
     }
-    // Of complex data the first channel, the real part, is the spectrum.
+    // Of a cw acquisition's complex data the first channel, the real part, is the spectrum;
+    // of another process's it is no cw spectrum.
+    const bool cw = process.starts_with("cAcqu") || process.starts_with("spin");
+    if (kind == "complex" && !cw) {
+        return refused("complex data of a " + process +
+                       " file: only the real part of a cw spectrum is read");
+    }
     const std::size_t channels = kind == "complex" ? 2 : 1;
     const std::size_t count = static_cast<std::size_t>(points);
     if ((bytes.size() - kDataStart) / 4 < channels * count) {

@@ -281,6 +281,14 @@ std::vector<Refusal> refusals() {
         {"jeol imaginary part",
          [=] { return readJeol(jeol([](JeolFile& f) { f.dataKind = "imagi"; })); },
          "only the imaginary part is stored"},
+        {"jeol complex pulse data",
+         [=] {
+             return readJeol(jeol([](JeolFile& f) {
+                 f.processType = "pAcqu";
+                 f.dataKind = "complex";
+             }));
+         },
+         "complex data of a pAcqu file: only the real part of a cw spectrum is read"},
         {"jeol truncated", [=] { return readJeol(jeolTruncated); },
          "the file holds 299 values, the header 300 (truncated)"},
         {"jeol header only", [=] { return readJeol(jeolTruncated.substr(0, 4000)); },
