@@ -36,6 +36,11 @@ void DunmerrowDialog::init(platform::DialogHost& host) {
     fileDialogs_ = initFileDialogs();
 
     p.sweep.pointCount = kTraceCapacity;
+    writeStartFields(host);
+}
+
+void DunmerrowDialog::writeStartFields(platform::DialogHost& host) {
+    DoubletParameters& p = *parameters_;
     // Writing a field also reads it back, so each parameter holds the value as shown.
     writeStartValues<DoubletParameters>(host, dunmerrowParameters(), p);
     showPowderAverage<DoubletParameters>(host, dunmerrowParameters(), p);
@@ -70,6 +75,9 @@ bool DunmerrowDialog::command(platform::DialogHost& host, int id,
         return false;
     }
     switch (id) {
+        case kNewCommand:
+            writeStartFields(host);
+            return false;
         case kGetParallelExpFile:
             loadMeasured(host, p.parallelExperimental, parallelMeasuredLength_);
             return false;

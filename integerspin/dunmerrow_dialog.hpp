@@ -64,6 +64,8 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
 
   private:
+    // File > New: every field, box and bar back to its start value (traces and files stay).
+    void writeStartFields(platform::DialogHost& host);
     void simulate(platform::DialogHost& host);
     void loadMeasured(platform::DialogHost& host, SpectrumTrace& trace, int& length);
 

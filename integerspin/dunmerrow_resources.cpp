@@ -1,5 +1,7 @@
 #include "integerspin/dunmerrow_resources.hpp"
 
+#include "integerspin/dunmerrow_help.hpp"
+
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 #include "shell/powder_menu.hpp"
@@ -130,6 +132,9 @@ const platform::ProgramResources& dunmerrowResources() {
         .menuShape = platform::MenuShape::full,
         .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
+        .storeButton = kStoreParallelSimFile,
+        .help = dunmerrowHelp(),
+        .helpParameters = dunmerrowHelpParameters(),
         .about = {.caption = "   About Dunmerrow",
                   .buttonCaption = "Close",
                   .labels = kAboutLabels,

@@ -62,7 +62,7 @@ TEST_F(QtDunmerrow, ShowsTheStartTextsAndComputesBothModesOnUpdateSimulation) {
     // top; the ticks stand on the row where every program has its axis.
     const QImage plot = host->plotImage();
     const int zeroLine = dialog.plotFrame().zeroLine;
-    EXPECT_EQ(zeroLine, (static_cast<int>(0.8f * 1024.0f) + host->dialogHeight()) / 2);
+    EXPECT_EQ(zeroLine, (static_cast<int>(0.8f * 1024.0f) + host->dialogBottom()) / 2);
     EXPECT_EQ(plot.pixel(640, zeroLine), qRgb(185, 0, 0));
     EXPECT_EQ(plot.pixel(640, zeroLine - 10), plot.pixel(700, 100));  // background
     EXPECT_EQ(plot.pixel(640, 921 - 20), qRgb(0, 0, 255));

@@ -22,6 +22,8 @@ sizes=(16 22 24 32 48 64 128 256)
 expected=(bin/eprsim lib/eprsuite/libeprfitting.so lib/eprsuite/libeprpictures.so share/man/man1/eprsim.1.gz
           share/bash-completion/completions/eprsim
           share/doc/eprsuite/copyright share/doc/eprsuite/changelog.gz)
+# The static eprsim's twin for the runs that load a module, where the build links eprsim statically.
+[ -e "$build/lib/eprsuite/eprsim-modules" ] && expected+=(lib/eprsuite/eprsim-modules)
 for p in "${programs[@]}"; do
   expected+=("bin/$p" "share/applications/$p.desktop" "share/man/man1/$p.1.gz"
              "share/metainfo/org.example.eprsuite.$p.metainfo.xml"
@@ -54,7 +56,8 @@ file "$work/plot.png" | grep -q "PNG image data" || fail "the installed eprsim d
 # is still running a few seconds later.
 pids=()
 for p in "${programs[@]}"; do
-  timeout 4 "$prefix/bin/$p" "$work/sim.txt" > "$work/$p.log" 2>&1 & pids+=($!)
+  XDG_CONFIG_HOME="$work/config" timeout 4 "$prefix/bin/$p" "$work/sim.txt" > "$work/$p.log" 2>&1 &
+  pids+=($!)
 done
 for i in "${!pids[@]}"; do
   status=0
