@@ -114,9 +114,14 @@ constexpr platform::VersionEntry kVersionBlock[] = {
     {"LegalCopyright", "Free for use in research and teaching."},
 };
 
-// The program's own menu: the orientation average.
+// Checked for the textbook law; the program's own law at start.
+constexpr platform::ExtraMenuEntry kTextbookLawEntry{"&Options", "&Textbook intensity law",
+                                                     kTextbookLawCommand, true, false};
+
+// The program's own menu: the orientation average and the intensity law.
 constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
-                                                     kExportFigureEntry, kConvergedPowderEntry};
+                                                     kExportFigureEntry, kConvergedPowderEntry,
+                                                     kTextbookLawEntry};
 
 }  // namespace
 
