@@ -74,7 +74,7 @@ BrannockDialog::BrannockDialog() : SimulatorWindow(brannockSpec()) {}
 // ... 9/2 sounds the spin tone.
 std::optional<bool> BrannockDialog::afterFieldRead(
     platform::DialogHost& host, const ParameterDescription<BrannockParameters>& parameter,
-    FieldRead read) {
+    FieldRead read, platform::Notification) {
     if (read == FieldRead::coerced && isSpinParameter(parameter)) {
         toneWithReason(host, kSpinToneHz, kSpinToneMs, host.fieldMark(parameter.controlId));
     }

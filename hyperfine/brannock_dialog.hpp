@@ -32,7 +32,7 @@ class BrannockDialog final : public SimulatorWindow<BrannockParameters> {
   private:
     std::optional<bool> afterFieldRead(platform::DialogHost& host,
                                        const ParameterDescription<BrannockParameters>& parameter,
-                                       FieldRead read) override;
+                                       FieldRead read, platform::Notification) override;
     void afterEveryCommand(platform::DialogHost& host) override;
     Completion compute(platform::DialogHost& host) override;
 };

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -93,6 +94,48 @@ struct SimulatorSpec {
     bool measuredFirstInFigure = false;
 };
 
+// What a simulator's plot shows for its record: the simulated traces over the points the kernel
+// spreads the sweep over, then each measured trace that is loaded (over its own file's values
+// where the spec keeps them, `measuredLengths` in the order of the spec's measured traces).
+template <class Record>
+SimulatorScene simulatorScene(const SimulatorSpec<Record>& spec, const Record& p,
+                              std::span<const int> measuredLengths = {}) {
+    const TracePlacement placement = spec.placement(p);
+    const int n = placementPoints(p.sweep, placement);
+    SimulatorScene scene;
+    scene.grid = sweepAxis(p.sweep, n);
+    scene.simulationShift = placementShift(placement);
+    scene.simulationShown =
+        !spec.simulated.empty() && (p.*spec.simulated.front().trace).amplitude > 0.0f;
+    scene.frequency = p.sweep.frequency;
+    if (spec.scaling) {
+        scene.scaling = PlotScaling{p.*spec.scaling->blowup, p.*spec.scaling->offset};
+    }
+    scene.measuredFirstInFigure = spec.measuredFirstInFigure;
+    for (const SimulatedTraceSpec<Record>& s : spec.simulated) {
+        scene.traces.push_back({s.readout, s.column, s.legend, FigureTraceKind::simulated, s.colour,
+                                (p.*s.trace).first(n), scene.simulationShift});
+    }
+    for (std::size_t k = 0; k < spec.measured.size(); ++k) {
+        const MeasuredTraceSpec<Record>& m = spec.measured[k];
+        const SpectrumTrace& trace = p.*m.trace;
+        const int length = spec.measuredKeepsItsLength && k < measuredLengths.size()
+                               ? std::min(n, measuredLengths[k])
+                               : n;
+        scene.traces.push_back(
+            {m.readout, m.column, m.legend, FigureTraceKind::measured, m.colour,
+             trace.amplitude > 0.0f ? trace.first(length) : std::span<const float>{}, 0});
+    }
+    return scene;
+}
+
+// The figure's caption from the spec's key parameters.
+template <class Record>
+std::string simulatorCaption(const SimulatorSpec<Record>& spec, const Record& p) {
+    return parameterCaption<Record>(spec.parameters(), p,
+                                    std::span<const CaptionItem>(spec.caption));
+}
+
 template <class Record>
 class SimulatorWindow : public platform::DialogProcedure {
   public:
@@ -109,11 +152,11 @@ class SimulatorWindow : public platform::DialogProcedure {
         }
         initControls(host);
         record_->sweep.pointCount = kTraceCapacity;
-        measuredLengths_.fill(kTraceCapacity);
+        measuredLengths_.fill(0);
         writeStartFields(host);
     }
 
-    bool command(platform::DialogHost& host, int id, platform::Notification) override {
+    bool command(platform::DialogHost& host, int id, platform::Notification notification) override {
         Record& p = *record_;
         if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
                                   [this] { return axisTable(); })) {
@@ -139,7 +182,8 @@ class SimulatorWindow : public platform::DialogProcedure {
         FieldRead read = FieldRead::none;
         if (const auto* parameter = parameterWithControl<Record>(spec_.parameters(), id)) {
             read = readDescribedControl(host, *parameter, p, id);
-            if (const std::optional<bool> handled = afterFieldRead(host, *parameter, read)) {
+            if (const std::optional<bool> handled =
+                    afterFieldRead(host, *parameter, read, notification)) {
                 return *handled;
             }
         }
@@ -191,10 +235,7 @@ class SimulatorWindow : public platform::DialogProcedure {
         return true;
     }
     FigureContent figureContent() const {
-        return sceneFigure(std::string(spec_.title),
-                           parameterCaption<Record>(spec_.parameters(), *record_,
-                                                    std::span<const CaptionItem>(spec_.caption)),
-                           scene());
+        return sceneFigure(std::string(spec_.title), caption(), scene());
     }
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
@@ -205,40 +246,13 @@ class SimulatorWindow : public platform::DialogProcedure {
     AxisTable axisTable() const { return sceneAxisTable(scene()); }
 
     // What the plot shows now.
-    SimulatorScene scene() const {
-        const Record& p = *record_;
-        const TracePlacement placement = spec_.placement(p);
-        const int n = placementPoints(p.sweep, placement);
-        SimulatorScene scene;
-        scene.grid = sweepAxis(p.sweep, n);
-        scene.simulationShift = placementShift(placement);
-        scene.simulationShown =
-            !spec_.simulated.empty() && (p.*spec_.simulated.front().trace).amplitude > 0.0f;
-        scene.frequency = p.sweep.frequency;
-        if (spec_.scaling) {
-            scene.scaling = PlotScaling{p.*spec_.scaling->blowup, p.*spec_.scaling->offset};
-        }
-        scene.measuredFirstInFigure = spec_.measuredFirstInFigure;
-        for (const SimulatedTraceSpec<Record>& s : spec_.simulated) {
-            scene.traces.push_back({s.readout, s.column, s.legend, FigureTraceKind::simulated,
-                                    s.colour, (p.*s.trace).first(n), scene.simulationShift});
-        }
-        for (std::size_t k = 0; k < spec_.measured.size(); ++k) {
-            const MeasuredTraceSpec<Record>& m = spec_.measured[k];
-            const SpectrumTrace& trace = p.*m.trace;
-            const int length = spec_.measuredKeepsItsLength ? std::min(n, measuredLengths_[k]) : n;
-            scene.traces.push_back(
-                {m.readout, m.column, m.legend, FigureTraceKind::measured, m.colour,
-                 trace.amplitude > 0.0f ? trace.first(length) : std::span<const float>{}, 0});
-        }
-        return scene;
-    }
+    SimulatorScene scene() const { return simulatorScene(spec_, *record_, measuredLengths_); }
 
     Record& parameters() { return *record_; }
     const Record& parameters() const { return *record_; }
     const PlotFrame& plotFrame() const { return plotFrame_; }
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
-    // How many values the k-th measured file gave (the trace's capacity before any).
+    // How many values the k-th measured file gave, where the spec keeps them (0 before any).
     int measuredLength(std::size_t k) const { return measuredLengths_[k]; }
 
     // Also tells `watcher` how far each computation has come (the batch's progress bar).
@@ -265,7 +279,8 @@ class SimulatorWindow : public platform::DialogProcedure {
     virtual std::optional<bool> programCommand(platform::DialogHost&, int) { return std::nullopt; }
     // After a parameter's control was read: a value ends the command with that result.
     virtual std::optional<bool> afterFieldRead(platform::DialogHost&,
-                                               const ParameterDescription<Record>&, FieldRead) {
+                                               const ParameterDescription<Record>&, FieldRead,
+                                               platform::Notification) {
         return std::nullopt;
     }
     // After every command but the shared menu commands and the program's own.
@@ -275,12 +290,9 @@ class SimulatorWindow : public platform::DialogProcedure {
     virtual Completion compute(platform::DialogHost& host) = 0;
     // A computation that was stopped.
     virtual void cancelled(platform::DialogHost&) {}
-
-    const Progress& watcher() const { return watcher_; }
-    bool computed() const { return computed_; }
-    platform::FileDialogSettings& fileDialogs() { return fileDialogs_; }
-
-  private:
+    // The figure's caption: the spec's key parameters.
+    virtual std::string caption() const { return simulatorCaption(spec_, *record_); }
+    // The compute command's work: the computation, the flat-spectrum warning, the repaint.
     void simulate(platform::DialogHost& host) {
         Record& p = *record_;
         // The menu shows the average the spectrum is computed with, also when the batch set it.
@@ -293,15 +305,17 @@ class SimulatorWindow : public platform::DialogProcedure {
         }
         computed_ = true;
         if (spec_.flatReason != nullptr && !spec_.simulated.empty()) {
-            const bool flat = std::all_of(spec_.simulated.begin(), spec_.simulated.end(),
-                                          [&](const SimulatedTraceSpec<Record>& s) {
-                                              return (p.*s.trace).amplitude == 0.0f;
-                                          });
-            showFlatSpectrum(host, flat, spec_.flatReason(p));
+            showFlatSpectrum(host, (p.*spec_.simulated.front().trace).amplitude == 0.0f,
+                             spec_.flatReason(p));
         }
         host.requestRepaint();
     }
 
+    const Progress& watcher() const { return watcher_; }
+    bool computed() const { return computed_; }
+    platform::FileDialogSettings& fileDialogs() { return fileDialogs_; }
+
+  private:
     void loadMeasured(platform::DialogHost& host, std::size_t k) {
         Record& p = *record_;
         SpectrumTrace& trace = p.*spec_.measured[k].trace;
