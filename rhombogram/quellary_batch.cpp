@@ -74,24 +74,6 @@ void refuseWhatTheDialogWouldNotTake(std::span<const batch::CheckedAssignment> a
     }
 }
 
-// Why the spectrum came out flat, where the parameters tell: the width and the effective
-// g-values of the doublets the spin has.
-std::string flatReason(const Record& p) {
-    std::vector<double> g;
-    for (const auto& row : p.doubletGValues.rows) {
-        for (const double value : row) {
-            if (value != kUnsetGValue) {
-                g.push_back(value);
-            }
-        }
-    }
-    const batch::FieldSpan lines = batch::resonanceSpan(p.sweep.frequency, g);
-    const double widths[] = {p.linewidth};
-    SweepSettings sweep = p.sweep;
-    sweep.pointCount = kQuellaryPoints;  // the spectra are computed on the whole trace
-    return batch::flatSpectrumReason(sweep, widths, lines.low, lines.high);
-}
-
 // The batch is the dialog driven without a window: the radio buttons clicked, the up-down
 // stepped, every other NAME=VALUE typed into its field (E/D set on the record), then "Update
 // Spectrum" or "Distributed Spectrum" pressed.
@@ -130,6 +112,10 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     batch::TerminalProgress progress(kName);
     dialog.watchProgress(progress.watcher());
     const auto& resources = quellaryResources();
+    // "Update Spectrum" is pressed only for an output that shows the sum spectrum: the g-value
+    // table alone is there once the assignments are given.
+    const bool sumSpectrumWanted = parsed.spectrum.output || parsed.spectrum.outputXy ||
+                                   parsed.pictures.any() || parsed.listFields;
     batch::runThroughDialog(
         resources, dialog, parsed.pictures,
         [&](platform::DialogHost& host, platform::UserInput& input) {
@@ -142,14 +128,16 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             // E/D given on the record and a typed frequency reach the table as a change of
             // E/D would bring them.
             dialog.showRhombicityAndGValues(host);
-            input.click(own.distributed ? kDistributedSpectrum : kUpdateSpectrum);
-            progress.finish();
-            if (own.distributed) {
-                out << "quellary: distributed spectrum of " << record.distributionSteps
-                    << " steps, amplitude " << record.amplitude << "\n";
-            }
-            if (record.simulatedTrace.amplitude == 0.0f) {
-                batch::warnFlatSpectrum(kName, flatReason(record));
+            if (own.distributed || sumSpectrumWanted) {
+                input.click(own.distributed ? kDistributedSpectrum : kUpdateSpectrum);
+                progress.finish();
+                if (own.distributed) {
+                    out << "quellary: distributed spectrum of " << record.distributionSteps
+                        << " steps, amplitude " << record.amplitude << "\n";
+                }
+                if (record.simulatedTrace.amplitude == 0.0f) {
+                    batch::warnFlatSpectrum(kName, quellaryFlatReason(record));
+                }
             }
             // Always the whole trace: an experimental file does not shorten it.
             if (parsed.spectrum.output) {

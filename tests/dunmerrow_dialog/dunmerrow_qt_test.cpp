@@ -23,6 +23,7 @@
 #include "platform/qt_host.hpp"
 #include "platform/qt_program.hpp"
 #include "shell/frame.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::integerspin {
 namespace {
@@ -66,27 +67,32 @@ TEST_F(QtDunmerrow, ShowsTheStartTextsAndComputesBothModesOnUpdateSimulation) {
     EXPECT_EQ(plot.pixel(640, zeroLine - 10), plot.pixel(700, 100));  // background
     EXPECT_EQ(plot.pixel(640, 921 - 20), qRgb(0, 0, 255));
 
-    // A step count beyond the grid's reach, typed key by key: refused with the tone.
+    // A step count beyond the grid's reach, typed key by key: nothing is read while typing
+    // (20000 on the way is never used); the press refuses it with the tone before computing.
     QLineEdit* steps = edit(kCosThetaStepsEdit);
     steps->selectAll();
     QTest::keyClicks(steps, "200000");
-    EXPECT_EQ(dialog.parameters().cosThetaSteps, 20000);
-    ASSERT_EQ(tones.size(), 1u);
-    EXPECT_EQ(tones.back(), (std::pair{40, 20}));
+    EXPECT_EQ(dialog.parameters().cosThetaSteps, 1000);
+    EXPECT_TRUE(tones.empty());
 
     auto* update = qobject_cast<QPushButton*>(host->controlWidget(kComputeCommand));
     ASSERT_NE(update, nullptr);
     EXPECT_TRUE(update->isDefault());
     update->click();
+    ASSERT_EQ(tones.size(), 1u);
+    EXPECT_EQ(tones.back(), (std::pair{40, 20}));
+    EXPECT_EQ(dialog.parameters().cosThetaSteps, 1000);
+    EXPECT_EQ(steps->toolTip().toStdString(),
+              "refused, keeps 1000: the field takes a whole number of no more than 100000 steps");
     EXPECT_GT(dialog.parameters().parallelTrace.amplitude, 0.0f);
     EXPECT_GT(dialog.parameters().normalTrace.amplitude, 0.0f);
 }
 
 TEST(DunmerrowPictures, ScreenshotShowsBothModesAndTheMeasuredTrace) {
     namespace fs = std::filesystem;
-    const std::string stem = "dunmerrow-" + std::to_string(::getpid());
-    const fs::path png = fs::temp_directory_path() / (stem + ".png");
-    const fs::path measured = fs::temp_directory_path() / (stem + ".txt");
+    const epr::testing::ScratchFolder scratch;
+    const fs::path png = scratch.path() / "shot.png";
+    const fs::path measured = scratch.path() / "measured.txt";
     {
         std::ofstream out(measured);
         for (int i = 0; i < 1024; ++i) {
@@ -98,8 +104,6 @@ TEST(DunmerrowPictures, ScreenshotShowsBothModesAndTheMeasuredTrace) {
                                 " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     QImage image(QString::fromStdString(png.string()));
-    fs::remove(png);
-    fs::remove(measured);
     ASSERT_EQ(image.size(), QSize(1280, 1024));
     std::map<QRgb, int> seen;
     for (int y = 200; y < 1000; ++y) {

@@ -26,6 +26,7 @@
 #include "rhombic/pellion_resources.hpp"
 #include "shell/plot.hpp"
 #include "shell/spectrum_file.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::platform {
 namespace {
@@ -107,8 +108,10 @@ TEST_F(QtPellion, TypingAFieldAndClickingUpdateChangesThePaintedTrace) {
 
     edit(1009)->selectAll();
     QTest::keyClicks(edit(1009), "20");
-    EXPECT_EQ(dialog.parameters().thetaSteps, 20);
+    // Read by the press, before its command, not at each keystroke ("2" on the way to "20").
+    EXPECT_EQ(dialog.parameters().thetaSteps, 40);
     QTest::mouseClick(button(1), Qt::LeftButton);
+    EXPECT_EQ(dialog.parameters().thetaSteps, 20);
     EXPECT_GT(dialog.parameters().simulatedTrace.amplitude, 0.0f);
 
     const QImage after = host->plotImage();
@@ -212,9 +215,8 @@ class FileDialogDriver {
 };
 
 TEST_F(QtPellion, RealFileDialogsLoadAndNeverReplaceAFile) {
-    const fs::path directory =
-        fs::temp_directory_path() / ("qt-pellion-" + std::to_string(getpid()));
-    fs::create_directories(directory);
+    const epr::testing::ScratchFolder scratch;
+    const fs::path& directory = scratch.path();
     const fs::path spectrum = directory / "sample.txt";
     {
         std::ofstream out(spectrum);
@@ -242,12 +244,11 @@ TEST_F(QtPellion, RealFileDialogsLoadAndNeverReplaceAFile) {
     EXPECT_TRUE(tones.empty());
     EXPECT_EQ(readWholeFile(spectrum), before);
     EXPECT_TRUE(fs::exists(directory / "new.txt"));
-    fs::remove_all(directory);
 }
 
 TEST_F(QtPellion, AFileThatAppearsBetweenChoosingAndStoringGetsTheToneAndStays) {
-    const fs::path file =
-        fs::temp_directory_path() / ("qt-pellion-late-" + std::to_string(getpid()) + ".txt");
+    const epr::testing::ScratchFolder scratch;
+    const fs::path file = scratch.path() / "late.txt";
     options.fileChooser = [&](FileDialogKind, FileDialogSettings&, QWidget*) {
         std::ofstream(file) << "late\n";  // another program was quicker
         return std::optional<std::string>(file.string());
@@ -258,7 +259,6 @@ TEST_F(QtPellion, AFileThatAppearsBetweenChoosingAndStoringGetsTheToneAndStays) 
     ASSERT_EQ(tones.size(), 1u);
     EXPECT_EQ(tones[0].hz, 40);
     EXPECT_EQ(readWholeFile(file), "late\n");
-    fs::remove(file);
 }
 
 TEST_F(QtPellion, AboutBoxIsCentredOverTheMainWindowWithTheVersionTexts) {
@@ -295,8 +295,8 @@ TEST_F(QtPellion, AboutBoxIsCentredOverTheMainWindowWithTheVersionTexts) {
 }
 
 TEST(EprsimPictures, PlotPngHoldsTheTicksAndTheTraceWhereThePlotFramePutsThem) {
-    const fs::path png =
-        fs::temp_directory_path() / ("pellion-plot-" + std::to_string(getpid()) + ".png");
+    const epr::testing::ScratchFolder scratch;
+    const fs::path png = scratch.path() / "plot.png";
     // A sweep without resonances leaves the simulated trace flat along the zero line.
     const std::string command = std::string(EPR_BIN_DIR) +
                                 "/eprsim pellion fieldMin=100 fieldMax=200 --screen 1024x768 "
@@ -304,7 +304,6 @@ TEST(EprsimPictures, PlotPngHoldsTheTicksAndTheTraceWhereThePlotFramePutsThem) {
                                 png.string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     QImage image(QString::fromStdString(png.string()));
-    fs::remove(png);
     ASSERT_EQ(image.size(), QSize(1024, 768));
     // The dialog's height on this screen is that of the template in the font's base units.
     const int dialogHeight = dialogUnitsToPixelsY(104, BaseUnits{6, 13});
