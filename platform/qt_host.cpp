@@ -300,7 +300,7 @@ class MainWindow final : public QMainWindow {
 void QtHost::Impl::build() {
     main = std::make_unique<MainWindow>(*this);
     main->setWindowTitle(toQString(resources.name));
-    main->setWindowIcon(QIcon(programIcon(resources.name, kIconPixels)));
+    main->setWindowIcon(QIcon(programIcon(iconOf(resources), kIconPixels)));
     for (const MenuColumn& column : buildMenu(resources)) {
         QMenu* menu = main->menuBar()->addMenu(QString::fromStdString(column.title));
         for (const MenuEntry& entry : column.entries) {
@@ -341,7 +341,7 @@ void QtHost::Impl::build() {
     dialog->setWindowTitle(toQString(resources.dialog.caption));
     dialog->setModal(false);
     dialog->model = &model;
-    view = std::make_unique<QtControlView>(model, *dialog, resources.dialog);
+    view = std::make_unique<QtControlView>(model, *dialog, resources.dialog, iconOf(resources));
     dialog->move(0, 0);
     flashFrame = new QFrame(dialog);
     flashFrame->setStyleSheet("border: 3px solid rgb(220, 0, 0); background: transparent;");
@@ -717,7 +717,7 @@ void QtHost::showAboutBox() {
     auto* head = new QHBoxLayout;
     head->setSpacing(kAboutSpacing * 2);
     auto* icon = new QLabel(&box);
-    icon->setPixmap(programIcon(resources.name, kIconPixels));
+    icon->setPixmap(programIcon(iconOf(resources), kIconPixels));
     icon->setAlignment(Qt::AlignTop);
     head->addWidget(icon, 0, Qt::AlignTop);
     auto* labels = new QVBoxLayout;
