@@ -77,6 +77,14 @@ class FitWindow final : public platform::DialogProcedure, private platform::Pane
                        std::optional<platform::PlotPoint> point) override {
         program_.dialog.mouseOverPlot(host, point);
     }
+    // The program ends: a running fit stops inside its simulation, and the window waits for
+    // its threads, so that none of them reaches the host once it has gone.
+    void end(platform::DialogHost& host) override {
+        ending_->store(true);
+        stop_->store(true);
+        work_.finish();
+        program_.dialog.end(host);
+    }
 
     // For tests: the open panel (nothing when closed), whether a fit runs, its last result.
     platform::PanelHost* panel() const {
@@ -110,6 +118,7 @@ class FitWindow final : public platform::DialogProcedure, private platform::Pane
     FitWindowProgram<Record> program_;
     platform::ProgramResources resources_;
     std::vector<platform::ExtraMenuEntry> menu_;
+    std::vector<platform::Accelerator> accelerators_;
     std::vector<const ParameterDescription<Record>*> rows_;
     std::unique_ptr<FitPanelLayout> layout_;
 
@@ -118,6 +127,8 @@ class FitWindow final : public platform::DialogProcedure, private platform::Pane
     // The plot's simulation when the panel opened (or at the last Accept): closing restores it.
     std::unique_ptr<SpectrumTrace> shownBefore_;
     std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
+    // Set when the program ends: every simulation of the fit stops at its next check.
+    std::shared_ptr<std::atomic<bool>> ending_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<LiveBest> live_;
     std::optional<Job> lastJob_;
     std::optional<fitting::FitResult> result_;
@@ -128,8 +139,11 @@ template <class Record>
 FitWindow<Record>::FitWindow(FitWindowProgram<Record> program)
     : program_(program), resources_(program.resources) {
     menu_.assign(resources_.menuEntries.begin(), resources_.menuEntries.end());
-    menu_.push_back({"F&it", "&Fit\xE2\x80\xA6", kFitMenuCommand});
+    menu_.push_back({"F&it", "&Fit\xE2\x80\xA6\tCtrl+F", kFitMenuCommand});
     resources_.menuEntries = menu_;
+    accelerators_.assign(resources_.accelerators.begin(), resources_.accelerators.end());
+    accelerators_.push_back({"Ctrl+F", kFitMenuCommand});
+    resources_.accelerators = accelerators_;
     std::vector<PanelRow> rows;
     for (const auto& parameter : program_.fit.target.parameters()) {
         if (parameter.continuous()) {
@@ -334,7 +348,7 @@ void FitWindow<Record>::startFit(platform::PanelHost& panel) {
 
     WorkRequest<Job, fitting::FitResult> request;
     request.record = std::move(*job);
-    request.compute = [stop = stop_, live = live_, &target = program_.fit.target](
+    request.compute = [stop = stop_, ending = ending_, live = live_, &target = program_.fit.target](
                           Job& work, const Progress& progress) {
         // Each simulation also offers its model to the live best the plot shows.
         struct Watched final : fitting::Simulation {
@@ -356,10 +370,12 @@ void FitWindow<Record>::startFit(platform::PanelHost& panel) {
             }
         };
         const Record& base = *work.base;
-        work.problem.makeSimulation = [&base, &target, &work, live] {
+        work.problem.makeSimulation = [&base, &target, &work, live, ending] {
             auto watched = std::make_unique<Watched>();
+            Progress simulation;
+            simulation.cancelled = [ending] { return ending->load(); };
             watched->inner = std::make_unique<fitting::RecordSimulation<Record>>(
-                base, target, work.varied, work.ties, Progress{});
+                base, target, work.varied, work.ties, simulation);
             watched->problem = &work.problem;
             watched->live = live;
             return watched;

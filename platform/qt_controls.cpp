@@ -188,7 +188,6 @@ void QtControlView::build(const ControlTemplate& layout) {
             button->setText(layout.has(style::multiLine)
                                 ? wrapCaption(caption, QFontMetrics(font_), rect.width() - 8)
                                 : caption);
-            button->setDefault(layout.has(style::defaultButton) && !layout.has(style::hidden));
             QObject::connect(button, &QPushButton::clicked, button,
                              [&model, id] { model.click(id); });
             widget = button;
@@ -333,6 +332,17 @@ void QtControlView::build(const ControlTemplate& layout) {
     }
 }
 
+void QtControlView::showDefaultButton() {
+    // Drawn as the default: the button Enter presses, and only that one.
+    const int enter = model_.enterButton();
+    for (const auto& [id, widget] : widgets_) {
+        if (auto* push = qobject_cast<QPushButton*>(widget);
+            push != nullptr && push->isDefault() != (id == enter)) {
+            push->setDefault(id == enter);
+        }
+    }
+}
+
 void QtControlView::show(int id) {
     const ControlState* state = std::as_const(model_).find(id);
     QWidget* widget = this->widget(id);
@@ -366,6 +376,9 @@ void QtControlView::show(int id) {
         }
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         const QSignalBlocker blocker(button);
+        if (state->layout->kind == ControlKind::pushButton) {
+            showDefaultButton();
+        }
         if (state->layout->kind != ControlKind::pushButton ||
             !state->layout->has(style::multiLine)) {
             if (button->text() != text) {

@@ -59,6 +59,7 @@ class QtControlView {
     void build(const ControlTemplate& layout);
     void showProgress(int id, QProgressBar& bar, const ControlState& state);
     void showPendingProgress();
+    void showDefaultButton();
     QRect pixels(const DialogRect& rect) const;
 
     ProgramIconShape icon_;  // what an icon control shows

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/frame_rules.hpp"
+#include "platform/qt_end_signals.hpp"
 #include "platform/qt_host.hpp"
+#include "platform/qt_settings.hpp"
 
 namespace epr::platform {
 
@@ -96,7 +98,14 @@ int runProgram(int argc, char** argv, const ProgramResources& resources,
         return kExitCode;
     }
     QApplication::setQuitOnLastWindowClosed(false);
-    QtHost host(resources);
+    // --no-settings: a window from the defaults, the user's settings file neither read nor
+    // written.
+    QtHostOptions options;
+    if (!QApplication::arguments().contains("--no-settings")) {
+        options.settings = userSettings(resources.name);
+    }
+    QtHost host(resources, options);
+    const EndOnSignals endOnSignals(host);
     host.start(procedure);
     std::vector<std::string> arguments;
     for (const QString& argument : QApplication::arguments()) {

@@ -120,7 +120,7 @@ TEST_F(QtHobbelin, TheSameClicksDrawTheSameMarkerLinesOnBothHosts) {
 
     // After the integral's repaint column 0 was inverted three times, then once by each move;
     // the left marker stands at point 202, the cursor at 515.
-    const int row = host->dialogHeight() + 20;
+    const int row = host->dialogBottom() + 20;
     const int width = host->screenSize().width;
     EXPECT_EQ(screen.pixelColor(0, row), QColor(0, 0, 0));
     EXPECT_EQ(screen.pixelColor(202 * width / 1024, row), QColor(0, 0, 0));

@@ -56,7 +56,8 @@ file "$work/plot.png" | grep -q "PNG image data" || fail "the installed eprsim d
 # is still running a few seconds later.
 pids=()
 for p in "${programs[@]}"; do
-  timeout 4 "$prefix/bin/$p" "$work/sim.txt" > "$work/$p.log" 2>&1 & pids+=($!)
+  XDG_CONFIG_HOME="$work/config" timeout 4 "$prefix/bin/$p" "$work/sim.txt" > "$work/$p.log" 2>&1 &
+  pids+=($!)
 done
 for i in "${!pids[@]}"; do
   status=0
