@@ -248,6 +248,7 @@ class SimulatorWindow : public platform::DialogProcedure {
     // What the plot shows now.
     SimulatorScene scene() const { return simulatorScene(spec_, *record_, measuredLengths_); }
 
+    const SimulatorSpec<Record>& spec() const { return spec_; }
     Record& parameters() { return *record_; }
     const Record& parameters() const { return *record_; }
     const PlotFrame& plotFrame() const { return plotFrame_; }
