@@ -12,6 +12,7 @@
 #include "shell/file_commands.hpp"
 #include "shell/flat_spectrum.hpp"
 #include "shell/frame.hpp"
+#include "shell/model_menu.hpp"
 #include "shell/plot_menu_commands.hpp"
 #include "shell/plot_scaling.hpp"
 #include "shell/plot_scaling_bars.hpp"
@@ -78,7 +79,17 @@ void BrannockDialog::writeStartFields(platform::DialogHost& host) {
     host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
     // Writing a field also reads it back, so each parameter holds the value as shown.
     writeStartValues<BrannockParameters>(host, brannockParameters(), p);
+    showSettings(host);
+}
+
+void BrannockDialog::showSettings(platform::DialogHost& host) {
+    const BrannockParameters& p = *parameters_;
     showPowderAverage<BrannockParameters>(host, brannockParameters(), p);
+    showModel<BrannockParameters>(host, brannockParameters(), p);
+    const bool exact = p.model == BrannockModel::exact;
+    for (const int id : {kMetalNuclearGLabel, kMetalNuclearGEdit1, kMetalNuclearGEdit2}) {
+        host.setVisible(id, exact);
+    }
 }
 
 bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notification) {
@@ -125,6 +136,14 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
         }
         return computed_;
     }
+    if (id == kExactModelCommand) {
+        readModel<BrannockParameters>(host, brannockParameters(), p);
+        showSettings(host);
+        if (computed_) {
+            updateSpectrumWithProgress(host);
+        }
+        return computed_;
+    }
     if (id == kResetDisplay) {
         resetDisplay(host);
         return true;
@@ -135,7 +154,7 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
 void BrannockDialog::updateSpectrumWithProgress(platform::DialogHost& host) {
     BrannockParameters& p = *parameters_;
     // The menu shows the average the spectrum is computed with, also when the batch set it.
-    showPowderAverage<BrannockParameters>(host, brannockParameters(), p);
+    showSettings(host);
     // The bars hold 16-bit positions: a longer grid is shown scaled, still from empty to full.
     const ProgressBarRange rows = progressBarRange(p.thetaSteps);
     for (const int bar : {kProgressBar1, kProgressBar2}) {
@@ -176,7 +195,7 @@ void BrannockDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const PlotScaling scaling{p.plotBlowup, p.plotOffset};
     drawTickAxis(canvas, plotFrame_);
     fieldLabels_.draw(canvas, plotFrame_,
-                      simulatorAxes(p.sweep, kBrannockPlacement, p.simulatedTrace).axis);
+                      simulatorAxes(p.sweep, brannockPlacement(p), p.simulatedTrace).axis);
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour, scaling);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour, scaling);
@@ -190,7 +209,7 @@ FigureContent BrannockDialog::figureContent() const {
                                      brannockParameters(), p,
                                      {"c1.gX", "c1.gY", "c1.gZ", nonZero("c1.metalAX"),
                                       nonZero("c1.metalAY"), nonZero("c1.metalAZ"), "frequency"}),
-                                 p.sweep, kBrannockPlacement, p.simulatedTrace,
+                                 p.sweep, brannockPlacement(p), p.simulatedTrace,
                                  p.experimentalTrace);
 }
 
@@ -202,13 +221,13 @@ bool BrannockDialog::drawFigure(platform::Canvas& canvas, const platform::Figure
 void BrannockDialog::mouseOverPlot(platform::DialogHost& host,
                                    std::optional<platform::PlotPoint> point) {
     const BrannockParameters& p = *parameters_;
-    showSimulatorReadout(host, plotFrame_, p.sweep, kBrannockPlacement, p.simulatedTrace,
+    showSimulatorReadout(host, plotFrame_, p.sweep, brannockPlacement(p), p.simulatedTrace,
                          p.experimentalTrace, point);
 }
 
 AxisTable BrannockDialog::axisTable() const {
     const BrannockParameters& p = *parameters_;
-    return placedSimulatorAxisTable(p.sweep, kBrannockPlacement, p.simulatedTrace,
+    return placedSimulatorAxisTable(p.sweep, brannockPlacement(p), p.simulatedTrace,
                                     p.experimentalTrace);
 }
 
