@@ -49,7 +49,12 @@ std::string brannockFlatReason(const BrannockParameters& p) {
         return "both components have the intensity 0";
     }
     const FieldSpan lines = resonanceSpan(p.sweep.frequency, g);
-    return flatSpectrumReason(p.sweep, widths, lines.low, lines.high);
+    const std::string reason = flatSpectrumReason(p.sweep, widths, lines.low, lines.high);
+    if (reason.empty() && p.model == BrannockModel::exact) {
+        return "the exact model stopped: these parameters would take too long to diagonalise "
+               "over this sweep";
+    }
+    return reason;
 }
 
 void checkSpinValue(platform::DialogHost& host, float& spin) {

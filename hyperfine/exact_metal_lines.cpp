@@ -20,6 +20,10 @@ namespace {
 // field-swept Jacobian) of S = 1/2: P = 8 mu_B |<u|b.g.S|v>|^2 / |dE/dB|, mu_B = 1 / 0.714484
 // MHz per gauss. Each of the 2I + 1 exact lines then carries P / (2I + 1) as a second-order line
 // does, so the two models weigh components and isotope passes alike.
+// The exact engine's limit of work (exact_powder.hpp), about a second: far beyond copper's needs;
+// a sweep or parameters past it give a flat component.
+constexpr double kMostExactWork = 5.0e7;
+
 double transitionWeightPerIntensity() {
     return 8.0 * exact::simulatorMagnetons().bohr;
 }
@@ -181,7 +185,8 @@ double exactLineMI(int lowerLevel, double spin) {
 
 Completion addExactPass(const BrannockParameters& p, const ComponentParameters& c,
                         const IsotopePass& pass, const LigandPattern& pattern,
-                        const GaussianLineAdder& adder, const powder::WalkControl& walk) {
+                        const GaussianLineAdder& adder, const powder::WalkControl& walk,
+                        bool& tooCostly) {
     const exact::SpinSystem system = exactPassSystem(c, pass);
     const exact::SpinHamiltonian h = exact::buildHamiltonian(system, exact::simulatorMagnetons());
     ExactLineAdder lines(c, pass, p.sweep.frequency, pattern, adder);
@@ -197,47 +202,29 @@ Completion addExactPass(const BrannockParameters& p, const ComponentParameters& 
     // The multiplet divides each line's weight among the 2I + 1 metal lines.
     const double perLine = transitionWeightPerIntensity();
 
-    if (p.powderAverage == PowderAverage::converged) {
-        const double orientations =
-            p.phiSteps >= 1 ? static_cast<double>(p.thetaSteps) * p.phiSteps : 0.0;
-        exact::PowderOptions options;
-        options.narrowestHalfWidth = std::max(extent.narrowest, 0.1);
-        const Progress rows = gridRowProgress(walk, p.thetaSteps);
-        const exact::PowderSummary summary = exact::averageOverPowder(
-            h, exact::powderSymmetry(system), {low, high, frequency}, options,
-            [&](std::span<const exact::PowderLine> row) {
-                const exact::Direction* oriented = nullptr;
-                for (const exact::PowderLine& line : row) {
-                    if (oriented == nullptr || line.n != *oriented) {
-                        lines.orient(squaresOf(line.n));
-                        oriented = &line.n;
-                    }
-                    lines.add(line.field, line.weight * orientations * perLine, line.lower);
+    // The grid's orientation count only sets the scale of the sum, as with the converged
+    // average of the second-order model.
+    const double orientations =
+        p.phiSteps >= 1 ? static_cast<double>(p.thetaSteps) * p.phiSteps : 0.0;
+    exact::PowderOptions options;
+    options.narrowestHalfWidth = std::max(extent.narrowest, 0.1);
+    options.mostDiagonalisations = exact::diagonalisationsFor(kMostExactWork, h.dimension);
+    const Progress rows = gridRowProgress(walk, p.thetaSteps);
+    const exact::PowderSummary summary = exact::averageOverPowder(
+        h, exact::powderSymmetry(system), {low, high, frequency}, options,
+        [&](std::span<const exact::PowderLine> row) {
+            const exact::Direction* oriented = nullptr;
+            for (const exact::PowderLine& line : row) {
+                if (oriented == nullptr || line.n != *oriented) {
+                    lines.orient(squaresOf(line.n));
+                    oriented = &line.n;
                 }
-            },
-            rows);
-        return summary.cancelled ? Completion::cancelled : Completion::finished;
-    }
-
-    exact::ResonanceFinder finder(h);
-    std::vector<exact::Resonance> found;
-    const auto addOrientation = [&](const Orientation& o, double weight) {
-        exact::Direction n(std::sqrt(std::max(o.lx, 0.0)), std::sqrt(std::max(o.ly, 0.0)),
-                           std::sqrt(std::max(o.lz, 0.0)));
-        if (!(n.norm() > 0.0)) {
-            return 0;
-        }
-        n.normalize();
-        found.clear();
-        finder.fieldResonances(n, frequency, std::max(low, 0.0), high, {}, found);
-        lines.orient(o);
-        for (const exact::Resonance& r : found) {
-            lines.add(r.position, r.intensity() * weight * perLine, r.lower);
-        }
-        return static_cast<int>(found.size());
-    };
-    return powder::averageOverOrientations(powder::OctantGrid{p.thetaSteps, p.phiSteps},
-                                           addOrientation, walk);
+                lines.add(line.field, line.weight * orientations * perLine, line.lower);
+            }
+        },
+        rows);
+    tooCostly = summary.tooCostly;
+    return summary.cancelled && !summary.tooCostly ? Completion::cancelled : Completion::finished;
 }
 
 }  // namespace epr::hyperfine

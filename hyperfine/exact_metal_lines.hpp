@@ -23,12 +23,15 @@ exact::SpinSystem exactPassSystem(const ComponentParameters& component, const Is
 // spin state come first, from mI = -I upward.
 double exactLineMI(int lowerLevel, double spin);
 
-// Adds every line of one pass into the adder's trace, whose points hold the true fields. With
-// the converged average the exact engine's interpolated quadrature is used and the sum is
-// scaled to thetaSteps x phiSteps orientations, else every orientation of the program's grid is
-// solved exactly. Rows are reported as the grid rows they come to, as stage walk.stage.
+// Adds every line of one pass into the adder's trace, whose points hold the true fields, by the
+// exact engine's interpolated converged quadrature (whatever powderAverage says: the program's
+// grid solved exactly orientation by orientation would cost seconds), the sum scaled to
+// thetaSteps x phiSteps orientations. Rows are reported as the grid rows they come to, as stage
+// walk.stage. Sets tooCostly when the engine stopped at its limit of work (the lines added are
+// then partial).
 Completion addExactPass(const BrannockParameters& parameters, const ComponentParameters& component,
                         const IsotopePass& pass, const LigandPattern& pattern,
-                        const GaussianLineAdder& adder, const powder::WalkControl& walk);
+                        const GaussianLineAdder& adder, const powder::WalkControl& walk,
+                        bool& tooCostly);
 
 }  // namespace epr::hyperfine

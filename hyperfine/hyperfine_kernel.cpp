@@ -120,9 +120,14 @@ Completion simulateComponent(const BrannockParameters& p, int componentNumber,
     const powder::WalkControl walk{.progress = progress, .stage = componentNumber - 1};
     const IsotopePasses passes = isotopePasses(c);
     for (const IsotopePass& pass : passes.all()) {
+        bool tooCostly = false;
         const Completion completion =
-            exactModel ? addExactPass(p, c, pass, pattern, adder, walk)
+            exactModel ? addExactPass(p, c, pass, pattern, adder, walk, tooCostly)
                        : addPass(p, PassLines(c, pass, p.sweep.frequency, pattern, adder), walk);
+        if (tooCostly) {
+            std::fill(trace.begin(), trace.end(), 0.0f);
+            return Completion::finished;
+        }
         if (completion == Completion::cancelled) {
             std::fill(trace.begin(), trace.end(), 0.0f);
             return Completion::cancelled;

@@ -78,16 +78,6 @@ TEST(ExactModel, AgreesWithSecondOrderWhereTheCouplingIsSmall) {
     updateSpectrum(*p, p->simulatedTrace);
     EXPECT_LT(testing::deviationOfPeakToPeak(p->simulatedTrace.first(1024), reference.first(1024)),
               5e-3);
-
-    // The same with the program's own grid, every orientation solved exactly.
-    p->powderAverage = PowderAverage::original;
-    p->thetaSteps = 40;
-    p->phiSteps = 8;
-    const SpectrumTrace gridReference = secondOrderAtTrueFields(*p);
-    updateSpectrum(*p, p->simulatedTrace);
-    EXPECT_LT(
-        testing::deviationOfPeakToPeak(p->simulatedTrace.first(1024), gridReference.first(1024)),
-        5e-3);
 }
 
 // Without a nucleus the line lies at 0.714484 nu / g: the exact model's derivative crosses zero
