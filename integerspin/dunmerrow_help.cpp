@@ -16,7 +16,10 @@ constexpr platform::HelpSection kHelp[] = {
      "non-Kramers doublet whose small zero-field splitting is distributed (a Gaussian "
      "of width bnul around brhom, in gauss). The normal-mode intensity carries the "
      "factor tan^2(theta)/2. The start values are the X-band spectra of the hydrated "
-     "ferrous ion at 4.2 K."},
+     "ferrous ion at 4.2 K. The program's own intensity law integrates u Delta^2 P(Delta) "
+     "(u = cos(theta), P the distribution of the splitting Delta); Options > Textbook "
+     "intensity law integrates u^2 Delta P(Delta) over every orientation instead, the "
+     "law of a non-Kramers doublet."},
     {"Controls",
      "- Update simulation (Enter): computes both modes: parallel mode in red, normal "
      "mode in dark red, on the parallel mode's scale.\n"
@@ -27,8 +30,8 @@ constexpr platform::HelpSection kHelp[] = {
      "traces.\n"
      "- Store Sim File parallel mode (Ctrl+S) and normal mode: write the simulated "
      "spectra.\n"
-     "- Options > Converged powder average; Fit > Fit... (Ctrl+F); Quit or Escape "
-     "ends the program."},
+     "- Options > Converged powder average, Options > Textbook intensity law; Fit > "
+     "Fit... (Ctrl+F); Quit or Escape ends the program."},
     {"Files",
      "Spectra are text files of one value per line; a measured file may also be a "
      "BES3T or ESP spectrometer file or a field/intensity table. Stores never replace "

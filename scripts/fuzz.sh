@@ -17,8 +17,9 @@ if [ ! -f "$dir/build.ninja" ]; then
   CXX=clang++ cmake -S . -B "$dir" -G Ninja -DEPR_FUZZ=ON -DEPR_BUILD_GUI=OFF \
     -DEPR_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-targets=(bes3t_fuzz esp_fuzz text_table_fuzz spectrum_text_fuzz master_file_fuzz editor_fuzz
-         field_text_fuzz batch_arguments_fuzz measured_pair_fuzz)
+targets=(bes3t_fuzz esp_fuzz specman_fuzz magnettech_fuzz jeol_fuzz adani_fuzz ciqtek_fuzz
+         text_table_fuzz spectrum_text_fuzz master_file_fuzz editor_fuzz field_text_fuzz
+         batch_arguments_fuzz measured_pair_fuzz)
 if [ $# -gt 1 ]; then
   targets=()
   for name in "${@:2}"; do targets+=("${name}_fuzz"); done

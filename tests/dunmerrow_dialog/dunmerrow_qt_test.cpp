@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -86,6 +87,35 @@ TEST_F(QtDunmerrow, ShowsTheStartTextsAndComputesBothModesOnUpdateSimulation) {
               "refused, keeps 1000: the field takes a whole number of no more than 100000 steps");
     EXPECT_GT(dialog.parameters().parallelTrace.amplitude, 0.0f);
     EXPECT_GT(dialog.parameters().normalTrace.amplitude, 0.0f);
+}
+
+// The Options menu of the window holds the powder entry and, below it, the law's; triggered in
+// the window, the law's entry sets the record's law.
+TEST_F(QtDunmerrow, TheOptionsMenuHoldsTheTextbookLawEntryBelowThePowderEntry) {
+    QMenu* optionsMenu = nullptr;
+    for (QMenu* menu : host->mainWindow()->findChildren<QMenu*>()) {
+        if (menu->title() == "&Options") {
+            optionsMenu = menu;
+        }
+    }
+    ASSERT_NE(optionsMenu, nullptr);
+    std::vector<std::string> texts;
+    QAction* textbook = nullptr;
+    for (QAction* action : optionsMenu->actions()) {
+        texts.push_back(action->text().toStdString());
+        if (action->text() == "&Textbook intensity law") {
+            textbook = action;
+        }
+    }
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"&Converged powder average", "&Textbook intensity law"}));
+    ASSERT_NE(textbook, nullptr);
+    EXPECT_TRUE(textbook->isCheckable());
+    EXPECT_FALSE(textbook->isChecked());
+    textbook->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host->isMenuChecked(kTextbookLawCommand));
+    EXPECT_EQ(dialog.parameters().intensityLaw, IntensityLaw::textbook);
 }
 
 TEST(DunmerrowPictures, ScreenshotShowsBothModesAndTheMeasuredTrace) {
