@@ -209,13 +209,15 @@ void BrannockDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
 
 FigureContent BrannockDialog::figureContent() const {
     const BrannockParameters& p = *parameters_;
-    return placedSimulatorFigure("Brannock",
-                                 parameterCaption<BrannockParameters>(
-                                     brannockParameters(), p,
-                                     {"c1.gX", "c1.gY", "c1.gZ", nonZero("c1.metalAX"),
-                                      nonZero("c1.metalAY"), nonZero("c1.metalAZ"), "frequency"}),
-                                 p.sweep, brannockPlacement(p), p.simulatedTrace,
-                                 p.experimentalTrace);
+    std::string caption = parameterCaption<BrannockParameters>(
+        brannockParameters(), p,
+        {"c1.gX", "c1.gY", "c1.gZ", nonZero("c1.metalAX"), nonZero("c1.metalAY"),
+         nonZero("c1.metalAZ"), "frequency"});
+    if (p.model == BrannockModel::exact) {
+        caption += ", exact model";
+    }
+    return placedSimulatorFigure("Brannock", caption, p.sweep, brannockPlacement(p),
+                                 p.simulatedTrace, p.experimentalTrace);
 }
 
 bool BrannockDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {

@@ -220,7 +220,11 @@ FigureContent QuellaryDialog::figureContent() const {
     return simulatorFigure(
         "Quellary",
         parameterCaption<Record>(quellaryParameters(), p,
-                                 {"twoS", "rhombicity", "gReal", "linewidth", "frequency"}),
+                                 {"twoS", "rhombicity", "gReal", "linewidth", "frequency"}) +
+            (p.model == QuellaryModel::exact
+                 ? ", exact model, " + captionValue("dValue", p.exactD, "cm-1") + ", " +
+                       captionValue("temperature", p.temperature, "K")
+                 : std::string()),
         sweepAxis(p.sweep, kQuellaryPoints), p.sweep.frequency, p.simulatedTrace,
         p.experimentalTrace, n);
 }
