@@ -4,6 +4,7 @@
 // the compute command, the first measured and simulated trace, the flat-spectrum reason and
 // the field-axis table, so its batch entry is this one call.
 
+#include <functional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -29,7 +30,11 @@ int runSimulatorWindow(std::string_view program, SimulatorWindow<Record>& window
              return spec.flatReason != nullptr ? spec.flatReason(record) : std::string();
          },
          [&window](Progress watcher) { window.watchProgress(std::move(watcher)); },
-         [&window] { return window.axisTable(); }});
+         [&window] { return window.axisTable(); },
+         spec.settingsFirst
+             ? std::function<void(platform::DialogHost&)>(
+                   [&window](platform::DialogHost& host) { window.showSettings(host); })
+             : std::function<void(platform::DialogHost&)>()});
 }
 
 }  // namespace epr::batch

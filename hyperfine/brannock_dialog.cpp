@@ -37,7 +37,12 @@ std::string brannockFlatReason(const BrannockParameters& p) {
         return "both components have the intensity 0";
     }
     const FieldSpan lines = resonanceSpan(p.sweep.frequency, g);
-    return flatSpectrumReason(p.sweep, widths, lines.low, lines.high);
+    const std::string reason = flatSpectrumReason(p.sweep, widths, lines.low, lines.high);
+    if (reason.empty() && p.model == BrannockModel::exact) {
+        return "the exact model stopped: these parameters would take too long to diagonalise "
+               "over this sweep";
+    }
+    return reason;
 }
 
 void checkSpinValue(platform::DialogHost& host, float& spin) {
@@ -52,12 +57,14 @@ const SimulatorSpec<BrannockParameters>& brannockSpec() {
     static const SimulatorSpec<BrannockParameters> spec{
         .title = "Brannock",
         .parameters = brannockParameters,
-        .placement = [](const BrannockParameters&) { return kBrannockPlacement; },
+        .placement = brannockPlacement,
         .simulated = {{.trace = &BrannockParameters::simulatedTrace,
                        .storeCommand = kStoreSimFile}},
         .measured = {{.trace = &BrannockParameters::experimentalTrace, .loadCommand = kGetExpFile}},
         .computeCommand = kComputeCommand,
         .powderMenu = true,
+        .modelMenu = true,
+        .settingsFirst = true,
         .caption = {"c1.gX", "c1.gY", "c1.gZ", nonZero("c1.metalAX"), nonZero("c1.metalAY"),
                     nonZero("c1.metalAZ"), "frequency"},
         .scaling =
@@ -69,6 +76,22 @@ const SimulatorSpec<BrannockParameters>& brannockSpec() {
 }
 
 BrannockDialog::BrannockDialog() : SimulatorWindow(brannockSpec()) {}
+
+void BrannockDialog::showSettings(platform::DialogHost& host) {
+    SimulatorWindow::showSettings(host);
+    const bool exact = parameters().model == BrannockModel::exact;
+    for (const int id : {kMetalNuclearGLabel, kMetalNuclearGEdit1, kMetalNuclearGEdit2}) {
+        host.setVisible(id, exact);
+    }
+}
+
+std::string BrannockDialog::caption() const {
+    std::string text = SimulatorWindow::caption();
+    if (parameters().model == BrannockModel::exact) {
+        text += ", exact model";
+    }
+    return text;
+}
 
 // Typed display settings leave the track bars where they are; a spin that is none of 0, 1/2,
 // ... 9/2 sounds the spin tone.

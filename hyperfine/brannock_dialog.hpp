@@ -29,12 +29,16 @@ class BrannockDialog final : public SimulatorWindow<BrannockParameters> {
   public:
     BrannockDialog();
 
+    // Also shows the nuclear-g fields with the exact model only.
+    void showSettings(platform::DialogHost& host) override;
+
   private:
     std::optional<bool> afterFieldRead(platform::DialogHost& host,
                                        const ParameterDescription<BrannockParameters>& parameter,
                                        FieldRead read, platform::Notification) override;
     void afterEveryCommand(platform::DialogHost& host) override;
     Completion compute(platform::DialogHost& host) override;
+    std::string caption() const override;
 };
 
 }  // namespace epr::hyperfine

@@ -30,6 +30,7 @@
 #include "shell/figure_export.hpp"
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
+#include "shell/model_menu.hpp"
 #include "shell/parameter_description.hpp"
 #include "shell/plot.hpp"
 #include "shell/plot_menu_commands.hpp"
@@ -83,6 +84,10 @@ struct SimulatorSpec {
     std::vector<MeasuredTraceSpec<Record>> measured;
     int computeCommand = 1;
     bool powderMenu = false;  // the "Converged powder average" entry
+    bool modelMenu = false;   // the "Exact (matrix) model" entry
+    // The menu's settings (model, powder average) are given before the other assignments in the
+    // batch, so that a setting may show the fields it needs before they are typed into.
+    bool settingsFirst = false;
     std::vector<CaptionItem> caption;
     std::optional<ScalingSpec<Record>> scaling;
     // Why the simulated spectrum is flat (empty: no reason known), for the status line.
@@ -202,6 +207,14 @@ class SimulatorWindow : public platform::DialogProcedure {
             }
             return computed_;
         }
+        if (spec_.modelMenu && id == kExactModelCommand) {
+            readModel<Record>(host, spec_.parameters(), p);
+            showSettings(host);
+            if (computed_) {
+                simulate(host);
+            }
+            return computed_;
+        }
         if (spec_.scaling && id == spec_.scaling->resetCommand) {
             resetPlotScaling(host, spec_.scaling->controls, p.*spec_.scaling->blowup,
                              p.*spec_.scaling->offset);
@@ -259,6 +272,17 @@ class SimulatorWindow : public platform::DialogProcedure {
     // Also tells `watcher` how far each computation has come (the batch's progress bar).
     void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
 
+    // The menu's check marks and the fields a setting shows, from the record, also when the
+    // batch set them.
+    virtual void showSettings(platform::DialogHost& host) {
+        if (spec_.powderMenu) {
+            showPowderAverage<Record>(host, spec_.parameters(), *record_);
+        }
+        if (spec_.modelMenu) {
+            showModel<Record>(host, spec_.parameters(), *record_);
+        }
+    }
+
   protected:
     // Controls set up once, before the start values are written (up-down ranges).
     virtual void initControls(platform::DialogHost&) {}
@@ -271,9 +295,7 @@ class SimulatorWindow : public platform::DialogProcedure {
         }
         // Writing a field also reads it back, so each parameter holds the value as shown.
         writeStartValues<Record>(host, spec_.parameters(), p);
-        if (spec_.powderMenu) {
-            showPowderAverage<Record>(host, spec_.parameters(), p);
-        }
+        showSettings(host);
     }
     // A command of the program's own, taken before the fields are read: a value ends the
     // command with that result.
@@ -296,10 +318,8 @@ class SimulatorWindow : public platform::DialogProcedure {
     // The compute command's work: the computation, the flat-spectrum warning, the repaint.
     void simulate(platform::DialogHost& host) {
         Record& p = *record_;
-        // The menu shows the average the spectrum is computed with, also when the batch set it.
-        if (spec_.powderMenu) {
-            showPowderAverage<Record>(host, spec_.parameters(), p);
-        }
+        // The menu shows what the spectrum is computed with, also when the batch set it.
+        showSettings(host);
         if (compute(host) == Completion::cancelled) {
             cancelled(host);
             return;
