@@ -10,8 +10,9 @@
 
 namespace epr::lineshape {
 
-// The longest trace the spectrum-wide operations take.
-inline constexpr std::size_t kLongestTrace = std::size_t{1} << 22;
+// The longest trace the spectrum-wide operations take (a million points; the transforms'
+// own counts are int).
+inline constexpr std::size_t kLongestTrace = std::size_t{1} << 20;
 
 struct Stick {
     double position = 0.0;

@@ -21,12 +21,15 @@ double valueOf(ShapeKind kind, const ShapeParts& parts, int harmonic, double x) 
     return voigtHarmonic(harmonic, x, parts.sigma, parts.gamma);
 }
 
+// A Voigt whose Gaussian part is below kVoigtPartRatio of its Lorentzian differs from the
+// Lorentzian by (sigma / gamma)^2 of its peak; one whose Lorentzian part is that small adds to
+// the Gaussian a tail below gamma / sigma of the Gaussian's peak.
 ShapeKind effectiveKindOf(const LineShape& shape) {
     if (shape.kind == ShapeKind::voigt) {
-        if (shape.gaussianWidth == 0.0) {
+        if (shape.gaussianWidth <= kVoigtPartRatio * shape.lorentzianWidth) {
             return ShapeKind::lorentzian;
         }
-        if (shape.lorentzianWidth == 0.0) {
+        if (shape.lorentzianWidth <= kVoigtPartRatio * shape.gaussianWidth) {
             return ShapeKind::gaussian;
         }
     }

@@ -8,7 +8,7 @@ namespace epr::lineshape {
 namespace {
 
 bool usableWidth(double width) {
-    return std::isfinite(width) && width > 0.0;
+    return width >= kNarrowestWidth && width <= kWidestWidth;
 }
 
 // Full width at half height of a Gaussian per standard deviation: 2 sqrt(2 ln 2).
@@ -21,7 +21,7 @@ std::string_view describe(ShapeRefusal refusal) {
         case ShapeRefusal::none:
             return "";
         case ShapeRefusal::widthNotUsable:
-            return "the line width must be a finite number above 0";
+            return "the line width must be a number from 1e-30 to 1e30";
         case ShapeRefusal::harmonicNotUsable:
             return "the harmonic must be 0, 1 or 2";
         case ShapeRefusal::gridNotUsable:
@@ -32,6 +32,8 @@ std::string_view describe(ShapeRefusal refusal) {
             return "the spectrum holds a value that is not a finite number";
         case ShapeRefusal::modulationNotUsable:
             return "the modulation amplitude must be a finite number, 0 or above";
+        case ShapeRefusal::modulationTooLarge:
+            return "the modulation amplitude must be at most ten times the sweep's width";
         case ShapeRefusal::traceTooLong:
             return "the spectrum has too many points";
     }
@@ -52,9 +54,9 @@ ShapeRefusal checkShape(const LineShape& shape, int harmonic) {
         case ShapeKind::voigt: {
             const double g = shape.gaussianWidth;
             const double l = shape.lorentzianWidth;
-            const bool bothKnown = std::isfinite(g) && std::isfinite(l) && g >= 0.0 && l >= 0.0;
-            return bothKnown && (g > 0.0 || l > 0.0) ? ShapeRefusal::none
-                                                     : ShapeRefusal::widthNotUsable;
+            const bool eachUsable = (g == 0.0 || usableWidth(g)) && (l == 0.0 || usableWidth(l));
+            return eachUsable && (g > 0.0 || l > 0.0) ? ShapeRefusal::none
+                                                      : ShapeRefusal::widthNotUsable;
         }
     }
     return ShapeRefusal::widthNotUsable;

@@ -12,8 +12,11 @@ namespace epr::lineshape {
 enum class ShapeKind { gaussian, lorentzian, voigt };
 
 // Full widths at half height, in the unit of the grid (gauss on a field sweep, MHz on a
-// frequency sweep). A Gaussian uses gaussianWidth only, a Lorentzian lorentzianWidth only; a
-// Voigt profile uses both, and with one of them 0 it is the other shape.
+// frequency sweep), each used one from kNarrowestWidth to kWidestWidth (so that no power of a
+// width the derivatives take leaves double precision). A Gaussian uses gaussianWidth only, a
+// Lorentzian lorentzianWidth only; a Voigt profile uses both, and with one of them 0, or below
+// kVoigtPartRatio of the other, it is the other shape (which it then matches to a billionth of
+// its peak).
 struct LineShape {
     ShapeKind kind = ShapeKind::gaussian;
     double gaussianWidth = 0.0;
@@ -21,6 +24,9 @@ struct LineShape {
 };
 
 inline constexpr int kHighestHarmonic = 2;
+inline constexpr double kNarrowestWidth = 1e-30;
+inline constexpr double kWidestWidth = 1e30;
+inline constexpr double kVoigtPartRatio = 1e-8;
 
 // Point i of a trace lies at first + i * step (i = 0 ... size - 1).
 struct SampleGrid {
@@ -31,12 +37,13 @@ struct SampleGrid {
 // Why a shape, a grid or a request is refused.
 enum class ShapeRefusal {
     none,
-    widthNotUsable,       // a width used by the shape is not finite or not above 0
+    widthNotUsable,       // a width used by the shape is not in kNarrowestWidth ... kWidestWidth
     harmonicNotUsable,    // the harmonic is not 0, 1 or 2
     gridNotUsable,        // the step is not finite or not above 0, or the first point not finite
     lengthsDiffer,        // a result does not have the length of its source
     valueNotFinite,       // the source holds a value that is not finite
     modulationNotUsable,  // the modulation amplitude is negative or not finite
+    modulationTooLarge,   // more than kLargestModulationPerSweep times the trace's span
     traceTooLong,         // longer than the transforms are made for
 };
 

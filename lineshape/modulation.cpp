@@ -8,7 +8,7 @@
 
 #include <unsupported/Eigen/SpecialFunctions>
 
-#include "lineshape/broadening.hpp"
+#include "lineshape/broadening.hpp"  // kLongestTrace
 #include "lineshape/real_transform.hpp"
 
 namespace epr::lineshape {
@@ -88,16 +88,21 @@ ShapeRefusal modulatedHarmonic(std::span<const double> absorption, const SampleG
     if (n == 0) {
         return ShapeRefusal::none;
     }
-    const double a = 0.5 * modulation;
-    const double reachPoints = std::ceil(a / grid.step);
-    if (reachPoints > static_cast<double>(kLongestTrace)) {
-        return ShapeRefusal::modulationNotUsable;
+    if (n == 1) {
+        // A single point is its own straight line, with no slope.
+        result[0] = harmonic == 0 ? absorption[0] : 0.0;
+        return ShapeRefusal::none;
     }
-    const std::size_t pad = static_cast<std::size_t>(reachPoints) + kGuardPoints;
+    const double sweep = static_cast<double>(n - 1) * grid.step;
+    if (modulation > kLargestModulationPerSweep * sweep) {
+        return ShapeRefusal::modulationTooLarge;
+    }
+    const double a = 0.5 * modulation;
+    const std::size_t pad = static_cast<std::size_t>(std::ceil(a / grid.step)) + kGuardPoints;
 
     // The straight line through the end points, and what is left of the trace without it.
     const double start = absorption.front();
-    const double rise = n > 1 ? (absorption.back() - start) / static_cast<double>(n - 1) : 0.0;
+    const double rise = (absorption.back() - start) / static_cast<double>(n - 1);
     const auto trend = [&](std::size_t i) { return start + rise * static_cast<double>(i); };
 
     RealTransform transform(transformLength(n + 2 * pad));

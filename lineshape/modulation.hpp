@@ -31,6 +31,10 @@
 
 namespace epr::lineshape {
 
+// The largest modulation, peak to peak, per width of the trace's sweep ((points - 1) * step):
+// the padding, and so the transform, grows with it.
+inline constexpr double kLargestModulationPerSweep = 10.0;
+
 // `modulation` is the peak-to-peak amplitude in the grid's unit (gauss on a field sweep); 0:
 // none. `result` must have the absorption's length and may be the absorption itself.
 ShapeRefusal modulatedHarmonic(std::span<const double> absorption, const SampleGrid& grid,

@@ -12,9 +12,6 @@
 
 namespace epr::lineshape {
 
-// The longest sequence the transforms are made for (the transform's own counts are int).
-inline constexpr std::size_t kLongestTransform = std::size_t{1} << 26;
-
 // The smallest length 2^a 3^b 5^c with a >= 2 that is at least n.
 std::size_t transformLength(std::size_t n);
 

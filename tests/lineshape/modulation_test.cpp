@@ -181,7 +181,7 @@ TEST(PseudoModulation, RefusalsAndShortTraces) {
     const double nan = std::nan("");
     EXPECT_EQ(modulatedHarmonic(trace, grid, 1, -1.0, result), ShapeRefusal::modulationNotUsable);
     EXPECT_EQ(modulatedHarmonic(trace, grid, 1, nan, result), ShapeRefusal::modulationNotUsable);
-    EXPECT_EQ(modulatedHarmonic(trace, grid, 1, 1e300, result), ShapeRefusal::modulationNotUsable);
+    EXPECT_EQ(modulatedHarmonic(trace, grid, 1, 30.5, result), ShapeRefusal::modulationTooLarge);
     EXPECT_EQ(modulatedHarmonic(trace, grid, 3, 1.0, result), ShapeRefusal::harmonicNotUsable);
     EXPECT_EQ(modulatedHarmonic(trace, {0.0, 0.0}, 1, 1.0, result), ShapeRefusal::gridNotUsable);
     std::vector<double> shorter(3);

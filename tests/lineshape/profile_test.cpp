@@ -73,7 +73,7 @@ TEST(VoigtProfile, EachHarmonicIsTheConvolutionOfItsGaussianAndLorentzian) {
     }
 }
 
-TEST(VoigtProfile, FullWidthAndOneWidthZero) {
+TEST(VoigtProfile, FullWidthAndTheLimitsOfOnePart) {
     // The Voigt's full width agrees to 0.02 % with the approximation 0.5346 L +
     // sqrt(0.2166 L^2 + G^2) of the spectroscopy literature, and has half the height there.
     const auto v = lineProfile({ShapeKind::voigt, 1.0, 1.0}, 0);
@@ -91,6 +91,19 @@ TEST(VoigtProfile, FullWidthAndOneWidthZero) {
         EXPECT_EQ(asVoigt->value(0.7), lorentzian->value(0.7));
         EXPECT_EQ(asVoigtToo->value(0.7), gaussianShape->value(0.7));
         EXPECT_EQ(asVoigt->reach(), lorentzian->reach());
+
+        // A Gaussian part of a millionth of the Lorentzian: |z| ~ 1e6 everywhere, where w(z)
+        // would leave nothing of the derivatives, and the series gives the Lorentzian's; below
+        // 1e-8 the profile is the Lorentzian's own.
+        const auto nearly = lineProfile({ShapeKind::voigt, 2e-6, 2.0}, h);
+        const auto limit = lineProfile({ShapeKind::voigt, 1e-8, 2.0}, h);
+        ASSERT_TRUE(nearly && limit);
+        EXPECT_EQ(nearly->effectiveKind(), ShapeKind::voigt);
+        EXPECT_EQ(limit->effectiveKind(), ShapeKind::lorentzian);
+        for (double x : {0.0, 0.3, 1.0, 4.0, 100.0}) {
+            EXPECT_NEAR(nearly->value(x), lorentzian->value(x), 1e-10 * lorentzian->peakMagnitude())
+                << "harmonic " << h << " at " << x;
+        }
     }
 }
 
@@ -153,6 +166,8 @@ TEST(LineProfile, RefusesWidthsAndHarmonicsItCannotUse) {
         {{ShapeKind::voigt, 0.0, 0.0}, 0, ShapeRefusal::widthNotUsable},
         {{ShapeKind::voigt, 1.0, -0.5}, 0, ShapeRefusal::widthNotUsable},
         {{ShapeKind::voigt, inf, 1.0}, 0, ShapeRefusal::widthNotUsable},
+        {{ShapeKind::gaussian, 1e-31, 0.0}, 0, ShapeRefusal::widthNotUsable},
+        {{ShapeKind::lorentzian, 0.0, 1e31}, 0, ShapeRefusal::widthNotUsable},
         {{ShapeKind::gaussian, 1.0, 0.0}, 3, ShapeRefusal::harmonicNotUsable},
         {{ShapeKind::gaussian, 1.0, 0.0}, -1, ShapeRefusal::harmonicNotUsable},
     };
