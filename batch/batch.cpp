@@ -9,6 +9,7 @@
 
 #include "batch/described_batch.hpp"
 #include "shell/parameter_description.hpp"
+#include "shell/reason_text.hpp"
 #include "shell/spectrum_file.hpp"
 
 namespace epr::batch {
@@ -59,9 +60,7 @@ void requireRange(std::string_view name, double value, double low, double high) 
 }
 
 std::string showReal(float value) {
-    std::ostringstream text;
-    text << std::setprecision(7) << value;
-    return text.str();
+    return shortNumber(value);
 }
 
 std::string showInt(int value) {
@@ -174,7 +173,7 @@ importers::MeasuredSweep loadExperimental(const std::filesystem::path& path, Spe
     const importers::MeasuredLoad load =
         importers::loadMeasuredSpectrumFile(path, trace, pointCount);
     if (!load.accepted()) {
-        throw UsageError("cannot load " + path.string() + ": " + load.refusal);
+        throw UsageError(cannotLoadText(path.string(), load.refusal));
     }
     if (warn) {
         warnAboutFile(path, load.warnings);
@@ -195,7 +194,7 @@ void storeText(const std::filesystem::path& path, std::string_view text, bool fo
                          ": the file exists (give --force to replace it)");
     }
     if (outcome != StoreFailure::none) {
-        throw UsageError("cannot store " + path.string() + ": " + describe(outcome));
+        throw UsageError(cannotStoreText(path.string(), describe(outcome)));
     }
 }
 

@@ -135,7 +135,8 @@ void giveAssignment(platform::DialogHost& host, platform::UserInput& input,
                 parameter.set(
                     record, coerceTyped(parameter, assignment.value, parameter.get(record)).value);
             } else {
-                input.type(id, assignment.text);
+                // Typed and left at once, so that the record holds it before the next one.
+                input.enter(id, assignment.text);
             }
             return;
         case ParameterKind::flag:

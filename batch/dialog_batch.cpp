@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "shell/reason_text.hpp"
 #include "shell/spectrum_file.hpp"
 #include "shell/spectrum_overflow.hpp"
 
@@ -303,56 +304,7 @@ void warn(std::string_view program, std::string_view text) {
 }
 
 void warnFlatSpectrum(std::string_view program, std::string_view reason) {
-    warn(program, "the simulated spectrum is flat" +
-                      (reason.empty() ? std::string() : ": " + std::string(reason)));
-}
-
-std::optional<std::string> unusableSweep(const SweepSettings& sweep) {
-    if (!(sweep.fieldMax > sweep.fieldMin)) {
-        return "the sweep does not rise (fieldMin " + showReal(sweep.fieldMin) + ", fieldMax " +
-               showReal(sweep.fieldMax) + " G)";
-    }
-    if (!(sweep.frequency > 0.0f)) {
-        return "the frequency " + showReal(sweep.frequency) + " MHz is not positive";
-    }
-    if (sweep.pointCount < static_cast<int>(kMinimumSpectrumValues)) {
-        return "the sweep has fewer than " + std::to_string(kMinimumSpectrumValues) + " points";
-    }
-    return std::nullopt;
-}
-
-FieldSpan resonanceSpan(double frequency, std::span<const double> gValues) {
-    FieldSpan span{std::numeric_limits<double>::infinity(),
-                   -std::numeric_limits<double>::infinity()};
-    for (const double g : gValues) {
-        if (g > 0.0) {
-            const double field = static_cast<double>(kResonanceConstant) * frequency / g;
-            span.low = std::min(span.low, field);
-            span.high = std::max(span.high, field);
-        }
-    }
-    return span.low <= span.high ? span : FieldSpan{};
-}
-
-std::string flatSpectrumReason(const SweepSettings& sweep, std::span<const double> widths,
-                               double lowField, double highField) {
-    if (auto unusable = unusableSweep(sweep)) {
-        return *unusable;
-    }
-    for (const double width : widths) {
-        if (!(width > 0.0)) {
-            return "a line width is not positive (" + showReal(static_cast<float>(width)) + ")";
-        }
-    }
-    if (!(highField >= sweep.fieldMin && lowField <= sweep.fieldMax)) {
-        return "no resonance inside the sweep " + showReal(sweep.fieldMin) + " ... " +
-               showReal(sweep.fieldMax) + " G (the lines lie " +
-               (lowField > sweep.fieldMax
-                    ? "above, from " + showReal(static_cast<float>(lowField))
-                    : "below, up to " + showReal(static_cast<float>(highField))) +
-               " G)";
-    }
-    return {};
+    warn(program, flatSpectrumText(reason));
 }
 
 }  // namespace epr::batch

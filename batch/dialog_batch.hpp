@@ -21,6 +21,7 @@
 #include "platform/resources.hpp"
 #include "platform/user_input.hpp"
 #include "shell/field_axis_table.hpp"
+#include "shell/flat_spectrum.hpp"
 
 namespace epr::batch {
 
@@ -165,24 +166,6 @@ void warn(std::string_view program, std::string_view text);
 
 // The warning for a flat simulated spectrum, with its reason when there is one.
 void warnFlatSpectrum(std::string_view program, std::string_view reason);
-
-// Why a spectrum on this sweep cannot show anything (a sweep that does not rise, a frequency
-// that is not positive, fewer than 4 points), or nothing when the sweep is usable.
-std::optional<std::string> unusableSweep(const SweepSettings& sweep);
-
-// Why a spectrum is flat, as far as the sweep, the widths and the resonance fields tell:
-// an unusable sweep, a width that is not positive, or resonances (from `lowField` to
-// `highField`, gauss) that all lie outside the sweep; empty when none of these holds.
-std::string flatSpectrumReason(const SweepSettings& sweep, std::span<const double> widths,
-                               double lowField, double highField);
-
-// The lowest and highest resonance field of positive g-values at `frequency` MHz; both 0 when
-// no g-value is positive.
-struct FieldSpan {
-    double low = 0.0;
-    double high = 0.0;
-};
-FieldSpan resonanceSpan(double frequency, std::span<const double> gValues);
 
 // Starts the program with `procedure` and runs `scenario` on it: on the headless host, or,
 // when pictures are asked for, on the program window offscreen, drawing them into hidden files

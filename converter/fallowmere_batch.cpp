@@ -153,8 +153,8 @@ class Run {
                    " acts only after --convert (the limit boxes are read once a spectrum is "
                    "converted)");
         }
-        input.type(left ? kLeftLimitEdit : kRightLimitEdit,
-                   std::to_string(index - kLimitBoxOffset));
+        input.enter(left ? kLeftLimitEdit : kRightLimitEdit,
+                    std::to_string(index - kLimitBoxOffset));
     }
 
     void pressButton(platform::UserInput& input, const Press& press) {

@@ -15,6 +15,8 @@
 #include "shell/file_commands.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_menu_commands.hpp"
+#include "shell/reason_text.hpp"
+#include "shell/status_line.hpp"
 
 namespace epr::converter {
 
@@ -87,9 +89,9 @@ bool FallowmereDialog::ran(platform::DialogHost& host, ConverterRefusal refusal)
         return true;
     }
     if (refusal == ConverterRefusal::countOutOfRange) {
-        host.tone(kCountToneHz, kCountToneMs);
+        toneWithReason(host, kCountToneHz, kCountToneMs, describe(refusal));
     } else {
-        errorBeep(host);
+        errorBeep(host, describe(refusal));
     }
     return false;
 }
@@ -97,8 +99,9 @@ bool FallowmereDialog::ran(platform::DialogHost& host, ConverterRefusal refusal)
 void FallowmereDialog::openMaster(platform::DialogHost& host) {
     ConverterState& s = *state_;
     if (const auto chosen = host.chooseFile(platform::FileDialogKind::open, fileDialogs_)) {
-        if (readMasterHead(s, *chosen) != ConverterRefusal::none) {
-            errorBeep(host);
+        if (const ConverterRefusal refusal = readMasterHead(s, *chosen);
+            refusal != ConverterRefusal::none) {
+            errorBeep(host, cannotLoadText(*chosen, describe(refusal)));
         } else if (s.openMeasured) {
             importers::showReadingWarnings(host, s.measuredWarnings);
             // A spectrometer's file is read whole at once: the count box shows its points, and
@@ -110,7 +113,7 @@ void FallowmereDialog::openMaster(platform::DialogHost& host) {
         }
     } else {
         // A cancelled dialog leaves an open master file open.
-        errorBeep(host);
+        errorBeep(host, kNothingLoaded);
     }
     // Whatever the outcome, the conversion may be asked for: it tells what it can read.
     s.masterOpen = true;
@@ -143,22 +146,39 @@ void FallowmereDialog::moveMarker(platform::DialogHost& host, Marker& marker, in
 
 void FallowmereDialog::readLimitBox(platform::DialogHost& host, int id) {
     ConverterState& s = *state_;
+    const bool left = id == kLeftLimitEdit;
+    // The box shows a limit as its point less 512.
+    const auto inUse = [&s, left] {
+        return std::to_string((left ? s.leftLimit : s.rightLimit) - kLimitBoxOffset);
+    };
     // Before the first conversion the limit boxes change nothing; text that is not an integer
-    // keeps the limit and moves no marker.
-    if (!s.conversionDone) {
-        return;
-    }
+    // keeps the limit and moves no marker. A box that shows another limit than the one in use
+    // says so.
     const auto number = limitBoxNumber(host.text(id));
-    if (!number) {
+    if (!s.conversionDone) {
+        showFieldReason(host, id,
+                        number && std::to_string(*number) == inUse()
+                            ? std::string()
+                            : "the limits act once a spectrum is converted: keeps " + inUse());
         return;
     }
-    if (id == kLeftLimitEdit) {
+    if (!number) {
+        showFieldReason(host, id, "not a whole number: keeps " + inUse());
+        return;
+    }
+    if (left) {
         setLeftLimit(s, limitIndex(*number));
         moveMarker(host, leftMarker_, s.leftLimit);
     } else {
         setRightLimit(s, limitIndex(*number));
         moveMarker(host, rightMarker_, s.rightLimit);
     }
+    showFieldReason(host, id,
+                    std::to_string(*number) == inUse()
+                        ? std::string()
+                        : "adjusted to " + inUse() +
+                              (left ? ": the limit lies on the trace, -511 ... 512"
+                                    : ": the right limit lies right of the left one, up to 512"));
 }
 
 bool FallowmereDialog::command(platform::DialogHost& host, int id, platform::Notification) {

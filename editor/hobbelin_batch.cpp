@@ -240,7 +240,7 @@ class Driver {
     void give(const batch::CheckedAssignment& assignment) {
         const auto& parameter = *findParameter<Record>(hobbelinParameters(), assignment.name);
         if (parameter.kind != ParameterKind::position) {
-            input_.type(parameter.controlId, assignment.text);
+            input_.enter(parameter.controlId, assignment.text);
             return;
         }
         if (!record().masterRequested) {

@@ -81,7 +81,7 @@ void HobbelinDialog::init(platform::DialogHost& host) {
 
 void HobbelinDialog::refuse(platform::DialogHost& host, EditorRefusal refusal) {
     lastRefusal_ = refusal;
-    errorBeep(host);
+    errorBeep(host, describe(refusal));
 }
 
 bool HobbelinDialog::ran(platform::DialogHost& host, EditorRefusal refusal) {

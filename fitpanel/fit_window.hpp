@@ -29,6 +29,7 @@
 #include "shell/dialog_fields.hpp"
 #include "shell/parameter_description.hpp"
 #include "shell/spectrum_trace.hpp"
+#include "shell/status_line.hpp"
 
 namespace epr::fitpanel {
 
@@ -318,7 +319,7 @@ void FitWindow<Record>::startFit(platform::PanelHost& panel) {
     std::optional<Job> job = readJob(panel, refusal);
     if (!job) {
         panel.setText(kStatusLabel, refusal);
-        host_->tone(1000, 50);
+        toneWithReason(*host_, 1000, 50, refusal);
         return;
     }
     for (std::size_t r = 0; r < rows_.size(); ++r) {
@@ -424,7 +425,7 @@ template <class Record>
 void FitWindow<Record>::acceptFit(platform::PanelHost& panel) {
     if (!result_ || work_.running()) {
         panel.setText(kRoundedLabel, "No fit to accept yet.");
-        host_->tone(1000, 50);
+        toneWithReason(*host_, 1000, 50, "No fit to accept yet.");
         return;
     }
     Record& record = program_.record;

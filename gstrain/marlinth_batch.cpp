@@ -17,22 +17,6 @@ namespace {
 
 constexpr std::string_view kName = "marlinth";
 
-// Why the spectrum came out flat, where the parameters tell: the species switched on and their
-// g-values (their widths are in g units; the kernel keeps them at least one grid step).
-std::string flatReason(const MarlinthParameters& p) {
-    std::vector<double> g;
-    for (const auto& species : p.species) {
-        if (species.enabled == kFlagOn) {
-            g.insert(g.end(), {species.gX, species.gY, species.gZ});
-        }
-    }
-    if (g.empty()) {
-        return "no species is switched on";
-    }
-    const batch::FieldSpan lines = batch::resonanceSpan(p.sweep.frequency, g);
-    return batch::flatSpectrumReason(p.sweep, {}, lines.low, lines.high);
-}
-
 // The batch is the dialog driven without a window: each NAME=VALUE is typed into its field (a
 // species box is clicked when it must change), then "Compute spectrum" is pressed.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
@@ -41,7 +25,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     return batch::runSimulatorThroughDialog<MarlinthParameters>(
         kName, marlinthParameters(), marlinthResources(), dialog, record, kComputeCommand,
         record.experimentalTrace, record.simulatedTrace, arguments, out,
-        {[&record] { return flatReason(record); },
+        {[&record] { return marlinthFlatReason(record); },
          [&dialog](Progress watcher) { dialog.watchProgress(std::move(watcher)); }});
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "gstrain/marlinth_parameters.hpp"
 #include "gstrain/marlinth_resources.hpp"
@@ -10,12 +11,14 @@
 #include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
+#include "shell/flat_spectrum.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_menu_commands.hpp"
 #include "shell/plot_scaling.hpp"
 #include "shell/plot_scaling_bars.hpp"
 #include "shell/powder_menu.hpp"
 #include "shell/progress_bar_range.hpp"
+#include "shell/status_line.hpp"
 
 namespace epr::gstrain {
 
@@ -78,6 +81,25 @@ bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notif
     return false;
 }
 
+// The species switched on and their g-values (their widths are in g units; the kernel keeps
+// them at least one grid step), and the orientation grid.
+std::string marlinthFlatReason(const MarlinthParameters& p) {
+    if (auto empty = emptyGridReason(p.thetaSteps, 1)) {
+        return *empty;
+    }
+    std::vector<double> g;
+    for (const auto& species : p.species) {
+        if (species.enabled == kFlagOn) {
+            g.insert(g.end(), {species.gX, species.gY, species.gZ});
+        }
+    }
+    if (g.empty()) {
+        return "no species is switched on";
+    }
+    const FieldSpan lines = resonanceSpan(p.sweep.frequency, g);
+    return flatSpectrumReason(p.sweep, {}, lines.low, lines.high);
+}
+
 void MarlinthDialog::computeWithProgress(platform::DialogHost& host) {
     MarlinthParameters& p = *parameters_;
     // The menu shows the average the spectrum is computed with, also when the batch set it.
@@ -98,6 +120,7 @@ void MarlinthDialog::computeWithProgress(platform::DialogHost& host) {
     };
     sumStrainComponents(p, p.simulatedTrace, progress);
     computed_ = true;
+    showFlatSpectrum(host, p.simulatedTrace.amplitude == 0.0f, marlinthFlatReason(p));
     host.requestRepaint();
 }
 

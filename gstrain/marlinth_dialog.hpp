@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "gstrain/strain_parameters.hpp"
 #include "platform/dialog_procedure.hpp"
@@ -23,6 +24,10 @@ namespace epr::gstrain {
 // inside the button, and paints the traces enlarged and shifted by the two track bars. The menu
 // entry "Converged powder average" sets the orientation average and, once a spectrum is shown,
 // computes it again.
+// Why the simulated spectrum of `p` is flat, where the parameters tell (empty: no reason known):
+// the window's status line and the batch command say it.
+std::string marlinthFlatReason(const MarlinthParameters& p);
+
 class MarlinthDialog final : public platform::DialogProcedure {
   public:
     MarlinthDialog();

@@ -106,6 +106,7 @@ const ParameterTable<MarlinthParameters>& marlinthParameters() {
              .format = kSweepCode,
              .start = 2400.0,
              .coerce = fieldMinRule,
+             .adjustment = "the sweep starts at 100 G or more",
              .bounds = kFieldBounds,
              .access = member<Record>([](auto& r) -> auto& { return r.sweep.fieldMin; })},
             {.name = "fieldMax",

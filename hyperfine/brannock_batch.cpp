@@ -17,24 +17,6 @@ namespace {
 
 constexpr std::string_view kName = "brannock";
 
-// Why the spectrum came out flat, where the parameters tell: the components that take part,
-// their widths and g-values (the hyperfine lines spread around these).
-std::string flatReason(const BrannockParameters& p) {
-    std::vector<double> g;
-    std::vector<double> widths;
-    for (const auto& c : p.components) {
-        if (c.relativeIntensity != 0.0f) {
-            g.insert(g.end(), {c.gZ, c.gY, c.gX});
-            widths.insert(widths.end(), {c.widthZ, c.widthY, c.widthX});
-        }
-    }
-    if (g.empty()) {
-        return "both components have the intensity 0";
-    }
-    const batch::FieldSpan lines = batch::resonanceSpan(p.sweep.frequency, g);
-    return batch::flatSpectrumReason(p.sweep, widths, lines.low, lines.high);
-}
-
 // The batch is the dialog driven without a window: each NAME=VALUE is typed into its field (a
 // check box is clicked when it must change), then "Update spectrum" is pressed.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
@@ -43,7 +25,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     return batch::runSimulatorThroughDialog<BrannockParameters>(
         kName, brannockParameters(), brannockResources(), dialog, record, kComputeCommand,
         record.experimentalTrace, record.simulatedTrace, arguments, out,
-        {[&record] { return flatReason(record); },
+        {[&record] { return brannockFlatReason(record); },
          [&dialog](Progress watcher) { dialog.watchProgress(std::move(watcher)); },
          [&dialog] { return dialog.axisTable(); }});
 }

@@ -1,6 +1,7 @@
 #include "hyperfine/brannock_dialog.hpp"
 
 #include <array>
+#include <vector>
 
 #include "hyperfine/brannock_parameter_table.hpp"
 #include "hyperfine/brannock_resources.hpp"
@@ -9,6 +10,7 @@
 #include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
+#include "shell/flat_spectrum.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_menu_commands.hpp"
 #include "shell/plot_scaling.hpp"
@@ -16,6 +18,7 @@
 #include "shell/powder_menu.hpp"
 #include "shell/progress_bar_range.hpp"
 #include "shell/simulator_axes.hpp"
+#include "shell/status_line.hpp"
 
 namespace epr::hyperfine {
 
@@ -26,10 +29,33 @@ constexpr PlotScalingControls kScalingControls{kBlowupTrackBar, kBlowupEdit, kOf
 
 }  // namespace
 
+// The components that take part, their widths and g-values (the hyperfine lines spread around
+// these), and the orientation grid.
+std::string brannockFlatReason(const BrannockParameters& p) {
+    if (auto empty = emptyGridReason(p.thetaSteps,
+                                     p.powderAverage == PowderAverage::original ? p.phiSteps : 1)) {
+        return *empty;
+    }
+    std::vector<double> g;
+    std::vector<double> widths;
+    for (const auto& c : p.components) {
+        if (c.relativeIntensity != 0.0f) {
+            g.insert(g.end(), {c.gZ, c.gY, c.gX});
+            widths.insert(widths.end(), {c.widthZ, c.widthY, c.widthX});
+        }
+    }
+    if (g.empty()) {
+        return "both components have the intensity 0";
+    }
+    const FieldSpan lines = resonanceSpan(p.sweep.frequency, g);
+    return flatSpectrumReason(p.sweep, widths, lines.low, lines.high);
+}
+
 void checkSpinValue(platform::DialogHost& host, float& spin) {
     if (spinRule(spin, spin).outcome == Coercion::refused) {
         spin = 0.0f;
-        host.tone(kSpinToneHz, kSpinToneMs);
+        toneWithReason(host, kSpinToneHz, kSpinToneMs,
+                       "a spin is a multiple of 1/2 in 0 ... 9/2: one that is not is set to 0");
     }
 }
 
@@ -68,7 +94,7 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
     if (parameter != nullptr &&
         readDescribedControl(host, *parameter, p, id) == FieldRead::coerced &&
         isSpinParameter(*parameter)) {
-        host.tone(kSpinToneHz, kSpinToneMs);
+        toneWithReason(host, kSpinToneHz, kSpinToneMs, host.fieldMark(id));
     }
     // Every command checks all six spins, so a spin typed before is caught whatever control
     // sends the command.
@@ -115,6 +141,7 @@ void BrannockDialog::updateSpectrumWithProgress(platform::DialogHost& host) {
     };
     updateSpectrum(p, p.simulatedTrace, progress);
     computed_ = true;
+    showFlatSpectrum(host, p.simulatedTrace.amplitude == 0.0f, brannockFlatReason(p));
     host.requestRepaint();
 }
 

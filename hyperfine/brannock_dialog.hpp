@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "hyperfine/brannock_parameters.hpp"
 #include "platform/dialog_procedure.hpp"
@@ -25,6 +26,10 @@ inline constexpr int kSpinToneMs = 20;
 // Replaces a spin that is none of 0, 0.5, ... 4.5 by 0 and sounds the spin tone. The field's
 // text is left as typed.
 void checkSpinValue(platform::DialogHost& host, float& spin);
+
+// Why the simulated spectrum of `p` is flat, where the parameters tell (empty: no reason known):
+// the window's status line and the batch command say it.
+std::string brannockFlatReason(const BrannockParameters& p);
 
 // Brannock's dialog procedure: owns the parameter record, reads every field on its own
 // notifications, runs both components on "Update spectrum" with one progress bar each, and

@@ -1,6 +1,7 @@
 #include "importers/measured_loading.hpp"
 
 #include "shell/file_commands.hpp"
+#include "shell/reason_text.hpp"
 
 namespace epr::importers {
 
@@ -9,13 +10,13 @@ std::optional<MeasuredSweep> loadMeasuredSpectrum(platform::DialogHost& host,
                                                   SpectrumTrace& trace, int& pointCount) {
     const auto chosen = host.chooseFile(platform::FileDialogKind::open, fileDialogSettings);
     if (!chosen) {
-        errorBeep(host);
+        errorBeep(host, kNothingLoaded);
         host.requestRepaint();
         return std::nullopt;
     }
     const MeasuredLoad load = loadMeasuredSpectrumFile(*chosen, trace, pointCount);
     if (!load.accepted()) {
-        errorBeep(host);
+        errorBeep(host, cannotLoadText(*chosen, load.refusal));
         return std::nullopt;
     }
     showReadingWarnings(host, load.warnings);

@@ -94,16 +94,6 @@ std::vector<int> checkLoadings(std::span<const Loading> loadings) {
 // Sim File" buttons: the save dialog never replaces a file (--force must) and adds the default
 // extension to a name without one (the batch writes the name as given). The text is the same
 // as the buttons write.
-// Why the spectra came out flat, where the parameters tell: the width of the splitting
-// distribution, and the resonance along z, above which every line lies.
-std::string flatReason(const Record& p) {
-    const double g[] = {p.gParallel};
-    const batch::FieldSpan lowest = batch::resonanceSpan(p.sweep.frequency, g);
-    const double widths[] = {p.splittingWidth};
-    return batch::flatSpectrumReason(p.sweep, widths, lowest.low,
-                                     std::max<double>(lowest.high, p.sweep.fieldMax));
-}
-
 // The batch is the dialog driven without a window: each measured file is chosen through its "Get
 // Exp File" button in the order given, each NAME=VALUE is typed into its field, then "Update
 // simulation" is pressed and the spectra are stored.
@@ -144,7 +134,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             progress.finish();
             const int count = record.sweep.pointCount;
             if (record.parallelTrace.amplitude == 0.0f) {
-                batch::warnFlatSpectrum(kName, flatReason(record));
+                batch::warnFlatSpectrum(kName, dunmerrowFlatReason(record));
             }
             if (parsed.parallelOutput) {
                 batch::holdSpectrum(outputs, kName, *parsed.parallelOutput, record.parallelTrace,

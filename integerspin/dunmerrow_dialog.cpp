@@ -1,6 +1,7 @@
 #include "integerspin/dunmerrow_dialog.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "importers/measured_loading.hpp"
 #include "integerspin/doublet_simulation.hpp"
@@ -9,13 +10,25 @@
 #include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
+#include "shell/flat_spectrum.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_menu_commands.hpp"
 #include "shell/powder_menu.hpp"
+#include "shell/status_line.hpp"
 
 namespace epr::integerspin {
 
 DunmerrowDialog::DunmerrowDialog() : parameters_(std::make_unique<DoubletParameters>()) {}
+
+// The width of the splitting distribution, and the resonance along z, above which every line
+// lies.
+std::string dunmerrowFlatReason(const DoubletParameters& p) {
+    const double g[] = {p.gParallel};
+    const FieldSpan lowest = resonanceSpan(p.sweep.frequency, g);
+    const double widths[] = {p.splittingWidth};
+    return flatSpectrumReason(p.sweep, widths, lowest.low,
+                              std::max<double>(lowest.high, p.sweep.fieldMax));
+}
 
 void DunmerrowDialog::init(platform::DialogHost& host) {
     DoubletParameters& p = *parameters_;
@@ -34,6 +47,7 @@ void DunmerrowDialog::simulate(platform::DialogHost& host) {
     showPowderAverage<DoubletParameters>(host, dunmerrowParameters(), p);
     simulateDoubletDualMode(p, p.parallelTrace, p.normalTrace, watcher_);
     computed_ = true;
+    showFlatSpectrum(host, p.parallelTrace.amplitude == 0.0f, dunmerrowFlatReason(p));
     host.requestRepaint();
 }
 
@@ -48,7 +62,8 @@ void DunmerrowDialog::loadMeasured(platform::DialogHost& host, SpectrumTrace& tr
     }
 }
 
-bool DunmerrowDialog::command(platform::DialogHost& host, int id, platform::Notification) {
+bool DunmerrowDialog::command(platform::DialogHost& host, int id,
+                              platform::Notification notification) {
     DoubletParameters& p = *parameters_;
     if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
                               [this] { return axisTable(); })) {
@@ -70,12 +85,15 @@ bool DunmerrowDialog::command(platform::DialogHost& host, int id, platform::Noti
         default:
             break;
     }
-    // A step count the grid cannot follow is refused with the tone; the previous count stays.
+    // A step count the grid cannot follow is refused with the tone, once when it is committed;
+    // the previous count stays.
     switch (readDescribedControl<DoubletParameters>(host, dunmerrowParameters(), p, id)) {
         case FieldRead::none:
             break;
         case FieldRead::coerced:
-            errorBeep(host);
+            if (notification == platform::Notification::changed) {
+                errorBeep(host, host.fieldMark(id));
+            }
             return false;
         case FieldRead::kept:
         case FieldRead::stored:

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "integerspin/doublet_parameters.hpp"
@@ -33,6 +34,10 @@ inline constexpr platform::Colour kNormalMeasuredColour{0, 185, 0};
 // notifications, runs the dual-mode simulation on command 1, loads one measured spectrum and
 // stores one simulated spectrum per mode, and paints all four traces. The menu entry "Converged
 // powder average" sets the orientation average and, once spectra are shown, computes them again.
+// Why the simulated spectra of `p` are flat, where the parameters tell (empty: no reason known):
+// the window's status line and the batch command say it.
+std::string dunmerrowFlatReason(const DoubletParameters& p);
+
 class DunmerrowDialog final : public platform::DialogProcedure {
   public:
     DunmerrowDialog();

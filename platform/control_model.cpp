@@ -85,6 +85,8 @@ void ControlModel::setText(int id, std::string_view text) {
         return;
     }
     control->text = std::string(text);
+    // What the program writes replaces what was typed and is taken at once.
+    control->typedPending = false;
     shown(id);
     if (control->isEdit()) {
         send(id, Notification::changed);
@@ -170,19 +172,58 @@ bool ControlModel::isVisible(int id) const {
     return control != nullptr && control->visible;
 }
 
+void ControlModel::setMark(int id, std::string_view reason) {
+    ControlState* control = find(id);
+    if (control != nullptr && control->mark != reason) {
+        control->mark = std::string(reason);
+        shown(id);
+    }
+}
+
+std::string ControlModel::mark(int id) const {
+    const ControlState* control = find(id);
+    return control == nullptr ? std::string() : control->mark;
+}
+
 void ControlModel::type(int id, std::string_view text) {
     if (!takesInput(id) || !find(id)->editable()) {
         return;
     }
+    // Typing into one field leaves the one typed into before (a person moves between them).
+    finishTypingBut(id);
+    ControlState& control = *find(id);
     std::string typed(text);
-    if (find(id)->layout->has(style::numbersOnly)) {
+    if (control.layout->has(style::numbersOnly)) {
         std::erase_if(typed,
                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) == 0; });
     }
-    setText(id, typed);
+    control.text = std::move(typed);
+    control.typedPending = true;
+    shown(id);
+}
+
+void ControlModel::finishTyping() {
+    finishTypingBut(0);
+}
+
+// Commits the pending edits but `keep` (the edit the focus moves into).
+void ControlModel::finishTypingBut(int keep) {
+    for (const auto& layout : order_) {
+        ControlState* control = layout.id == keep ? nullptr : find(layout.id);
+        if (control != nullptr && control->typedPending) {
+            control->typedPending = false;
+            send(layout.id, Notification::changed);
+        }
+    }
 }
 
 bool ControlModel::click(int id) {
+    if (!takesInput(id)) {
+        return false;
+    }
+    // A press reads what was typed before its own command; the reading may take the control
+    // away.
+    finishTyping();
     if (!takesInput(id)) {
         return false;
     }
@@ -213,6 +254,7 @@ void ControlModel::stepUpDown(int id, int delta) {
     if (!takesInput(id) || find(id)->layout->kind != ControlKind::upDown) {
         return;
     }
+    finishTyping();
     ControlState& control = *find(id);
     // An editable buddy may have been typed into: the up-down steps from what it shows.
     if (const ControlState* buddy = find(control.buddy); buddy != nullptr && buddy->editable()) {
@@ -231,6 +273,7 @@ void ControlModel::moveTrackBar(int id, int position) {
     if (!takesInput(id) || find(id)->layout->kind != ControlKind::trackBar) {
         return;
     }
+    finishTyping();
     setTrackBarPosition(id, position);
     if (live()) {
         events_->scroll(id);
@@ -243,6 +286,7 @@ void ControlModel::focus(int id) {
     }
     const int previous = focused_;
     focused_ = id;
+    finishTypingBut(id);
     if (const ControlState* old = find(previous); old != nullptr && old->isEdit()) {
         send(previous, Notification::focusOut);
     }
@@ -256,6 +300,7 @@ void ControlModel::blur(int id) {
         return;
     }
     focused_ = 0;
+    finishTyping();
     if (const ControlState* old = find(id); old != nullptr && old->isEdit()) {
         send(id, Notification::focusOut);
     }
@@ -278,11 +323,35 @@ int ControlModel::arrowKeyUpDown() const {
     return 0;
 }
 
+int ControlModel::sidewaysKeyUpDown() const {
+    const ControlState* control = find(focused_);
+    if (control == nullptr || !control->visible) {
+        return 0;
+    }
+    const auto sideways = [](const ControlState& upDown) {
+        return upDown.layout->kind == ControlKind::upDown && upDown.layout->has(style::arrowKeys) &&
+               !standsUpright(*upDown.layout);
+    };
+    if (control->layout->kind == ControlKind::upDown) {
+        return sideways(*control) ? focused_ : 0;
+    }
+    if (control->editable()) {
+        return 0;
+    }
+    for (const auto& [id, other] : controls_) {
+        if (other.buddy == focused_ && sideways(other)) {
+            return id;
+        }
+    }
+    return 0;
+}
+
 bool ControlModel::pressKey(std::string_view key) {
     if (!live()) {
         return false;
     }
     if (key == "Enter") {
+        finishTyping();
         for (const auto& layout : order_) {
             if (layout.kind == ControlKind::pushButton && layout.has(style::defaultButton) &&
                 takesInput(layout.id)) {
@@ -311,8 +380,16 @@ bool ControlModel::pressKey(std::string_view key) {
         }
         return upDown != 0;
     }
+    if (key == "Left" || key == "Right") {
+        const int upDown = sidewaysKeyUpDown();
+        if (upDown != 0) {
+            stepUpDown(upDown, key == "Right" ? 1 : -1);
+        }
+        return upDown != 0;
+    }
     for (const auto& accelerator : rules_.accelerators) {
         if (accelerator.key == key) {
+            finishTyping();
             // Accelerators give commands that the main window handles like menu commands.
             events_->frameCommand(accelerator.command);
             return true;

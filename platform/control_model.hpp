@@ -5,6 +5,12 @@
 // Escape, numbers-only edits, accelerators, and hidden, disabled or read-only controls refusing
 // input. The headless host is this model; the Qt host shows it and forwards a person's actions
 // into it.
+//
+// Text a person types is taken when the edit is committed: the focus leaves it (Tab, a click
+// elsewhere), or the person gives a command (a button, Enter, an up-down, a track bar, a menu
+// entry or an accelerator), which reads every pending edit first. Only then does the edit send
+// its `changed` command, so that the procedure never works with a half-typed number ("1e9" on
+// the way to "1e999"). Text the program sets sends it at once.
 
 #include <map>
 #include <span>
@@ -29,6 +35,8 @@ struct ControlState {
     int radioGroup = -1;
     int buddy = 0;  // up-downs: the edit they write
     std::vector<int> progressHistory;
+    bool typedPending = false;  // edits: typed text that has not been committed yet
+    std::string mark;           // edits: why the text is not the value in use; empty: none
 
     bool enabled() const { return !layout->has(style::disabled); }
     bool isEdit() const { return layout->kind == ControlKind::edit; }
@@ -84,23 +92,34 @@ class ControlModel {
     int position(int id) const;
     void setVisible(int id, bool visible);
     bool isVisible(int id) const;
+    void setMark(int id, std::string_view reason);
+    std::string mark(int id) const;
 
     // What a person does.
-    void type(int id, std::string_view text);  // numbers-only edits keep only the digits
+    // Typed text stays pending until it is committed; numbers-only edits keep only the digits.
+    // Typing into an edit commits any other one typed into before, so that at most one waits.
+    void type(int id, std::string_view text);
+    // Commits every edit typed into since its last commit, in template order.
+    void finishTyping();
     bool click(int id);
     void stepUpDown(int id, int delta);
     void moveTrackBar(int id, int position);
     void focus(int id);
     void blur(int id);  // the focus leaves the control for a place outside the model
     int focused() const { return focused_; }
-    // "Enter", "Escape", "Up", "Down" or an accelerator key. True when the key did something.
+    // "Enter", "Escape", "Up", "Down", "Left", "Right" or an accelerator key. True when the key
+    // did something. Up and Down step an up-down that takes the arrow keys; Left and Right step
+    // a horizontal one when it or its read-only buddy has the focus (an editable buddy keeps
+    // them for its text cursor).
     bool pressKey(std::string_view key);
 
   private:
     ControlState* find(int id);
     void send(int id, Notification notification);
     void shown(int id);
+    void finishTypingBut(int keep);
     int arrowKeyUpDown() const;
+    int sidewaysKeyUpDown() const;
 
     ControlModelRules rules_;
     std::span<const ControlTemplate> order_;
@@ -139,6 +158,8 @@ class ModelControlHost : public Host {
     int upDownPosition(int id) const override { return model_.position(id); }
     void setVisible(int id, bool visible) override { model_.setVisible(id, visible); }
     bool isVisible(int id) const override { return model_.isVisible(id); }
+    void markField(int id, std::string_view reason) override { model_.setMark(id, reason); }
+    std::string fieldMark(int id) const override { return model_.mark(id); }
 
   protected:
     ModelControlHost(std::span<const ControlTemplate> controls, ControlModelRules rules)

@@ -7,7 +7,18 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/dialog_units.hpp"
+#include "platform/resources.hpp"
+
 namespace epr::platform {
+
+// An up-down stands upright (its arrows point up and down) when its style says so or it is
+// taller than wide on the usual dialog font; else its arrows point left and right.
+inline bool standsUpright(const ControlTemplate& upDown) {
+    constexpr BaseUnits usual{};
+    return upDown.has(style::vertical) || dialogUnitsToPixelsY(upDown.rect.height, usual) >
+                                              dialogUnitsToPixelsX(upDown.rect.width, usual);
+}
 
 inline int clampToRange(int value, int low, int high) {
     return std::clamp(value, std::min(low, high), std::max(low, high));

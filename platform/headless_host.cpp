@@ -163,6 +163,10 @@ void HeadlessHost::type(int id, std::string_view text) {
     model_.type(id, text);
 }
 
+void HeadlessHost::finishTyping() {
+    model_.finishTyping();
+}
+
 bool HeadlessHost::click(int id) {
     return model_.click(id);
 }
@@ -194,6 +198,8 @@ void HeadlessHost::menuCommand(int command) {
         return;
     }
     if (const ExtraMenuEntry* entry = programMenuEntry(resources_, command)) {
+        // Choosing an entry leaves the field typed into.
+        model_.finishTyping();
         if (entry->checkable) {
             menuChecks_[command] = !menuChecks_[command];
         }

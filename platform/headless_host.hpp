@@ -87,6 +87,7 @@ class HeadlessPanel final : public ModelControlHost<PanelHost>,
 
     // UserInput: a person in the panel. Menus and file dialogs are the main window's.
     void type(int id, std::string_view text) override { model_.type(id, text); }
+    void finishTyping() override { model_.finishTyping(); }
     bool click(int id) override { return model_.click(id); }
     void stepUpDown(int id, int delta) override { model_.stepUpDown(id, delta); }
     void moveTrackBar(int id, int position) override { model_.moveTrackBar(id, position); }
@@ -135,17 +136,19 @@ class HeadlessHost final : public ModelControlHost<DialogHost>,
     // What a user does. Hidden or disabled controls take no input; after the program has ended
     // nothing has an effect.
     void type(int id, std::string_view text) override;
+    void finishTyping() override;
     bool click(int id) override;
     void stepUpDown(int id, int delta) override;
     void moveTrackBar(int id, int position) override;
     void focus(int id) override;
     // "Enter" (the default button, else command 1), "Escape" (command 2), "Up" and "Down" (the
-    // focused up-down, or the one whose buddy has the focus, when it takes the arrow keys) or
-    // an accelerator key.
+    // focused up-down, or the one whose buddy has the focus, when it takes the arrow keys),
+    // "Left" and "Right" (a horizontal one) or an accelerator key.
     void pressKey(std::string_view key) override;
     void closeDialog();  // the dialog's close box
     // Exit ends the program; a program's own entry flips its check mark when it has one and
-    // reaches the procedure as command(id, Notification::menu); all else has no effect.
+    // reaches the procedure as command(id, Notification::menu) after the typed edits are read;
+    // all else has no effect.
     void menuCommand(int command) override;
     void moveMouseOverPlot(std::optional<PlotPoint> point) override;
     void closeMainWindow();
@@ -169,7 +172,7 @@ class HeadlessHost final : public ModelControlHost<DialogHost>,
     // The label texts of the last About box shown, by label id.
     const std::map<int, std::string>& aboutLabels() const { return aboutLabels_; }
     int aboutBoxesShown() const { return aboutBoxesShown_; }
-    const std::string& statusText() const { return statusText_; }
+    std::string statusText() const override { return statusText_; }
     // Every panel opened, in order (closed ones too).
     std::vector<HeadlessPanel*> panels() const;
     bool running() const { return !exitCode_.has_value(); }

@@ -25,7 +25,8 @@ class ControlHost {
     virtual ~ControlHost() = default;
 
     // Edit and label texts. Setting an edit's text sends the procedure a `changed` command for
-    // it at once, as typing does.
+    // it at once. Text a person types arrives when the edit is left or a command is given
+    // (platform/control_model.hpp).
     virtual std::string text(int id) const = 0;
     virtual void setText(int id, std::string_view text) = 0;
 
@@ -55,6 +56,11 @@ class ControlHost {
 
     virtual void setVisible(int id, bool visible) = 0;
     virtual bool isVisible(int id) const = 0;
+
+    // A field whose text is not the value in use shows why (the refusal or the adjustment): a
+    // red frame and a tooltip in the window. An empty reason takes the mark away.
+    virtual void markField(int id, std::string_view reason) = 0;
+    virtual std::string fieldMark(int id) const = 0;
 };
 
 class PanelHost;
@@ -79,6 +85,7 @@ class DialogHost : public ControlHost {
     virtual void drawOnMainWindow(const std::function<void(Canvas&)>& draw) = 0;
     // The status line at the bottom of the main window (shown once a text is set).
     virtual void setStatusText(std::string_view text) = 0;
+    virtual std::string statusText() const = 0;
 
     // The program's own menu entries (ProgramResources::menuEntries) that can be checked.
     virtual bool isMenuChecked(int command) const = 0;

@@ -1,5 +1,6 @@
 #include "platform/qt_controls.hpp"
 
+#include "platform/control_rules.hpp"
 #include "platform/qt_program_icon.hpp"
 
 #include <QBoxLayout>
@@ -35,6 +36,9 @@ constexpr int kIconPixels = 32;
 // the fields' texts carry.
 constexpr int kLineEditMargin = 2;
 constexpr int kTrailingBlankAllowance = 3;
+constexpr const char* kFieldMarkName = "fieldMark";
+constexpr const char* kFieldMarkStyle =
+    "border: 2px solid rgb(220, 0, 0); background: transparent;";
 
 // A caption broken into lines that fit the width, at blanks.
 QString wrapCaption(const QString& text, const QFontMetrics& metrics, int width) {
@@ -50,6 +54,29 @@ QString wrapCaption(const QString& text, const QFontMetrics& metrics, int width)
         }
     }
     return wrapped.isEmpty() ? line : wrapped + '\n' + line;
+}
+
+// A field whose text is not the value in use: a red frame laid over its own frame (the edit
+// keeps its look and its text margins) and the reason as its tooltip.
+void showFieldMark(QWidget& field, const std::string& reason) {
+    auto* frame = field.findChild<QFrame*>(kFieldMarkName, Qt::FindDirectChildrenOnly);
+    if (reason.empty()) {
+        if (frame != nullptr) {
+            frame->hide();
+        }
+        field.setToolTip(QString());
+        return;
+    }
+    if (frame == nullptr) {
+        frame = new QFrame(&field);
+        frame->setObjectName(kFieldMarkName);
+        frame->setStyleSheet(kFieldMarkStyle);
+        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    frame->setGeometry(field.rect());
+    frame->raise();
+    frame->show();
+    field.setToolTip(QString::fromStdString(reason));
 }
 
 // Forwards the focus and the arrow keys of one control into the model.
@@ -69,6 +96,12 @@ class FocusForwarder final : public QObject {
             if (key == Qt::Key_Up || key == Qt::Key_Down) {
                 model_.focus(id_);
                 return model_.pressKey(key == Qt::Key_Up ? "Up" : "Down");
+            }
+            // Left and Right step a horizontal up-down; in an editable field they move the
+            // cursor (the model leaves them).
+            if (key == Qt::Key_Left || key == Qt::Key_Right) {
+                model_.focus(id_);
+                return model_.pressKey(key == Qt::Key_Left ? "Left" : "Right");
             }
         }
         return false;
@@ -245,7 +278,7 @@ void QtControlView::build(const ControlTemplate& layout) {
         }
         case ControlKind::upDown: {
             auto* box = new QWidget(&window_);
-            const bool upright = layout.has(style::vertical) || rect.height() > rect.width();
+            const bool upright = standsUpright(layout);
             QBoxLayout* arrows = upright ? static_cast<QBoxLayout*>(new QVBoxLayout(box))
                                          : static_cast<QBoxLayout*>(new QHBoxLayout(box));
             arrows->setContentsMargins(0, 0, 0, 0);
@@ -306,6 +339,9 @@ void QtControlView::show(int id) {
         widget->setVisible(state->visible);
     }
     const QString text = QString::fromStdString(state->text);
+    if (state->isEdit()) {
+        showFieldMark(*widget, state->mark);
+    }
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         if (edit->text() != text) {
             // Typed and filtered, the cursor stays after what was typed; set by the program,

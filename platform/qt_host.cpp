@@ -139,6 +139,7 @@ class QtPanel final : public ModelControlHost<PanelHost>, public UserInput, priv
     bool isOpen() const override { return open_; }
 
     void type(int id, std::string_view text) override { model_.type(id, text); }
+    void finishTyping() override { model_.finishTyping(); }
     bool click(int id) override { return model_.click(id); }
     void stepUpDown(int id, int delta) override { model_.stepUpDown(id, delta); }
     void moveTrackBar(int id, int position) override { model_.moveTrackBar(id, position); }
@@ -219,6 +220,8 @@ struct QtHost::Impl final : public ControlEvents {
             return;
         }
         if (programMenuEntry(resources, command) != nullptr) {
+            // Choosing an entry leaves the field typed into.
+            model.finishTyping();
             this->command(command, Notification::menu);
         } else if (mainWindowCommand(command) == FrameAction::closeMainWindow) {
             main->close();
@@ -525,6 +528,12 @@ void QtHost::setVisible(int id, bool visible) {
 bool QtHost::isVisible(int id) const {
     return impl_->model.isVisible(id);
 }
+void QtHost::markField(int id, std::string_view reason) {
+    impl_->model.setMark(id, reason);
+}
+std::string QtHost::fieldMark(int id) const {
+    return impl_->model.mark(id);
+}
 
 ScreenSize QtHost::screenSize() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -775,6 +784,10 @@ void QtHost::postToInterface(InterfaceTask task) {
 
 void QtHost::type(int id, std::string_view text) {
     impl_->model.type(id, text);
+}
+
+void QtHost::finishTyping() {
+    impl_->model.finishTyping();
 }
 
 bool QtHost::click(int id) {

@@ -57,7 +57,7 @@ class QtHost final : public DialogHost, public UserInput {
     QWidget* panelControlWidget(const PanelHost& panel, int id) const;
     // A person's actions in a panel.
     UserInput& panelInput(PanelHost& panel);
-    std::string statusText() const;
+    std::string statusText() const override;
     BaseUnits baseUnits() const;
     // The main window's plot as it is shown now (painted first when a repaint is pending).
     QImage plotImage();
@@ -66,6 +66,7 @@ class QtHost final : public DialogHost, public UserInput {
 
     // UserInput: a person's actions, as the widgets would receive them.
     void type(int id, std::string_view text) override;
+    void finishTyping() override;
     bool click(int id) override;
     void stepUpDown(int id, int delta) override;
     void moveTrackBar(int id, int position) override;
@@ -94,6 +95,8 @@ class QtHost final : public DialogHost, public UserInput {
     int upDownPosition(int id) const override;
     void setVisible(int id, bool visible) override;
     bool isVisible(int id) const override;
+    void markField(int id, std::string_view reason) override;
+    std::string fieldMark(int id) const override;
     ScreenSize screenSize() const override;
     int dialogHeight() const override;
     int mainClientHeight() const override;

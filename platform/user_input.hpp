@@ -16,7 +16,16 @@ class UserInput {
     virtual ~UserInput() = default;
 
     // Replaces an edit's text as typing does. Hidden, disabled or read-only edits take nothing.
+    // The program reads it when it is committed: when the focus leaves the edit, at the next
+    // command (a click, Enter, a step, a move, a menu entry or an accelerator) or finishTyping.
     virtual void type(int id, std::string_view text) = 0;
+    // The person is done typing (Tab out of the field): every edit typed into is read.
+    virtual void finishTyping() = 0;
+    // Types `text` and leaves the field at once: the program reads it before this returns.
+    void enter(int id, std::string_view text) {
+        type(id, text);
+        finishTyping();
+    }
     // A push button, check box (flips) or radio button (checks). False when the control takes
     // no click.
     virtual bool click(int id) = 0;
@@ -26,7 +35,8 @@ class UserInput {
     // Gives a control the keyboard focus (a click into an edit, Tab onto an up-down).
     virtual void focus(int id) = 0;
     // "Enter" (the default button), "Escape" (command 2), "Up" and "Down" (the focused up-down
-    // or the one whose buddy has the focus) or an accelerator key ("F1").
+    // or the one whose buddy has the focus), "Left" and "Right" (a horizontal one) or an
+    // accelerator key ("F1").
     virtual void pressKey(std::string_view key) = 0;
     // A menu entry of the main window chosen by its command.
     virtual void menuCommand(int command) = 0;

@@ -16,19 +16,6 @@ namespace {
 
 constexpr std::string_view kName = "corvanel";
 
-// Why the spectrum came out flat, where the parameters tell: the width, and the multiplet of
-// component 1 (its centre and its outermost lines).
-std::string flatReason(const CorvanelState& p) {
-    double spread = 0.0;
-    for (std::size_t k = 0; k < p.splitting.size(); ++k) {
-        spread += std::fabs(static_cast<double>(p.splitting[k])) * p.twiceSpin[k] / 2.0;
-    }
-    const double g[] = {p.gValue[0]};
-    const batch::FieldSpan centre = batch::resonanceSpan(p.sweep.frequency, g);
-    const double widths[] = {p.linewidth};
-    return batch::flatSpectrumReason(p.sweep, widths, centre.low - spread, centre.high + spread);
-}
-
 // The batch is the dialog driven without a window: each real NAME=VALUE is typed into its
 // field, each spin stepped to its value on its up-down, then "Compute Spectrum" is pressed.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
@@ -37,7 +24,9 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     return batch::runSimulatorThroughDialog<CorvanelState>(
         kName, corvanelParameters(), corvanelResources(), dialog, record, kComputeCommand,
         record.experimentalTrace, record.simulatedTrace, arguments, out,
-        {[&record] { return flatReason(record); }, {}, [&dialog] { return dialog.axisTable(); }});
+        {[&record] { return corvanelFlatReason(record); },
+         {},
+         [&dialog] { return dialog.axisTable(); }});
 }
 
 void help(std::ostream& out) {

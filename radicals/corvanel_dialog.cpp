@@ -1,5 +1,8 @@
 #include "radicals/corvanel_dialog.hpp"
 
+#include <cmath>
+#include <string>
+
 #include "importers/measured_loading.hpp"
 #include "radicals/corvanel_parameters.hpp"
 #include "radicals/corvanel_resources.hpp"
@@ -7,11 +10,25 @@
 #include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
+#include "shell/flat_spectrum.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_menu_commands.hpp"
 #include "shell/simulator_axes.hpp"
+#include "shell/status_line.hpp"
 
 namespace epr::radicals {
+
+// The width, and the multiplet of component 1 (its centre and its outermost lines).
+std::string corvanelFlatReason(const CorvanelState& p) {
+    double spread = 0.0;
+    for (std::size_t k = 0; k < p.splitting.size(); ++k) {
+        spread += std::fabs(static_cast<double>(p.splitting[k])) * p.twiceSpin[k] / 2.0;
+    }
+    const double g[] = {p.gValue[0]};
+    const FieldSpan centre = resonanceSpan(p.sweep.frequency, g);
+    const double widths[] = {p.linewidth};
+    return flatSpectrumReason(p.sweep, widths, centre.low - spread, centre.high + spread);
+}
 
 namespace {
 
@@ -125,6 +142,7 @@ bool CorvanelDialog::command(platform::DialogHost& host, int id, platform::Notif
     if (id == kComputeCommand) {
         // The merged path is chosen by itself for large multiplets.
         radicalSpectrum(p);
+        showFlatSpectrum(host, p.simulatedTrace.amplitude == 0.0f, corvanelFlatReason(p));
         host.requestRepaint();
         return true;
     }

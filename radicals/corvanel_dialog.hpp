@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
@@ -17,6 +18,10 @@ namespace epr::radicals {
 // Corvanel's dialog procedure: owns the record, reads every field on its own notifications (a
 // spin from the text its up-down wrote into the read-only edit), runs the radical spectrum on
 // "Compute Spectrum" and paints the simulated and the measured trace.
+// Why the simulated spectrum of `p` is flat, where the parameters tell (empty: no reason known):
+// the window's status line and the batch command say it.
+std::string corvanelFlatReason(const CorvanelState& p);
+
 class CorvanelDialog final : public platform::DialogProcedure {
   public:
     CorvanelDialog();

@@ -16,14 +16,6 @@ namespace {
 
 constexpr std::string_view kName = "pellion";
 
-// Why the spectrum came out flat, where the parameters tell.
-std::string flatReason(const PowderParameters& p) {
-    const double g[] = {p.gZ, p.gY, p.gX};
-    const double widths[] = {p.widthZ, p.widthY, p.widthX};
-    const batch::FieldSpan lines = batch::resonanceSpan(p.sweep.frequency, g);
-    return batch::flatSpectrumReason(p.sweep, widths, lines.low, lines.high);
-}
-
 // The batch is the dialog driven without a window: each NAME=VALUE is typed into its field,
 // then "Update Simulation" is pressed.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
@@ -32,7 +24,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     return batch::runSimulatorThroughDialog<PowderParameters>(
         kName, pellionParameters(), pellionResources(), dialog, record, kComputeCommand,
         record.experimentalTrace, record.simulatedTrace, arguments, out,
-        {[&record] { return flatReason(record); },
+        {[&record] { return pellionFlatReason(record); },
          [&dialog](Progress watcher) { dialog.watchProgress(std::move(watcher)); },
          [&dialog] { return dialog.axisTable(); }});
 }

@@ -8,12 +8,26 @@
 #include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/file_commands.hpp"
+#include "shell/flat_spectrum.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_menu_commands.hpp"
 #include "shell/powder_menu.hpp"
 #include "shell/simulator_axes.hpp"
+#include "shell/status_line.hpp"
 
 namespace epr::rhombic {
+
+std::string pellionFlatReason(const PowderParameters& p) {
+    if (p.powderAverage == PowderAverage::original) {
+        if (auto empty = emptyGridReason(p.thetaSteps, p.phiSteps)) {
+            return *empty;
+        }
+    }
+    const double g[] = {p.gZ, p.gY, p.gX};
+    const double widths[] = {p.widthZ, p.widthY, p.widthX};
+    const FieldSpan lines = resonanceSpan(p.sweep.frequency, g);
+    return flatSpectrumReason(p.sweep, widths, lines.low, lines.high);
+}
 
 void endProcessOnAbort() {
     std::exit(0);
@@ -45,6 +59,7 @@ void PellionDialog::simulate(platform::DialogHost& host) {
         return;
     }
     computed_ = true;
+    showFlatSpectrum(host, p.simulatedTrace.amplitude == 0.0f, pellionFlatReason(p));
     host.requestRepaint();
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/dialog_procedure.hpp"
@@ -24,6 +25,10 @@ namespace epr::rhombic {
 // once with status 0, as the abort command has always done.
 using AbortHandler = void (*)();
 [[noreturn]] void endProcessOnAbort();
+
+// Why the simulated spectrum of `p` is flat, where the parameters tell (empty: no reason known):
+// the window's status line and the batch command say it.
+std::string pellionFlatReason(const PowderParameters& p);
 
 class PellionDialog final : public platform::DialogProcedure {
   public:

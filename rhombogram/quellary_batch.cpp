@@ -74,24 +74,6 @@ void refuseWhatTheDialogWouldNotTake(std::span<const batch::CheckedAssignment> a
     }
 }
 
-// Why the spectrum came out flat, where the parameters tell: the width and the effective
-// g-values of the doublets the spin has.
-std::string flatReason(const Record& p) {
-    std::vector<double> g;
-    for (const auto& row : p.doubletGValues.rows) {
-        for (const double value : row) {
-            if (value != kUnsetGValue) {
-                g.push_back(value);
-            }
-        }
-    }
-    const batch::FieldSpan lines = batch::resonanceSpan(p.sweep.frequency, g);
-    const double widths[] = {p.linewidth};
-    SweepSettings sweep = p.sweep;
-    sweep.pointCount = kQuellaryPoints;  // the spectra are computed on the whole trace
-    return batch::flatSpectrumReason(sweep, widths, lines.low, lines.high);
-}
-
 // The batch is the dialog driven without a window: the radio buttons clicked, the up-down
 // stepped, every other NAME=VALUE typed into its field (E/D set on the record), then "Update
 // Spectrum" or "Distributed Spectrum" pressed.
@@ -149,7 +131,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
                     << " steps, amplitude " << record.amplitude << "\n";
             }
             if (record.simulatedTrace.amplitude == 0.0f) {
-                batch::warnFlatSpectrum(kName, flatReason(record));
+                batch::warnFlatSpectrum(kName, quellaryFlatReason(record));
             }
             // Always the whole trace: an experimental file does not shorten it.
             if (parsed.spectrum.output) {

@@ -1,6 +1,7 @@
 #include "rhombogram/quellary_dialog.hpp"
 
 #include <span>
+#include <vector>
 
 #include "importers/measured_loading.hpp"
 #include "rhombogram/quellary_parameters.hpp"
@@ -10,8 +11,10 @@
 #include "shell/described_fields.hpp"
 #include "shell/display_text.hpp"
 #include "shell/file_commands.hpp"
+#include "shell/flat_spectrum.hpp"
 #include "shell/frame.hpp"
 #include "shell/plot_menu_commands.hpp"
+#include "shell/status_line.hpp"
 
 namespace epr::rhombogram {
 
@@ -28,6 +31,23 @@ bool isSpinButton(int id) {
 }
 
 }  // namespace
+
+// The width and the effective g-values of the doublets the spin has.
+std::string quellaryFlatReason(const QuellaryState& p) {
+    std::vector<double> g;
+    for (const auto& row : p.doubletGValues.rows) {
+        for (const double value : row) {
+            if (value != kUnsetGValue) {
+                g.push_back(value);
+            }
+        }
+    }
+    const FieldSpan lines = resonanceSpan(p.sweep.frequency, g);
+    const double widths[] = {p.linewidth};
+    SweepSettings sweep = p.sweep;
+    sweep.pointCount = kQuellaryPoints;  // the spectra are computed on the whole trace
+    return flatSpectrumReason(sweep, widths, lines.low, lines.high);
+}
 
 QuellaryDialog::QuellaryDialog() : state_(std::make_unique<QuellaryState>()) {}
 
@@ -59,13 +79,22 @@ bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notif
         readDescribedControl<Record>(host, table, p, id);
         showGValues(host);
         sumSpectrum(p);
+        showFlatSpectrum(host, p.simulatedTrace.amplitude == 0.0f, quellaryFlatReason(p));
         host.requestRepaint();
         return true;
     }
     if (id == kStandardDeviationEdit || id == kDistributionStepsEdit) {
         // Integer texts: anything but digits (with sign and blanks) reads as 0.
         const auto* parameter = parameterWithControl<Record>(table, id);
-        storeTyped(*parameter, p, readIntegerText(host.text(id)).value_or(0));
+        const std::string text = host.text(id);
+        const auto whole = readIntegerText(text);
+        storeShown(host, *parameter, p, id, whole.value_or(0), whole.value_or(0));
+        if (!whole) {
+            const bool blank = text.find_first_not_of(' ') == std::string::npos;
+            showFieldReason(host, id,
+                            std::string(blank ? "empty" : "not a whole number") + ": uses " +
+                                valueInUse(*parameter, p));
+        }
         return false;
     }
     if (id == kGRealEdit) {
@@ -83,6 +112,7 @@ bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notif
     switch (id) {
         case kUpdateSpectrum:
             sumSpectrum(p);
+            showFlatSpectrum(host, p.simulatedTrace.amplitude == 0.0f, quellaryFlatReason(p));
             host.requestRepaint();
             return true;
         case kDistributedSpectrum:
@@ -116,6 +146,7 @@ void QuellaryDialog::distributedSpectrumWithProgress(platform::DialogHost& host)
     };
     distributedSpectrum(p, progress);
     host.setText(kAmplitudeDisplay, exponentText(p.amplitude));
+    showFlatSpectrum(host, p.simulatedTrace.amplitude == 0.0f, quellaryFlatReason(p));
     host.requestRepaint();
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/dialog_procedure.hpp"
 #include "platform/file_dialog.hpp"
@@ -20,6 +21,10 @@ namespace epr::rhombogram {
 
 // The filter of Quellary's file dialogs.
 inline constexpr std::string_view kQuellaryFileFilter = "bio EPR data files(*.dat)";
+
+// Why the simulated spectrum of `p` is flat, where the parameters tell (empty: no reason known):
+// the window's status line and the batch command say it.
+std::string quellaryFlatReason(const QuellaryState& p);
 
 // Quellary's dialog procedure: owns the record, steps E/D with the up-down and shows the
 // effective g-values of every doublet at once, runs the sum spectrum on a spin choice and on

@@ -138,6 +138,7 @@ const ParameterTable<Record>& quellaryParameters() {
          .start = 51.0,
          .coerce = distributionStepsRule,
          .allowed = kFourDigitsAllowed,
+         .adjustment = "the distribution takes an odd number of steps, at least 3",
          .access = member<Record>([](auto& r) -> auto& { return r.distributionSteps; })},
         {.name = "linewidth",
          .unit = "gauss",

@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <span>
+#include <string>
 
 #include "platform/host.hpp"
 #include "shell/dialog_fields.hpp"
 #include "shell/parameter_description.hpp"
+#include "shell/reason_text.hpp"
 
 namespace epr {
 
@@ -66,35 +68,68 @@ void writeStartValues(platform::DialogHost& host,
     }
 }
 
-// A number typed into an edit through the parameter's rule.
+// The value a parameter holds, as a field's reason names it.
 template <class Record>
-FieldRead storeTyped(const ParameterDescription<Record>& parameter, Record& record, double typed) {
-    const Coerced coerced = coerceTyped(parameter, typed, parameter.get(record));
+std::string valueInUse(const ParameterDescription<Record>& parameter, const Record& record) {
+    return shortNumber(parameter.get(record));
+}
+
+// A number read from field `id` through the parameter's rule, the field marked with what the
+// rule did to it (or unmarked when it stored the number as it stands). `shown` is the number
+// the text stands for; a count reads its number truncated toward zero as `typed`. `fault`
+// says why the text is more than that number ("2,05" reads as 2), as a name's value would be
+// refused for it.
+template <class Record>
+FieldRead storeShown(platform::DialogHost& host, const ParameterDescription<Record>& parameter,
+                     Record& record, int id, double shown, double typed,
+                     NumberTextFault fault = NumberTextFault::none) {
+    const double previous = parameter.get(record);
+    const Coerced coerced = coerceTyped(parameter, typed, previous);
     parameter.set(record, coerced.value);
+    const std::string inUse = valueInUse(parameter, record);
+    std::string reason =
+        coercedFieldReason(coerced.outcome, inUse, parameter.get(record) == previous,
+                           parameter.adjustment, parameter.allowed);
+    if (reason.empty()) {
+        reason = fieldTextFaultReason(fault, inUse);
+    }
+    if (reason.empty() && typed != shown) {
+        reason = truncatedCountReason(inUse);
+    }
+    showFieldReason(host, id, reason);
     return coerced.outcome == Coercion::kept ? FieldRead::stored : FieldRead::coerced;
 }
 
 // Reads control `id` into its parameter, as every notification of the control does: an edit's
 // text through the parameter's rule (a count truncated toward zero first), a check box flipped
-// by bitwise complement, a radio button's choice.
+// by bitwise complement, a radio button's choice. An edit whose text is not the value then in
+// use (no number, or a number the rule adjusted or refused) is marked with the reason, which
+// the status line shows too; one that is gets its mark taken away.
 template <class Record>
-FieldRead readDescribedControl(const platform::DialogHost& host,
+FieldRead readDescribedControl(platform::DialogHost& host,
                                const ParameterDescription<Record>& parameter, Record& record,
                                int id) {
     switch (parameter.kind) {
-        case ParameterKind::real: {
-            const auto typed = readRealField(host, id);
-            return typed ? storeTyped(parameter, record, *typed) : FieldRead::kept;
-        }
+        case ParameterKind::real:
         case ParameterKind::count: {
+            const FieldNumber typed = readFieldNumber(host.text(id));
+            if (!typed.value) {
+                showFieldReason(host, id,
+                                unreadFieldReason(typed.issue, valueInUse(parameter, record)));
+                return FieldRead::kept;
+            }
+            const double shown = *typed.value;
+            const NumberTextFault fault = readDescribedNumber(parameter.kind, host.text(id)).fault;
+            if (parameter.kind == ParameterKind::real) {
+                return storeShown(host, parameter, record, id, shown, shown, fault);
+            }
             // A count's rule sees the number truncated toward zero however large it is (it may
             // refuse it); without a rule a number beyond the integer range is not a count.
-            if (parameter.coerce != nullptr) {
-                const auto typed = readRealField(host, id);
-                return typed ? storeTyped(parameter, record, std::trunc(*typed)) : FieldRead::kept;
+            if (parameter.coerce == nullptr && !readCountField(host, id)) {
+                showFieldReason(host, id, countRangeReason(valueInUse(parameter, record)));
+                return FieldRead::kept;
             }
-            const auto typed = readCountField(host, id);
-            return typed ? storeTyped(parameter, record, *typed) : FieldRead::kept;
+            return storeShown(host, parameter, record, id, shown, std::trunc(shown), fault);
         }
         case ParameterKind::flag:
             parameter.set(record, static_cast<double>(~static_cast<int>(parameter.get(record))));
@@ -113,7 +148,7 @@ FieldRead readDescribedControl(const platform::DialogHost& host,
 
 // Reads control `id` into the parameter that it shows, if any.
 template <class Record>
-FieldRead readDescribedControl(const platform::DialogHost& host,
+FieldRead readDescribedControl(platform::DialogHost& host,
                                std::span<const ParameterDescription<Record>> table, Record& record,
                                int id) {
     const auto* parameter = parameterWithControl(table, id);

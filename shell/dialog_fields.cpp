@@ -33,6 +33,16 @@ void readIntFieldInto(const platform::DialogHost& host, int id, int& value) {
     }
 }
 
+void showFieldReason(platform::DialogHost& host, int id, std::string_view reason) {
+    const std::string before = host.fieldMark(id);
+    host.markField(id, reason);
+    if (!reason.empty()) {
+        host.setStatusText(reason);
+    } else if (!before.empty() && host.statusText() == before) {
+        host.setStatusText("");
+    }
+}
+
 void writeRealField(platform::DialogHost& host, int id, float value, FieldFormatCode code,
                     std::span<const FieldFormatCode> offered) {
     host.setText(id, realFieldText(value, code, offered));

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "platform/host.hpp"
 #include "shell/field_text.hpp"
@@ -23,6 +24,10 @@ void readRealFieldInto(const platform::DialogHost& host, int id, float& value);
 // The same for a count: the number truncated toward zero. A number beyond the integer range
 // also leaves the previous value.
 void readIntFieldInto(const platform::DialogHost& host, int id, int& value);
+
+// Shows why field `id` does not show the value in use: its mark and the status line. An empty
+// reason takes the mark away, and clears the status line when that still gives the old reason.
+void showFieldReason(platform::DialogHost& host, int id, std::string_view reason);
 
 void writeRealField(platform::DialogHost& host, int id, float value, FieldFormatCode code,
                     std::span<const FieldFormatCode> offered = kAllRealCodes);

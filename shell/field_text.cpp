@@ -23,11 +23,11 @@ std::string trimmedWithBlank(std::string text) {
 
 }  // namespace
 
-std::optional<float> readRealFieldText(std::string_view text) {
+FieldNumber readFieldNumber(std::string_view text) {
     text = text.substr(0, std::min<std::size_t>(text.size(), kFieldTextLimit));
     const std::size_t start = text.find_first_not_of(' ');
     if (start == std::string_view::npos) {
-        return std::nullopt;
+        return {std::nullopt, FieldTextIssue::blank};
     }
     text.remove_prefix(start);
     std::string_view item;
@@ -38,11 +38,20 @@ std::optional<float> readRealFieldText(std::string_view text) {
         const auto end = std::find_if(text.begin(), text.end(), isItemEnd);
         item = text.substr(0, static_cast<std::size_t>(end - text.begin()));
     }
-    const auto value = parseWholeNumber(item);
-    if (!value) {
-        return std::nullopt;
+    if (const auto value = parseWholeNumber(item)) {
+        return {static_cast<float>(*value), FieldTextIssue::none};
     }
-    return static_cast<float>(*value);
+    if (const auto scanned = scanLeadingNumber(item); scanned && scanned->length == item.size()) {
+        return {std::nullopt, FieldTextIssue::outOfRange};
+    }
+    if (!item.empty() && item.find_first_not_of('*') == std::string_view::npos) {
+        return {std::nullopt, FieldTextIssue::tooWide};
+    }
+    return {std::nullopt, FieldTextIssue::notANumber};
+}
+
+std::optional<float> readRealFieldText(std::string_view text) {
+    return readFieldNumber(text).value;
 }
 
 std::string realFieldText(float value, FieldFormatCode code,

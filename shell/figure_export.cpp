@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "shell/field_axis.hpp"
 #include "shell/file_commands.hpp"
+#include "shell/reason_text.hpp"
 #include "shell/spectrum_file.hpp"
 
 namespace epr {
@@ -155,7 +157,11 @@ void FigureExport::save(platform::PanelHost& panel) {
         !within(height, platform::kSmallestFigureMm, platform::kLargestFigureMm) ||
         !within(dpi, platform::kSmallestFigureDpi, platform::kLargestFigureDpi) ||
         *dpi != std::floor(*dpi)) {
-        errorBeep(host);
+        errorBeep(host, "the figure takes a width and height of " +
+                            shortNumber(platform::kSmallestFigureMm) + " to " +
+                            shortNumber(platform::kLargestFigureMm) + " mm and a whole " +
+                            std::to_string(platform::kSmallestFigureDpi) + " to " +
+                            std::to_string(platform::kLargestFigureDpi) + " dpi");
         return;
     }
     options.widthMm = *width;
@@ -168,9 +174,16 @@ void FigureExport::save(platform::PanelHost& panel) {
         return;
     }
     const auto format = platform::figureFormatOf(*chosen);
-    if (!format || (*format == platform::FigureFormat::png &&
-                    platform::pngSide(options) > platform::kLargestPngSide)) {
-        errorBeep(host);
+    if (!format) {
+        errorBeep(host, cannotStoreText(*chosen, "a figure's name ends in .svg, .pdf or .png"));
+        return;
+    }
+    if (*format == platform::FigureFormat::png &&
+        platform::pngSide(options) > platform::kLargestPngSide) {
+        errorBeep(host,
+                  cannotStoreText(*chosen, "the PNG would be more than " +
+                                               shortNumber(platform::kLargestPngSide) +
+                                               " pixels a side (give a smaller size or dpi)"));
         return;
     }
     options.format = *format;
@@ -179,8 +192,13 @@ void FigureExport::save(platform::PanelHost& panel) {
         drawn = procedure_->drawFigure(canvas, options);
     });
     // The chooser refused an existing name; the store refuses one made since.
-    if (!bytes || !drawn || storeTextFile(*chosen, *bytes, false) != StoreFailure::none) {
-        errorBeep(host);
+    if (!bytes || !drawn) {
+        errorBeep(host, cannotStoreText(*chosen, "the figure cannot be drawn"));
+        return;
+    }
+    if (const StoreOutcome outcome = storeTextFile(*chosen, *bytes, false);
+        outcome != StoreFailure::none) {
+        errorBeep(host, cannotStoreText(*chosen, describe(outcome)));
         return;
     }
     panel.close();

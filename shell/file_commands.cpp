@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "shell/reason_text.hpp"
 #include "shell/spectrum_file.hpp"
 #include "shell/spectrum_overflow.hpp"
+#include "shell/status_line.hpp"
 
 namespace epr {
 
@@ -13,8 +15,8 @@ platform::FileDialogSettings initFileDialogs(std::string_view filterDescription)
     return settings;
 }
 
-void errorBeep(platform::DialogHost& host) {
-    host.tone(kErrorToneHz, kErrorToneMs);
+void errorBeep(platform::DialogHost& host, std::string_view reason) {
+    toneWithReason(host, kErrorToneHz, kErrorToneMs, reason);
 }
 
 void loadExperimentalSpectrum(platform::DialogHost& host,
@@ -22,12 +24,13 @@ void loadExperimentalSpectrum(platform::DialogHost& host,
                               SpectrumTrace& trace, int& pointCount) {
     const auto chosen = host.chooseFile(platform::FileDialogKind::open, fileDialogSettings);
     if (!chosen) {
-        errorBeep(host);
+        errorBeep(host, kNothingLoaded);
         host.requestRepaint();
         return;
     }
-    if (loadSpectrumFile(*chosen, trace, pointCount) != SpectrumRefusal::none) {
-        errorBeep(host);
+    if (const SpectrumRefusal refusal = loadSpectrumFile(*chosen, trace, pointCount);
+        refusal != SpectrumRefusal::none) {
+        errorBeep(host, cannotLoadText(*chosen, describe(refusal)));
         return;
     }
     host.requestRepaint();
@@ -38,11 +41,12 @@ void storeSimulatedSpectrum(platform::DialogHost& host,
                             const SpectrumTrace& trace, int pointCount) {
     const auto chosen = host.chooseFile(platform::FileDialogKind::save, fileDialogSettings);
     if (!chosen) {
-        errorBeep(host);
+        errorBeep(host, kNothingStored);
         return;
     }
-    if (storeSpectrumFile(*chosen, trace.first(pointCount)) != StoreFailure::none) {
-        errorBeep(host);
+    if (const StoreOutcome outcome = storeSpectrumFile(*chosen, trace.first(pointCount));
+        outcome != StoreFailure::none) {
+        errorBeep(host, cannotStoreText(*chosen, describe(outcome)));
         return;
     }
     showAsteriskNotice(host, trace.first(pointCount));
@@ -59,12 +63,17 @@ void storeAxisTable(platform::DialogHost& host, platform::FileDialogSettings& fi
                     const AxisTable& table) {
     const AxisTableText text = axisTableText(table);
     if (text.refusal != AxisTableRefusal::none) {
-        errorBeep(host);
+        errorBeep(host, "nothing stored: " + std::string(describe(text.refusal)));
         return;
     }
     const auto chosen = host.chooseFile(platform::FileDialogKind::save, fileDialogSettings);
-    if (!chosen || storeTextFile(*chosen, text.text) != StoreFailure::none) {
-        errorBeep(host);
+    if (!chosen) {
+        errorBeep(host, kNothingStored);
+        return;
+    }
+    if (const StoreOutcome outcome = storeTextFile(*chosen, text.text);
+        outcome != StoreFailure::none) {
+        errorBeep(host, cannotStoreText(*chosen, describe(outcome)));
     }
 }
 

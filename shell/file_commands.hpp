@@ -1,7 +1,7 @@
 #pragma once
 
 // The shared file commands of every simulator: read an experimental spectrum, store the
-// simulated one. Every failure is signalled by the error tone only.
+// simulated one. Every failure is signalled by the error tone, its reason in the status line.
 
 #include <span>
 #include <string_view>
@@ -21,8 +21,13 @@ inline constexpr int kErrorToneMs = 20;
 platform::FileDialogSettings initFileDialogs(
     std::string_view filterDescription = kFileFilterDescription);
 
-// The short low tone of every file failure and refused command.
-void errorBeep(platform::DialogHost& host);
+// The short low tone of every file failure and refused command, after the status line has
+// shown its one-line reason.
+void errorBeep(platform::DialogHost& host, std::string_view reason);
+
+// The reasons of a file dialog that gave no name.
+inline constexpr std::string_view kNothingLoaded = "no file was chosen: nothing loaded";
+inline constexpr std::string_view kNothingStored = "no file name was chosen: nothing stored";
 
 // Asks for a file and reads it into `trace`: offset of the first value removed, normalised to
 // unit peak-to-peak (its amplitude set), pointCount replaced, then a repaint. A cancelled dialog

@@ -16,7 +16,7 @@ bool isDigit(char c) {
 
 }  // namespace
 
-std::optional<ParsedNumber> parseLeadingNumber(std::string_view text) {
+std::optional<ParsedNumber> scanLeadingNumber(std::string_view text) {
     std::size_t i = 0;
     std::string normalised;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -55,11 +55,16 @@ std::optional<ParsedNumber> parseLeadingNumber(std::string_view text) {
         }
     }
     char* end = nullptr;
-    const double value = std::strtod(normalised.c_str(), &end);
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+    return ParsedNumber{std::strtod(normalised.c_str(), &end), i};
+}
+
+std::optional<ParsedNumber> parseLeadingNumber(std::string_view text) {
+    const auto scanned = scanLeadingNumber(text);
+    if (!scanned || !std::isfinite(scanned->value) ||
+        std::fabs(scanned->value) > std::numeric_limits<float>::max()) {
         return std::nullopt;
     }
-    return ParsedNumber{value, i};
+    return scanned;
 }
 
 std::optional<double> parseWholeNumber(std::string_view text) {

@@ -15,6 +15,10 @@ struct ParsedNumber {
 };
 std::optional<ParsedNumber> parseLeadingNumber(std::string_view text);
 
+// The same reading without the range check: the value may lie beyond single precision or be
+// infinite ("1e999"), so that a caller can tell such a number from text that is none.
+std::optional<ParsedNumber> scanLeadingNumber(std::string_view text);
+
 // The whole of `text` as one number in the same notation, or nothing.
 std::optional<double> parseWholeNumber(std::string_view text);
 

@@ -91,6 +91,7 @@ struct ParameterDescription {
     double start = 0.0;             // the value the dialog writes at start-up
     CoercionRule coerce = nullptr;  // none: every number is stored as typed
     std::string_view allowed;       // what the rule accepts, for the batch's refusal
+    std::string_view adjustment;    // why the rule stores another value it adjusts a typed one to
     // Physical bounds a fit may use; for a position, the control's range.
     FitBounds bounds;
     std::span<const ParameterChoice> choices;  // a radio group's choices, in a static table

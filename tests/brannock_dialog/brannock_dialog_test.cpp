@@ -134,10 +134,10 @@ TEST_F(BrannockFixture, UpdateSpectrumWithTheDefaultsGivesOneLineAndFeedsOnlyBar
 
 TEST_F(BrannockFixture, SecondComponentRunsOnceItsIntensityIsTypedAndEnterComputes) {
     smallGrid();
-    host.type(kRelativeIntensityEdit2, "0.5");
-    host.type(1036, "2.1");
+    host.enter(kRelativeIntensityEdit2, "0.5");
+    host.enter(1036, "2.1");
     EXPECT_EQ(component(2).relativeIntensity, 0.5f);
-    host.type(kRelativeIntensityEdit1, "3");  // read-only: nothing happens
+    host.enter(kRelativeIntensityEdit1, "3");  // read-only: nothing happens
     EXPECT_EQ(component(1).relativeIntensity, 1.0f);
     host.pressKey("Enter");
     EXPECT_GT(record().simulatedTrace.amplitude, 0.0f);
@@ -178,17 +178,17 @@ TEST_F(BrannockFixture, InvalidSpinsSoundTheToneAndBecomeZeroWithTheTextKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const std::size_t tones = host.tones().size();
-        host.type(c.id, "0.7");
+        host.enter(c.id, "0.7");
         EXPECT_EQ(component(c.component).*c.spin, 0.0f);
         EXPECT_EQ(host.text(c.id), "0.7");
         ASSERT_EQ(host.tones().size(), tones + 1);
         EXPECT_EQ(host.tones().back(), (RecordedTone{440, 20}));
 
-        host.type(c.id, "1.5");
+        host.enter(c.id, "1.5");
         EXPECT_EQ(component(c.component).*c.spin, 1.5f);
-        host.type(c.id, "5");
+        host.enter(c.id, "5");
         EXPECT_EQ(component(c.component).*c.spin, 0.0f);
-        host.type(c.id, "4.5");
+        host.enter(c.id, "4.5");
         EXPECT_EQ(component(c.component).*c.spin, 4.5f);
         EXPECT_EQ(host.tones().size(), tones + 2);
     }
@@ -208,7 +208,7 @@ TEST_F(BrannockFixture, EveryCommandButQuitAndInfoChecksAllSixSpins) {
     EXPECT_EQ(component(2).extraSpin, -0.5f);
 
     // A command from an unrelated field: each spin is set to 0 with its own tone.
-    host.type(1014, "2.1");
+    host.enter(1014, "2.1");
     EXPECT_EQ(host.tones(), std::vector<RecordedTone>(6, RecordedTone{440, 20}));
     for (const int k : {1, 2}) {
         EXPECT_EQ(component(k).metalSpin, 0.0f);
@@ -226,9 +226,9 @@ TEST_F(BrannockFixture, LigandCountsOutsideZeroToSixAreStoredAsZero) {
     const std::pair<const char*, int> cases[] = {{"7", 0},    {"6.9", 6}, {"3", 3},    {"-1", 0},
                                                  {"-0.5", 0}, {"4", 4},   {"1e20", 0}, {"0", 0}};
     for (const auto& [text, stored] : cases) {
-        host.type(kLigandCountEdit1, text);
+        host.enter(kLigandCountEdit1, text);
         EXPECT_EQ(component(1).ligandCount, stored) << text;
-        host.type(kLigandCountEdit2, text);
+        host.enter(kLigandCountEdit2, text);
         EXPECT_EQ(component(2).ligandCount, stored) << text;
     }
     EXPECT_TRUE(host.tones().empty());
@@ -271,7 +271,7 @@ TEST_F(BrannockFixture, TrackBarsSetBlowupAndOffsetAndResetBringsThemBack) {
     EXPECT_EQ(record().plotOffset, 0.0f);
 
     // Typed settings change the drawing but leave the bars alone.
-    host.type(kBlowupEdit, "2.5");
+    host.enter(kBlowupEdit, "2.5");
     EXPECT_EQ(record().plotBlowup, 2.5f);
     EXPECT_EQ(host.trackBarPosition(kBlowupTrackBar), 0);
 }

@@ -113,8 +113,12 @@ TEST_F(QtBrannock, EnterPressesUpdateSpectrumAndTheTrackBarsMoveTheSettings) {
 
 TEST_F(QtBrannock, InvalidSpinSoundsTheSpinTone) {
     auto* edit = qobject_cast<QLineEdit*>(host->controlWidget(kLigandSpinEdit1));
+    host->focus(kLigandSpinEdit1);
     edit->selectAll();
     QTest::keyClicks(edit, "0.7");
+    EXPECT_TRUE(tones.empty());  // read when the field is left
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_FALSE(edit->hasFocus());
     ASSERT_FALSE(tones.empty());
     EXPECT_EQ(tones.back(), (std::pair{440, 20}));
     EXPECT_EQ(dialog.parameters().components[0].ligandSpin, 0.0f);

@@ -156,17 +156,17 @@ TEST_F(DunmerrowFixture, TheDefaultsGiveAParallelTraceOfUnitSizeAndTheNormalTrac
 }
 
 TEST_F(DunmerrowFixture, FieldsAreReadOnEveryNotificationAndTooManyStepsAreRefused) {
-    host.type(kSplittingCentreEdit, "2,5");
+    host.enter(kSplittingCentreEdit, "2,5");
     EXPECT_FLOAT_EQ(record().splittingCentre, 2.0f);
-    host.type(kGParallelEdit, "");  // not a number: the previous value stays
+    host.enter(kGParallelEdit, "");  // not a number: the previous value stays
     EXPECT_FLOAT_EQ(record().gParallel, 8.3f);
-    host.type(kCosThetaStepsEdit, "40.9");
+    host.enter(kCosThetaStepsEdit, "40.9");
     EXPECT_EQ(record().cosThetaSteps, 40);
-    host.type(kCosThetaStepsEdit, "100000");
+    host.enter(kCosThetaStepsEdit, "100000");
     EXPECT_EQ(record().cosThetaSteps, 100000);
     EXPECT_TRUE(host.tones().empty());
     for (const char* text : {"100001", "1e12", "-1e12"}) {
-        host.type(kCosThetaStepsEdit, text);
+        host.enter(kCosThetaStepsEdit, text);
         EXPECT_EQ(record().cosThetaSteps, 100000) << text;
     }
     EXPECT_EQ(host.tones(), (std::vector<RecordedTone>(3, kErrorTone)));

@@ -66,18 +66,23 @@ TEST_F(QtDunmerrow, ShowsTheStartTextsAndComputesBothModesOnUpdateSimulation) {
     EXPECT_EQ(plot.pixel(640, zeroLine - 10), plot.pixel(700, 100));  // background
     EXPECT_EQ(plot.pixel(640, 921 - 20), qRgb(0, 0, 255));
 
-    // A step count beyond the grid's reach, typed key by key: refused with the tone.
+    // A step count beyond the grid's reach, typed key by key: nothing is read while typing
+    // (20000 on the way is never used); the press refuses it with the tone before computing.
     QLineEdit* steps = edit(kCosThetaStepsEdit);
     steps->selectAll();
     QTest::keyClicks(steps, "200000");
-    EXPECT_EQ(dialog.parameters().cosThetaSteps, 20000);
-    ASSERT_EQ(tones.size(), 1u);
-    EXPECT_EQ(tones.back(), (std::pair{40, 20}));
+    EXPECT_EQ(dialog.parameters().cosThetaSteps, 1000);
+    EXPECT_TRUE(tones.empty());
 
     auto* update = qobject_cast<QPushButton*>(host->controlWidget(kComputeCommand));
     ASSERT_NE(update, nullptr);
     EXPECT_TRUE(update->isDefault());
     update->click();
+    ASSERT_EQ(tones.size(), 1u);
+    EXPECT_EQ(tones.back(), (std::pair{40, 20}));
+    EXPECT_EQ(dialog.parameters().cosThetaSteps, 1000);
+    EXPECT_EQ(steps->toolTip().toStdString(),
+              "refused, keeps 1000: the field takes a whole number of no more than 100000 steps");
     EXPECT_GT(dialog.parameters().parallelTrace.amplitude, 0.0f);
     EXPECT_GT(dialog.parameters().normalTrace.amplitude, 0.0f);
 }

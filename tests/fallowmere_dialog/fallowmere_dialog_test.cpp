@@ -260,18 +260,21 @@ TEST_F(FallowmereFixture, UpDownsStepTheirBoxesAndTheLimitsKeepTheirRules) {
     }
     EXPECT_EQ(host.text(kSkipLinesEdit), "3");
     EXPECT_EQ(record().skipLines, 3);
-    host.type(kSkipLinesEdit, "12");
+    host.enter(kSkipLinesEdit, "12");
     host.stepUpDown(kSkipLinesUpDown, 1);
     EXPECT_EQ(record().skipLines, 13);
-    host.type(kSkipLinesEdit, "-4");
+    host.enter(kSkipLinesEdit, "-4");
     EXPECT_EQ(record().skipLines, 13) << "a negative count keeps the previous one";
 
-    // Before the first conversion the limit boxes change nothing and move no marker.
+    // Before the first conversion the limit boxes change nothing and move no marker; they say
+    // so.
     host.stepUpDown(kLeftLimitUpDown, 100);
-    host.type(kRightLimitEdit, "0");
+    host.enter(kRightLimitEdit, "0");
     EXPECT_EQ(record().leftLimit, 1);
     EXPECT_EQ(record().rightLimit, 1024);
     EXPECT_TRUE(host.directDrawing().empty());
+    EXPECT_EQ(host.fieldMark(kLeftLimitEdit),
+              "the limits act once a spectrum is converted: keeps -511");
 
     openAndConvert(measuredText(1024, std::string(13, '\n')));
     host.stepUpDown(kLeftLimitUpDown, -2000);
@@ -284,21 +287,27 @@ TEST_F(FallowmereFixture, UpDownsStepTheirBoxesAndTheLimitsKeepTheirRules) {
         const char* typed;
         int left;
         int right;
+        const char* mark;
     };
     const Case cases[] = {
-        {kLeftLimitEdit, "-112", 400, 1024},
-        {kRightLimitEdit, "-200", 400, 401},  // not above the left one: one point right of it
-        {kRightLimitEdit, "88", 400, 600},
-        {kLeftLimitEdit, "3.5", 400, 600},  // not an integer: kept
-        {kLeftLimitEdit, "abc", 400, 600},  // not a number: kept
-        {kLeftLimitEdit, "188", 700, 600},  // no check against the right one
-        {kLeftLimitEdit, "-9999", 1, 600},  // clamped to the trace
-        {kRightLimitEdit, "99999999999999999999", 1, 1024},
+        {kLeftLimitEdit, "-112", 400, 1024, ""},
+        // Not above the left one: one point right of it.
+        {kRightLimitEdit, "-200", 400, 401,
+         "adjusted to -111: the right limit lies right of the left one, up to 512"},
+        {kRightLimitEdit, "88", 400, 600, ""},
+        {kLeftLimitEdit, "3.5", 400, 600, "not a whole number: keeps -112"},
+        {kLeftLimitEdit, "abc", 400, 600, "not a whole number: keeps -112"},
+        {kLeftLimitEdit, "188", 700, 600, ""},  // no check against the right one
+        {kLeftLimitEdit, "-9999", 1, 600,
+         "adjusted to -511: the limit lies on the trace, -511 ... 512"},
+        {kRightLimitEdit, "99999999999999999999", 1, 1024,
+         "adjusted to 512: the right limit lies right of the left one, up to 512"},
     };
     for (const Case& c : cases) {
-        host.type(c.box, c.typed);
+        host.enter(c.box, c.typed);
         EXPECT_EQ(record().leftLimit, c.left) << c.typed;
         EXPECT_EQ(record().rightLimit, c.right) << c.typed;
+        EXPECT_EQ(host.fieldMark(c.box), c.mark) << c.typed;
     }
 }
 
@@ -308,14 +317,14 @@ TEST_F(FallowmereFixture, MarkersInvertTheirOldAndNewColumnsAndGoAtARepaint) {
     const auto painted = inversions(host.paint());
     EXPECT_EQ(painted, (std::vector{markerAt(0), markerAt(0)}));
 
-    host.type(kLeftLimitEdit, "-412");  // point 100
-    host.type(kRightLimitEdit, "388");  // point 900
-    host.type(kLeftLimitEdit, "-312");  // point 200
+    host.enter(kLeftLimitEdit, "-412");  // point 100
+    host.enter(kRightLimitEdit, "388");  // point 900
+    host.enter(kLeftLimitEdit, "-312");  // point 200
     EXPECT_EQ(host.directDrawing(), (std::vector{markerAt(0), markerAt(125), markerAt(0),
                                                  markerAt(1125), markerAt(125), markerAt(250)}));
     // A repaint removes them; the next move starts again from column 0, after the paint.
     host.click(kIntegralCommand);
-    host.type(kRightLimitEdit, "512");  // point 1024: the screen's edge
+    host.enter(kRightLimitEdit, "512");  // point 1024: the screen's edge
     const auto picture = inversions(host.mainWindowPicture());
     EXPECT_EQ(picture, (std::vector{markerAt(0), markerAt(0), markerAt(0), markerAt(1280)}));
 }
@@ -332,7 +341,7 @@ class LowMainWindow : public FallowmereFixture {
 
 TEST_F(LowMainWindow, MarkersWithoutHeightAreNotDrawn) {
     openAndConvert(measuredText(1024));
-    host.type(kLeftLimitEdit, "0");
+    host.enter(kLeftLimitEdit, "0");
     EXPECT_EQ(record().leftLimit, 512);
     EXPECT_TRUE(inversions(host.mainWindowPicture()).empty());
 }
@@ -345,7 +354,7 @@ TEST_F(FallowmereFixture, RefusedCommandsSoundTheToneAndKeepTheTraces) {
     // Typing a width that does not fit is quiet; pressing the button with it is refused.
     std::size_t refusals = 0;
     for (const char* width : {"0", "-3", "513"}) {
-        host.type(kFilterWidthEdit, width);
+        host.enter(kFilterWidthEdit, width);
         EXPECT_EQ(host.tones().size(), refusals) << width;
         host.click(kSecondDerivativeCommand);
         EXPECT_EQ(host.tones().size(), ++refusals) << width;
@@ -357,8 +366,8 @@ TEST_F(FallowmereFixture, RefusedCommandsSoundTheToneAndKeepTheTraces) {
     EXPECT_EQ(record().secondDerivativeRange, before.secondDerivativeRange);
 
     // Both limits at point 1024.
-    host.type(kLeftLimitEdit, "512");
-    host.type(kRightLimitEdit, "512");
+    host.enter(kLeftLimitEdit, "512");
+    host.enter(kRightLimitEdit, "512");
     ASSERT_EQ(record().leftLimit, record().rightLimit);
     host.click(kIntegralCommand);
     host.click(kStraightenCommand);

@@ -86,7 +86,7 @@ TEST_F(QtFallowmere, StartsWithTheUpDownTextsAndEnterOpensAMasterFile) {
     qt->type(kSkipLinesEdit, "3");
     qt->stepUpDown(kSkipLinesUpDown, 1);
     EXPECT_EQ(text(kSkipLinesEdit), "4");
-    qt->type(kSkipLinesEdit, "1");
+    qt->enter(kSkipLinesEdit, "1");
     EXPECT_EQ(qtDialog.parameters().skipLines, 1);
 
     qt->queueFileAnswer(master);

@@ -34,8 +34,8 @@ TEST(QtFitPanel, OpensFromTheMenuFitsOffTheInterfaceThreadAndRepaintsThePlot) {
     host.start(window);
     QCoreApplication::processEvents();
 
-    host.type(rhombic::kThetaStepsEdit, "400");
-    host.type(rhombic::kPhiStepsEdit, "100");
+    host.enter(rhombic::kThetaStepsEdit, "400");
+    host.enter(rhombic::kPhiStepsEdit, "100");
     PowderParameters& record = dialog.parameters();
     auto truth = std::make_unique<PowderParameters>(record);
     truth->gZ = 2.08f;
@@ -57,7 +57,7 @@ TEST(QtFitPanel, OpensFromTheMenuFitsOffTheInterfaceThreadAndRepaintsThePlot) {
     EXPECT_TRUE(window.fitRunning());
 
     // The dialog answers while the fit runs.
-    host.type(rhombic::kGXEdit, "1.9100");
+    host.enter(rhombic::kGXEdit, "1.9100");
     EXPECT_FLOAT_EQ(record.gX, 1.91f);
     EXPECT_TRUE(window.fitRunning());
 

@@ -121,7 +121,7 @@ TEST_F(MarlinthFixture, EverySpeciesFieldAndBoxEditsOnlyItsOwnSpeciesMember) {
             SCOPED_TRACE(id);
             auto expected = record().species;
             if (f < 10) {
-                host.type(id, "0.125");
+                host.enter(id, "0.125");
                 expected[k].*members[f] = 0.125f;
             } else {
                 host.click(id);
@@ -188,7 +188,7 @@ TEST_F(MarlinthFixture, BMinBelowOneHundredIsStoredAsOneHundredWithTheTextKept) 
     const std::pair<const char*, float> cases[] = {
         {"50", 100.0f}, {"-20", 100.0f}, {"99.9", 100.0f}, {"100", 100.0f}, {"150", 150.0f}};
     for (const auto& [text, stored] : cases) {
-        host.type(kFieldMinEdit, text);
+        host.enter(kFieldMinEdit, text);
         EXPECT_EQ(record().sweep.fieldMin, stored) << text;
         EXPECT_EQ(host.text(kFieldMinEdit), text);
     }
@@ -211,8 +211,8 @@ TEST_F(MarlinthFixture, TrackBarsSetBlowupAndOffsetTypedValuesLeaveThemAndResetR
     // Typed settings change the drawing, not the bars and not the stored trace.
     smallGrid();
     host.click(kComputeCommand);
-    host.type(kBlowupEdit, "2.5");
-    host.type(kOffsetEdit, "0.25");
+    host.enter(kBlowupEdit, "2.5");
+    host.enter(kOffsetEdit, "0.25");
     EXPECT_EQ(host.trackBarPosition(kBlowupTrackBar), 200);
     EXPECT_EQ(host.trackBarPosition(kOffsetTrackBar), 50);
     const auto red = tracesOf(kSimulatedColour);

@@ -46,18 +46,21 @@ TEST_F(PellionFixture, StartsWithTheDefaultsShownAndNothingComputed) {
     EXPECT_EQ(lines[1].points.back().x, 1279);
 }
 
-TEST_F(PellionFixture, EveryNotificationRereadsItsFieldButOnlyCommandOneComputes) {
+TEST_F(PellionFixture, EveryCommittedEditRereadsItsFieldButOnlyCommandOneComputes) {
+    // Typed text is read when the person leaves the field, not while typing.
     host.type(kThetaStepsEdit, "20");
+    EXPECT_EQ(record().thetaSteps, 40);
+    host.finishTyping();
     EXPECT_EQ(record().thetaSteps, 20);
-    host.type(kThetaStepsEdit, "");  // not a number: the previous value stays
+    host.enter(kThetaStepsEdit, "");  // not a number: the previous value stays
     EXPECT_EQ(record().thetaSteps, 20);
-    host.type(kPhiStepsEdit, "6.9");
+    host.enter(kPhiStepsEdit, "6.9");
     EXPECT_EQ(record().phiSteps, 6);
-    host.type(kPhiStepsEdit, "1e20");  // beyond any count: the previous value stays
+    host.enter(kPhiStepsEdit, "1e20");  // beyond any count: the previous value stays
     EXPECT_EQ(record().phiSteps, 6);
-    host.type(kGZEdit, "2,25");
+    host.enter(kGZEdit, "2,25");
     EXPECT_FLOAT_EQ(record().gZ, 2.0f);
-    host.type(kFieldMinEdit, "1.5D3");
+    host.enter(kFieldMinEdit, "1.5D3");
     EXPECT_FLOAT_EQ(record().sweep.fieldMin, 1500.0f);
     // A focus notification re-reads too, whatever its kind.
     host.setText(kWidthXEdit, "7");

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -33,6 +34,8 @@ constexpr int kTypedBuddy = 50;
 constexpr int kTypedUpDown = 51;
 constexpr int kHiddenBuddy = 60;
 constexpr int kHiddenUpDown = 61;
+constexpr int kShownBuddy = 80;  // read-only, beside a horizontal up-down
+constexpr int kShownUpDown = 81;
 
 constexpr ControlTemplate kControls[] = {
     {1, ControlKind::pushButton, "Go", {5, 5, 40, 20}},
@@ -51,6 +54,8 @@ constexpr ControlTemplate kControls[] = {
     {70, ControlKind::edit, "", {90, 60, 30, 12}, st::readOnly},
     {71, ControlKind::edit, "", {90, 75, 30, 12}, st::disabled},
     {40, ControlKind::checkBox, "on", {150, 5, 40, 10}},
+    {kShownBuddy, ControlKind::edit, "", {150, 20, 16, 12}, st::readOnly},
+    {kShownUpDown, ControlKind::upDown, "", {166, 20, 20, 12}, st::setBuddyInt | st::arrowKeys},
 };
 
 constexpr int kResidualEntry = 40001;
@@ -94,6 +99,8 @@ class Procedure final : public DialogProcedure {
         host.setUpDownPosition(kTypedUpDown, 0);
         host.setUpDownRange(kHiddenUpDown, 0, 334);
         host.setUpDownPosition(kHiddenUpDown, 0);
+        host.setUpDownRange(kShownUpDown, 0, 9);
+        host.setUpDownPosition(kShownUpDown, 0);
         events.clear();
     }
     bool command(DialogHost& host, int id, Notification n) override {
@@ -200,6 +207,66 @@ TYPED_TEST(Conformance, ArrowKeysStepTheFocusedUpDownAlsoWithItsBuddyHidden) {
     this->input().pressKey("Up");
     EXPECT_EQ(this->host().text(kTypedBuddy), "6");
     EXPECT_EQ(this->host().upDownPosition(kHiddenUpDown), 2);
+}
+
+TYPED_TEST(Conformance, LeftAndRightStepHorizontalUpDownsUpAndDownEveryOne) {
+    // The up-down itself, or its read-only buddy, focused: sideways keys step it.
+    this->input().focus(kShownUpDown);
+    this->input().pressKey("Right");
+    this->input().pressKey("Right");
+    this->input().pressKey("Left");
+    EXPECT_EQ(this->host().text(kShownBuddy), "1");
+    this->input().focus(kShownBuddy);
+    this->input().pressKey("Right");
+    this->input().pressKey("Up");
+    EXPECT_EQ(this->host().text(kShownBuddy), "3");
+    // An upright one keeps to Up and Down; an editable buddy keeps Left and Right for its
+    // cursor.
+    this->input().focus(kHiddenUpDown);
+    this->input().pressKey("Right");
+    EXPECT_EQ(this->host().upDownPosition(kHiddenUpDown), 0);
+    this->input().focus(kTypedBuddy);
+    this->input().pressKey("Left");
+    EXPECT_EQ(this->host().upDownPosition(kTypedUpDown), 0);
+}
+
+TYPED_TEST(Conformance, TypedTextReachesTheProcedureWhenCommittedWrittenTextAtOnce) {
+    auto& events = this->procedure.events;
+    this->host().setText(kNumbers, "7");  // the program's text: at once
+    EXPECT_EQ(events, (std::vector<std::string>{"command 42"}));
+    events.clear();
+    // Typing sends nothing until the edit is left or a command is given; then the edit comes
+    // first.
+    this->input().type(kNumbers, "12");
+    this->input().type(kNumbers, "123");
+    EXPECT_TRUE(events.empty());
+    this->input().click(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"command 42", "command 1"}));
+    events.clear();
+    this->input().focus(kNumbers);
+    this->input().type(kNumbers, "4");
+    this->input().pressKey("Enter");
+    this->input().type(kNumbers, "5");
+    this->input().focus(kTypedBuddy);
+    this->input().type(kTypedBuddy, "6");
+    this->input().menuCommand(kFitEntry);
+    EXPECT_EQ(events, (std::vector<std::string>{"command 42", "command 7", "command 42",
+                                                "command 50", "menu 40002"}));
+    EXPECT_EQ(this->host().text(kNumbers), "5");
+    // A program's text replaces what was typed and is all the procedure sees.
+    events.clear();
+    this->input().type(kNumbers, "8");
+    this->host().setText(kNumbers, "9");
+    this->input().finishTyping();
+    EXPECT_EQ(events, (std::vector<std::string>{"command 42"}));
+}
+
+TYPED_TEST(Conformance, AMarkedFieldKeepsItsReasonUntilTheMarkIsTakenAway) {
+    this->host().markField(kNumbers, "not a number: keeps 3");
+    this->input().type(kNumbers, "4");
+    EXPECT_EQ(this->host().fieldMark(kNumbers), "not a number: keeps 3");
+    this->host().markField(kNumbers, "");
+    EXPECT_EQ(this->host().fieldMark(kNumbers), "");
 }
 
 TYPED_TEST(Conformance, MarkerLinesLandOnThePictureThePendingRepaintDraws) {
@@ -470,6 +537,44 @@ TEST(QtWidgets, APanelIsAModelessWindowOfTheMainWindowWithRealControls) {
     EXPECT_EQ(recorder.closings, 1);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(side.running());
+}
+
+TEST(QtWidgets, AMarkedEditShowsARedFrameAndItsReasonAsTooltip) {
+    Procedure procedure;
+    QtSide side(resources(), procedure);
+    QWidget* edit = side.qt().controlWidget(kTypedBuddy);
+    const auto leftFrame = [edit] {
+        return edit->grab().toImage().pixelColor(0, edit->height() / 2);
+    };
+    const QColor unmarked = leftFrame();
+    side.host().markField(kTypedBuddy, "adjusted to 100: the sweep starts at 100 G or more");
+    EXPECT_EQ(edit->toolTip(), "adjusted to 100: the sweep starts at 100 G or more");
+    EXPECT_EQ(leftFrame(), QColor(220, 0, 0));
+    side.host().markField(kTypedBuddy, "");
+    EXPECT_TRUE(edit->toolTip().isEmpty());
+    EXPECT_EQ(leftFrame(), unmarked);
+}
+
+TEST(QtWidgets, KeysOnTheWidgetsStepUpDownsAndTabCommitsTheTypedText) {
+    Procedure procedure;
+    QtSide side(resources(), procedure);
+    QWidget* upDown = side.qt().controlWidget(kShownUpDown);
+    upDown->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(upDown, Qt::Key_Right);
+    QTest::keyClick(upDown, Qt::Key_Right);
+    EXPECT_EQ(side.host().text(kShownBuddy), "2");
+    // In an editable field the sideways keys move the cursor; leaving it reads the text.
+    auto* edit = qobject_cast<QLineEdit*>(side.qt().controlWidget(kTypedBuddy));
+    edit->setFocus(Qt::TabFocusReason);
+    edit->setText("");
+    QTest::keyClicks(edit, "53");
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClicks(edit, "4");
+    EXPECT_EQ(edit->text(), "543");
+    EXPECT_EQ(std::count(procedure.events.begin(), procedure.events.end(), "command 50"), 0);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(procedure.events.back(), "command 50");
+    EXPECT_EQ(side.host().upDownPosition(kTypedUpDown), 0);
 }
 
 TEST(QtWidgets, AnAcceleratorKeyOfExitEndsTheProgram) {

@@ -107,8 +107,10 @@ TEST_F(QtPellion, TypingAFieldAndClickingUpdateChangesThePaintedTrace) {
 
     edit(1009)->selectAll();
     QTest::keyClicks(edit(1009), "20");
-    EXPECT_EQ(dialog.parameters().thetaSteps, 20);
+    // Read by the press, before its command, not at each keystroke ("2" on the way to "20").
+    EXPECT_EQ(dialog.parameters().thetaSteps, 40);
     QTest::mouseClick(button(1), Qt::LeftButton);
+    EXPECT_EQ(dialog.parameters().thetaSteps, 20);
     EXPECT_GT(dialog.parameters().simulatedTrace.amplitude, 0.0f);
 
     const QImage after = host->plotImage();

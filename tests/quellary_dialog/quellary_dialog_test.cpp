@@ -169,7 +169,7 @@ TEST_F(QuellaryFixture, GRealRewritesTheRowsButNotTheSpectrum) {
     host.click(kUpdateSpectrum);
     const SpectrumTrace spectrum = record().simulatedTrace;
     const int repaints = host.repaintRequests();
-    host.type(kGRealEdit, "1.0");
+    host.enter(kGRealEdit, "1.0");
     EXPECT_EQ(row(1), "1.000      2.000      2.000 ");
     EXPECT_EQ(row(2), "3.000      0.000      0.000 ");
     EXPECT_EQ(record().simulatedTrace.values, spectrum.values);
@@ -181,37 +181,37 @@ TEST_F(QuellaryFixture, StepCountIsMadeOddAndAtLeastThreeAndTheBarRunsOverIt) {
         {"50", 51}, {"2", 3}, {"-4", 3}, {"abc", 3}, {"12.5", 3}, {"", 3}, {"7 ", 7},
     };
     for (const auto& [typed, steps] : cases) {
-        host.type(kDistributionStepsEdit, typed);
+        host.enter(kDistributionStepsEdit, typed);
         EXPECT_EQ(record().distributionSteps, steps) << '"' << typed << '"';
         EXPECT_EQ(host.text(kDistributionStepsEdit), typed);  // the text stays as typed
     }
     // Beyond four digits the count typed before stays.
-    host.type(kDistributionStepsEdit, "20000");
+    host.enter(kDistributionStepsEdit, "20000");
     EXPECT_EQ(record().distributionSteps, 7);
 
-    host.type(kStepZEdit, "6");
-    host.type(kDistributionStepsEdit, "4");
+    host.enter(kStepZEdit, "6");
+    host.enter(kDistributionStepsEdit, "4");
     host.click(kDistributedSpectrum);
     EXPECT_EQ(host.progressHistory(kDistributionProgress), (std::vector<int>{1, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(QuellaryFixture, StandardDeviationSpreadsByItsMagnitude) {
-    host.type(kStandardDeviationEdit, "-50");
+    host.enter(kStandardDeviationEdit, "-50");
     EXPECT_EQ(record().standardDeviation, -50);
     EXPECT_EQ(record().spreadPercent, 5.0f);
-    host.type(kStandardDeviationEdit, "15 ");
+    host.enter(kStandardDeviationEdit, "15 ");
     EXPECT_EQ(record().spreadPercent, 1.5f);
-    host.type(kStandardDeviationEdit, "1e2");
+    host.enter(kStandardDeviationEdit, "1e2");
     EXPECT_EQ(record().spreadPercent, 0.0f);
 
     // Both signs give the same distributed spectrum.
-    host.type(kStepZEdit, "8");
-    host.type(kDistributionStepsEdit, "5");
+    host.enter(kStepZEdit, "8");
+    host.enter(kDistributionStepsEdit, "5");
     host.stepUpDown(kRhombicityUpDown, 100);
-    host.type(kStandardDeviationEdit, "50");
+    host.enter(kStandardDeviationEdit, "50");
     host.click(kDistributedSpectrum);
     const SpectrumTrace positive = record().simulatedTrace;
-    host.type(kStandardDeviationEdit, "-50");
+    host.enter(kStandardDeviationEdit, "-50");
     host.click(kDistributedSpectrum);
     EXPECT_EQ(record().simulatedTrace.values, positive.values);
 }

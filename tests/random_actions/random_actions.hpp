@@ -150,11 +150,21 @@ inline std::vector<int> randomMenuCommands(const platform::ProgramResources& res
 }
 
 // True when a text shows a value that is not a number ("nan", "-nan", "inf", "Infinity").
+// A word "nan", "inf" or "infinity" in any case (a number printed from a value that is not
+// finite); words that merely contain them ("resonance") are not.
 inline bool showsNonFinite(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos;
+    std::string word;
+    const auto nonFinite = [&word] { return word == "nan" || word == "inf" || word == "infinity"; };
+    for (const char c : text) {
+        if (std::isalpha(static_cast<unsigned char>(c)) != 0) {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (nonFinite()) {
+            return true;
+        } else {
+            word.clear();
+        }
+    }
+    return nonFinite();
 }
 
 // Runs `actions` random actions on `procedure` (its record's point count read by `pointCount`,
@@ -220,6 +230,9 @@ RandomRunFigures runRandomActions(const platform::ProgramResources& resources,
     for (int action = 0; action < actions; ++action) {
         const platform::ControlTemplate& control = *controls[pickControl(random)];
         std::string done;
+        // Cleared before each action, so that a tone's reason is seen to come with it.
+        host.setStatusText("");
+        const std::size_t tonesBefore = host.tones().size();
         const int kind = pickKind(random);
         if (kind == 0 && !menuCommands.empty()) {
             std::uniform_int_distribution<std::size_t> pickMenu(0, menuCommands.size() - 1);
@@ -304,6 +317,10 @@ RandomRunFigures runRandomActions(const platform::ProgramResources& resources,
         }
         if (showsNonFinite(host.statusText())) {
             ADD_FAILURE() << "status line '" << host.statusText() << "' after " << done;
+            return figures;
+        }
+        if (host.tones().size() > tonesBefore && host.statusText().empty()) {
+            ADD_FAILURE() << "a tone without its reason after " << done;
             return figures;
         }
         const int count = pointCount();
