@@ -190,7 +190,7 @@ double Evaluator::evaluate(std::span<const double> values, Worker& worker) {
 }
 
 void Evaluator::tellWatcher() {
-    if (!options_.watch) {
+    if (!options_.watch || stages_ == 0) {
         return;
     }
     if (!resultTrace_.empty()) {

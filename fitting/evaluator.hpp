@@ -87,7 +87,7 @@ class Evaluator {
     std::vector<double> measured_;  // as compared: smoothed in a coarse stage
     double smoothing_ = 0.0;
     int stage_ = 0;
-    int stages_ = 1;
+    int stages_ = 0;  // 0 until the first stage begins: the start is no stage
     std::vector<std::unique_ptr<Worker>> workers_;
     std::atomic<int> simulations_{0};
     mutable std::atomic<bool> cancelled_{false};
