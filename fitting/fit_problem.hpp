@@ -113,8 +113,9 @@ struct FitResult {
     std::vector<double> uncertainties;
     // False for a parameter the spectrum does not depend on: it has no uncertainty.
     std::vector<bool> determined;
-    // True for a value that ended on a bound of its search box: its uncertainty says nothing
-    // (not a number), and the others are those with it held there.
+    // True for a value that ended on a bound of its search box, or nearer to it than its
+    // uncertainty: held there by the bound, it has no uncertainty (not a number), and the
+    // others are those with it held there.
     std::vector<bool> atBound;
     // Correlation coefficients of the varied parameters, row by row (p x p).
     std::vector<double> correlation;

@@ -91,24 +91,49 @@ void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResul
             kept.push_back(static_cast<Eigen::Index>(j));
         }
     }
+    const double freedom = static_cast<double>(m - p - linear);
+    const double variance = sum / freedom;
+    const auto covarianceOf = [&](const std::vector<Eigen::Index>& free) {
+        Eigen::MatrixXd used(jacobian.rows(), static_cast<Eigen::Index>(free.size()));
+        for (std::size_t k = 0; k < free.size(); ++k) {
+            used.col(static_cast<Eigen::Index>(k)) = jacobian.col(free[k]);
+        }
+        return Eigen::MatrixXd(
+            variance * (used.transpose() * used).completeOrthogonalDecomposition().pseudoInverse());
+    };
     if (kept.empty()) {
         return;
     }
-    Eigen::MatrixXd used(jacobian.rows(), static_cast<Eigen::Index>(kept.size()));
+    Eigen::MatrixXd covariance = covarianceOf(kept);
+    // A value nearer a bound than its own uncertainty is held there by the bound (a search
+    // approaches a bound it presses on without reaching it): no free parameter either.
+    std::vector<Eigen::Index> free;
     for (std::size_t k = 0; k < kept.size(); ++k) {
-        used.col(static_cast<Eigen::Index>(k)) = jacobian.col(kept[k]);
+        const auto j = static_cast<std::size_t>(kept[k]);
+        const auto& parameter = problem.parameters[j];
+        const double sigma =
+            std::sqrt(covariance(static_cast<Eigen::Index>(k), static_cast<Eigen::Index>(k)));
+        const double distance =
+            std::min(result.values[j] - parameter.lower, parameter.upper - result.values[j]);
+        if (distance < sigma) {
+            result.atBound[j] = true;
+        } else {
+            free.push_back(kept[k]);
+        }
     }
-    const double freedom = static_cast<double>(m - p - linear);
-    const double variance = sum / freedom;
-    const Eigen::MatrixXd covariance =
-        variance * (used.transpose() * used).completeOrthogonalDecomposition().pseudoInverse();
-    for (std::size_t a = 0; a < kept.size(); ++a) {
+    if (free.empty()) {
+        return;
+    }
+    if (free.size() != kept.size()) {
+        covariance = covarianceOf(free);
+    }
+    for (std::size_t a = 0; a < free.size(); ++a) {
         const auto ia = static_cast<Eigen::Index>(a);
-        result.uncertainties[static_cast<std::size_t>(kept[a])] = std::sqrt(covariance(ia, ia));
-        for (std::size_t b = 0; b < kept.size(); ++b) {
+        result.uncertainties[static_cast<std::size_t>(free[a])] = std::sqrt(covariance(ia, ia));
+        for (std::size_t b = 0; b < free.size(); ++b) {
             const auto ib = static_cast<Eigen::Index>(b);
-            result.correlation[static_cast<std::size_t>(kept[a]) * p +
-                               static_cast<std::size_t>(kept[b])] =
+            result.correlation[static_cast<std::size_t>(free[a]) * p +
+                               static_cast<std::size_t>(free[b])] =
                 covariance(ia, ib) / std::sqrt(covariance(ia, ia) * covariance(ib, ib));
         }
     }

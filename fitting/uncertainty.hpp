@@ -15,7 +15,8 @@ namespace epr::fitting {
 // uncertainty.
 void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResult& result);
 
-// Which values lie on a bound of their search box (within a billionth of the box).
+// Which values lie on a bound of their search box (within a billionth of the box); the
+// uncertainties also mark those nearer a bound than their uncertainty.
 std::vector<bool> valuesAtBounds(const FitProblem& problem, std::span<const double> values);
 
 }  // namespace epr::fitting

@@ -169,7 +169,7 @@ TYPED_TEST(FitPanelOnEverySimulator, AValueThatEndsOnABoundIsMarkedAtBound) {
     panel.type(rowControl(r, above ? kUpperField : kLowerField), valueText(edge));
     s.fit(panel, kFirstMethod + 3);
     ASSERT_TRUE(s.window.result().has_value()) << panel.text(kStatusLabel);
-    EXPECT_NEAR(s.window.result()->values[0], edge, 1e-9);
+    EXPECT_NEAR(s.window.result()->values[0], edge, 1e-4 * std::fabs(edge));
     const std::string text = panel.text(rowControl(r, kResultLabel));
     EXPECT_TRUE(contains(text, "at bound")) << text;
     EXPECT_FALSE(contains(text, "\xC2\xB1")) << text;
