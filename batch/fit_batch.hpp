@@ -293,8 +293,9 @@ struct FitEntry {
 template <class Record>
 void printFitHelp(std::ostream& out, const FitProgram<Record>& program) {
     const std::string secondOption = secondSpectrumOption(program.fit);
-    out << "eprsim fit " << program.name << " --exp FILE"
-        << (secondOption.empty() ? std::string() : " [" + secondOption + " FILE]")
+    out << "eprsim fit " << program.name
+        << (secondOption.empty() ? std::string(" --exp FILE")
+                                 : " [--exp FILE] [" + secondOption + " FILE]")
         << " --vary NAME[,NAME ...] [--tie NAME=OTHER ...]\n"
            "    [--range NAME=LOW:HIGH ...] [--method simplex|bobyqa|levmar|global]\n"
            "    [--include LOW:HIGH ...] [--baseline none|constant|linear] [NAME=VALUE ...]\n"
@@ -308,9 +309,9 @@ void printFitHelp(std::ostream& out, const FitProgram<Record>& program) {
            "  between one field step and the sweep's width); a value that ends on a bound is\n"
            "  printed \"at bound\" in place of its uncertainty.\n";
     if (!secondOption.empty()) {
-        out << "  " << secondOption << " FILE fits the " << program.fit.second.name
-            << " spectrum; with --exp as well both at once, with shared parameters and\n"
-               "  each its own scale and baseline; --exp is then optional.\n";
+        out << "  The " << program.fit.second.name << " spectrum is fitted with " << secondOption
+            << " FILE, both spectra at once (one sweep, shared\n"
+               "  parameters, each its own scale and baseline) with --exp FILE as well.\n";
     }
     out << "\nParameters a fit may vary (start, unit):\n";
     for (const auto& parameter : program.fit.target.parameters()) {

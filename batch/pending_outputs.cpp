@@ -4,13 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "batch/batch.hpp"
-#include "importers/measured_file.hpp"
+#include "importers/format_table.hpp"
 
 namespace epr::batch {
 
@@ -49,32 +48,6 @@ std::string creationReason(const fs::path& path, int error) {
                systemReason(error) + ")";
     }
     return systemReason(error);
-}
-
-// The files a measured spectrum named `path` is read from: that file and, for a spectrometer's
-// pair, its other file. A file of any other extension may be taken for a descriptor by its
-// content, so both data files beside it count as well.
-std::vector<fs::path> filesReadFor(const fs::path& path) {
-    constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kPairs = {{
-        {"dsc", "dta"},
-        {"dta", "dsc"},
-        {"par", "spc"},
-        {"spc", "par"},
-        {"", "dta"},
-        {"", "spc"},
-    }};
-    const std::string extension = importers::lowerExtension(path);
-    const bool paired =
-        extension == "dsc" || extension == "dta" || extension == "par" || extension == "spc";
-    std::vector<fs::path> files{path};
-    for (const auto& [own, other] : kPairs) {
-        if (own == extension || (own.empty() && !paired)) {
-            if (auto companion = importers::findCompanion(path, other)) {
-                files.push_back(std::move(*companion));
-            }
-        }
-    }
-    return files;
 }
 
 }  // namespace
@@ -173,7 +146,7 @@ void PendingOutputs::input(std::string_view option, const std::optional<std::str
 }
 
 void PendingOutputs::input(std::string_view option, const fs::path& path) {
-    for (const fs::path& file : filesReadFor(path)) {
+    for (const fs::path& file : importers::filesReadFor(path)) {
         const auto identity = identityOfFile(file);
         if (!identity) {
             continue;

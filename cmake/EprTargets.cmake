@@ -8,10 +8,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND EPR_WARNINGS -Wno-error=maybe-uninitialized)
 endif()
 
+set(EPR_TEST_SANITIZER_PROPERTIES)
 if(EPR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # Every test, and every program it starts, without the runtime's hook on dynamic thread-local
+  # blocks: it takes a block that starts 16 bytes past a page boundary for an old glibc's and
+  # reads its bounds from the words before it, and the leak check's tracer then dies on them.
+  set(EPR_TEST_SANITIZER_PROPERTIES
+      ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::intercept_tls_get_addr=0")
 endif()
 
 function(epr_target_defaults target)
@@ -42,7 +48,8 @@ function(epr_add_test name)
   # NO_PRETTY_VALUES: a case is listed under its own name, never under a dump of its parameter.
   gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT}
+          ${EPR_TEST_SANITIZER_PROPERTIES})
 endfunction()
 
 # epr_add_benchmark(NAME SOURCES ... LIBS ...)

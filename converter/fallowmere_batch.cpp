@@ -30,7 +30,8 @@ constexpr std::string_view kName = "fallowmere";
 
 constexpr batch::OptionHelp kOptions[] = {
     {"--master FILE", "open the master file (Open master file): a text file read in the chosen"},
-    {"", "mode, or a BES3T (.DSC/.DTA) or ESP (.par/.spc) file read whole"},
+    {"", "mode, or a spectrometer's file (BES3T, ESP, SpecMan, Magnettech, JEOL, Adani,"},
+    {"", "CIQTEK) read whole"},
     {"--convert", "read its values and convert them to 1024 points; prints points=N"},
     {"--second-derivative", "smoothed 2nd derivative of the converted trace"},
     {"--integral", "1st integral between the limits, straight baseline removed"},

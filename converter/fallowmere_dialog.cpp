@@ -62,25 +62,30 @@ void FallowmereDialog::init(platform::DialogHost& host) {
     plotFrame_ = plotFrameFor(host);
     fileDialogs_ = initFileDialogs();
 
+    host.setUpDownRange(kSkipLinesUpDown, 0, kSkipLinesUpDownHigh);
+    host.setUpDownRange(kLeftLimitUpDown, kLeftLimitUpDownLow, kLeftLimitUpDownHigh);
+    host.setUpDownRange(kRightLimitUpDown, kRightLimitUpDownLow, kRightLimitUpDownHigh);
+    host.setUpDownRange(kFilterWidthUpDown, kMinFilterWidth, kFilterWidthUpDownHigh);
+    writeStartFields(host);
+
+    s.rawRange = 0.0f;
+    s.amplitudeFactor = 0.0f;
+    s.secondDerivativeRange = 0.0f;
+    s.integralRange = 0.0f;
+}
+
+void FallowmereDialog::writeStartFields(platform::DialogHost& host) {
+    ConverterState& s = *state_;
     // Every parameter takes its start value; the up-downs show them in their boxes (whose change
     // notifications read them back), the limit boxes as the index minus 512.
     for (const auto& parameter : fallowmereParameters()) {
         parameter.set(s, parameter.start);
     }
     host.setChecked(kTwoColumnBox, s.twoColumn != 0);
-    host.setUpDownRange(kSkipLinesUpDown, 0, kSkipLinesUpDownHigh);
     host.setUpDownPosition(kSkipLinesUpDown, s.skipLines);
-    host.setUpDownRange(kLeftLimitUpDown, kLeftLimitUpDownLow, kLeftLimitUpDownHigh);
     host.setUpDownPosition(kLeftLimitUpDown, s.leftLimit - kLimitBoxOffset);
-    host.setUpDownRange(kRightLimitUpDown, kRightLimitUpDownLow, kRightLimitUpDownHigh);
     host.setUpDownPosition(kRightLimitUpDown, s.rightLimit - kLimitBoxOffset);
-    host.setUpDownRange(kFilterWidthUpDown, kMinFilterWidth, kFilterWidthUpDownHigh);
     host.setUpDownPosition(kFilterWidthUpDown, s.filterWidth);
-
-    s.rawRange = 0.0f;
-    s.amplitudeFactor = 0.0f;
-    s.secondDerivativeRange = 0.0f;
-    s.integralRange = 0.0f;
 }
 
 bool FallowmereDialog::ran(platform::DialogHost& host, ConverterRefusal refusal) {
@@ -133,7 +138,7 @@ void FallowmereDialog::convert(platform::DialogHost& host) {
 
 void FallowmereDialog::moveMarker(platform::DialogHost& host, Marker& marker, int index) {
     const int x = index * plotFrame_.screenWidth / kConvertedPoints - kMarkerWidth / 2;
-    const int top = plotFrame_.dialogHeight;
+    const int top = plotFrame_.dialogBottom;
     const int bottom = host.mainClientHeight();
     // The old column is read inside the drawing: a repaint pending before it runs first and
     // moves both markers to column 0.
@@ -189,6 +194,9 @@ bool FallowmereDialog::command(platform::DialogHost& host, int id, platform::Not
         return false;
     }
     switch (id) {
+        case kNewCommand:
+            writeStartFields(host);
+            return false;
         case kOpenMasterCommand:
             openMaster(host);
             return false;
@@ -247,7 +255,7 @@ int FallowmereDialog::openFileCommand() const {
 void FallowmereDialog::paint(platform::DialogHost& host, platform::Canvas& canvas) {
     const ConverterState& s = *state_;
     // Both markers go to column 0, where their two inversions cancel: no marker after a repaint.
-    const int top = plotFrame_.dialogHeight;
+    const int top = plotFrame_.dialogBottom;
     const int bottom = host.mainClientHeight();
     leftMarker_.x = 0;
     rightMarker_.x = 0;

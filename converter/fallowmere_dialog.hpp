@@ -52,6 +52,8 @@ class FallowmereDialog final : public platform::DialogProcedure {
     ConverterRefusal lastRefusal() const { return lastRefusal_; }
 
   private:
+    // File > New: every field, box and bar back to its start value (traces and files stay).
+    void writeStartFields(platform::DialogHost& host);
     struct Marker {
         int x = 0;  // the column inverted now (0 after every paint: the two at 0 cancel)
     };

@@ -1,5 +1,7 @@
 #include "converter/fallowmere_resources.hpp"
 
+#include "converter/fallowmere_help.hpp"
+
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 
@@ -172,6 +174,9 @@ const platform::ProgramResources& fallowmereResources() {
         .menuShape = platform::MenuShape::full,
         .menuEntries = kPlotMenuEntries,
         .accelerators = kSharedAccelerators,
+        .storeButton = kSaveConvertedCommand,
+        .help = fallowmereHelp(),
+        .helpParameters = fallowmereHelpParameters(),
         .about = {.caption = "    About Fallowmere",
                   .buttonCaption = "Close",
                   .labels = kAboutLabels,

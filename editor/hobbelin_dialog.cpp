@@ -149,7 +149,7 @@ std::optional<int> HobbelinDialog::pointInBox(const platform::DialogHost& host, 
 
 void HobbelinDialog::moveMarker(platform::DialogHost& host, Marker marker, int point) {
     const int x = point * plotFrame_.screenWidth / kEditorPoints - kMarkerWidth / 2;
-    const int top = plotFrame_.dialogHeight;
+    const int top = plotFrame_.dialogBottom;
     const int height = host.mainClientHeight() - top;
     int& stored = markerX_[index(marker)];
     // The old column is read when the drawing runs: a pending repaint, run first, puts every
@@ -301,7 +301,7 @@ int HobbelinDialog::openFileCommand() const {
 void HobbelinDialog::paint(platform::DialogHost& host, platform::Canvas& canvas) {
     const EditorState& p = *state_;
     // Every marker starts again at column 0: three inversions leave that column inverted.
-    const int top = plotFrame_.dialogHeight;
+    const int top = plotFrame_.dialogBottom;
     const int height = host.mainClientHeight() - top;
     for (int& x : markerX_) {
         x = 0;

@@ -1,5 +1,7 @@
 #include "editor/hobbelin_resources.hpp"
 
+#include "editor/hobbelin_help.hpp"
+
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 
@@ -161,6 +163,9 @@ const platform::ProgramResources& hobbelinResources() {
         .menuShape = platform::MenuShape::brief,
         .menuEntries = kPlotMenuEntries,
         .accelerators = kSharedAccelerators,
+        .storeButton = kStoreDifferenceButton,
+        .help = hobbelinHelp(),
+        .helpParameters = hobbelinHelpParameters(),
         .about = {.caption = "About Hobbelin",
                   .buttonCaption = "OK",
                   .labels = kAboutLabels,

@@ -136,12 +136,14 @@ void help(std::ostream& out) {
            "  converts a master file: the first value's offset removed, normalised to a\n"
            "  peak-to-peak of 1, resampled onto N points (1024 unless --points) and normalised\n"
            "  again. IN is any readable file: BES3T (.DSC with its .DTA, either named), ESP\n"
-           "  (.par with its .spc), a text table of field and intensity (heading lines, decimal\n"
-           "  commas, tabs, blanks, semicolons or commas; field in G, or in mT or T as its\n"
-           "  column heading says) or one value per line. Prints the field axis (first and\n"
-           "  last field in gauss, points; a falling axis turned round with the values) and\n"
-           "  the microwave frequency the file carries. An existing OUT is never replaced\n"
-           "  without --force. After --, IN and OUT may start with -.\n\n"
+           "  (.par with its .spc), SpecMan (.d01 with its .exp), Magnettech (.spe, .xml),\n"
+           "  JEOL (told by its header), Adani (.json, .dat), CIQTEK (.epr), a text table of\n"
+           "  field and intensity (heading lines, decimal commas, tabs, blanks, semicolons or\n"
+           "  commas; field in G, or in mT or T as its column heading says) or one value per\n"
+           "  line. Prints the field axis (first and last field in gauss, points; a falling\n"
+           "  axis turned round with the values) and the microwave frequency the file\n"
+           "  carries. An existing OUT is never replaced without --force. After --, IN and OUT\n"
+           "  may start with -.\n\n"
            "Options:\n";
     printOptions(out, kOptions);
 }

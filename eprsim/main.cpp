@@ -1,70 +1,22 @@
 // eprsim: runs any program of the suite without a window.
 //   eprsim PROGRAM [NAME=VALUE ...] [options]
+// This is the static program; a run that needs a module goes to its twin (module_handover.hpp).
 
-#include <csignal>
-#include <exception>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "eprsim/programs.hpp"
-#include "shell/signal_cleanup.hpp"
-
-namespace {
-
-void printOverview(std::ostream& out) {
-    out << "usage: eprsim PROGRAM [NAME=VALUE ...] [options]\n"
-           "       eprsim PROGRAM --help\n\n"
-           "NAME=VALUE sets a parameter as if VALUE were typed into its field. Unknown names,\n"
-           "values that are not numbers and values the program refuses are errors (exit 2).\n\n"
-           "Programs:\n";
-    for (const auto* program : epr::batch::allPrograms()) {
-        out << "  " << program->name << std::string(12 - program->name.size(), ' ')
-            << program->summary << "\n";
-    }
-    out << "\nEach program's parameters, defaults and options: eprsim PROGRAM --help\n";
-}
-
-}  // namespace
+#include "batch/batch.hpp"
+#include "eprsim/batch_command.hpp"
+#include "eprsim/module_handover.hpp"
 
 int main(int argc, char** argv) {
-    // A file-size limit makes a write fail (then the run's outputs are removed and it ends with
-    // its message) instead of ending the process with the signal and half a file in place.
-    std::signal(SIGXFSZ, SIG_IGN);
-    // SIGINT, SIGTERM and SIGHUP end a run at once, taking its hidden files with it.
-    epr::removeRegisteredFilesOnEndingSignals();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    if (arguments.empty()) {
-        printOverview(std::cerr);
+    if (epr::batch::needsModules(arguments)) {
+        const std::string failure = epr::batch::handOverToModuleTwin(argv);  // only on failure
+        std::cerr << "eprsim: " << failure << "\n";
         return epr::batch::kExitBadInput;
     }
-    if (arguments[0] == "--help" || arguments[0] == "-h") {
-        printOverview(std::cout);
-        return 0;
-    }
-    for (const auto* program : epr::batch::allPrograms()) {
-        if (program->name != arguments[0]) {
-            continue;
-        }
-        const std::span<const std::string_view> rest(arguments.begin() + 1, arguments.end());
-        if (!program->readsItsOwnHelp && epr::batch::asksForHelp(rest)) {
-            program->help(std::cout);
-            return 0;
-        }
-        try {
-            return program->run(rest, std::cout);
-        } catch (const epr::batch::HelpRequested&) {
-            program->help(std::cout);
-            return 0;
-        } catch (const epr::batch::UsageError& error) {
-            std::cerr << "eprsim: " << error.what() << "\n";
-            return epr::batch::kExitBadInput;
-        } catch (const std::exception& error) {
-            // Caught so that the run's hidden files go with the stack, as on any failure.
-            std::cerr << "eprsim: " << program->name << ": " << error.what() << "\n";
-            return epr::batch::kExitBadInput;
-        }
-    }
-    std::cerr << "eprsim: unknown program '" << arguments[0] << "' (see 'eprsim --help')\n";
-    return epr::batch::kExitBadInput;
+    return epr::batch::runBatchCommand(argc, argv);
 }

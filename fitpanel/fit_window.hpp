@@ -102,6 +102,14 @@ class FitWindow final : public platform::DialogProcedure, private platform::Pane
                        std::optional<platform::PlotPoint> point) override {
         program_.dialog.mouseOverPlot(host, point);
     }
+    // The program ends: a running fit stops inside its simulation, and the window waits for
+    // its threads, so that none of them reaches the host once it has gone.
+    void end(platform::DialogHost& host) override {
+        ending_->store(true);
+        stop_->store(true);
+        work_.finish();
+        program_.dialog.end(host);
+    }
 
     // For tests: the open panel (nothing when closed), whether a fit runs, its last result,
     // the parameter of each row of the panel, and the figure the window exports.
@@ -166,6 +174,7 @@ class FitWindow final : public platform::DialogProcedure, private platform::Pane
     FitWindowProgram<Record> program_;
     platform::ProgramResources resources_;
     std::vector<platform::ExtraMenuEntry> menu_;
+    std::vector<platform::Accelerator> accelerators_;
     // Every layout shown: a host may keep a closed panel's template.
     std::vector<std::unique_ptr<FitPanelLayout>> layouts_;
     std::vector<const Described*> rows_;  // the shown layout's rows
@@ -175,6 +184,8 @@ class FitWindow final : public platform::DialogProcedure, private platform::Pane
     platform::DialogHost* host_ = nullptr;
     platform::PanelHost* panel_ = nullptr;
     std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
+    // Set when the program ends: every simulation of the fit stops at its next check.
+    std::shared_ptr<std::atomic<bool>> ending_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<LiveFit> live_;
     std::shared_ptr<const fitting::ProgramProblem<Record>> problem_;
     std::optional<fitting::FitResult> result_;
@@ -187,8 +198,11 @@ template <class Record>
 FitWindow<Record>::FitWindow(FitWindowProgram<Record> program)
     : program_(program), resources_(program.resources) {
     menu_.assign(resources_.menuEntries.begin(), resources_.menuEntries.end());
-    menu_.push_back({"F&it", "&Fit\xE2\x80\xA6", kFitMenuCommand});
+    menu_.push_back({"F&it", "&Fit\xE2\x80\xA6\tCtrl+F", kFitMenuCommand});
     resources_.menuEntries = menu_;
+    accelerators_.assign(resources_.accelerators.begin(), resources_.accelerators.end());
+    accelerators_.push_back({"Ctrl+F", kFitMenuCommand});
+    resources_.accelerators = accelerators_;
 }
 
 template <class Record>
@@ -417,8 +431,11 @@ void FitWindow<Record>::startFit(platform::PanelHost& panel) {
     std::string refusal = readChoices(panel, choices, method);
     std::shared_ptr<const fitting::ProgramProblem<Record>> built;
     if (refusal.empty()) {
+        // Each simulation stops at its next check when the program ends.
+        Progress simulation;
+        simulation.cancelled = [ending = ending_] { return ending->load(); };
         auto problem = std::make_shared<fitting::ProgramProblem<Record>>(
-            fitting::buildFitProblem(program_.fit, program_.record, choices));
+            fitting::buildFitProblem(program_.fit, program_.record, choices, simulation));
         refusal = problem->refusal;
         built = std::move(problem);
     }

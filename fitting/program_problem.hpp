@@ -123,9 +123,10 @@ std::string rangeRefusal(const ParameterDescription<Record>& parameter, const Se
 
 }  // namespace detail
 
+// `simulation` is the progress each of the fit's simulations reports to and is stopped by.
 template <class Record>
 ProgramProblem<Record> buildFitProblem(const ProgramFit<Record>& fit, const Record& record,
-                                       const FitChoices& choices) {
+                                       const FitChoices& choices, Progress simulation = {}) {
     ProgramProblem<Record> built;
     const auto refuse = [&built](std::string reason) {
         built.refusal = std::move(reason);
@@ -227,8 +228,8 @@ ProgramProblem<Record> buildFitProblem(const ProgramFit<Record>& fit, const Reco
     built.base = base;
     const FitTarget<Record>& target = fit.target;
     problem.makeSimulation = [base, &target, varied = checked.varied, ties = checked.ties,
-                              parts = built.simulated] {
-        return std::make_unique<RecordSimulation<Record>>(*base, target, varied, ties, Progress{},
+                              parts = built.simulated, simulation] {
+        return std::make_unique<RecordSimulation<Record>>(*base, target, varied, ties, simulation,
                                                           parts);
     };
     return built;

@@ -1,12 +1,13 @@
-// libFuzzer target: a spectrometer's pair of files written to disk and opened through either
-// file by every loader: "Get Exp File" (--exp), eprsim convert, Fallowmere's master file (open
-// and conversion) and Hobbelin's Get A and Get B. Whatever they accept has finite values and a
+// libFuzzer target: a spectrometer's file, or pair of files, written to disk and opened by every
+// loader: "Get Exp File" (--exp), eprsim convert, Fallowmere's master file (open and
+// conversion) and Hobbelin's Get A and Get B. Whatever they accept has finite values and a
 // finite, rising field axis (or none), in every loader's own form of it.
-// The first byte chooses the format (bit 0: BES3T or ESP), the file opened (bit 1: the text or
-// the data file) and the case of the extensions (bit 2); the rest is the pair, split as
-// fuzz_checks.hpp describes.
+// The first byte chooses the format (bits 3 ... 6: 0 a BES3T or ESP pair as bit 0 says, 1 a
+// SpecMan pair, 2 a Magnettech .spe, 3 a Magnettech XML, 4 a JEOL file, 5 an Adani JSON, 6 an
+// Adani text, 7 a CIQTEK file; more wraps round), the file of a pair opened (bit 1: the text or
+// the data file) and the case of the extensions (bit 2). The rest is the pair, split as
+// fuzz_checks.hpp describes, or the one file.
 
-#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -53,10 +54,7 @@ class ScratchFolder {
     // returns the path of the one to open.
     fs::path hold(const epr::fuzz::FilePair& pair, std::string_view textExtension,
                   std::string_view dataExtension, bool openData) const {
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(path_, error)) {
-            fs::remove(entry.path(), error);
-        }
+        clear();
         const fs::path text = path_ / ("pair." + std::string(textExtension));
         const fs::path data = path_ / ("pair." + std::string(dataExtension));
         write(text, pair.text);
@@ -64,7 +62,21 @@ class ScratchFolder {
         return openData ? data : text;
     }
 
+    // Writes one file as `name` (the only file of the folder) and returns its path.
+    fs::path holdOne(std::string_view bytes, std::string_view name) const {
+        clear();
+        const fs::path file = path_ / std::string(name);
+        write(file, bytes);
+        return file;
+    }
+
   private:
+    void clear() const {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(path_, error)) {
+            fs::remove(entry.path(), error);
+        }
+    }
     static void write(const fs::path& path, std::string_view bytes) {
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -131,16 +143,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         return 0;
     }
     const std::uint8_t choice = bytes[0];
-    const epr::fuzz::FilePair pair = epr::fuzz::splitPair(bytes + 1, size - 1);
-    const bool esp = (choice & 1) != 0;
     const bool upper = (choice & 4) != 0;
-    const std::array<std::string_view, 2> extensions =
-        esp ? (upper ? std::array<std::string_view, 2>{"PAR", "SPC"}
-                     : std::array<std::string_view, 2>{"par", "spc"})
-            : (upper ? std::array<std::string_view, 2>{"DSC", "DTA"}
-                     : std::array<std::string_view, 2>{"dsc", "dta"});
+    const auto cased = [upper](std::string_view lower, std::string_view capital) {
+        return upper ? capital : lower;
+    };
     static const ScratchFolder folder;
-    const fs::path path = folder.hold(pair, extensions[0], extensions[1], (choice & 2) != 0);
+    const std::string_view file(reinterpret_cast<const char*>(bytes) + 1, size - 1);
+    fs::path path;
+    switch ((choice >> 3) % 8) {
+        case 0:
+        case 1: {
+            const epr::fuzz::FilePair pair = epr::fuzz::splitPair(bytes + 1, size - 1);
+            const bool specman = (choice >> 3) % 8 == 1;
+            const bool esp = (choice & 1) != 0;
+            const std::string_view text = specman ? cased("exp", "EXP")
+                                          : esp   ? cased("par", "PAR")
+                                                  : cased("dsc", "DSC");
+            const std::string_view data = specman ? cased("d01", "D01")
+                                          : esp   ? cased("spc", "SPC")
+                                                  : cased("dta", "DTA");
+            path = folder.hold(pair, text, data, (choice & 2) != 0);
+            break;
+        }
+        case 2:
+            path = folder.holdOne(file, cased("file.spe", "FILE.SPE"));
+            break;
+        case 3:
+            path = folder.holdOne(file, cased("file.xml", "FILE.XML"));
+            break;
+        case 4:
+            path = folder.holdOne(file, "file");
+            break;
+        case 5:
+            path = folder.holdOne(file, cased("file.json", "FILE.JSON"));
+            break;
+        case 6:
+            path = folder.holdOne(file, cased("file.dat", "FILE.DAT"));
+            break;
+        default:
+            path = folder.holdOne(file, cased("file.epr", "FILE.EPR"));
+            break;
+    }
     checkExperimental(path);
     checkConvert(path);
     checkFallowmere(path);

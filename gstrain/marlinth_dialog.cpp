@@ -37,10 +37,15 @@ void MarlinthDialog::init(platform::DialogHost& host) {
     fileDialogs_ = initFileDialogs();
 
     host.setTrackBarRange(kBlowupTrackBar, kScalingBarLow, kScalingBarHigh);
-    host.setTrackBarPosition(kBlowupTrackBar, kBlowupBarStart);
     host.setTrackBarRange(kOffsetTrackBar, kScalingBarLow, kScalingBarHigh);
-    host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
     p.sweep.pointCount = kTraceCapacity;
+    writeStartFields(host);
+}
+
+void MarlinthDialog::writeStartFields(platform::DialogHost& host) {
+    MarlinthParameters& p = *parameters_;
+    host.setTrackBarPosition(kBlowupTrackBar, kBlowupBarStart);
+    host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
     // Writing a field also reads it back, so each parameter holds the value as shown; the boxes
     // are set with their flags.
     writeStartValues<MarlinthParameters>(host, marlinthParameters(), p);
@@ -51,6 +56,10 @@ bool MarlinthDialog::command(platform::DialogHost& host, int id, platform::Notif
     MarlinthParameters& p = *parameters_;
     if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
                               [this] { return axisTable(); })) {
+        return false;
+    }
+    if (id == kNewCommand) {
+        writeStartFields(host);
         return false;
     }
     if (id == kGetExpSpectrum) {

@@ -54,6 +54,8 @@ class MarlinthDialog final : public platform::DialogProcedure {
     void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
 
   private:
+    // File > New: every field, box and bar back to its start value (traces and files stay).
+    void writeStartFields(platform::DialogHost& host);
     Progress watcher_;
     void computeWithProgress(platform::DialogHost& host);
     void resetDisplay(platform::DialogHost& host);

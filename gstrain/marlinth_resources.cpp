@@ -1,5 +1,7 @@
 #include "gstrain/marlinth_resources.hpp"
 
+#include "gstrain/marlinth_help.hpp"
+
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 #include "shell/powder_menu.hpp"
@@ -230,6 +232,9 @@ const platform::ProgramResources& marlinthResources() {
         .menuShape = platform::MenuShape::full,
         .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
+        .storeButton = kStoreSimSpectrum,
+        .help = marlinthHelp(),
+        .helpParameters = marlinthHelpParameters(),
         .about = {.caption = "About Marlinth",
                   .buttonCaption = "Close",
                   .labels = kAboutLabels,

@@ -67,10 +67,15 @@ void BrannockDialog::init(platform::DialogHost& host) {
     fileDialogs_ = initFileDialogs();
 
     host.setTrackBarRange(kBlowupTrackBar, kScalingBarLow, kScalingBarHigh);
-    host.setTrackBarPosition(kBlowupTrackBar, kBlowupBarStart);
     host.setTrackBarRange(kOffsetTrackBar, kScalingBarLow, kScalingBarHigh);
-    host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
     p.sweep.pointCount = kTraceCapacity;
+    writeStartFields(host);
+}
+
+void BrannockDialog::writeStartFields(platform::DialogHost& host) {
+    BrannockParameters& p = *parameters_;
+    host.setTrackBarPosition(kBlowupTrackBar, kBlowupBarStart);
+    host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
     // Writing a field also reads it back, so each parameter holds the value as shown.
     writeStartValues<BrannockParameters>(host, brannockParameters(), p);
     showPowderAverage<BrannockParameters>(host, brannockParameters(), p);
@@ -80,6 +85,10 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
     BrannockParameters& p = *parameters_;
     if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
                               [this] { return axisTable(); })) {
+        return false;
+    }
+    if (id == kNewCommand) {
+        writeStartFields(host);
         return false;
     }
     if (id == kGetExpFile) {

@@ -1,5 +1,7 @@
 #include "hyperfine/brannock_resources.hpp"
 
+#include "hyperfine/brannock_help.hpp"
+
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 #include "shell/powder_menu.hpp"
@@ -289,6 +291,9 @@ const platform::ProgramResources& brannockResources() {
         .menuShape = platform::MenuShape::full,
         .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
+        .storeButton = kStoreSimFile,
+        .help = brannockHelp(),
+        .helpParameters = brannockHelpParameters(),
         .about = {.caption = "        About Brannock",
                   .buttonCaption = "Close",
                   .labels = kAboutLabels,

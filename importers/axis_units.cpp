@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shell/number_text.hpp"
+
 namespace epr::importers {
 
 namespace {
@@ -28,10 +30,10 @@ constexpr std::array kUnits = {
     NamedUnit{"\xCE\xBCs", {AxisQuantity::time, 0.0}},  // Greek mu
     NamedUnit{"ns", {AxisQuantity::time, 0.0}},
     NamedUnit{"ps", {AxisQuantity::time, 0.0}},
-    NamedUnit{"Hz", {AxisQuantity::frequency, 0.0}},
-    NamedUnit{"kHz", {AxisQuantity::frequency, 0.0}},
-    NamedUnit{"MHz", {AxisQuantity::frequency, 0.0}},
-    NamedUnit{"GHz", {AxisQuantity::frequency, 0.0}},
+    NamedUnit{"Hz", {AxisQuantity::frequency, 0.0, 1.0e-6}},
+    NamedUnit{"kHz", {AxisQuantity::frequency, 0.0, 1.0e-3}},
+    NamedUnit{"MHz", {AxisQuantity::frequency, 0.0, 1.0}},
+    NamedUnit{"GHz", {AxisQuantity::frequency, 0.0, 1.0e3}},
 };
 
 }  // namespace
@@ -43,6 +45,31 @@ std::optional<AxisUnit> axisUnitNamed(std::string_view name) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<QuantityText> quantityText(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return std::nullopt;
+    }
+    text.remove_prefix(start);
+    const auto number = parseLeadingNumber(text);
+    if (!number) {
+        return std::nullopt;
+    }
+    std::string_view rest = text.substr(number->length);
+    const std::size_t unitStart = rest.find_first_not_of(" \t");
+    rest = unitStart == std::string_view::npos ? std::string_view() : rest.substr(unitStart);
+    const std::size_t unitEnd = rest.find_first_of(" \t,;");
+    const std::string_view name = rest.substr(0, unitEnd);
+    return QuantityText{number->value, name, axisUnitNamed(name)};
+}
+
+std::optional<double> megahertz(double value, const std::optional<AxisUnit>& unit) {
+    if (!unit || unit->quantity != AxisQuantity::frequency) {
+        return std::nullopt;
+    }
+    return value * unit->megahertzPerUnit;
 }
 
 std::string_view describe(AxisQuantity quantity) {

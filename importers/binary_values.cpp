@@ -37,6 +37,11 @@ double decodeOne(const char* bytes, ValueType type, ByteOrder order) {
 
 }  // namespace
 
+std::uint64_t unsignedAt(std::string_view data, std::size_t offset, std::size_t size,
+                         ByteOrder order) {
+    return readUnsigned(data.data() + offset, size, order);
+}
+
 std::size_t valueSize(ValueType type) {
     switch (type) {
         case ValueType::float64:

@@ -3,6 +3,7 @@
 // Numbers stored one after another in a spectrometer's binary data file.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,11 @@ enum class ValueType {
 };
 
 std::size_t valueSize(ValueType type);
+
+// The unsigned number of `size` (1 ... 8) bytes at byte `offset` of `data`, which must hold
+// them.
+std::uint64_t unsignedAt(std::string_view data, std::size_t offset, std::size_t size,
+                         ByteOrder order);
 
 // Value `index` (from 0) of `data`, which must hold it.
 double decodeValueAt(std::string_view data, std::size_t index, ValueType type, ByteOrder order);

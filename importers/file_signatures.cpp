@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "importers/measured_file.hpp"
-
 namespace epr::importers {
 
 namespace {
@@ -40,15 +38,7 @@ std::string notSupported(std::string_view what) {
 
 }  // namespace
 
-std::optional<std::string> unsupportedFormat(const std::filesystem::path& path,
-                                             std::string_view start) {
-    const std::string extension = lowerExtension(path);
-    if (extension == "d01") {
-        return notSupported("SpecMan data file (.d01)");
-    }
-    if (extension == "exp" && withoutLeadingBlanks(start).starts_with("[general]")) {
-        return notSupported("SpecMan experiment file (.exp); its data are in the .d01 file");
-    }
+std::optional<std::string> unsupportedFormat(std::string_view start) {
     if (start.starts_with("TDSm")) {
         return notSupported("TDMS file");
     }
@@ -59,11 +49,15 @@ std::optional<std::string> unsupportedFormat(const std::filesystem::path& path,
     if (text.starts_with(kUtf8Mark)) {
         text.remove_prefix(kUtf8Mark.size());
     }
-    if (withoutLeadingBlanks(text).starts_with("<?xml")) {
-        return notSupported("XML file");
+    const std::string_view opened = withoutLeadingBlanks(text);
+    if (opened.starts_with("<?xml")) {
+        return notSupported("XML file that is no Magnettech measurement");
+    }
+    if (opened.starts_with("{")) {
+        return notSupported("JSON file that is neither an Adani nor a CIQTEK export");
     }
     if (looksBinary(start)) {
-        return notSupported("a binary file that is neither BES3T nor ESP data");
+        return notSupported("a binary file of no format the readers know");
     }
     return std::nullopt;
 }

@@ -2,14 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
-#include "importers/bes3t_reader.hpp"
-#include "importers/esp_reader.hpp"
 #include "importers/file_signatures.hpp"
+#include "importers/format_table.hpp"
 #include "importers/measured_file.hpp"
 #include "importers/sweep_axis.hpp"
 #include "importers/text_table_reader.hpp"
@@ -17,24 +15,6 @@
 namespace epr::importers {
 
 namespace {
-
-// One format the readers know: the extensions (lower case) that name its files, a test of the
-// content for files of other extensions, and its reader.
-struct MeasuredFormat {
-    std::string_view name;
-    std::array<std::string_view, 2> extensions;
-    bool (*recognises)(std::string_view start);
-    ImportResult (*read)(const std::filesystem::path& path);
-};
-
-// Text tables come last: they take whatever the others do not.
-constexpr std::array kFormats = {
-    MeasuredFormat{"BES3T", {"dsc", "dta"}, looksLikeBes3tDescriptor, readBes3tFiles},
-    MeasuredFormat{"ESP", {"par", "spc"}, looksLikeEspParameters, readEspFiles},
-};
-
-// Enough of a file's start for the content tests.
-constexpr std::size_t kRecognisedBytes = 4096;
 
 ImportResult readSpectrometerFile(const MeasuredFormat& format, const std::filesystem::path& path) {
     // The file named comes first: a pair is looked for only beside a file that is there.
@@ -48,26 +28,22 @@ ImportResult readSpectrometerFile(const MeasuredFormat& format, const std::files
 }
 
 ImportResult readAnyFormat(const std::filesystem::path& path, const TextReadOptions& options) {
-    const std::string extension = lowerExtension(path);
-    for (const MeasuredFormat& format : kFormats) {
-        if (extension == format.extensions[0] || extension == format.extensions[1]) {
-            return readSpectrometerFile(format, path);
-        }
+    if (const MeasuredFormat* format = formatOfExtension(path)) {
+        return readSpectrometerFile(*format, path);
     }
     const FileContent content = readMeasuredFile(path);
     if (!content.bytes) {
         return {std::nullopt, content.reason,
                 content.tooLarge ? FileKind::tooLarge : FileKind::cannotOpen};
     }
-    const std::string_view start = std::string_view(*content.bytes).substr(0, kRecognisedBytes);
-    for (const MeasuredFormat& format : kFormats) {
-        if (format.recognises(start)) {
-            return readSpectrometerFile(format, path);
-        }
+    const std::string_view start = std::string_view(*content.bytes).substr(0, kSignatureBytes);
+    if (const MeasuredFormat* format = formatOfContent(start)) {
+        return readSpectrometerFile(*format, path);
     }
-    if (auto unsupported = unsupportedFormat(path, start)) {
+    if (auto unsupported = unsupportedFormat(start)) {
         return {std::nullopt, std::move(*unsupported), FileKind::unsupported};
     }
+    // Text tables come last: they take whatever the others do not.
     return readTextTable(*content.bytes, options);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// One reading interface for measured spectra: the spectrometer's binary files (BES3T descriptor
-// and data, ESP/WinEPR parameters and data) and text tables as instruments and other programs
-// write them. A reading gives the values as stored, and the field axis and the microwave
-// frequency where the file carries them.
+// One reading interface for measured spectra: the spectrometers' files (the formats of
+// format_table.hpp: BES3T, ESP/WinEPR, SpecMan, Magnettech, JEOL, Adani, CIQTEK) and text tables
+// as instruments and other programs write them. A reading gives the values as stored, and the field
+// axis and the microwave frequency where the file carries them.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,7 @@ struct MeasuredSpectrum {
     std::vector<double> values;          // as stored in the file: no offset removal, no scaling
     std::optional<FieldAxis> axis;       // where the file carries one
     std::optional<double> frequencyMHz;  // where the file carries one
-    std::string format;                  // "BES3T", "ESP", "text field/intensity", ...
+    std::string format;                  // "BES3T", "JEOL", "text field/intensity", ...
     std::vector<std::string>
         headLines;  // the first lines of the descriptor, parameter or text file
     // What the reading left out and why ("the field axis ... has no width: not used"), one line
@@ -37,7 +37,7 @@ enum class FileKind {
     cannotOpen,    // missing or unreadable: left to the suite's reader, which says so
     tooLarge,      // beyond kMaxMeasuredFileBytes: no reader of whole files takes it
     unsupported,   // a binary format the readers do not read ("format not supported")
-    spectrometer,  // a spectrometer's file (BES3T, ESP) by its extension or its content
+    spectrometer,  // a spectrometer's file (format_table.hpp) by its extension or its content
     table,         // a text table of numbers with a field or point column
     otherText,     // text that is no table: for the suite's reader of one value per line
 };

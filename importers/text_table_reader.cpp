@@ -18,10 +18,6 @@ namespace epr::importers {
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-// A field column whose points stray further than this share of its span from the straight line
-// between its ends is no sweep (a time trace in logarithmic steps, for one).
-constexpr double kLargestSpacingDeviation = 0.2;
-
 enum class DecimalMark { point, comma };
 
 bool isSeparator(char c, DecimalMark mark) {
@@ -205,20 +201,6 @@ bool isPointNumbering(const std::vector<double>& column) {
         }
     }
     return true;
-}
-
-// The largest distance of a point from the straight line between the column's ends, as a share
-// of the span.
-double spacingDeviation(const std::vector<double>& fields) {
-    const double first = fields.front();
-    const double span = fields.back() - first;
-    const double last = static_cast<double>(fields.size() - 1);
-    double deviation = 0.0;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const double straight = first + span * (static_cast<double>(i) / last);
-        deviation = std::max(deviation, std::fabs(fields[i] - straight));
-    }
-    return deviation / std::fabs(span);
 }
 
 // The last line before the data that is neither blank nor a rule: the heading, if the file has

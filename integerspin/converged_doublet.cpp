@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "integerspin/doublet_simulation.hpp"
+#include "integerspin/intensity_law.hpp"
 #include "powder/orientation_quadrature.hpp"
 
 namespace epr::integerspin {
@@ -23,8 +24,10 @@ bool accumulateConvergedRows(const DoubletParameters& p, std::span<float> parall
     const double step = fieldStep(p.sweep);
     const double gParallel = p.gParallel;
     const double rows = p.cosThetaSteps >= 2 ? p.cosThetaSteps - 1.0 : 1.0;
-    // Rows whose resonance without splitting lies above twice the sweep's end add nothing.
-    const double lowest = b0 / (2.0 * p.sweep.fieldMax);
+    const bool textbook = p.intensityLaw == IntensityLaw::textbook;
+    // Under the program's own law rows whose resonance without splitting lies above twice the
+    // sweep's end add nothing; the textbook law integrates every orientation.
+    const double lowest = textbook ? 0.0 : b0 / (2.0 * p.sweep.fieldMax);
     if (!(lowest < 1.0) || !(b0 > 0.0) || !std::isfinite(b0)) {
         return true;
     }
@@ -34,7 +37,8 @@ bool accumulateConvergedRows(const DoubletParameters& p, std::span<float> parall
         const double q = p.splittingWidth * (2.0 - p.splittingWidth / b0);
         const double s2 = p.splittingCentre * (2.0 - p.splittingCentre / b0);
         const double zeeman = kBohrMagneton * gParallel * p.splittingWidth;
-        const double k = gParallel * gParallel / (zeeman * (2.0 * quantum - zeeman));
+        const double k = textbook ? textbookRowFactor(1.0, quantum, b0, zeeman)
+                                  : gParallel * gParallel / (zeeman * (2.0 * quantum - zeeman));
         if (!(q > 0.0) || !(s2 >= 0.0) || !(k > 0.0) || !std::isfinite(k)) {
             return false;
         }
@@ -68,8 +72,12 @@ bool accumulateConvergedRows(const DoubletParameters& p, std::span<float> parall
             const double zeeman = kBohrMagneton * gParallel * u * bn;
             const double gu = gParallel * u;
             const double k = gu * gu / (zeeman * (2.0 * quantum - zeeman));
-            const double x = std::sqrt(g) - s;
-            const double h = std::exp(-(x * x) / q) * g * k * weight;
+            const double root = std::sqrt(g);
+            const double x = root - s;
+            const double gaussian = std::exp(-(x * x) / q);
+            const double h =
+                textbook ? gaussian * root * textbookRowFactor(u * u, quantum, bc, zeeman) * weight
+                         : gaussian * g * k * weight;
             parallelSum += h;
             normalSum += (1.0 - u * u) / (u * u) * h * 0.5;
         }

@@ -5,6 +5,15 @@
 
 namespace epr::integerspin {
 
+// How the absorption at a field grows with the orientation u = cos(theta) and the splitting
+// Delta that puts the doublet in resonance there (P the splitting distribution): the program's
+// own law u Delta^2 P(Delta), or the textbook law of a non-Kramers doublet, u^2 Delta P(Delta)
+// (derived in doublet_simulation.cpp).
+enum class IntensityLaw {
+    own,
+    textbook,
+};
+
 // Dunmerrow's parameter record: the sweep, one non-Kramers doublet with an effective g along z
 // and a distributed intra-doublet zero-field splitting, the cos(theta) grid, and the simulated
 // and measured spectra of both detection modes.
@@ -16,6 +25,7 @@ struct DoubletParameters {
     float splittingCentre = 450.0f;  // gauss ("brhom")
     int cosThetaSteps = 1000;
     PowderAverage powderAverage = PowderAverage::original;
+    IntensityLaw intensityLaw = IntensityLaw::own;
     SpectrumTrace parallelTrace;  // microwave field parallel to the static field
     SpectrumTrace normalTrace;    // microwave field perpendicular to it
     SpectrumTrace parallelExperimental;

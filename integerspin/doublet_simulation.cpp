@@ -5,6 +5,8 @@
 #include <span>
 
 #include "integerspin/converged_doublet.hpp"
+#include "integerspin/doublet_rows.hpp"
+#include "integerspin/intensity_law.hpp"
 
 namespace epr::integerspin {
 
@@ -47,6 +49,7 @@ bool accumulateRows(const DoubletParameters& p, std::span<float> parallel, std::
     const bool grid = p.cosThetaSteps >= 2;
     const int rows = grid ? p.cosThetaSteps - 1 : 1;
     const float du = grid ? 1.0f / static_cast<float>(p.cosThetaSteps - 1) : 0.0f;
+    const bool textbook = p.intensityLaw == IntensityLaw::textbook;
 
     // u runs from 1 down to du by repeated subtraction; u = 0 is never reached.
     progress.range(0, rows);
@@ -62,7 +65,9 @@ bool accumulateRows(const DoubletParameters& p, std::span<float> parallel, std::
             continue;
         }
         const float bc = b0 / u;
-        if (bc > 2.0f * p.sweep.fieldMax) {
+        // The program's own law leaves out the rows that resonate above twice the sweep's end;
+        // the textbook law integrates every orientation.
+        if (!textbook && bc > 2.0f * p.sweep.fieldMax) {
             continue;
         }
         // Points above bc receive nothing: a splitting only lowers the resonance field.
@@ -81,22 +86,19 @@ bool accumulateRows(const DoubletParameters& p, std::span<float> parallel, std::
         const float s2 = br * (2.0f - br / bc);
         const float zeeman = kBohrMagneton * p.gParallel * u * bn;
         const float gu = p.gParallel * u;
-        const float k = gu * gu / (zeeman * (2.0f * quantum - zeeman));
+        const float k = textbook ? textbookRowFactor(u2, quantum, bc, zeeman)
+                                 : gu * gu / (zeeman * (2.0f * quantum - zeeman));
         if (!(q > 0.0f) || !(s2 >= 0.0f) || !(k > 0.0f) || !std::isfinite(k)) {
             return false;
         }
-        const float s = std::sqrt(s2);
-        for (int j = 0; j < m; ++j) {
-            const float b = p.sweep.fieldMin + static_cast<float>(j) * step;
-            const float d = bc - b;
-            // d (2 - d / bc) = (bc^2 - b^2) / bc; rounding can take the last point a hair above bc.
-            const float g = std::max(d * (2.0f - d / bc), 0.0f);
-            const float x = std::sqrt(g) - s;
-            const float h = std::exp(-(x * x) / q) * g * k;
-            const auto i = static_cast<std::size_t>(j);
-            parallel[i] += h;
-            normal[i] += tan2 * h * 0.5f;
-        }
+        const RowTerms terms{.resonance = bc,
+                             .centre = std::sqrt(s2),
+                             .width = q,
+                             .factor = k,
+                             .tan2 = tan2,
+                             .law = p.intensityLaw};
+        addRowAbsorption(terms, p.sweep.fieldMin, step,
+                         gaussianSpan(terms, p.sweep.fieldMin, step, m), parallel, normal);
     }
     return true;
 }

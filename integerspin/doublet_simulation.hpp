@@ -26,12 +26,13 @@ inline float zeroSplittingField(float quantum, float gParallel) {
 }
 
 // Fills `parallel` and `normal` (points 1 ... pointCount) with the first-derivative powder
-// spectra of both modes, both divided by the parallel-mode peak-to-peak, and sets both
-// amplitudes. Reads nothing but the parameters (the record's own traces are not read). Parameters
-// without a meaningful spectrum (an unusable sweep, a splitting width of 0 or of at least twice the
-// zero-splitting field, a splitting centre beyond twice that field) and a flat parallel-mode
-// spectrum leave both traces zero with amplitude 0. The grid's rows are reported to `progress`
-// (never asked to stop: a grid of at most 100 000 rows ends within a second).
+// spectra of both modes under the record's intensity law, both divided by the parallel-mode
+// peak-to-peak, and sets both amplitudes. Reads nothing but the parameters (the record's own traces
+// are not read). Parameters without a meaningful spectrum (an unusable sweep, a splitting width of
+// 0 or of at least twice the zero-splitting field, a splitting centre beyond twice that field) and
+// a flat parallel-mode spectrum leave both traces zero with amplitude 0. The grid's rows are
+// reported to `progress` (never asked to stop: a grid of at most 100 000 rows ends within a
+// second).
 void simulateDoubletDualMode(const DoubletParameters& parameters, SpectrumTrace& parallel,
                              SpectrumTrace& normal, const Progress& progress = {});
 

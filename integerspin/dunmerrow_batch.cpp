@@ -159,7 +159,12 @@ void help(std::ostream& out) {
            "                 [--screenshot FILE.png] [--screen WxH] [--fields]\n"
            "  Parallel-mode and normal-mode powder spectra of one non-Kramers doublet with a\n"
            "  distributed zero-field splitting; both are scaled by the parallel-mode\n"
-           "  peak-to-peak.\n\n"
+           "  peak-to-peak.\n"
+           "  intensityLaw=textbook integrates u^2 Delta P(Delta) over every orientation,\n"
+           "  the law of a non-Kramers doublet (u = cos(theta), P the distribution of the\n"
+           "  splitting Delta that brings the doublet into resonance); the program's own\n"
+           "  law, the default, integrates u Delta^2 P(Delta) and leaves out the\n"
+           "  orientations that resonate above twice fieldMax without splitting.\n\n"
            "Parameters (default, unit):\n";
     batch::printParameterHelp<Record>(out, dunmerrowParameters());
     out << "\nOptions:\n";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "importers/measured_loading.hpp"
 #include "integerspin/doublet_simulation.hpp"
@@ -17,6 +18,32 @@
 #include "shell/status_line.hpp"
 
 namespace epr::integerspin {
+
+namespace {
+
+const ParameterDescription<DoubletParameters>& intensityLawParameter() {
+    return *findParameter<DoubletParameters>(dunmerrowParameters(), kIntensityLawName);
+}
+
+bool textbookLaw(const DoubletParameters& p) {
+    return intensityLawParameter().get(p) == static_cast<double>(IntensityLaw::textbook);
+}
+
+// The menu's check mark from the record's law, also when the batch set it.
+void showIntensityLaw(platform::DialogHost& host, const DoubletParameters& p) {
+    host.setMenuChecked(kTextbookLawCommand, textbookLaw(p));
+}
+
+// The record's law from the check mark, as the entry was chosen.
+void readIntensityLaw(const platform::DialogHost& host, DoubletParameters& p) {
+    const auto& parameter = intensityLawParameter();
+    parameter.set(p, parameter
+                         .choiceNamed(host.isMenuChecked(kTextbookLawCommand) ? kTextbookLawName
+                                                                              : kOwnLawName)
+                         ->value);
+}
+
+}  // namespace
 
 DunmerrowDialog::DunmerrowDialog() : parameters_(std::make_unique<DoubletParameters>()) {}
 
@@ -36,15 +63,22 @@ void DunmerrowDialog::init(platform::DialogHost& host) {
     fileDialogs_ = initFileDialogs();
 
     p.sweep.pointCount = kTraceCapacity;
+    writeStartFields(host);
+}
+
+void DunmerrowDialog::writeStartFields(platform::DialogHost& host) {
+    DoubletParameters& p = *parameters_;
     // Writing a field also reads it back, so each parameter holds the value as shown.
     writeStartValues<DoubletParameters>(host, dunmerrowParameters(), p);
     showPowderAverage<DoubletParameters>(host, dunmerrowParameters(), p);
+    showIntensityLaw(host, p);
 }
 
 void DunmerrowDialog::simulate(platform::DialogHost& host) {
     DoubletParameters& p = *parameters_;
     // The menu shows the average the spectra are computed with, also when the batch set it.
     showPowderAverage<DoubletParameters>(host, dunmerrowParameters(), p);
+    showIntensityLaw(host, p);
     simulateDoubletDualMode(p, p.parallelTrace, p.normalTrace, watcher_);
     computed_ = true;
     showFlatSpectrum(host, p.parallelTrace.amplitude == 0.0f, dunmerrowFlatReason(p));
@@ -70,6 +104,9 @@ bool DunmerrowDialog::command(platform::DialogHost& host, int id,
         return false;
     }
     switch (id) {
+        case kNewCommand:
+            writeStartFields(host);
+            return false;
         case kGetParallelExpFile:
             loadMeasured(host, p.parallelExperimental, parallelMeasuredLength_);
             return false;
@@ -110,6 +147,13 @@ bool DunmerrowDialog::command(platform::DialogHost& host, int id,
         }
         return computed_;
     }
+    if (id == kTextbookLawCommand) {
+        readIntensityLaw(host, p);
+        if (computed_) {
+            simulate(host);
+        }
+        return computed_;
+    }
     return false;
 }
 
@@ -141,14 +185,13 @@ void DunmerrowDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
 FigureContent DunmerrowDialog::figureContent() const {
     const DoubletParameters& p = *parameters_;
     const int n = usablePointCount(p.sweep);
-    FigureContent content{"Dunmerrow",
-                          parameterCaption<DoubletParameters>(
-                              dunmerrowParameters(), p,
-                              {"gParallel", "splittingCentre", "splittingWidth", "frequency"}),
-                          sweepAxis(p.sweep),
-                          p.sweep.frequency,
-                          kDerivativeTitle,
-                          {}};
+    std::string caption = parameterCaption<DoubletParameters>(
+        dunmerrowParameters(), p, {"gParallel", "splittingCentre", "splittingWidth", "frequency"});
+    if (textbookLaw(p)) {
+        caption += ", textbook intensity law";
+    }
+    FigureContent content{"Dunmerrow",       std::move(caption), sweepAxis(p.sweep),
+                          p.sweep.frequency, kDerivativeTitle,   {}};
     // A measured trace ends where its file ended, as on the screen.
     if (p.parallelExperimental.amplitude > 0.0f) {
         content.traces.push_back(

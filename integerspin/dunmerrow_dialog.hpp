@@ -30,14 +30,15 @@ inline constexpr platform::Colour kNormalColour{185, 0, 0};
 inline constexpr platform::Colour kParallelMeasuredColour{0, 255, 0};
 inline constexpr platform::Colour kNormalMeasuredColour{0, 185, 0};
 
-// Dunmerrow's dialog procedure: owns the parameter record, reads every field on its own
-// notifications, runs the dual-mode simulation on command 1, loads one measured spectrum and
-// stores one simulated spectrum per mode, and paints all four traces. The menu entry "Converged
-// powder average" sets the orientation average and, once spectra are shown, computes them again.
 // Why the simulated spectra of `p` are flat, where the parameters tell (empty: no reason known):
 // the window's status line and the batch command say it.
 std::string dunmerrowFlatReason(const DoubletParameters& p);
 
+// Dunmerrow's dialog procedure: owns the parameter record, reads every field on its own
+// notifications, runs the dual-mode simulation on command 1, loads one measured spectrum and
+// stores one simulated spectrum per mode, and paints all four traces. The menu entries "Converged
+// powder average" and "Textbook intensity law" set the orientation average and the intensity law
+// and, once spectra are shown, compute them again.
 class DunmerrowDialog final : public platform::DialogProcedure {
   public:
     DunmerrowDialog();
@@ -64,6 +65,8 @@ class DunmerrowDialog final : public platform::DialogProcedure {
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
 
   private:
+    // File > New: every field, box and bar back to its start value (traces and files stay).
+    void writeStartFields(platform::DialogHost& host);
     void simulate(platform::DialogHost& host);
     void loadMeasured(platform::DialogHost& host, SpectrumTrace& trace, int& length);
 

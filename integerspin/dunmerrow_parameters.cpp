@@ -23,6 +23,13 @@ constexpr FitBounds kFrequencyBounds{1.0, 1.0e6};
 constexpr FitBounds kGBounds{0.05, 40.0};
 constexpr FitBounds kSplittingBounds{0.01, 1.0e5};
 
+// The law has no radio buttons: the batch sets it on the record, the window shows it as the check
+// mark of the menu entry "Textbook intensity law".
+constexpr ParameterChoice kIntensityLawChoices[] = {
+    {kOwnLawName, 0, static_cast<double>(IntensityLaw::own)},
+    {kTextbookLawName, 0, static_cast<double>(IntensityLaw::textbook)},
+};
+
 }  // namespace
 
 Coerced cosThetaStepsRule(double typed, double previous) {
@@ -95,6 +102,14 @@ const ParameterTable<Record>& dunmerrowParameters() {
          .allowed = "a whole number of no more than 100000 steps",
          .access = member<Record>([](auto& r) -> auto& { return r.cosThetaSteps; })},
         powderAverageParameter<Record>([](auto& r) -> auto& { return r.powderAverage; }),
+        {.name = std::string(kIntensityLawName),
+         .meaning = "intensity law: the program's own (u Delta^2 P) or a non-Kramers doublet's "
+                    "textbook law (u^2 Delta P)",
+         .kind = ParameterKind::choice,
+         .start = static_cast<double>(IntensityLaw::own),
+         .allowed = "specified or textbook",
+         .choices = kIntensityLawChoices,
+         .access = member<Record>([](auto& r) -> auto& { return r.intensityLaw; })},
     };
     return table;
 }

@@ -1,5 +1,7 @@
 #include "integerspin/dunmerrow_resources.hpp"
 
+#include "integerspin/dunmerrow_help.hpp"
+
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 #include "shell/powder_menu.hpp"
@@ -112,9 +114,14 @@ constexpr platform::VersionEntry kVersionBlock[] = {
     {"LegalCopyright", "Free for use in research and teaching."},
 };
 
-// The program's own menu: the orientation average.
+// Checked for the textbook law; the program's own law at start.
+constexpr platform::ExtraMenuEntry kTextbookLawEntry{"&Options", "&Textbook intensity law",
+                                                     kTextbookLawCommand, true, false};
+
+// The program's own menu: the orientation average and the intensity law.
 constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
-                                                     kExportFigureEntry, kConvergedPowderEntry};
+                                                     kExportFigureEntry, kConvergedPowderEntry,
+                                                     kTextbookLawEntry};
 
 }  // namespace
 
@@ -130,6 +137,9 @@ const platform::ProgramResources& dunmerrowResources() {
         .menuShape = platform::MenuShape::full,
         .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
+        .storeButton = kStoreParallelSimFile,
+        .help = dunmerrowHelp(),
+        .helpParameters = dunmerrowHelpParameters(),
         .about = {.caption = "   About Dunmerrow",
                   .buttonCaption = "Close",
                   .labels = kAboutLabels,

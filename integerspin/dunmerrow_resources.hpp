@@ -16,6 +16,8 @@ inline constexpr int kGParallelEdit = 1004;
 inline constexpr int kSplittingWidthEdit = 1005;
 inline constexpr int kSplittingCentreEdit = 1006;
 inline constexpr int kCosThetaStepsEdit = 1007;
+// The checkable menu entry "Options > Textbook intensity law".
+inline constexpr int kTextbookLawCommand = 32101;
 
 // Dunmerrow's dialog template, menu, accelerators, About box and version block.
 const platform::ProgramResources& dunmerrowResources();

@@ -1,4 +1,4 @@
-// Draws the program icon into an icon theme folder: program_icons FOLDER NAME ...
+// Draws each program's icon into an icon theme folder: program_icons FOLDER NAME ...
 // writes FOLDER/NxN/apps/NAME.png at each theme size and FOLDER/scalable/apps/NAME.svg.
 
 #include <QImage>
@@ -22,8 +22,8 @@ bool writeIcons(const std::filesystem::path& folder, const std::string& name) {
         const std::filesystem::path apps = folder / sizeName / "apps";
         std::filesystem::create_directories(apps);
         const std::filesystem::path file = apps / (name + ".png");
-        if (!epr::platform::programIconImage(size).save(QString::fromStdString(file.string()),
-                                                        "PNG")) {
+        if (!epr::platform::programIconImage(name, size)
+                 .save(QString::fromStdString(file.string()), "PNG")) {
             std::cerr << "program_icons: cannot write " << file << "\n";
             return false;
         }
@@ -31,7 +31,7 @@ bool writeIcons(const std::filesystem::path& folder, const std::string& name) {
     const std::filesystem::path scalable = folder / "scalable" / "apps";
     std::filesystem::create_directories(scalable);
     std::ofstream svg(scalable / (name + ".svg"), std::ios::binary);
-    svg << epr::platform::programIconSvg(kSvgSize);
+    svg << epr::platform::programIconSvg(name, kSvgSize);
     return static_cast<bool>(svg);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "eprsim/programs.hpp"
+#include "packaging/completion.hpp"
 #include "packaging/help_document.hpp"
 #include "packaging/troff.hpp"
 
@@ -213,7 +214,7 @@ void writeDesktopEntry(std::ostream& out, const ProgramHelp& program) {
         << displayName(program.name) << "\nGenericName=EPR spectroscopy\nComment=" << comment
         << "\nExec=" << program.name << " %f\nIcon=" << program.name
         << "\nTerminal=false\n"
-           "Categories=Science;Education;Chemistry;\n"
+           "Categories=Science;Chemistry;\n"
            "Keywords=EPR;ESR;spectrum;spectroscopy;simulation;\n";
 }
 
@@ -262,7 +263,7 @@ void writeMetainfo(std::ostream& out, const ProgramHelp& program) {
         << program.name
         << ".desktop</launchable>\n"
            "  <categories>\n    <category>Science</category>\n"
-           "    <category>Education</category>\n    <category>Chemistry</category>\n"
+           "    <category>Chemistry</category>\n"
            "  </categories>\n"
            "  <content_rating type=\"oars-1.1\"/>\n"
            "  <developer_name>bio-EPR suite developers</developer_name>\n"
@@ -275,112 +276,23 @@ void writeMetainfo(std::ostream& out, const ProgramHelp& program) {
            "</component>\n";
 }
 
-// The words the completion offers after a program's name, and the options whose value is a
-// file name.
 void writeCompletion(std::ostream& out) {
-    const std::vector<ProgramHelp> help = allHelp();
-    out << "# bash completion for eprsim, made from the programs' help.\n"
-           "_eprsim()\n{\n"
-           "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-           "    COMPREPLY=()\n"
-           "    if [ \"$COMP_CWORD\" -le 1 ]; then\n"
-           "        COMPREPLY=($(compgen -W \"";
-    for (const ProgramHelp& program : help) {
-        out << program.name << " ";
-    }
-    out << "--help\" -- \"$cur\"))\n"
-           "        return\n"
-           "    fi\n"
-           "    local words files values key=${COMP_WORDS[1]}\n";
-    // A command that takes a program's name first: the names, then that program's words.
-    std::vector<ProgramHelp> all = help;
+    std::vector<epr::packaging::ProgramCommand> commands;
     const std::vector<ProgramHelp> nested = nestedHelp();
     for (const auto* command : epr::batch::allPrograms()) {
         if (!command->readsItsOwnHelp) {
             continue;
         }
-        const std::string prefix = std::string(command->name) + " ";
-        std::string names;
+        epr::packaging::ProgramCommand taking{std::string(command->name), {}};
+        const std::string prefix = taking.name + " ";
         for (const ProgramHelp& program : nested) {
-            if (program.name.rfind(prefix, 0) == 0) {
-                names += program.name.substr(prefix.size()) + " ";
+            if (program.name.starts_with(prefix)) {
+                taking.programs.push_back(program.name.substr(prefix.size()));
             }
         }
-        out << "    if [ \"$key\" = " << command->name << " ]; then\n"
-            << "        if [ \"$COMP_CWORD\" -eq 2 ]; then\n"
-            << "            COMPREPLY=($(compgen -W \"" << names << "--help\" -- \"$cur\"))\n"
-            << "            return\n"
-            << "        fi\n"
-            << "        key=\"$key ${COMP_WORDS[2]}\"\n"
-            << "    fi\n";
+        commands.push_back(std::move(taking));
     }
-    all.insert(all.end(), nested.begin(), nested.end());
-    out << "    case $key in\n";
-    for (const ProgramHelp& program : all) {
-        std::string words;
-        std::string files;
-        std::string values;
-        for (const auto& section : program.sections) {
-            for (const HelpEntry& entry : section.entries) {
-                if (entry.isParameter) {
-                    words += entry.name + "= ";
-                    continue;
-                }
-                const std::string name = epr::packaging::optionName(entry);
-                const std::string value = epr::packaging::optionValue(entry);
-                words += name + " ";
-                if (value.rfind("FILE", 0) == 0) {
-                    files += name + " ";
-                } else if (!value.empty()) {
-                    values += name + " ";
-                }
-            }
-        }
-        // Options named only in the usage lines ("[--range NAME=LOW:HIGH ...]").
-        for (const std::string& line : program.usage) {
-            std::istringstream tokens(line);
-            std::vector<std::string> parts;
-            for (std::string token; tokens >> token;) {
-                std::erase_if(token, [](char c) { return c == '[' || c == ']'; });
-                parts.push_back(token);
-            }
-            for (std::size_t i = 0; i < parts.size(); ++i) {
-                const std::string& name = parts[i];
-                if (name.rfind("--", 0) != 0 || name == "--help" ||
-                    words.find(" " + name + " ") != std::string::npos ||
-                    words.rfind(name + " ", 0) == 0) {
-                    continue;
-                }
-                words += name + " ";
-                const std::string value = i + 1 < parts.size() ? parts[i + 1] : std::string();
-                if (value.find("FILE") != std::string::npos || value.ends_with(".txt") ||
-                    value.ends_with(".png")) {
-                    files += name + " ";
-                } else if (!value.empty() && value.front() != '-' && value != "...") {
-                    values += name + " ";
-                }
-            }
-        }
-        out << "        \"" << program.name << "\")\n"
-            << "            words=\"" << words << "--help\"\n"
-            << "            files=\" " << files << "\"\n"
-            << "            values=\" " << values << "\" ;;\n";
-    }
-    out << "        *) return ;;\n"
-           "    esac\n"
-           "    if [[ $files == *\" $prev \"* ]]; then\n"
-           "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
-           "        return\n"
-           "    fi\n"
-           "    if [[ $values == *\" $prev \"* || $prev == = || $cur == *=* ]]; then\n"
-           "        return\n"
-           "    fi\n"
-           "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
-           "    if [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]]; then\n"
-           "        compopt -o nospace\n"
-           "    fi\n"
-           "}\n"
-           "complete -F _eprsim eprsim\n";
+    epr::packaging::writeCompletion(out, allHelp(), nested, commands);
 }
 
 int usage() {

@@ -323,6 +323,17 @@ int ControlModel::arrowKeyUpDown() const {
     return 0;
 }
 
+int ControlModel::enterButton() const {
+    for (const auto& layout : order_) {
+        const ControlState* control = find(layout.id);
+        if (layout.kind == ControlKind::pushButton && layout.has(style::defaultButton) &&
+            control != nullptr && control->visible && control->enabled()) {
+            return layout.id;
+        }
+    }
+    return 0;
+}
+
 int ControlModel::sidewaysKeyUpDown() const {
     const ControlState* control = find(focused_);
     if (control == nullptr || !control->visible) {
@@ -352,12 +363,9 @@ bool ControlModel::pressKey(std::string_view key) {
     }
     if (key == "Enter") {
         finishTyping();
-        for (const auto& layout : order_) {
-            if (layout.kind == ControlKind::pushButton && layout.has(style::defaultButton) &&
-                takesInput(layout.id)) {
-                send(layout.id, Notification::clicked);
-                return true;
-            }
+        if (const int button = enterButton(); button != 0) {
+            send(button, Notification::clicked);
+            return true;
         }
         if (rules_.enterFallbackCommand != 0) {
             send(rules_.enterFallbackCommand, Notification::clicked);

@@ -112,6 +112,9 @@ class ControlModel {
     // a horizontal one when it or its read-only buddy has the focus (an editable buddy keeps
     // them for its text cursor).
     bool pressKey(std::string_view key);
+    // The button Enter presses: the first shown, enabled default button; 0 when there is none.
+    // The one a view draws as the default.
+    int enterButton() const;
 
   private:
     ControlState* find(int id);

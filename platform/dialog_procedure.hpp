@@ -56,6 +56,11 @@ class DialogProcedure {
         return false;
     }
 
+    // The program is ending (Quit, Escape, Exit, a close box, a signal), its windows already
+    // gone: stop the work the procedure runs off the interface thread and wait for it, so that
+    // nothing reaches the host afterwards. Called once, before the host goes.
+    virtual void end(DialogHost& host) { (void)host; }
+
     // The mouse moved over the main window's plot to `point`, or left it (nothing).
     virtual void mouseOverPlot(DialogHost& host, std::optional<PlotPoint> point) {
         (void)host;

@@ -27,6 +27,8 @@ struct FileDialogSettings {
     // When not empty, the dialog lists these in place of the one filter above; the one whose
     // extension is defaultExtension is chosen at first, and choosing one sets defaultExtension.
     std::vector<FileFilter> filters;
+    // The name the chooser's last folder is remembered under between runs.
+    std::string rememberAs = "spectra";
 };
 
 enum class FileDialogKind {

@@ -7,18 +7,23 @@ namespace epr {
 
 std::vector<MenuColumn> buildMenu(platform::MenuShape shape, std::string_view programName) {
     const MenuEntry separator{"", 0, false, true};
-    const MenuEntry exit{"E&xit", kExitCommand, false, false};
+    const MenuEntry exit{"E&xit\tCtrl+Q", kExitCommand, false, false};
+    const MenuColumn help{
+        "&Help",
+        {{"&Contents\tF1", kHelpContentsCommand, false, false},
+         separator,
+         {"&About " + std::string(programName) + "...", kAboutMenuCommand, false, false}}};
     switch (shape) {
         case platform::MenuShape::minimal:
-            return {{"&File", {exit}}};
+            return {{"&File", {exit}}, help};
         case platform::MenuShape::brief:
-            return {{"&File", {separator, exit}}};
+            return {{"&File", {separator, exit}}, help};
         case platform::MenuShape::full:
             break;
     }
     return {
         {"&File",
-         {{"&New", 30002, false, false},
+         {{"&New", kNewCommand, false, false},
           {"&Open...", 30003, true, false},
           {"&Save", 30004, true, false},
           {"Save &As...", 30005, true, false},
@@ -33,38 +38,96 @@ std::vector<MenuColumn> buildMenu(platform::MenuShape shape, std::string_view pr
           {"Cu&t\tCtrl+X", 30009, true, false},
           {"&Copy\tCtrl+C", 30010, true, false},
           {"&Paste\tCtrl+V", 30011, true, false}}},
-        {"&Help",
-         {{"&Contents", kHelpContentsCommand, false, false},
-          {"&Search for Help On...", 30013, false, false},
-          {"&How to Use Help", 30014, false, false},
-          separator,
-          {"&About " + std::string(programName) + "...", kAboutMenuCommand, false, false}}},
+        help,
     };
 }
 
-std::vector<MenuColumn> buildMenu(const platform::ProgramResources& resources) {
-    std::vector<MenuColumn> columns = buildMenu(resources.menuShape, resources.name);
-    for (const auto& extra : resources.menuEntries) {
-        auto column = std::find_if(columns.begin(), columns.end(),
-                                   [&](const MenuColumn& c) { return c.title == extra.menu; });
-        if (column == columns.end()) {
-            const auto help = std::find_if(columns.begin(), columns.end(),
-                                           [](const MenuColumn& c) { return c.title == "&Help"; });
-            column = columns.insert(help, MenuColumn{std::string(extra.menu), {}});
+namespace {
+
+// A button's caption as a menu entry's text: one line, no mnemonic of its own, "..." since it
+// opens a file chooser, and the shortcut.
+std::string buttonEntryText(const platform::ProgramResources& resources, int button,
+                            std::string_view shortcut) {
+    const platform::ControlTemplate* control = resources.control(button);
+    std::string text;
+    for (const char c : control == nullptr ? std::string_view() : control->caption) {
+        if (c == '&') {
+            continue;
         }
-        const MenuEntry entry{std::string(extra.text), extra.command, false, false,
-                              extra.checkable,         extra.checked};
-        // A program's entry of the File menu goes above Exit and the separator before it.
-        auto at = column->entries.end();
-        if (at != column->entries.begin() && std::prev(at)->command == kExitCommand) {
+        text += c == '\n' ? ' ' : c;
+    }
+    return text + "\xE2\x80\xA6\t" + std::string(shortcut);
+}
+
+void addToColumn(std::vector<MenuColumn>& columns, std::string_view title, const MenuEntry& entry) {
+    auto column = std::find_if(columns.begin(), columns.end(),
+                               [&](const MenuColumn& c) { return c.title == title; });
+    if (column == columns.end()) {
+        const auto help = std::find_if(columns.begin(), columns.end(),
+                                       [](const MenuColumn& c) { return c.title == "&Help"; });
+        column = columns.insert(help, MenuColumn{std::string(title), {}});
+    }
+    // A program's entry of the File menu goes above Exit and the separator before it.
+    auto at = column->entries.end();
+    if (at != column->entries.begin() && std::prev(at)->command == kExitCommand) {
+        --at;
+        if (at != column->entries.begin() && std::prev(at)->separator) {
             --at;
-            if (at != column->entries.begin() && std::prev(at)->separator) {
-                --at;
-            }
         }
-        column->entries.insert(at, entry);
+    }
+    column->entries.insert(at, entry);
+}
+
+}  // namespace
+
+std::vector<MenuColumn> buildMenu(const platform::ProgramResources& resources, int loadButton) {
+    std::vector<MenuColumn> columns = buildMenu(resources.menuShape, resources.name);
+    if (loadButton != 0 && resources.control(loadButton) != nullptr) {
+        addToColumn(columns, "&File",
+                    {buttonEntryText(resources, loadButton, "Ctrl+O"), kLoadCommand, false, false});
+    }
+    if (resources.storeButton != 0 && resources.control(resources.storeButton) != nullptr) {
+        addToColumn(columns, "&File",
+                    {buttonEntryText(resources, resources.storeButton, "Ctrl+S"), kStoreCommand,
+                     false, false});
+    }
+    for (const auto& extra : resources.menuEntries) {
+        addToColumn(
+            columns, extra.menu,
+            {std::string(extra.text), extra.command, false, false, extra.checkable, extra.checked});
     }
     return columns;
+}
+
+char mnemonicOf(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] == '&') {
+                ++i;  // "&&" is an ampersand
+                continue;
+            }
+            const char c = text[i + 1];
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+    }
+    return 0;
+}
+
+std::vector<std::size_t> menusOpenedFromTheDialog(const platform::ProgramResources& resources,
+                                                  const std::vector<MenuColumn>& menu) {
+    std::vector<std::size_t> opened;
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        const char letter = mnemonicOf(menu[i].title);
+        const bool claimed =
+            std::any_of(resources.dialog.controls.begin(), resources.dialog.controls.end(),
+                        [letter](const platform::ControlTemplate& c) {
+                            return mnemonicOf(c.caption) == letter;
+                        });
+        if (letter != 0 && !claimed) {
+            opened.push_back(i);
+        }
+    }
+    return opened;
 }
 
 const platform::ExtraMenuEntry* programMenuEntry(const platform::ProgramResources& resources,
@@ -86,8 +149,30 @@ int acceleratorCommand(const platform::ProgramResources& resources, std::string_
     return 0;
 }
 
-FrameAction mainWindowCommand(int command) {
-    return command == kExitCommand ? FrameAction::closeMainWindow : FrameAction::none;
+FrameAction mainWindowCommand(const platform::ProgramResources& resources, int loadButton,
+                              int command) {
+    switch (command) {
+        case kExitCommand:
+            return {FrameActionKind::closeMainWindow};
+        case kLoadCommand:
+            return loadButton != 0 ? FrameAction{FrameActionKind::pressButton, loadButton}
+                                   : FrameAction{};
+        case kStoreCommand:
+            return resources.storeButton != 0
+                       ? FrameAction{FrameActionKind::pressButton, resources.storeButton}
+                       : FrameAction{};
+        case kHelpContentsCommand:
+            return {FrameActionKind::showHelp};
+        case kAboutMenuCommand:
+            return {FrameActionKind::showAbout};
+        default:
+            return {};
+    }
+}
+
+bool isProcedureMenuCommand(const platform::ProgramResources& resources, int command) {
+    return programMenuEntry(resources, command) != nullptr ||
+           (command == kNewCommand && resources.menuShape == platform::MenuShape::full);
 }
 
 std::string aboutLabelText(const platform::ProgramResources& resources, std::string_view text) {
@@ -114,6 +199,13 @@ ScreenPoint centerOnOwner(ScreenRect window, ScreenRect owner, platform::ScreenS
     } else if (p.y + height > screen.height) {
         p.y = screen.height - height;
     }
+    return p;
+}
+
+ScreenPoint placeBelowMenuBar(ScreenRect window, ScreenRect plot, int menuBarBottom,
+                              platform::ScreenSize screen) {
+    ScreenPoint p = centerOnOwner(window, plot, screen);
+    p.y = std::max(p.y, menuBarBottom);
     return p;
 }
 

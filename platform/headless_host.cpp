@@ -66,11 +66,12 @@ ControlModelRules dialogRules(const ProgramResources& resources) {
 }  // namespace
 
 HeadlessPanel::HeadlessPanel(const PanelDescription& description, PanelProcedure& procedure,
-                             UserInput& owner)
+                             UserInput& owner, ScreenRect rect)
     : ModelControlHost(description.dialog.controls, ControlModelRules{}),
       procedure_(procedure),
       owner_(owner),
-      caption_(description.dialog.caption) {
+      caption_(description.dialog.caption),
+      rect_(rect) {
     model_.connect(*this);
     procedure_.init(*this);
 }
@@ -99,7 +100,8 @@ void HeadlessPanel::scroll(int id) {
 HeadlessHost::HeadlessHost(const ProgramResources& resources, HeadlessOptions options)
     : ModelControlHost(resources.dialog.controls, dialogRules(resources)),
       resources_(resources),
-      options_(options) {
+      options_(options),
+      settings_(options.settings ? options.settings : std::make_shared<MemorySettings>()) {
     for (const auto& entry : resources.menuEntries) {
         if (entry.checkable) {
             menuChecks_[entry.command] = entry.checked;
@@ -115,8 +117,30 @@ std::vector<HeadlessPanel*> HeadlessHost::panels() const {
     return all;
 }
 
+ScreenRect HeadlessHost::placed(int width, int height) const {
+    const ScreenRect plot{0, options_.menuBarHeight, options_.screen.width, options_.screen.height};
+    const ScreenPoint at =
+        placeBelowMenuBar({0, 0, width, height}, plot, options_.menuBarHeight, options_.screen);
+    return {at.x, at.y, at.x + width, at.y + height};
+}
+
+ScreenRect HeadlessHost::menuBarRect() const {
+    return {0, 0, options_.screen.width, options_.menuBarHeight};
+}
+
+ScreenRect HeadlessHost::dialogRect() const {
+    const int width = dialogUnitsToPixelsX(resources_.dialog.width, options_.baseUnits);
+    return {0, options_.menuBarHeight, width, options_.menuBarHeight + dialogHeight()};
+}
+
+ScreenRect HeadlessHost::helpWindowRect() const {
+    return placed(kHelpWindowWidth, kHelpWindowHeight);
+}
+
 PanelHost& HeadlessHost::openPanel(const PanelDescription& panel, PanelProcedure& procedure) {
-    panels_.push_back(std::make_unique<HeadlessPanel>(panel, procedure, *this));
+    const ScreenRect rect = placed(dialogUnitsToPixelsX(panel.dialog.width, options_.baseUnits),
+                                   dialogUnitsToPixelsY(panel.dialog.height, options_.baseUnits));
+    panels_.push_back(std::make_unique<HeadlessPanel>(panel, procedure, *this, rect));
     return *panels_.back();
 }
 
@@ -197,15 +221,36 @@ void HeadlessHost::menuCommand(int command) {
     if (!running()) {
         return;
     }
-    if (const ExtraMenuEntry* entry = programMenuEntry(resources_, command)) {
-        // Choosing an entry leaves the field typed into.
-        model_.finishTyping();
-        if (entry->checkable) {
+    // Choosing an entry leaves the field typed into.
+    model_.finishTyping();
+    if (isProcedureMenuCommand(resources_, command)) {
+        const ExtraMenuEntry* entry = programMenuEntry(resources_, command);
+        if (entry != nullptr && entry->checkable) {
             menuChecks_[command] = !menuChecks_[command];
         }
         this->command(command, Notification::menu);
-    } else if (mainWindowCommand(command) == FrameAction::closeMainWindow) {
-        closeMainWindow();
+        return;
+    }
+    const FrameAction action = mainWindowCommand(
+        resources_, procedure_ != nullptr ? procedure_->openFileCommand() : 0, command);
+    switch (action.kind) {
+        case FrameActionKind::closeMainWindow:
+            closeMainWindow();
+            break;
+        case FrameActionKind::pressButton:
+            model_.click(action.button);
+            break;
+        case FrameActionKind::showHelp:
+            ++helpWindowsShown_;
+            helpPage_ = platform::helpPage(
+                resources_, procedure_ != nullptr ? procedure_->openFileCommand() : 0);
+            break;
+        case FrameActionKind::showAbout:
+            showAboutBox();
+            requestRepaint();
+            break;
+        case FrameActionKind::none:
+            break;
     }
 }
 
@@ -216,6 +261,9 @@ void HeadlessHost::closeMainWindow() {
         // The panels belong to the main window and go with it.
         for (const auto& panel : panels_) {
             panel->close();
+        }
+        if (procedure_ != nullptr) {
+            procedure_->end(*this);
         }
     }
 }
@@ -274,6 +322,11 @@ void HeadlessHost::tone(int frequencyHz, int durationMs) {
 std::optional<std::string> HeadlessHost::chooseFile(FileDialogKind kind,
                                                     FileDialogSettings& settings) {
     fileDialogs_.push_back({kind, settings, {}});
+    if (settings.fileName.empty()) {
+        if (const auto folder = rememberedFolder(*settings_, settings)) {
+            fileDialogs_.back().folder = folder->string();
+        }
+    }
     // The dialog stays open while it refuses a name: each queued answer is the next try.
     while (!fileAnswers_.empty()) {
         auto answer = std::move(fileAnswers_.front());
@@ -293,6 +346,7 @@ std::optional<std::string> HeadlessHost::chooseFile(FileDialogKind kind,
             continue;
         }
         settings.fileName = chosen.string();
+        rememberFolder(*settings_, settings, settings.fileName);
         return settings.fileName;
     }
     return std::nullopt;

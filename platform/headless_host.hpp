@@ -17,6 +17,8 @@
 #include "platform/control_model.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/dialog_units.hpp"
+#include "platform/frame_rules.hpp"
+#include "platform/help_page.hpp"
 #include "platform/host.hpp"
 #include "platform/panel.hpp"
 #include "platform/resources.hpp"
@@ -72,6 +74,7 @@ struct FileDialogRecord {
     FileDialogKind kind = FileDialogKind::open;
     FileDialogSettings settings;        // as the dialog was given them
     std::vector<std::string> messages;  // what the dialog said while it stayed open
+    std::string folder;                 // the remembered folder it opened in, if any
 };
 
 // A panel without a window: its controls live in their own model.
@@ -79,7 +82,8 @@ class HeadlessPanel final : public ModelControlHost<PanelHost>,
                             public UserInput,
                             private ControlEvents {
   public:
-    HeadlessPanel(const PanelDescription& description, PanelProcedure& procedure, UserInput& owner);
+    HeadlessPanel(const PanelDescription& description, PanelProcedure& procedure, UserInput& owner,
+                  ScreenRect rect);
 
     // PanelHost
     void close() override;
@@ -102,6 +106,8 @@ class HeadlessPanel final : public ModelControlHost<PanelHost>,
     }
     void closeBox() { close(); }
     const std::string& caption() const { return caption_; }
+    // Where the panel stands on the screen.
+    const ScreenRect& rect() const { return rect_; }
 
   private:
     void command(int id, Notification notification) override;
@@ -112,6 +118,7 @@ class HeadlessPanel final : public ModelControlHost<PanelHost>,
     PanelProcedure& procedure_;
     UserInput& owner_;
     std::string caption_;
+    ScreenRect rect_;
     bool open_ = true;
 };
 
@@ -122,6 +129,10 @@ struct HeadlessOptions {
     std::optional<int> dialogHeight;
     // The main window's client height; by default the screen height.
     std::optional<int> mainClientHeight;
+    // The menu bar across the top of the screen; the dialog stands on it.
+    int menuBarHeight = 22;
+    // What the program remembers between runs; by default a store of its own in memory.
+    std::shared_ptr<SettingsStore> settings;
 };
 
 class HeadlessHost final : public ModelControlHost<DialogHost>,
@@ -182,9 +193,19 @@ class HeadlessHost final : public ModelControlHost<DialogHost>,
     const ControlModel& model() const { return model_; }
     const ProgramResources& resources() const { return resources_; }
 
+    // Where the windows stand on the screen: the menu bar across the top, the parameter dialog
+    // on its lower edge; panels and the Help window as placeBelowMenuBar puts them.
+    ScreenRect menuBarRect() const;
+    ScreenRect dialogRect() const;
+    // The Help window (Help > Contents, F1): how often it was shown, its page and place.
+    int helpWindowsShown() const { return helpWindowsShown_; }
+    const std::optional<HelpPage>& helpPage() const { return helpPage_; }
+    ScreenRect helpWindowRect() const;
+
     // DialogHost
     ScreenSize screenSize() const override { return options_.screen; }
     int dialogHeight() const override;
+    int dialogBottom() const override { return dialogHeight(); }
     int mainClientHeight() const override;
     void requestRepaint() override {
         ++repaintRequests_;
@@ -200,6 +221,7 @@ class HeadlessHost final : public ModelControlHost<DialogHost>,
     std::optional<std::string> renderFigure(const FigureOptions& options,
                                             const std::function<void(Canvas&)>& draw) override;
     void showAboutBox() override;
+    SettingsStore& settings() override { return *settings_; }
     PanelHost& openPanel(const PanelDescription& panel, PanelProcedure& procedure) override;
     void closePanel(PanelHost& panel) override { panel.close(); }
     // At once, on the calling thread, one task at a time: the workers of an inline computation
@@ -216,9 +238,11 @@ class HeadlessHost final : public ModelControlHost<DialogHost>,
     void command(int id, Notification notification) override;
     void scroll(int id) override;
     void frameCommand(int command) override;
+    ScreenRect placed(int width, int height) const;
 
     const ProgramResources& resources_;
     HeadlessOptions options_;
+    std::shared_ptr<SettingsStore> settings_;
     DialogProcedure* procedure_ = nullptr;
     std::deque<std::optional<std::string>> fileAnswers_;
     std::vector<RecordedTone> tones_;
@@ -233,6 +257,8 @@ class HeadlessHost final : public ModelControlHost<DialogHost>,
     std::vector<std::unique_ptr<HeadlessPanel>> panels_;
     int repaintRequests_ = 0;
     int aboutBoxesShown_ = 0;
+    int helpWindowsShown_ = 0;
+    std::optional<HelpPage> helpPage_;
     std::optional<int> exitCode_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/canvas.hpp"
 #include "platform/figure_file.hpp"
 #include "platform/file_dialog.hpp"
+#include "platform/settings_store.hpp"
 
 namespace epr::platform {
 
@@ -72,10 +73,12 @@ using InterfaceTask = std::function<void()>;
 
 class DialogHost : public ControlHost {
   public:
-    // Geometry: the screen in pixels, the parameter dialog's window height, and the height of
-    // the main window's client area (the bottom of the plot).
+    // Geometry: the screen in pixels, the parameter dialog's window height, its lower edge in
+    // the plot's rows (the dialog stands on the menu bar, which lies above the plot), and the
+    // height of the main window's client area (the bottom of the plot).
     virtual ScreenSize screenSize() const = 0;
     virtual int dialogHeight() const = 0;
+    virtual int dialogBottom() const = 0;
     virtual int mainClientHeight() const = 0;
 
     // Invalidates the main window: it is cleared and the procedure's paint draws it again.
@@ -97,7 +100,8 @@ class DialogHost : public ControlHost {
 
     // The open or save dialog, modal to the main window. Gives the chosen name (also kept in
     // settings.fileName) or nothing when the user cancels or the dialog fails. The save dialog
-    // never offers an existing name: it says the file exists and asks for another.
+    // never offers an existing name: it says the file exists and asks for another. Before the
+    // first name of the run it opens in the folder the chooser used last (settings()).
     virtual std::optional<std::string> chooseFile(FileDialogKind kind,
                                                   FileDialogSettings& settings) = 0;
 
@@ -106,6 +110,9 @@ class DialogHost : public ControlHost {
     // the caller stores the bytes.
     virtual std::optional<std::string> renderFigure(const FigureOptions& options,
                                                     const std::function<void(Canvas&)>& draw) = 0;
+
+    // What the program remembers between runs (its own keys; the host scopes them to it).
+    virtual SettingsStore& settings() = 0;
 
     // The About box, modal to the main window; returns when it is closed.
     virtual void showAboutBox() = 0;

@@ -1,11 +1,14 @@
 #pragma once
 
-// The program icon as shapes on a 32 x 32 square: a first-derivative line over a light rounded
-// frame. The Qt host paints it at the size it needs; the packaging draws the theme's PNGs and
-// its SVG from the same shapes, so the menu shows what the About box shows.
+// Each program's icon as shapes on a 32 x 32 square: lines over a light rounded frame, in the
+// program's own colours, drawing what the program shows (Pellion a rhombic powder pattern,
+// Brannock a hyperfine quartet, Quellary the lines of a rhombogram, ...). The Qt host paints it
+// at the size it needs; the packaging draws the theme's PNGs and its SVG from the same shapes,
+// so the menu shows what the window and the About box show.
 
-#include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace epr::platform {
 
@@ -21,7 +24,13 @@ struct IconPoint {
 };
 
 inline constexpr double kIconDesignSize = 32.0;
-inline constexpr int kIconCurveSegments = 40;
+
+// One line of the icon, drawn in the order given.
+struct IconStroke {
+    IconColour colour;
+    double width = 2.0;
+    std::vector<IconPoint> points;
+};
 
 struct ProgramIconShape {
     // The frame: a rounded square with an outline.
@@ -30,16 +39,15 @@ struct ProgramIconShape {
     double frameLineWidth = 1.5;
     IconColour frameLine{0, 0, 160};
     IconColour frameFill{250, 250, 255};
-    // The line: a Gaussian's first derivative across the frame.
-    double curveLineWidth = 2.0;
-    IconColour curveLine{220, 0, 0};
-    std::array<IconPoint, kIconCurveSegments + 1> curve{};
+    std::vector<IconStroke> strokes;
 };
 
-// The icon's shapes in the 32 x 32 design square (scale them for other sizes).
-ProgramIconShape programIconShape();
+// The icon of the program named `program` (any case: "Pellion", "MARLINTH"); a name the suite
+// does not know gets the suite's icon, one derivative line. Shapes lie in the 32 x 32 design
+// square (scale them for other sizes).
+ProgramIconShape programIconShape(std::string_view program);
 
 // The icon as an SVG document of `size` x `size` pixels.
-std::string programIconSvg(int size);
+std::string programIconSvg(std::string_view program, int size);
 
 }  // namespace epr::platform

@@ -134,9 +134,8 @@ BaseUnits measureBaseUnits(const QFont& font) {
     return {(letters / 26 + 1) / 2, metrics.height()};
 }
 
-// The program icon: a first-derivative line in a rounded frame.
-QPixmap programIcon(int size) {
-    return QPixmap::fromImage(programIconImage(size));
+QPixmap programIcon(std::string_view program, int size) {
+    return QPixmap::fromImage(programIconImage(program, size));
 }
 
 QtControlView::QtControlView(ControlModel& model, QWidget& window, const DialogTemplate& dialog)
@@ -184,7 +183,6 @@ void QtControlView::build(const ControlTemplate& layout) {
             button->setText(layout.has(style::multiLine)
                                 ? wrapCaption(caption, QFontMetrics(font_), rect.width() - 8)
                                 : caption);
-            button->setDefault(layout.has(style::defaultButton) && !layout.has(style::hidden));
             QObject::connect(button, &QPushButton::clicked, button,
                              [&model, id] { model.click(id); });
             widget = button;
@@ -251,7 +249,7 @@ void QtControlView::build(const ControlTemplate& layout) {
             break;
         case ControlKind::icon: {
             auto* label = new QLabel(&window_);
-            label->setPixmap(programIcon(kIconPixels));
+            label->setPixmap(programIcon(layout.caption, kIconPixels));
             widget = label;
             break;
         }
@@ -329,6 +327,17 @@ void QtControlView::build(const ControlTemplate& layout) {
     }
 }
 
+void QtControlView::showDefaultButton() {
+    // Drawn as the default: the button Enter presses, and only that one.
+    const int enter = model_.enterButton();
+    for (const auto& [id, widget] : widgets_) {
+        if (auto* push = qobject_cast<QPushButton*>(widget);
+            push != nullptr && push->isDefault() != (id == enter)) {
+            push->setDefault(id == enter);
+        }
+    }
+}
+
 void QtControlView::show(int id) {
     const ControlState* state = std::as_const(model_).find(id);
     QWidget* widget = this->widget(id);
@@ -362,6 +371,9 @@ void QtControlView::show(int id) {
         }
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         const QSignalBlocker blocker(button);
+        if (state->layout->kind == ControlKind::pushButton) {
+            showDefaultButton();
+        }
         if (state->layout->kind != ControlKind::pushButton ||
             !state->layout->has(style::multiLine)) {
             if (button->text() != text) {

@@ -25,8 +25,9 @@ QString toQString(std::string_view text);
 // screen are the usual 6 x 13 pixels.
 QFont dialogFont(const DialogTemplate& dialog);
 BaseUnits measureBaseUnits(const QFont& font);
-// The program icon: a first-derivative line over a tick axis.
-QPixmap programIcon(int size);
+// The icon of the program named `program` (platform/program_icon.hpp; an icon control's
+// caption names its program).
+QPixmap programIcon(std::string_view program, int size);
 
 class QtControlView {
   public:
@@ -57,6 +58,7 @@ class QtControlView {
     void build(const ControlTemplate& layout);
     void showProgress(int id, QProgressBar& bar, const ControlState& state);
     void showPendingProgress();
+    void showDefaultButton();
     QRect pixels(const DialogRect& rect) const;
 
     ControlModel& model_;

@@ -1,13 +1,16 @@
 #include "platform/qt_host.hpp"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -15,14 +18,17 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <array>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/control_model.hpp"
 #include "platform/frame_rules.hpp"
+#include "platform/help_page.hpp"
 #include "platform/qt_canvas.hpp"
 #include "platform/qt_controls.hpp"
 #include "platform/qt_figure.hpp"
@@ -37,6 +43,39 @@ constexpr int kAboutKeyFontPixels = 14;
 constexpr int kAboutSpacing = 6;
 constexpr int kFlashMs = 150;
 constexpr int kIconPixels = 32;
+constexpr std::string_view kMainWindowGeometryKey = "window/main";
+constexpr int kSettlingMs[] = {50, 200, 500, 1000};
+
+// Keeps a focused widget from taking a key of the accelerator table as its own, so that the
+// shortcut gets it; in a modal dialog (a file chooser) the widgets keep their keys.
+class AcceleratorsFirst final : public QObject {
+  public:
+    explicit AcceleratorsFirst(std::span<const Accelerator> accelerators) {
+        for (const Accelerator& accelerator : accelerators) {
+            keys_.push_back(QKeySequence(toQString(accelerator.key)));
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride ||
+            QApplication::activeModalWidget() != nullptr) {
+            return QObject::eventFilter(watched, event);
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QKeySequence& accelerator : keys_) {
+            if (pressed.matches(accelerator) == QKeySequence::ExactMatch) {
+                event->ignore();
+                return true;  // not taken by the widget: the shortcut follows
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::vector<QKeySequence> keys_;
+};
 
 // A window of controls that sends Enter and Escape to its model, and its close box to `close`.
 class ControlWindow final : public QDialog {
@@ -103,6 +142,11 @@ class FileChooser final : public QFileDialog {
         }
         message_->setText(text);
         message_->show();
+        // The list of names completing the typed one would lie over the message.
+        if (auto* name = findChild<QLineEdit*>("fileNameEdit");
+            name != nullptr && name->completer() != nullptr) {
+            name->completer()->popup()->hide();
+        }
     }
     QLabel* message_ = nullptr;
 };
@@ -111,7 +155,7 @@ class FileChooser final : public QFileDialog {
 class QtPanel final : public ModelControlHost<PanelHost>, public UserInput, private ControlEvents {
   public:
     QtPanel(const PanelDescription& description, PanelProcedure& procedure, QWidget* owner,
-            UserInput& main)
+            UserInput& main, const std::function<void(QWidget&)>& place)
         : ModelControlHost(description.dialog.controls, ControlModelRules{}),
           procedure_(procedure),
           main_(main),
@@ -122,6 +166,8 @@ class QtPanel final : public ModelControlHost<PanelHost>, public UserInput, priv
         view_ = std::make_unique<QtControlView>(model_, window_, description.dialog);
         model_.connect(*this);
         procedure_.init(*this);
+        window_.adjustSize();
+        place(window_);
         window_.show();
     }
     QWidget* window() { return &window_; }
@@ -193,6 +239,7 @@ struct QtHost::Impl final : public ControlEvents {
         : host(owner),
           resources(r),
           options(std::move(o)),
+          settings(options.settings ? options.settings : std::make_shared<MemorySettings>()),
           model(r.dialog.controls, {r.accelerators, kQuitCommand, kComputeCommand}) {}
 
     void build();
@@ -219,26 +266,66 @@ struct QtHost::Impl final : public ControlEvents {
         if (finished) {
             return;
         }
-        if (programMenuEntry(resources, command) != nullptr) {
-            // Choosing an entry leaves the field typed into.
-            model.finishTyping();
+        // Choosing an entry leaves the field typed into.
+        model.finishTyping();
+        if (isProcedureMenuCommand(resources, command)) {
             this->command(command, Notification::menu);
-        } else if (mainWindowCommand(command) == FrameAction::closeMainWindow) {
-            main->close();
+            return;
+        }
+        const FrameAction action = mainWindowCommand(resources, loadButton(), command);
+        switch (action.kind) {
+            case FrameActionKind::closeMainWindow:
+                main->close();
+                break;
+            case FrameActionKind::pressButton:
+                model.click(action.button);
+                break;
+            case FrameActionKind::showHelp:
+                showHelp();
+                break;
+            case FrameActionKind::showAbout:
+                host.showAboutBox();
+                host.requestRepaint();
+                break;
+            case FrameActionKind::none:
+                break;
         }
     }
+    int loadButton() const { return procedure != nullptr ? procedure->openFileCommand() : 0; }
     void mouseOverPlot(std::optional<PlotPoint> point) {
         if (live()) {
             procedure->mouseOverPlot(host, point);
         }
     }
+    void buildMenu();
+    // Runs the tasks posted from other threads, in their order.
+    void runPosted() {
+        for (;;) {
+            InterfaceTask task;
+            {
+                const std::lock_guard lock(postedLock);
+                if (posted.empty()) {
+                    return;
+                }
+                task = std::move(posted.front());
+                posted.pop_front();
+            }
+            task();
+        }
+    }
     void ensurePlot();
     void endProgram();
     void flash();
+    // The dialog stands on the menu bar's lower edge, at the main window's left.
+    void placeDialog();
+    // A further window of the program centred over the plot, below the menu bar.
+    void placeBelowMenu(QWidget& window);
+    void showHelp();
 
     QtHost& host;
     const ProgramResources& resources;
     QtHostOptions options;
+    std::shared_ptr<SettingsStore> settings;
     ControlModel model;
     DialogProcedure* procedure = nullptr;
     std::unique_ptr<QMainWindow> main;
@@ -246,6 +333,8 @@ struct QtHost::Impl final : public ControlEvents {
     std::unique_ptr<QtControlView> view;
     QWidget* plot = nullptr;
     QLabel* status = nullptr;  // made when the procedure first sets a status text
+    QDialog* help = nullptr;   // the Help window, made when first asked for
+    std::unique_ptr<QObject> keysBeforeFields;
     QFrame* flashFrame = nullptr;
     QImage plotImage;
     bool plotDirty = true;
@@ -253,6 +342,8 @@ struct QtHost::Impl final : public ControlEvents {
     std::map<int, QAction*> menuActions;
     std::vector<std::unique_ptr<QtPanel>> panels;
     std::deque<std::optional<std::string>> fileAnswers;
+    std::mutex postedLock;
+    std::deque<InterfaceTask> posted;
 };
 
 namespace {
@@ -290,6 +381,15 @@ class MainWindow final : public QMainWindow {
         event->accept();
         impl_.endProgram();
     }
+    // Wherever the window manager puts the main window, the dialog follows its menu bar.
+    void moveEvent(QMoveEvent* event) override {
+        QMainWindow::moveEvent(event);
+        impl_.placeDialog();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QMainWindow::resizeEvent(event);
+        impl_.placeDialog();
+    }
 
   private:
     QtHost::Impl& impl_;
@@ -300,25 +400,11 @@ class MainWindow final : public QMainWindow {
 void QtHost::Impl::build() {
     main = std::make_unique<MainWindow>(*this);
     main->setWindowTitle(toQString(resources.name));
-    main->setWindowIcon(QIcon(programIcon(kIconPixels)));
-    for (const MenuColumn& column : buildMenu(resources)) {
-        QMenu* menu = main->menuBar()->addMenu(QString::fromStdString(column.title));
-        for (const MenuEntry& entry : column.entries) {
-            if (entry.separator) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(QString::fromStdString(entry.text));
-            action->setEnabled(!entry.grayed);
-            action->setCheckable(entry.checkable);
-            action->setChecked(entry.checked);
-            const int command = entry.command;
-            menuActions[command] = action;
-            QObject::connect(action, &QAction::triggered, main.get(),
-                             [this, command] { chosen(command); });
-        }
-    }
-    // The accelerators reach the frame from every window of the program.
+    main->setWindowIcon(QIcon(programIcon(resources.name, kIconPixels)));
+    // The accelerators reach the frame from every window of the program, also from a focused
+    // field whose own keys take some of them (Ctrl+E is the end of the line in an edit).
+    keysBeforeFields = std::make_unique<AcceleratorsFirst>(resources.accelerators);
+    qApp->installEventFilter(keysBeforeFields.get());
     for (const Accelerator& accelerator : resources.accelerators) {
         auto* shortcut = new QShortcut(QKeySequence(toQString(accelerator.key)), main.get());
         shortcut->setContext(Qt::ApplicationShortcut);
@@ -342,11 +428,92 @@ void QtHost::Impl::build() {
     dialog->setModal(false);
     dialog->model = &model;
     view = std::make_unique<QtControlView>(model, *dialog, resources.dialog);
-    dialog->move(0, 0);
     flashFrame = new QFrame(dialog);
     flashFrame->setStyleSheet("border: 3px solid rgb(220, 0, 0); background: transparent;");
     flashFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
     flashFrame->hide();
+}
+
+void QtHost::Impl::buildMenu() {
+    const std::vector<MenuColumn> columns = epr::buildMenu(resources, loadButton());
+    std::vector<QMenu*> menus;
+    for (const MenuColumn& column : columns) {
+        QMenu* menu = main->menuBar()->addMenu(QString::fromStdString(column.title));
+        menus.push_back(menu);
+        for (const MenuEntry& entry : column.entries) {
+            if (entry.separator) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromStdString(entry.text));
+            action->setEnabled(!entry.grayed);
+            action->setCheckable(entry.checkable);
+            action->setChecked(entry.checked);
+            const int command = entry.command;
+            menuActions[command] = action;
+            QObject::connect(action, &QAction::triggered, main.get(),
+                             [this, command] { chosen(command); });
+        }
+    }
+    // Alt and a menu's letter opens it from the parameter dialog too, which is a window of its
+    // own (the menu bar takes the keys only in the main window).
+    for (const std::size_t i : menusOpenedFromTheDialog(resources, columns)) {
+        auto* shortcut = new QShortcut(
+            QKeySequence(QString("Alt+%1").arg(QChar(mnemonicOf(columns[i].title)))), dialog);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, dialog, [this, menu = menus[i]] {
+            main->activateWindow();
+            main->menuBar()->setActiveAction(menu->menuAction());
+        });
+    }
+    // Laid out now, before anything is shown, so that the dialog can stand on the menu bar.
+    main->layout()->activate();
+    placeDialog();
+}
+
+void QtHost::Impl::placeDialog() {
+    if (dialog == nullptr) {
+        return;
+    }
+    const QMenuBar* bar = main->menuBar();
+    const QPoint below = bar->mapToGlobal(QPoint(0, bar->height()));
+    dialog->move(main->frameGeometry().left(), below.y());
+}
+
+void QtHost::Impl::placeBelowMenu(QWidget& window) {
+    const QRect plotRect(plot->mapToGlobal(QPoint(0, 0)), plot->size());
+    const QRect own = window.frameGeometry();
+    const int menuBottom = main->menuBar()->mapToGlobal(QPoint(0, main->menuBar()->height())).y();
+    const ScreenPoint at =
+        placeBelowMenuBar({0, 0, own.width(), own.height()},
+                          {plotRect.left(), plotRect.top(), plotRect.left() + plotRect.width(),
+                           plotRect.top() + plotRect.height()},
+                          menuBottom, host.screenSize());
+    window.move(at.x, at.y);
+}
+
+void QtHost::Impl::showHelp() {
+    if (help == nullptr) {
+        help = new QDialog(main.get());
+        help->setObjectName("helpWindow");
+        help->setModal(false);
+        const HelpPage page = helpPage(resources, loadButton());
+        help->setWindowTitle(QString::fromStdString(page.title));
+        auto* layout = new QVBoxLayout(help);
+        auto* text = new QTextBrowser(help);
+        text->setObjectName("helpText");
+        text->setOpenLinks(false);
+        text->setHtml(QString::fromStdString(helpPageHtml(page)));
+        layout->addWidget(text);
+        auto* close = new QPushButton("Close", help);
+        QObject::connect(close, &QPushButton::clicked, help, &QDialog::close);
+        layout->addWidget(close, 0, Qt::AlignRight);
+        help->resize(kHelpWindowWidth, kHelpWindowHeight);
+        placeBelowMenu(*help);
+    }
+    help->show();
+    help->raise();
+    help->activateWindow();
 }
 
 void QtHost::Impl::ensurePlot() {
@@ -372,12 +539,21 @@ void QtHost::Impl::endProgram() {
         return;
     }
     finished = true;
+    settings->setValue(kMainWindowGeometryKey, main->saveGeometry().toBase64().toStdString());
     model.stop();
     for (const auto& panel : panels) {
         panel->close();
     }
+    if (help != nullptr) {
+        help->hide();
+    }
     dialog->hide();
     main->hide();
+    // The windows are gone at once; the procedure's work off the interface thread is stopped
+    // and waited for while the host still takes what it posts.
+    if (procedure != nullptr) {
+        procedure->end(host);
+    }
     if (options.onEnd) {
         options.onEnd();
     } else {
@@ -401,6 +577,13 @@ QtHost::QtHost(const ProgramResources& resources, QtHostOptions options)
 }
 
 QtHost::~QtHost() {
+    if (impl_->keysBeforeFields) {
+        qApp->removeEventFilter(impl_->keysBeforeFields.get());
+    }
+    // A host that goes without the program having ended (a test, say) ends it first.
+    if (!impl_->finished && impl_->procedure != nullptr) {
+        impl_->procedure->end(*this);
+    }
     impl_->procedure = nullptr;
     impl_->model.stop();
     impl_->panels.clear();
@@ -408,9 +591,32 @@ QtHost::~QtHost() {
 
 void QtHost::start(DialogProcedure& procedure) {
     impl_->procedure = &procedure;
+    impl_->buildMenu();
     impl_->model.connect(*impl_);
     procedure.init(*this);
-    impl_->main->showMaximized();
+    // The window as it was left last time, else maximised.
+    const auto geometry = impl_->settings->value(kMainWindowGeometryKey);
+    if (geometry && impl_->main->restoreGeometry(
+                        QByteArray::fromBase64(QByteArray::fromStdString(*geometry)))) {
+        impl_->main->show();
+    } else {
+        impl_->main->showMaximized();
+    }
+    // A window manager frames the main window after it is shown: its client area, and with it
+    // the menu bar, moves down by the title bar; the dialog follows.
+    if (QWindow* window = impl_->main->windowHandle()) {
+        Impl* impl = impl_.get();
+        for (const auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged,
+                                   &QWindow::heightChanged}) {
+            QObject::connect(window, changed, impl_->main.get(), [impl] { impl->placeDialog(); });
+        }
+    }
+    impl_->placeDialog();
+    // Window managers frame and map the two windows in their own time: the dialog is put
+    // back on the menu bar while they settle.
+    for (const int ms : kSettlingMs) {
+        QTimer::singleShot(ms, impl_->dialog, [impl = impl_.get()] { impl->placeDialog(); });
+    }
     impl_->dialog->show();
     impl_->dialog->raise();
     impl_->dialog->activateWindow();
@@ -427,6 +633,9 @@ QWidget* QtHost::parameterDialog() const {
 }
 BaseUnits QtHost::baseUnits() const {
     return impl_->view->baseUnits();
+}
+QWidget* QtHost::helpWindow() const {
+    return impl_->help;
 }
 QWidget* QtHost::controlWidget(int id) const {
     return impl_->view->widget(id);
@@ -471,6 +680,9 @@ QImage QtHost::screenImage() {
     std::vector<QWidget*> windows{impl_->main.get(), impl_->dialog};
     for (const auto& panel : impl_->panels) {
         windows.push_back(panel->window());
+    }
+    if (impl_->help != nullptr) {
+        windows.push_back(impl_->help);
     }
     for (QWidget* window : windows) {
         if (window->isVisible()) {
@@ -545,6 +757,11 @@ ScreenSize QtHost::screenSize() const {
 
 int QtHost::dialogHeight() const {
     return impl_->dialog->frameGeometry().height();
+}
+
+int QtHost::dialogBottom() const {
+    const QRect frame = impl_->dialog->frameGeometry();
+    return impl_->plot->mapFromGlobal(QPoint(0, frame.top() + frame.height())).y();
 }
 
 int QtHost::mainClientHeight() const {
@@ -679,7 +896,11 @@ std::optional<std::string> QtHost::chooseFile(FileDialogKind kind, FileDialogSet
             // An open dialog offers existing files as they are named.
             dialog.setDefaultSuffix(toQString(settings.defaultExtension));
         }
-        if (!settings.fileName.empty()) {
+        if (settings.fileName.empty()) {
+            if (const auto folder = rememberedFolder(*impl_->settings, settings)) {
+                dialog.setDirectory(QString::fromStdString(folder->string()));
+            }
+        } else {
             // A save dialog offers no name that it would refuse at once: only its folder.
             if (kind == FileDialogKind::save && fileExists(settings.fileName)) {
                 dialog.setDirectory(QString::fromStdString(
@@ -696,7 +917,12 @@ std::optional<std::string> QtHost::chooseFile(FileDialogKind kind, FileDialogSet
         return std::nullopt;
     }
     settings.fileName = *chosen;
+    rememberFolder(*impl_->settings, settings, *chosen);
     return chosen;
+}
+
+SettingsStore& QtHost::settings() {
+    return *impl_->settings;
 }
 
 void QtHost::showAboutBox() {
@@ -717,7 +943,7 @@ void QtHost::showAboutBox() {
     auto* head = new QHBoxLayout;
     head->setSpacing(kAboutSpacing * 2);
     auto* icon = new QLabel(&box);
-    icon->setPixmap(programIcon(kIconPixels));
+    icon->setPixmap(programIcon(resources.name, kIconPixels));
     icon->setAlignment(Qt::AlignTop);
     head->addWidget(icon, 0, Qt::AlignTop);
     auto* labels = new QVBoxLayout;
@@ -769,7 +995,9 @@ void QtHost::showAboutBox() {
 }
 
 PanelHost& QtHost::openPanel(const PanelDescription& panel, PanelProcedure& procedure) {
-    impl_->panels.push_back(std::make_unique<QtPanel>(panel, procedure, impl_->main.get(), *this));
+    impl_->panels.push_back(std::make_unique<QtPanel>(
+        panel, procedure, impl_->main.get(), *this,
+        [impl = impl_.get()](QWidget& window) { impl->placeBelowMenu(window); }));
     return *impl_->panels.back();
 }
 
@@ -778,8 +1006,16 @@ void QtHost::closePanel(PanelHost& panel) {
 }
 
 void QtHost::postToInterface(InterfaceTask task) {
-    // Delivered by the event loop of the main window's thread; dropped with the window.
-    QMetaObject::invokeMethod(impl_->main.get(), std::move(task), Qt::QueuedConnection);
+    // The task waits in a queue of the host's own, under a lock, and the event loop of the main
+    // window's thread is asked to run what waits there (a request dropped with the window).
+    // Handed over through the lock, everything the task holds is seen whole by the interface
+    // thread, also by a thread checker that cannot look into Qt's own queue.
+    {
+        const std::lock_guard lock(impl_->postedLock);
+        impl_->posted.push_back(std::move(task));
+    }
+    QMetaObject::invokeMethod(
+        impl_->main.get(), [impl = impl_.get()] { impl->runPosted(); }, Qt::QueuedConnection);
 }
 
 void QtHost::type(int id, std::string_view text) {

@@ -1,9 +1,10 @@
 #pragma once
 
 // The Qt 6 Widgets host: a maximised main window with the program's menu, the plot and a status
-// line, and the modeless parameter dialog across the top of the screen at (0, 0), built from
-// the program's resources. The controls' state is a ControlModel that the widgets show; a
-// person's actions on the widgets go into that model, which sends the procedure its commands.
+// line, and the modeless parameter dialog across the top of the screen, standing on the menu
+// bar's lower edge, built from the program's resources. The controls' state is a ControlModel that
+// the widgets show; a person's actions on the widgets go into that model, which sends the procedure
+// its commands.
 
 #include <functional>
 #include <map>
@@ -34,6 +35,9 @@ struct QtHostOptions {
     std::function<void(QWidget* aboutBox)> aboutRunner;
     // Called once when the program ends; by default it leaves the event loop with 0.
     std::function<void()> onEnd;
+    // What the program remembers between runs; by default a store in memory only (the
+    // desktop programs give the user's settings file, qt_settings.hpp).
+    std::shared_ptr<SettingsStore> settings;
 };
 
 class QtHost final : public DialogHost, public UserInput {
@@ -52,6 +56,8 @@ class QtHost final : public DialogHost, public UserInput {
     QWidget* mainWindow() const;
     QWidget* parameterDialog() const;
     QWidget* controlWidget(int id) const;
+    // The Help window, once it has been asked for.
+    QWidget* helpWindow() const;
     // The window of an open panel and the widget of one of its controls.
     QWidget* panelWindow(const PanelHost& panel) const;
     QWidget* panelControlWidget(const PanelHost& panel, int id) const;
@@ -99,6 +105,7 @@ class QtHost final : public DialogHost, public UserInput {
     std::string fieldMark(int id) const override;
     ScreenSize screenSize() const override;
     int dialogHeight() const override;
+    int dialogBottom() const override;
     int mainClientHeight() const override;
     void requestRepaint() override;
     void drawOnMainWindow(const std::function<void(Canvas&)>& draw) override;
@@ -111,6 +118,7 @@ class QtHost final : public DialogHost, public UserInput {
     std::optional<std::string> chooseFile(FileDialogKind kind,
                                           FileDialogSettings& settings) override;
     void showAboutBox() override;
+    SettingsStore& settings() override;
     PanelHost& openPanel(const PanelDescription& panel, PanelProcedure& procedure) override;
     void closePanel(PanelHost& panel) override;
     // Queued to the interface thread; safe to call from any thread while the host exists.

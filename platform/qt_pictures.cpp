@@ -53,6 +53,7 @@ std::optional<std::string> renderPicturesInProcess(const ProgramResources& resou
         static char name[] = "eprsim";
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QApplication>(argc, argv);
+        forgetOffscreenScreenFile();  // read by now: a run ended by a signal leaves no file
     }
     QtHostOptions options;
     options.toneSink = [](int, int) {};

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/frame_rules.hpp"
+#include "platform/qt_end_signals.hpp"
 #include "platform/qt_host.hpp"
+#include "platform/qt_settings.hpp"
 
 namespace epr::platform {
 
@@ -39,20 +41,33 @@ bool openCommandLineFile(QtHost& host, const DialogProcedure& procedure,
     return false;
 }
 
+namespace {
+
+// A file of this process's own, so that programs starting at the same time never read one
+// another's or a half-written one.
+const std::string& offscreenScreenFile() {
+    static const std::string path =
+        QDir::temp()
+            .filePath(QString("epr-offscreen-%1.json").arg(QCoreApplication::applicationPid()))
+            .toStdString();
+    return path;
+}
+
+}  // namespace
+
+void forgetOffscreenScreenFile() {
+    std::remove(offscreenScreenFile().c_str());
+}
+
 void useOffscreenScreen(ScreenSize screen) {
     const char* chosen = std::getenv("QT_QPA_PLATFORM");
     if (chosen != nullptr && *chosen != '\0' && std::string(chosen) != "offscreen") {
         return;
     }
-    // A file of this process's own, so that programs starting at the same time never read one
-    // another's or a half-written one; the platform reads it once, and it goes when the
-    // process ends.
-    static const std::string path =
-        QDir::temp()
-            .filePath(QString("epr-offscreen-%1.json").arg(QCoreApplication::applicationPid()))
-            .toStdString();
+    // The platform reads the file once; it goes when the process ends, or before.
+    const std::string& path = offscreenScreenFile();
     static const bool removedAtExit = [] {
-        std::atexit([] { std::remove(path.c_str()); });
+        std::atexit(forgetOffscreenScreenFile);
         return true;
     }();
     (void)removedAtExit;
@@ -83,7 +98,14 @@ int runProgram(int argc, char** argv, const ProgramResources& resources,
         return kExitCode;
     }
     QApplication::setQuitOnLastWindowClosed(false);
-    QtHost host(resources);
+    // --no-settings: a window from the defaults, the user's settings file neither read nor
+    // written.
+    QtHostOptions options;
+    if (!QApplication::arguments().contains("--no-settings")) {
+        options.settings = userSettings(resources.name);
+    }
+    QtHost host(resources, options);
+    const EndOnSignals endOnSignals(host);
     host.start(procedure);
     std::vector<std::string> arguments;
     for (const QString& argument : QApplication::arguments()) {

@@ -27,5 +27,8 @@ bool openCommandLineFile(QtHost& host, const DialogProcedure& procedure,
 // Makes the offscreen platform (when no other is chosen) present a screen of the given size.
 // Call before the application object exists.
 void useOffscreenScreen(ScreenSize screen);
+// Removes the screen's file of useOffscreenScreen once the application object has read it, so
+// that a process ended by a signal leaves none behind (children then choose their own screen).
+void forgetOffscreenScreenFile();
 
 }  // namespace epr::platform

@@ -15,8 +15,8 @@ QColor toQColor(IconColour colour) {
 
 }  // namespace
 
-QImage programIconImage(int size) {
-    const ProgramIconShape shape = programIconShape();
+QImage programIconImage(std::string_view program, int size) {
+    const ProgramIconShape shape = programIconShape(program);
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -28,14 +28,20 @@ QImage programIconImage(int size) {
     painter.setBrush(toQColor(shape.frameFill));
     painter.drawRoundedRect(QRectF(shape.frameInset, shape.frameInset, side, side),
                             shape.cornerRadius, shape.cornerRadius);
-    QPainterPath path;
-    path.moveTo(shape.curve.front().x, shape.curve.front().y);
-    for (std::size_t i = 1; i < shape.curve.size(); ++i) {
-        path.lineTo(shape.curve[i].x, shape.curve[i].y);
-    }
-    painter.setPen(QPen(toQColor(shape.curveLine), shape.curveLineWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
+    for (const IconStroke& stroke : shape.strokes) {
+        if (stroke.points.empty()) {
+            continue;
+        }
+        QPainterPath path;
+        path.moveTo(stroke.points.front().x, stroke.points.front().y);
+        for (std::size_t i = 1; i < stroke.points.size(); ++i) {
+            path.lineTo(stroke.points[i].x, stroke.points[i].y);
+        }
+        painter.setPen(QPen(toQColor(stroke.colour), stroke.width, Qt::SolidLine, Qt::SquareCap,
+                            Qt::BevelJoin));
+        painter.drawPath(path);
+    }
     return image;
 }
 

@@ -6,7 +6,9 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace epr::platform {
 
@@ -129,6 +131,23 @@ struct VersionEntry {
     std::string_view value;
 };
 
+// A section of the program's Help window: a heading and its text (paragraphs parted by an
+// empty line).
+struct HelpSection {
+    std::string_view heading;
+    std::string_view text;
+};
+
+// A row of the Help window's parameter table, made from the parameter's description.
+struct HelpParameterRow {
+    std::string name;     // the batch name ("c1.gZ")
+    std::string label;    // the caption beside its control, when it has one
+    std::string unit;     // or the choices ("on|off", "absolute|relative")
+    std::string start;    // the value at start
+    std::string accepts;  // what its rule takes, when it has one
+    std::string meaning;
+};
+
 struct ProgramResources {
     std::string_view name;              // window class, title, icon, menu and accelerators
     std::string_view startupErrorText;  // shown in the "Error" box when start-up fails
@@ -136,6 +155,11 @@ struct ProgramResources {
     MenuShape menuShape = MenuShape::brief;
     std::span<const ExtraMenuEntry> menuEntries = {};
     std::span<const Accelerator> accelerators;
+    // The store button Ctrl+S presses (its first; 0: none).
+    int storeButton = 0;
+    // The Help window: the program's text and its parameter table (from its descriptions).
+    std::span<const HelpSection> help = {};
+    std::vector<HelpParameterRow> (*helpParameters)() = nullptr;
     AboutBoxTemplate about;
     std::string_view versionLanguage = "040904E4";
     std::span<const VersionEntry> versionBlock;

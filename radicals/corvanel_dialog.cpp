@@ -73,6 +73,12 @@ void CorvanelDialog::init(platform::DialogHost& host) {
     plotFrame_ = plotFrameFor(host);
     fileDialogs_ = initFileDialogs();
 
+    p.sweep.pointCount = kTraceCapacity;
+    writeStartFields(host);
+}
+
+void CorvanelDialog::writeStartFields(platform::DialogHost& host) {
+    CorvanelState& p = *state_;
     for (std::size_t k = 0; k < kMaxNuclei; ++k) {
         setUpSpin(host, kComponentOneNuclei[k].spinUpDown);
         host.setUpDownRange(kNTimesCounters[k].upDown, kNTimesLow, kNTimesHigh);
@@ -83,7 +89,6 @@ void CorvanelDialog::init(platform::DialogHost& host) {
             setUpSpin(host, nucleus.spinUpDown);
         }
     }
-    p.sweep.pointCount = kTraceCapacity;
     // Writing a field also reads it back, so each parameter holds the value as shown. Written
     // in the order the sweep, the splittings, the ratios, the line width and the g-values.
     const auto writeStart = [&](int id) { writeStartValue(host, parameterOf(id), p); };
@@ -122,6 +127,10 @@ bool CorvanelDialog::command(platform::DialogHost& host, int id, platform::Notif
     CorvanelState& p = *state_;
     if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
                               [this] { return axisTable(); })) {
+        return false;
+    }
+    if (id == kNewCommand) {
+        writeStartFields(host);
         return false;
     }
     if (id == kGetExpFile) {

@@ -44,6 +44,8 @@ class CorvanelDialog final : public platform::DialogProcedure {
     const PlotFrame& plotFrame() const { return plotFrame_; }
 
   private:
+    // File > New: every field, box and bar back to its start value (traces and files stay).
+    void writeStartFields(platform::DialogHost& host);
     void setUpSpin(platform::DialogHost& host, int upDown);
     bool readSpin(const platform::DialogHost& host, int id);
 

@@ -1,5 +1,7 @@
 #include "radicals/corvanel_resources.hpp"
 
+#include "radicals/corvanel_help.hpp"
+
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 
@@ -190,6 +192,9 @@ const platform::ProgramResources& corvanelResources() {
         .menuShape = platform::MenuShape::full,
         .menuEntries = kPlotMenuEntries,
         .accelerators = kSharedAccelerators,
+        .storeButton = kStoreSimFile,
+        .help = corvanelHelp(),
+        .helpParameters = corvanelHelpParameters(),
         .about = {.caption = "About Corvanel",
                   .buttonCaption = "Close",
                   .labels = kAboutLabels,

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "radicals/line_accumulator.hpp"
@@ -38,8 +40,10 @@ struct Reach {
     std::array<double, kMaxNuclei> remaining;  // after nucleus k, sum over j > k of I_j |A_j|
     double margin;                             // covers the rounding of single-precision fields
 
+    double lowest(std::size_t k) const { return low - remaining[k] - margin; }
+    double highest(std::size_t k) const { return high + remaining[k] + margin; }
     bool contains(double field, std::size_t k) const {
-        return field >= low - remaining[k] - margin && field <= high + remaining[k] + margin;
+        return field >= lowest(k) && field <= highest(k);
     }
 };
 
@@ -61,31 +65,70 @@ Reach reachOf(const Multiplet& multiplet, float halfWidth, const SweepSettings& 
     return reach;
 }
 
+// The centres after nucleus k, in increasing order with equal centres merged (their counts
+// summed; equal centres add identical shapes). Each of the 2I + 1 copies of the level above
+// moves every centre by the same A * m, and a single-precision addition never reverses the order
+// of two fields, so each copy is sorted as the level above is; the copies are merged as they
+// come, in time linear in the lines. The fields of a copy inside the reach (an interval) follow
+// each other: those below it are passed, and the copy ends at the first one above it.
 std::vector<ExactCentre> exactLevel(const std::vector<ExactCentre>& centres, std::size_t k,
                                     const Multiplet& multiplet, const Reach& reach) {
+    constexpr float kEnded = std::numeric_limits<float>::infinity();
     const int n = multiplet.twiceSpin[k];
     const float spin = static_cast<float>(n) * 0.5f;
-    std::vector<ExactCentre> next;
-    next.reserve(centres.size() * static_cast<std::size_t>(n + 1));
-    for (const ExactCentre& c : centres) {
-        for (int j = 0; j <= n; ++j) {
-            const float field =
-                shiftedField(c.field, multiplet.splitting[k], static_cast<float>(j) - spin);
-            if (std::isfinite(field) && reach.contains(field, k)) {
-                next.push_back({field, c.count});
+    const float splitting = multiplet.splitting[k];
+    const double lowest = reach.lowest(k);
+    const double highest = reach.highest(k);
+    const auto copies = static_cast<std::size_t>(n + 1);
+    std::array<float, kMaxTwiceSpin + 1> m{};
+    std::array<float, kMaxTwiceSpin + 1> head{};  // each copy's next field, kEnded after its end
+    std::array<std::size_t, kMaxTwiceSpin + 1> next{};  // the centre that gives it
+    // Moves copy c to its first centre from next[c] on whose field lies inside the reach.
+    const auto seek = [&](std::size_t c) {
+        for (; next[c] < centres.size(); ++next[c]) {
+            const float field = shiftedField(centres[next[c]].field, splitting, m[c]);
+            if (!(field <= highest)) {  // above, infinite or not a number: so is the rest
+                break;
+            }
+            if (field >= lowest) {
+                head[c] = field;
+                return;
             }
         }
+        head[c] = kEnded;
+    };
+    std::size_t active = 0;
+    for (std::size_t c = 0; c < copies; ++c) {
+        m[active] = static_cast<float>(c) - spin;
+        next[active] = 0;
+        seek(active);
+        if (head[active] != kEnded) {
+            ++active;
+        }
     }
-    std::sort(next.begin(), next.end(),
-              [](const ExactCentre& a, const ExactCentre& b) { return a.field < b.field; });
-    // Equal centres add identical shapes: keep one with their summed count.
     std::vector<ExactCentre> merged;
-    merged.reserve(next.size());
-    for (const ExactCentre& c : next) {
-        if (!merged.empty() && merged.back().field == c.field) {
-            merged.back().count += c.count;
+    merged.reserve(centres.size() * copies);
+    while (active > 0) {
+        std::size_t low = 0;
+        for (std::size_t c = 1; c < active; ++c) {
+            if (head[c] < head[low]) {
+                low = c;
+            }
+        }
+        const float field = head[low];
+        const double count = centres[next[low]].count;
+        if (!merged.empty() && merged.back().field == field) {
+            merged.back().count += count;
         } else {
-            merged.push_back(c);
+            merged.push_back({field, count});
+        }
+        ++next[low];
+        seek(low);
+        if (head[low] == kEnded) {  // the last active copy takes its place
+            --active;
+            m[low] = m[active];
+            head[low] = head[active];
+            next[low] = next[active];
         }
     }
     return merged;

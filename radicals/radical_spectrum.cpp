@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "radicals/path_cost.hpp"
+
 namespace epr::radicals {
 
 ComponentParameters componentParameters(const CorvanelState& state, int q) {
@@ -47,7 +49,9 @@ void componentSpectrum(CorvanelState& state, int q, const SpectrumOptions& optio
     multiplet.lineWeight = p.weight / static_cast<float>(lines);
 
     const bool merge = options.path == MultipletPath::merged ||
-                       (options.path == MultipletPath::automatic && lines > kLineByLineLimit);
+                       (options.path == MultipletPath::automatic &&
+                        automaticPath(multiplet, state.linewidth, state.sweep,
+                                      options.exactCentreLimit) == MultipletPath::merged);
     if (!merge || !addMergedMultiplet(state.lineShape, trace, multiplet, state.linewidth,
                                       state.sweep, options.exactCentreLimit)) {
         addMultipletLineByLine(state.lineShape, trace, multiplet, state.linewidth, state.sweep);

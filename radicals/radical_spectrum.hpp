@@ -11,14 +11,11 @@ namespace epr::radicals {
 
 // How a component's lines reach the trace.
 enum class MultipletPath {
-    automatic,   // line by line up to kLineByLineLimit lines, merged above
+    automatic,   // by the expected costs (radicals/path_cost.hpp: automaticPath)
     lineByLine,  // the reference: every line added on its own
-    merged,      // coinciding and nearly coinciding lines merged first
+    merged,      // coinciding and nearly coinciding lines merged first; up to kExactCentreLimit
+                 // distinct centres the very same lines, in field order
 };
-
-// Up to this many lines a component is added line by line (under a millisecond); above, the
-// merged path is faster, and up to kExactCentreLimit lines it adds the very same lines.
-inline constexpr std::int64_t kLineByLineLimit = 4096;
 
 struct SpectrumOptions {
     MultipletPath path = MultipletPath::automatic;

@@ -1,5 +1,7 @@
 #include "rhombic/pellion_resources.hpp"
 
+#include "rhombic/pellion_help.hpp"
+
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 #include "shell/powder_menu.hpp"
@@ -120,6 +122,9 @@ const platform::ProgramResources& pellionResources() {
         .menuShape = platform::MenuShape::brief,
         .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
+        .storeButton = kStoreSimFile,
+        .help = pellionHelp(),
+        .helpParameters = pellionHelpParameters(),
         .about = {.caption = "About Pellion",
                   .buttonCaption = "OK",
                   .labels = kAboutLabels,

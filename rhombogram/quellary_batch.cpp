@@ -112,6 +112,10 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     batch::TerminalProgress progress(kName);
     dialog.watchProgress(progress.watcher());
     const auto& resources = quellaryResources();
+    // "Update Spectrum" is pressed only for an output that shows the sum spectrum: the g-value
+    // table alone is there once the assignments are given.
+    const bool sumSpectrumWanted = parsed.spectrum.output || parsed.spectrum.outputXy ||
+                                   parsed.pictures.any() || parsed.listFields;
     batch::runThroughDialog(
         resources, dialog, parsed.pictures,
         [&](platform::DialogHost& host, platform::UserInput& input) {
@@ -124,14 +128,16 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             // E/D given on the record and a typed frequency reach the table as a change of
             // E/D would bring them.
             dialog.showRhombicityAndGValues(host);
-            input.click(own.distributed ? kDistributedSpectrum : kUpdateSpectrum);
-            progress.finish();
-            if (own.distributed) {
-                out << "quellary: distributed spectrum of " << record.distributionSteps
-                    << " steps, amplitude " << record.amplitude << "\n";
-            }
-            if (record.simulatedTrace.amplitude == 0.0f) {
-                batch::warnFlatSpectrum(kName, quellaryFlatReason(record));
+            if (own.distributed || sumSpectrumWanted) {
+                input.click(own.distributed ? kDistributedSpectrum : kUpdateSpectrum);
+                progress.finish();
+                if (own.distributed) {
+                    out << "quellary: distributed spectrum of " << record.distributionSteps
+                        << " steps, amplitude " << record.amplitude << "\n";
+                }
+                if (record.simulatedTrace.amplitude == 0.0f) {
+                    batch::warnFlatSpectrum(kName, quellaryFlatReason(record));
+                }
             }
             // Always the whole trace: an experimental file does not shorten it.
             if (parsed.spectrum.output) {

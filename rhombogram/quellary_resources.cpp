@@ -1,5 +1,7 @@
 #include "rhombogram/quellary_resources.hpp"
 
+#include "rhombogram/quellary_help.hpp"
+
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 
@@ -39,18 +41,18 @@ constexpr ControlTemplate kControls[] = {
     {kSaveSimFile, kButton, "Save Sim File", {7, 107, 45, 18}},
 
     // The sweep: each label above its field.
-    {kStaticId, kLabel, "Bmin (G)", {82, 24, 52, 8}, style::centred},
-    {kFieldMinEdit, kEdit, "", {90, 31, 36, 13}, kField, "fieldMin", 0, "Bmin (G)"},
+    {kStaticId, kLabel, "Bmin (G)", {82, 30, 52, 8}, style::centred},
+    {kFieldMinEdit, kEdit, "", {90, 38, 36, 13}, kField, "fieldMin", 0, "Bmin (G)"},
     {kStaticId, kLabel, "Bmax (G)", {82, 53, 52, 8}, style::centred},
     {kFieldMaxEdit, kEdit, "", {90, 62, 36, 13}, kField, "fieldMax", 0, "Bmax (G)"},
     {kStaticId, kLabel, "Freq (MHz)", {82, 88, 52, 8}, style::centred},
     {kFrequencyEdit, kEdit, "", {90, 97, 36, 13}, kField, "frequency", 0, "Freq (MHz)"},
 
-    // The spin: one group of four.
-    {kSpin3Radio, kRadio, " S = 3 / 2", {168, 30, 46, 10}, style::groupStart, "twoS"},
-    {kSpin5Radio, kRadio, " S = 5 / 2", {168, 39, 46, 10}, style::none, "twoS"},
-    {kSpin7Radio, kRadio, " S = 7 / 2", {168, 49, 46, 10}, style::none, "twoS"},
-    {kSpin9Radio, kRadio, " S = 9 / 2", {168, 58, 46, 10}, style::none, "twoS"},
+    // The spin: one group of four, far enough apart that their circles do not touch.
+    {kSpin3Radio, kRadio, " S = 3 / 2", {168, 29, 46, 10}, style::groupStart, "twoS"},
+    {kSpin5Radio, kRadio, " S = 5 / 2", {168, 40, 46, 10}, style::none, "twoS"},
+    {kSpin7Radio, kRadio, " S = 7 / 2", {168, 51, 46, 10}, style::none, "twoS"},
+    {kSpin9Radio, kRadio, " S = 9 / 2", {168, 62, 46, 10}, style::none, "twoS"},
 
     // The effective g-values of the five doublets, one row each.
     {kStaticId, kLabel, "|+/-1/2>", {245, 37, 30, 8}},
@@ -137,12 +139,12 @@ constexpr ControlTemplate kControls[] = {
     {kDistributedSpectrum, kButton, "Distributed Spectrum", {522, 96, 40, 27}, style::multiLine},
 
     // The fine tuning.
-    {kStaticId, kLabel, "Linewidth(G)", {655, 24, 48, 8}, style::centred},
-    {kLinewidthEdit, kEdit, "", {661, 32, 36, 13}, kField, "linewidth", 0, "Linewidth(G)"},
+    {kStaticId, kLabel, "Linewidth(G)", {655, 28, 48, 8}, style::centred},
+    {kLinewidthEdit, kEdit, "", {661, 36, 36, 13}, kField, "linewidth", 0, "Linewidth(G)"},
     {kStaticId, kLabel, "g-real", {655, 55, 48, 8}, style::centred},
     {kGRealEdit, kEdit, "", {661, 64, 36, 13}, kField, "gReal", 0, "g-real"},
-    {kStaticId, kLabel, "step-z", {713, 24, 40, 8}, style::centred},
-    {kStepZEdit, kEdit, "", {721, 32, 24, 13}, kField, "stepZ", 0, "step-z"},
+    {kStaticId, kLabel, "step-z", {713, 28, 40, 8}, style::centred},
+    {kStepZEdit, kEdit, "", {721, 36, 24, 13}, kField, "stepZ", 0, "step-z"},
     {kStaticId, kLabel, "step-xy", {713, 55, 40, 8}, style::centred},
     {kStepXYEdit, kEdit, "", {721, 64, 24, 13}, kField, "stepXY", 0, "step-xy"},
     {kStaticId, kLabel, "blow up", {681, 89, 48, 8}, style::centred},
@@ -190,6 +192,9 @@ const platform::ProgramResources& quellaryResources() {
         .menuShape = platform::MenuShape::minimal,
         .menuEntries = kPlotMenuEntries,
         .accelerators = kSharedAccelerators,
+        .storeButton = kSaveSimFile,
+        .help = quellaryHelp(),
+        .helpParameters = quellaryHelpParameters(),
         .about = {.caption = "About Quellary",
                   .buttonCaption = "close",
                   .labels = kAboutLabels,

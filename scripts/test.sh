@@ -2,10 +2,17 @@
 # Every test, in a normal build (build/) and in an AddressSanitizer+UBSan build (build-asan/),
 # then every fuzz target for a bounded time (build-fuzz/, clang). Every stage runs even when an
 # earlier one fails; a closing line sums up each, and the exit status is non-zero when any failed.
+#
+# The run keeps its temporary files in a folder of its own under $TMPDIR (or /tmp), removed when
+# it ends however it ends, so that any number of runs and users share a machine and nothing a
+# test or a killed program leaves behind outlives the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
+run_folder=$(mktemp -d "${TMPDIR:-/tmp}/epr-test-run.XXXXXX")
+trap 'rm -rf "$run_folder"' EXIT
+export TMPDIR=$run_folder
 summaries=()
 failed=0
 
@@ -35,11 +42,15 @@ else
   summaries+=("Debian package: failed")
   failed=1
 fi
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# intercept_tls_get_addr=0: the runtime's hook on dynamic thread-local blocks takes a block that
+# starts 16 bytes past a page boundary for an old glibc's and reads its bounds from the two words
+# before it; the leak check then scans whatever they say and its tracer dies on signal 11 (now
+# and then in a program that draws a picture, through the Qt libraries it loads).
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
   run_build build-asan "ASan+UBSan build (build-asan/)" \
   -DCMAKE_BUILD_TYPE=Debug -DEPR_SANITIZE=ON -DEPR_BUILD_BENCHMARKS=OFF
 
-# Every fuzz target for a bounded time (EPR_FUZZ_SECONDS, 20 s each by default).
+# Every fuzz target for a bounded time (EPR_FUZZ_SECONDS, 20 s by default), side by side.
 if scripts/fuzz.sh "${EPR_FUZZ_SECONDS:-20}"; then
   summaries+=("fuzz targets: clean")
 else

@@ -36,11 +36,7 @@ class BackgroundWork {
     BackgroundWork(const BackgroundWork&) = delete;
     BackgroundWork& operator=(const BackgroundWork&) = delete;
     // Cancels the work and waits for the worker; nothing more is delivered.
-    ~BackgroundWork() {
-        cancel();
-        shared_->alive = false;
-        wait();
-    }
+    ~BackgroundWork() { finish(); }
 
     template <class Record, class Result>
     void start(platform::DialogHost& host, WorkRequest<Record, Result> request);
@@ -49,6 +45,15 @@ class BackgroundWork {
     void cancel() { shared_->cancel = true; }
     // True from start until the result (or the cancellation) has been delivered.
     bool running() const { return shared_->running; }
+    // Cancels the work, waits for the worker and drops every delivery still on its way: after
+    // it the work touches neither the host nor the callbacks. For the program's end, before
+    // the host goes.
+    void finish() {
+        cancel();
+        shared_->alive = false;
+        wait();
+        shared_->running = false;
+    }
     // Waits until the worker has returned (its deliveries may still be queued).
     void wait() {
         if (worker_.joinable()) {

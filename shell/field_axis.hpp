@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/canvas.hpp"
+#include "platform/frame_rules.hpp"
 #include "platform/host.hpp"
 #include "platform/resources.hpp"
 #include "shell/plot.hpp"
@@ -72,10 +73,10 @@ void drawFieldLabels(platform::Canvas& canvas, const PlotFrame& frame, const Plo
 inline constexpr int kFieldLabelsCommand = 30101;
 inline constexpr platform::ExtraMenuEntry kFieldLabelsEntry{"&View", "&Field labels",
                                                             kFieldLabelsCommand, true, true};
-// "Export Figure..." in the File menu (shell/figure_export.hpp handles it).
-inline constexpr int kExportFigureCommand = 30102;
-inline constexpr platform::ExtraMenuEntry kExportFigureEntry{"&File", "Export &Figure\u2026",
-                                                             kExportFigureCommand, false, false};
+// "Export Figure..." in the File menu (shell/figure_export.hpp handles it; the command is the
+// frame's, so that Ctrl+E reaches it).
+inline constexpr platform::ExtraMenuEntry kExportFigureEntry{
+    "&File", "Export &Figure\u2026\tCtrl+E", kExportFigureCommand, false, false};
 // The File menu's entry that stores the plot's traces beside their field axis
 // (shell/field_axis_table.hpp), the same in every program.
 inline constexpr int kStoreFieldAxisCommand = 30110;

@@ -92,6 +92,7 @@ platform::FileDialogSettings figureFileDialogs() {
     settings.filterDescription = "Figures: SVG, PDF or PNG";
     settings.filterPattern = "*.svg *.pdf *.png";
     settings.defaultExtension = "svg";
+    settings.rememberAs = "figures";
     settings.filters = {{"SVG figure", "*.svg", "svg"},
                         {"PDF figure", "*.pdf", "pdf"},
                         {"PNG picture", "*.png", "png"}};
@@ -114,6 +115,8 @@ bool FigureExport::command(platform::DialogHost& host, int id,
     }
     if (host_ != &host) {
         panel_ = nullptr;  // a panel of another host (the dialog started again elsewhere)
+        // The options saved last, in this run or an earlier one.
+        options_ = platform::rememberedFigureOptions(host.settings(), options_);
     }
     host_ = &host;
     procedure_ = &procedure;
@@ -168,6 +171,7 @@ void FigureExport::save(platform::PanelHost& panel) {
     options.heightMm = *height;
     options.dpi = static_cast<int>(*dpi);
     options_ = options;
+    platform::rememberFigureOptions(host.settings(), options);
 
     const auto chosen = host.chooseFile(platform::FileDialogKind::save, dialogs_);
     if (!chosen) {

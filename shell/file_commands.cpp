@@ -66,11 +66,18 @@ void storeAxisTable(platform::DialogHost& host, platform::FileDialogSettings& fi
         errorBeep(host, "nothing stored: " + std::string(describe(text.refusal)));
         return;
     }
-    const auto chosen = host.chooseFile(platform::FileDialogKind::save, fileDialogSettings);
+    // The program's chooser with a filter of its own: a table, not a spectrum file.
+    platform::FileDialogSettings tableDialog = fileDialogSettings;
+    tableDialog.filterDescription = std::string(kFieldAxisFilterDescription);
+    tableDialog.filterPattern = "*.txt";
+    tableDialog.defaultExtension = "txt";
+    tableDialog.filters.clear();
+    const auto chosen = host.chooseFile(platform::FileDialogKind::save, tableDialog);
     if (!chosen) {
         errorBeep(host, kNothingStored);
         return;
     }
+    fileDialogSettings.fileName = tableDialog.fileName;
     if (const StoreOutcome outcome = storeTextFile(*chosen, text.text);
         outcome != StoreFailure::none) {
         errorBeep(host, cannotStoreText(*chosen, describe(outcome)));

@@ -14,6 +14,8 @@
 namespace epr {
 
 inline constexpr std::string_view kFileFilterDescription = "bio EPR data files (*.*)";
+// "Store with field axis..." shows this filter (*.txt), whatever the spectrum files are.
+inline constexpr std::string_view kFieldAxisFilterDescription = "Field-axis tables";
 inline constexpr int kErrorToneHz = 40;
 inline constexpr int kErrorToneMs = 20;
 

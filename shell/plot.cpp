@@ -14,20 +14,20 @@ constexpr double kRowLimit = 1.0e6;
 
 }  // namespace
 
-PlotFrame makePlotFrame(platform::ScreenSize screen, int dialogHeight, float zeroFraction) {
+PlotFrame makePlotFrame(platform::ScreenSize screen, int dialogBottom, float zeroFraction) {
     PlotFrame frame;
     frame.screenWidth = screen.width;
     frame.screenHeight = screen.height;
-    frame.dialogHeight = dialogHeight;
+    frame.dialogBottom = dialogBottom;
     frame.zeroLine =
-        (static_cast<int>(zeroFraction * static_cast<float>(screen.height)) + dialogHeight) / 2;
-    frame.amplitudeScale = (screen.height - dialogHeight) / 2;
+        (static_cast<int>(zeroFraction * static_cast<float>(screen.height)) + dialogBottom) / 2;
+    frame.amplitudeScale = (screen.height - dialogBottom) / 2;
     frame.xPerPoint = static_cast<float>(screen.width) * kPixelsPerPointScale;
     return frame;
 }
 
 PlotFrame plotFrameFor(const platform::DialogHost& host, float zeroFraction) {
-    return makePlotFrame(host.screenSize(), host.dialogHeight(), zeroFraction);
+    return makePlotFrame(host.screenSize(), host.dialogBottom(), zeroFraction);
 }
 
 int axisLine(const PlotFrame& frame) {

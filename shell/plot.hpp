@@ -22,7 +22,7 @@ inline constexpr int kTracePenWidth = 2;
 struct PlotFrame {
     int screenWidth = 0;
     int screenHeight = 0;
-    int dialogHeight = 0;
+    int dialogBottom = 0;    // the parameter dialog's lower edge, in the plot's rows
     int zeroLine = 0;        // pixel row of the value 0
     int amplitudeScale = 0;  // pixel rows per unit value
     float xPerPoint = 0.0f;
@@ -30,9 +30,9 @@ struct PlotFrame {
 
 // `zeroFraction` is the fraction of the screen height the zero line is placed against (0.9 in
 // every program but one).
-PlotFrame makePlotFrame(platform::ScreenSize screen, int dialogHeight,
+PlotFrame makePlotFrame(platform::ScreenSize screen, int dialogBottom,
                         float zeroFraction = kAxisFraction);
-// The frame of the running dialog, from the host's screen and dialog sizes.
+// The frame of the running dialog, from the host's screen size and the dialog's lower edge.
 PlotFrame plotFrameFor(const platform::DialogHost& host, float zeroFraction = kAxisFraction);
 
 int axisLine(const PlotFrame& frame);

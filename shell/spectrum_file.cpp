@@ -1,8 +1,10 @@
 #include "shell/spectrum_file.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <fstream>
 #include <istream>
 #include <limits>
@@ -23,26 +25,59 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
+constexpr std::size_t kValueWidth = 7;
+constexpr double kValueScale = 1e4;  // 4 decimals
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Writes the value right-aligned into its 7 characters, as "%7.4f" prints it, or asterisks
+// when it needs more room or is not a number. A float times 10^4 is exact in double (24 + 10
+// significant bits), so rounding that product to an integer in the current rounding mode is
+// the rounding printf makes of the exact value (to nearest, ties to even); a negative value that
+// rounds to zero keeps its sign, as in printf.
+void writeValueText(float value, std::span<char, kValueWidth> field) {
+    const double scaled = std::nearbyint(static_cast<double>(value) * kValueScale);
+    if (!(std::fabs(scaled) < 1e6)) {  // 100.0000 and beyond, or not a number
+        std::fill(field.begin(), field.end(), '*');
+        return;
+    }
+    const auto magnitude = static_cast<std::uint32_t>(std::fabs(scaled));
+    const std::uint32_t fraction = magnitude % 10000;
+    std::array<char, kValueWidth + 1> text{};
+    char* end = text.data();
+    if (std::signbit(scaled)) {
+        *end++ = '-';
+    }
+    end = std::to_chars(end, text.data() + text.size(), magnitude / 10000).ptr;
+    *end++ = '.';
+    for (std::uint32_t unit = 1000; unit > 0; unit /= 10) {
+        *end++ = static_cast<char>('0' + fraction / unit % 10);
+    }
+    const auto length = static_cast<std::size_t>(end - text.data());
+    if (length > kValueWidth) {  // -10.0000 and below
+        std::fill(field.begin(), field.end(), '*');
+        return;
+    }
+    const std::size_t padding = kValueWidth - length;
+    std::fill_n(field.begin(), padding, ' ');
+    std::copy(text.data(), end, field.begin() + static_cast<std::ptrdiff_t>(padding));
+}
+
 }  // namespace
 
 std::string spectrumValueText(float value) {
-    if (!std::isfinite(value)) {
-        return "*******";
-    }
-    char buffer[48];
-    const int length = std::snprintf(buffer, sizeof buffer, "%7.4f", static_cast<double>(value));
-    if (length != 7) {
-        return "*******";
-    }
-    return buffer;
+    std::string text(kValueWidth, ' ');
+    writeValueText(value, std::span<char, kValueWidth>(text.data(), kValueWidth));
+    return text;
 }
 
 std::string spectrumFileText(std::span<const float> values) {
-    std::string text;
-    text.reserve(values.size() * 9);
+    constexpr std::size_t kLineLength = kValueWidth + kLineEnd.size();
+    std::string text(values.size() * kLineLength, ' ');
+    char* line = text.data();
     for (const float v : values) {
-        text += spectrumValueText(v);
-        text += "\r\n";
+        writeValueText(v, std::span<char, kValueWidth>(line, kValueWidth));
+        std::copy(kLineEnd.begin(), kLineEnd.end(), line + kValueWidth);
+        line += kLineLength;
     }
     return text;
 }

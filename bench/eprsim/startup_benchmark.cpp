@@ -1,10 +1,13 @@
 // Whole-process start-up of the batch command against an empty process: each iteration starts
-// the process and waits for it to end. Run with --benchmark_repetitions=N and read the medians.
+// the process and waits for it to end, and counts the CPU time the process used (user + system,
+// as the system accounts the finished child), not the wall time of the machine. Run with
+// --benchmark_repetitions=N and compare with BM_EmptyProcess of the same run.
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,7 +39,12 @@ void runProcess(benchmark::State& state, std::vector<std::string> arguments) {
             break;
         }
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
+        const auto seconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+        };
+        state.SetIterationTime(seconds(usage.ru_utime) + seconds(usage.ru_stime));
     }
     std::filesystem::remove(out);
     posix_spawn_file_actions_destroy(&actions);
@@ -51,17 +59,23 @@ std::string scratchOut() {
 void BM_EmptyProcess(benchmark::State& state) {
     runProcess(state, {"/bin/true"});
 }
-BENCHMARK(BM_EmptyProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_EprsimHelp(benchmark::State& state) {
     runProcess(state, {EPR_BIN_DIR "/eprsim", "--help"});
 }
-BENCHMARK(BM_EprsimHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EprsimHelp)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_EprsimPellionOneOrientation(benchmark::State& state) {
     runProcess(state, {EPR_BIN_DIR "/eprsim", "pellion", "thetaSteps=1", "phiSteps=1", "--out",
                        scratchOut()});
 }
-BENCHMARK(BM_EprsimPellionOneOrientation)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EprsimPellionOneOrientation)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_EprsimPellionConverged(benchmark::State& state) {
+    runProcess(state,
+               {EPR_BIN_DIR "/eprsim", "pellion", "powder=converged", "--out", scratchOut()});
+}
+BENCHMARK(BM_EprsimPellionConverged)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

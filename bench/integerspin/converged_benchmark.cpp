@@ -41,7 +41,7 @@ void dunmerrowDefaultsConverged(benchmark::State& state) {
     dunmerrowDefaults(state, PowderAverage::converged);
 }
 // Argument: cosThetaSteps (0: the default 1000).
-BENCHMARK(dunmerrowDefaultsOriginal)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(dunmerrowDefaultsOriginal)->Arg(0)->Arg(20000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(dunmerrowDefaultsConverged)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,7 +18,7 @@ constexpr std::array<float, kMaxNuclei> kDistinct{0.53f, 0.97f, 1.31f, 1.79f,
                                                   2.23f, 2.71f, 3.17f, 3.59f};
 
 // The multiplets of the performance targets; the benchmark argument is the index.
-const std::array<Case, 5> kCases{{
+const std::array<Case, 7> kCases{{
     {"single line (defaults)", {}, {}},
     {"2304 inequivalent lines",
      {1, 1, 2, 2, 3, 3, 1, 1},
@@ -28,6 +28,10 @@ const std::array<Case, 5> kCases{{
     {"10^8 lines, eight equivalent spin-9/2",
      {9, 9, 9, 9, 9, 9, 9, 9},
      {1.7f, 1.7f, 1.7f, 1.7f, 1.7f, 1.7f, 1.7f, 1.7f}},
+    {"10^4 lines, four inequivalent spin-9/2", {9, 9, 9, 9, 0, 0, 0, 0}, kDistinct},
+    {"10^8 lines, couplings 0.77 ... 3.36 G in steps of 0.37",
+     {9, 9, 9, 9, 9, 9, 9, 9},
+     {0.77f, 1.14f, 1.51f, 1.88f, 2.25f, 2.62f, 2.99f, 3.36f}},
 }};
 
 void radicalSpectrumOn(benchmark::State& bench, MultipletPath path) {
@@ -52,9 +56,10 @@ void lineByLine(benchmark::State& bench) {
     radicalSpectrumOn(bench, MultipletPath::lineByLine);
 }
 
-BENCHMARK(automatic)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(merged)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(automatic)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(merged)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(lineByLine)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(lineByLine)->Arg(5)->Unit(benchmark::kMillisecond);
 // The reference on 10^8 lines takes seconds per run: two runs only.
 BENCHMARK(lineByLine)->DenseRange(3, 4)->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -33,12 +33,12 @@ struct ResonanceOptions {
     int initialIntervals = 2;
     // The interpolated levels agree with the computed ones to this many MHz before a crossing
     // is looked for on them.
-    double energyTolerance = 1e-3;
+    double energyTolerance = 0.1;
     int deepestHalving = 14;
     // A resonance field is good to this many gauss: the levels are interpolated on ever shorter
     // stretches around a crossing until their error moves it by no more, else refined by Newton
     // steps.
-    double fieldTolerance = 1e-5;
+    double fieldTolerance = 1e-4;
 };
 
 struct Resonance {

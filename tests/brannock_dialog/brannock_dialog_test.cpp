@@ -17,6 +17,7 @@
 #include "tests/support/description_checks.hpp"
 #include "tests/support/measured_data.hpp"
 #include "tests/support/powder_menu_checks.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::hyperfine {
 namespace {
@@ -299,8 +300,8 @@ TEST_F(BrannockFixture, PaintDrawsEveryValueBlownUpAndShifted) {
 
 TEST_F(BrannockFixture, MeasuredSpectrumIsDrawnInGreenUnderTheSimulation) {
     ASSERT_TRUE(epr::testing::measuredFileIsPresent("99090211.txt"));
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("brannock-exp-" + std::to_string(::getpid()) + ".txt");
+    const epr::testing::ScratchFolder scratch;
+    const std::filesystem::path file = scratch.path() / "measured.txt";
     {
         // The intensities of a measured spectrum, one per line.
         std::ofstream out(file);
@@ -310,7 +311,6 @@ TEST_F(BrannockFixture, MeasuredSpectrumIsDrawnInGreenUnderTheSimulation) {
     }
     host.queueFileAnswer(file.string());
     host.click(kGetExpFile);
-    std::filesystem::remove(file);
     EXPECT_GT(record().experimentalTrace.amplitude, 0.0f);
     EXPECT_EQ(record().sweep.pointCount, 1024);
     EXPECT_EQ(tracesOf({0, 255, 0}).size(), 1u);

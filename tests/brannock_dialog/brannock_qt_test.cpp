@@ -29,6 +29,7 @@
 #include "platform/qt_program.hpp"
 #include "shell/frame.hpp"
 #include "shell/powder_menu.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::hyperfine {
 namespace {
@@ -143,15 +144,14 @@ TEST_F(QtBrannock, EveryEditShowsItsWholeTextWithTheCursorAtEitherEnd) {
 
 TEST(BrannockPictures, ScreenshotShowsTheDialogOverTheComputedSpectrum) {
     namespace fs = std::filesystem;
-    const fs::path png =
-        fs::temp_directory_path() / ("brannock-shot-" + std::to_string(::getpid()) + ".png");
+    const epr::testing::ScratchFolder scratch;
+    const fs::path png = scratch.path() / "shot.png";
     const std::string command = std::string(EPR_BIN_DIR) +
                                 "/eprsim brannock c1.metalSpin=1.5 c1.metalAZ=180 c1.gZ=2.2 "
                                 "c1.naturalAbundance=on thetaSteps=20 --screenshot " +
                                 png.string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     QImage image(QString::fromStdString(png.string()));
-    fs::remove(png);
     ASSERT_EQ(image.size(), QSize(1280, 1024));
     // Below the dialog: red trace pixels away from the zero line, where the spectrum has lines.
     int red = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/described_batch.hpp"
 #include "integerspin/doublet_simulation.hpp"
 #include "integerspin/dunmerrow_dialog.hpp"
 #include "integerspin/dunmerrow_parameters.hpp"
@@ -341,6 +342,58 @@ TEST(DunmerrowPowderMenu, TheMenuEntrySetsTheOrientationAverageAndComputesAShown
             values.insert(values.end(), normal.begin(), normal.end());
             return values;
         });
+}
+
+// The entry "Options > Textbook intensity law" sets the law as the powder entry sets the average:
+// before a computation only the record, with spectra shown a computation in the chosen law; the
+// batch's intensityLaw=textbook shows as the check mark. The figure's caption names the textbook
+// law and only it.
+TEST_F(DunmerrowFixture, TheTextbookLawEntrySetsTheLawAndComputesShownSpectraAgain) {
+    const auto spectraOf = [](const DoubletParameters& r) {
+        std::vector<float> values(r.parallelTrace.values.begin(), r.parallelTrace.values.end());
+        values.insert(values.end(), r.normalTrace.values.begin(), r.normalTrace.values.end());
+        return values;
+    };
+    const auto entry = std::find_if(
+        dunmerrowResources().menuEntries.begin(), dunmerrowResources().menuEntries.end(),
+        [](const platform::ExtraMenuEntry& e) { return e.command == kTextbookLawCommand; });
+    ASSERT_NE(entry, dunmerrowResources().menuEntries.end());
+    EXPECT_EQ(entry->menu, "&Options");
+    EXPECT_EQ(entry->text, "&Textbook intensity law");
+    EXPECT_TRUE(entry->checkable);
+
+    EXPECT_FALSE(host.isMenuChecked(kTextbookLawCommand));
+    EXPECT_EQ(record().intensityLaw, IntensityLaw::own);
+    host.menuCommand(kTextbookLawCommand);
+    EXPECT_EQ(record().intensityLaw, IntensityLaw::textbook);
+    EXPECT_EQ(host.repaintRequests(), 0);
+    host.menuCommand(kTextbookLawCommand);
+    EXPECT_EQ(record().intensityLaw, IntensityLaw::own);
+
+    host.click(kComputeCommand);
+    const std::vector<float> own = spectraOf(record());
+    EXPECT_EQ(dialog.figureContent().caption.find("textbook"), std::string::npos);
+    host.menuCommand(kTextbookLawCommand);
+    EXPECT_EQ(record().intensityLaw, IntensityLaw::textbook);
+    EXPECT_EQ(host.repaintRequests(), 2);
+    auto expected = std::make_unique<DoubletParameters>();
+    expected->intensityLaw = IntensityLaw::textbook;
+    simulateDoubletDualMode(*expected, expected->parallelTrace, expected->normalTrace);
+    EXPECT_EQ(spectraOf(record()), spectraOf(*expected));
+    EXPECT_NE(dialog.figureContent().caption.find(", textbook intensity law"), std::string::npos);
+    host.menuCommand(kTextbookLawCommand);
+    EXPECT_EQ(spectraOf(record()), own);
+
+    platform::HeadlessHost batchHost(dunmerrowResources());
+    DunmerrowDialog batchDialog;
+    batchHost.start(batchDialog);
+    const batch::Assignment assignment{"intensityLaw", "textbook"};
+    batch::giveAssignment<DoubletParameters>(
+        batchHost, batchHost, dunmerrowResources(), dunmerrowParameters(), batchDialog.parameters(),
+        batch::checkAssignment<DoubletParameters>("dunmerrow", dunmerrowParameters(), assignment));
+    batchHost.click(kComputeCommand);
+    EXPECT_TRUE(batchHost.isMenuChecked(kTextbookLawCommand));
+    EXPECT_EQ(spectraOf(batchDialog.parameters()), spectraOf(*expected));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,6 +24,7 @@
 #include "platform/qt_host.hpp"
 #include "platform/qt_program.hpp"
 #include "shell/frame.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::integerspin {
 namespace {
@@ -61,7 +63,7 @@ TEST_F(QtDunmerrow, ShowsTheStartTextsAndComputesBothModesOnUpdateSimulation) {
     // top; the ticks stand on the row where every program has its axis.
     const QImage plot = host->plotImage();
     const int zeroLine = dialog.plotFrame().zeroLine;
-    EXPECT_EQ(zeroLine, (static_cast<int>(0.8f * 1024.0f) + host->dialogHeight()) / 2);
+    EXPECT_EQ(zeroLine, (static_cast<int>(0.8f * 1024.0f) + host->dialogBottom()) / 2);
     EXPECT_EQ(plot.pixel(640, zeroLine), qRgb(185, 0, 0));
     EXPECT_EQ(plot.pixel(640, zeroLine - 10), plot.pixel(700, 100));  // background
     EXPECT_EQ(plot.pixel(640, 921 - 20), qRgb(0, 0, 255));
@@ -87,11 +89,40 @@ TEST_F(QtDunmerrow, ShowsTheStartTextsAndComputesBothModesOnUpdateSimulation) {
     EXPECT_GT(dialog.parameters().normalTrace.amplitude, 0.0f);
 }
 
+// The Options menu of the window holds the powder entry and, below it, the law's; triggered in
+// the window, the law's entry sets the record's law.
+TEST_F(QtDunmerrow, TheOptionsMenuHoldsTheTextbookLawEntryBelowThePowderEntry) {
+    QMenu* optionsMenu = nullptr;
+    for (QMenu* menu : host->mainWindow()->findChildren<QMenu*>()) {
+        if (menu->title() == "&Options") {
+            optionsMenu = menu;
+        }
+    }
+    ASSERT_NE(optionsMenu, nullptr);
+    std::vector<std::string> texts;
+    QAction* textbook = nullptr;
+    for (QAction* action : optionsMenu->actions()) {
+        texts.push_back(action->text().toStdString());
+        if (action->text() == "&Textbook intensity law") {
+            textbook = action;
+        }
+    }
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"&Converged powder average", "&Textbook intensity law"}));
+    ASSERT_NE(textbook, nullptr);
+    EXPECT_TRUE(textbook->isCheckable());
+    EXPECT_FALSE(textbook->isChecked());
+    textbook->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host->isMenuChecked(kTextbookLawCommand));
+    EXPECT_EQ(dialog.parameters().intensityLaw, IntensityLaw::textbook);
+}
+
 TEST(DunmerrowPictures, ScreenshotShowsBothModesAndTheMeasuredTrace) {
     namespace fs = std::filesystem;
-    const std::string stem = "dunmerrow-" + std::to_string(::getpid());
-    const fs::path png = fs::temp_directory_path() / (stem + ".png");
-    const fs::path measured = fs::temp_directory_path() / (stem + ".txt");
+    const epr::testing::ScratchFolder scratch;
+    const fs::path png = scratch.path() / "shot.png";
+    const fs::path measured = scratch.path() / "measured.txt";
     {
         std::ofstream out(measured);
         for (int i = 0; i < 1024; ++i) {
@@ -103,8 +134,6 @@ TEST(DunmerrowPictures, ScreenshotShowsBothModesAndTheMeasuredTrace) {
                                 " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     QImage image(QString::fromStdString(png.string()));
-    fs::remove(png);
-    fs::remove(measured);
     ASSERT_EQ(image.size(), QSize(1280, 1024));
     std::map<QRgb, int> seen;
     for (int y = 200; y < 1000; ++y) {

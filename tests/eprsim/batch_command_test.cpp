@@ -65,7 +65,14 @@ TEST_F(BatchCommand, QtIsLoadedOnlyForAPictureOrAFigure) {
     };
     const std::string plain = librariesLoadedBy("pellion --out sim.txt", "plain");
     const std::string figure = librariesLoadedBy("pellion --figure figure.pdf", "figure");
-    EXPECT_NE(plain.find("libm.so"), std::string::npos);  // the log is there
+    if (fs::exists(fs::path(EPR_BIN_DIR).parent_path() / "lib/eprsuite/eprsim-modules")) {
+        // The static program: the loader never runs for it (only for the shell that starts it).
+        EXPECT_NE(plain.find("initialize program: sh"), std::string::npos);  // the log is there
+        EXPECT_EQ(plain.find("initialize program: eprsim"), std::string::npos);
+        EXPECT_EQ(plain.find("libstdc++"), std::string::npos);
+    } else {
+        EXPECT_NE(plain.find("libm.so"), std::string::npos);  // the log is there
+    }
     EXPECT_EQ(plain.find("libQt6"), std::string::npos);
     EXPECT_NE(figure.find("libQt6Svg"), std::string::npos);
     EXPECT_EQ(file("figure.pdf").substr(0, 5), "%PDF-");

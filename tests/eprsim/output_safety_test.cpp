@@ -168,13 +168,16 @@ TEST_F(OutputSafety, OnlyAFileOrANewNameIsAnOutputAndNeverAnInput) {
 }
 
 TEST_F(OutputSafety, AnEndingSignalStopsALongRunAndLeavesNothing) {
+    // The run's own temporary files (the offscreen screen's description) are looked for too.
+    const epr::testing::ScratchFolder temporary("OutputSafety-temporary");
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         const pid_t child = ::fork();
         if (child == 0) {
             for (const int ending : {SIGINT, SIGTERM, SIGHUP}) {
                 ::signal(ending, SIG_DFL);  // as started from a terminal
             }
-            if (::chdir(directory.c_str()) != 0) {
+            if (::chdir(directory.c_str()) != 0 ||
+                ::setenv("TMPDIR", temporary.path().c_str(), 1) != 0) {
                 ::_exit(127);
             }
             // Many seconds of work at the largest grid, were it not stopped.
@@ -207,6 +210,10 @@ TEST_F(OutputSafety, AnEndingSignalStopsALongRunAndLeavesNothing) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal)
             << "signal " << signal << ": status " << status;
         EXPECT_EQ(entries(), std::vector<std::string>{}) << "signal " << signal;
+        for (const auto& entry : fs::directory_iterator(temporary.path())) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with("epr-"))
+                << "signal " << signal << " left " << entry.path();
+        }
     }
 }
 

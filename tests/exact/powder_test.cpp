@@ -22,7 +22,7 @@ using powder::QuadratureNodes;
 constexpr double kFieldMin = 2600.0;
 constexpr double kFieldMax = 3700.0;
 constexpr int kPoints = 1100;
-constexpr double kHalfWidth = 15.0;
+constexpr double kHalfWidth = 30.0;
 
 void addGaussian(std::vector<double>& trace, double field, double weight) {
     const double step = (kFieldMax - kFieldMin) / (kPoints - 1);

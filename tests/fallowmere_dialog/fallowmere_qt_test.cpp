@@ -114,7 +114,7 @@ TEST_F(QtFallowmere, TheSameClicksDrawTheSameMarkerLinesOnBothHosts) {
 
     const QImage shown = qt->plotImage();
     const int width = qt->screenSize().width;
-    const int row = qt->dialogHeight() + 4;
+    const int row = qt->dialogBottom() + 4;
     EXPECT_EQ(shown.pixelColor(151 * width / 1024, row), QColor(0, 0, 0));
     EXPECT_EQ(shown.pixelColor(0, row), QColor(0, 0, 0)) << "column 0 inverted once";
     EXPECT_EQ(shown.pixelColor(101 * width / 1024, row), QColor(255, 255, 255));

@@ -120,7 +120,7 @@ TEST_F(QtHobbelin, TheSameClicksDrawTheSameMarkerLinesOnBothHosts) {
 
     // After the integral's repaint column 0 was inverted three times, then once by each move;
     // the left marker stands at point 202, the cursor at 515.
-    const int row = host->dialogHeight() + 20;
+    const int row = host->dialogBottom() + 20;
     const int width = host->screenSize().width;
     EXPECT_EQ(screen.pixelColor(0, row), QColor(0, 0, 0));
     EXPECT_EQ(screen.pixelColor(202 * width / 1024, row), QColor(0, 0, 0));
@@ -131,8 +131,8 @@ TEST_F(QtHobbelin, TheSameClicksDrawTheSameMarkerLinesOnBothHosts) {
 
 TEST(HobbelinPictures, ScreenshotShowsBothSpectraTheDifferenceAndTheIntegral) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("hobbelin-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const epr::testing::ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
     const auto write = [&](const std::string& name, const std::vector<float>& values) {
         std::string text;
         for (const float v : values) {
@@ -150,7 +150,6 @@ TEST(HobbelinPictures, ScreenshotShowsBothSpectraTheDifferenceAndTheIntegral) {
         (folder / "shot.png").string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const QImage image(QString::fromStdString((folder / "shot.png").string()));
-    fs::remove_all(folder);
     ASSERT_EQ(image.size(), QSize(1280, 1024));
     std::map<QRgb, int> seen;
     for (int y = 250; y < 1000; ++y) {

@@ -65,7 +65,7 @@ std::vector<FixtureCase> fixtureCases() {
         {"two_d_flag.spc", "ESP: 2-D data (JSS 4098", {}, {}},
         {"endor.par", "ESP: the experiment is ENDOR (JEX), not a field sweep", {}, {}},
         {"zero_width.DSC", nullptr, rows, std::nullopt, "3400 ... 3400 G has no width"},
-        {"pulse.d01", "format not supported: SpecMan data file", {}, {}},
+        {"pulse.d01", "SpecMan: the description (.exp) of pulse.d01 is missing", {}, {}},
         {"unknown.bin", "format not supported: a binary file", {}, {}},
     };
 }
@@ -136,11 +136,13 @@ TEST(ReaderFixtures, EveryLoaderTakesTheSameAxisOrTheSameRefusal) {
             EXPECT_EQ(loaded.masterState->measuredWarnings, loaded.experimental.warnings);
         }
     }
-    // A binary file of another format is refused by Fallowmere too.
-    for (const char* file : {"pulse.d01", "unknown.bin"}) {
+    // A binary file of another format, and a spectrometer's file without its pair, are refused
+    // by Fallowmere too.
+    for (const auto& [file, reason] : {std::pair{"pulse.d01", "SpecMan: the description"},
+                                       {"unknown.bin", "format not supported"}}) {
         const Loaded loaded = loadEverywhere(fixture(file));
         EXPECT_EQ(loaded.master, converter::ConverterRefusal::cannotOpen) << file;
-        EXPECT_NE(loaded.masterReason.find("format not supported"), std::string::npos);
+        EXPECT_NE(loaded.masterReason.find(reason), std::string::npos) << loaded.masterReason;
     }
 }
 

@@ -125,6 +125,7 @@ TEST_F(DunmerrowBatch, RefusesBadInputAndWritesNothing) {
         {{"cosThetaSteps="}, "bad value for cosThetaSteps"},
         {{"cosThetaSteps=100001"}, "more than 100000 steps"},
         {{"cosThetaSteps=40.5"}, "not a whole number"},
+        {{"intensityLaw=Textbook"}, "specified or textbook"},
         {{"--out", path("a.txt"), "--exp", path("heading.txt")}, "heading.txt"},
         {{"--exp-normal", path("heading.txt")}, "heading.txt"},
         {{"--exp", path("absent.txt")}, "absent.txt"},
@@ -153,7 +154,7 @@ TEST_F(DunmerrowBatch, HelpShowsTheDefaultsAndOptions) {
          {"fieldMin=0 gauss", "fieldMax=4000 gauss", "frequency=9500 MHz", "gParallel=8.3",
           "splittingWidth=400 gauss", "splittingCentre=450 gauss", "cosThetaSteps=1000",
           "--exp FILE", "--exp-normal FILE", "--out FILE", "--out-normal FILE", "--force",
-          "--screenshot FILE.png", "--fields"}) {
+          "intensityLaw=specified specified|textbook", "--screenshot FILE.png", "--fields"}) {
         EXPECT_NE(help.str().find(text), std::string::npos) << text;
     }
 }
@@ -169,6 +170,27 @@ TEST_F(DunmerrowBatch, PowderConvergedGivesTheKernelsConvergedAverage) {
     EXPECT_EQ(read("parallel.txt"), spectrumFileText(p->parallelTrace.first(1024)));
     EXPECT_EQ(read("normal.txt"), spectrumFileText(p->normalTrace.first(1024)));
     EXPECT_NE(read("original.txt"), read("parallel.txt"));
+}
+
+// Both laws by name, with either average: the stored spectra are the kernel's under that law.
+TEST_F(DunmerrowBatch, IntensityLawChoosesTheKernelsLaw) {
+    for (const char* powder : {"original", "converged"}) {
+        for (const auto& [name, law] : {std::pair{"specified", IntensityLaw::own},
+                                        std::pair{"textbook", IntensityLaw::textbook}}) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(
+                run({std::string("intensityLaw=") + name, std::string("powder=") + powder, "--out",
+                     path("parallel.txt"), "--out-normal", path("normal.txt"), "--force"}),
+                0);
+            auto p = std::make_unique<DoubletParameters>();
+            p->intensityLaw = law;
+            p->powderAverage = std::string(powder) == "original" ? PowderAverage::original
+                                                                 : PowderAverage::converged;
+            simulateDoubletDualMode(*p, p->parallelTrace, p->normalTrace);
+            EXPECT_EQ(read("parallel.txt"), spectrumFileText(p->parallelTrace.first(1024)));
+            EXPECT_EQ(read("normal.txt"), spectrumFileText(p->normalTrace.first(1024)));
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,10 @@ build=$1
 IFS=';' read -r -a programs <<< "$2"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
+# The programs' own temporary files (a program ended by timeout leaves its offscreen screen's
+# file) go into the prefix too.
+mkdir "$prefix/tmp"
+export TMPDIR=$prefix/tmp
 fail() { echo "check_install: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" > /dev/null
@@ -18,6 +22,8 @@ sizes=(16 22 24 32 48 64 128 256)
 expected=(bin/eprsim lib/eprsuite/libeprfitting.so lib/eprsuite/libeprpictures.so share/man/man1/eprsim.1.gz
           share/bash-completion/completions/eprsim
           share/doc/eprsuite/copyright share/doc/eprsuite/changelog.gz)
+# The static eprsim's twin for the runs that load a module, where the build links eprsim statically.
+[ -e "$build/lib/eprsuite/eprsim-modules" ] && expected+=(lib/eprsuite/eprsim-modules)
 for p in "${programs[@]}"; do
   expected+=("bin/$p" "share/applications/$p.desktop" "share/man/man1/$p.1.gz"
              "share/metainfo/org.example.eprsuite.$p.metainfo.xml"
@@ -35,6 +41,11 @@ for p in "${programs[@]}"; do
   done
 done
 
+# Every program has an icon of its own.
+distinct=$(for p in "${programs[@]}"; do md5sum < "$prefix/share/icons/hicolor/48x48/apps/$p.png"; done |
+           sort -u | wc -l)
+[ "$distinct" -eq "${#programs[@]}" ] || fail "the programs share icons ($distinct different for ${#programs[@]})"
+
 # The installed eprsim finds the installed picture module (lib/eprsuite beside bin).
 work="$prefix/work"
 mkdir "$work"
@@ -45,7 +56,8 @@ file "$work/plot.png" | grep -q "PNG image data" || fail "the installed eprsim d
 # is still running a few seconds later.
 pids=()
 for p in "${programs[@]}"; do
-  timeout 4 "$prefix/bin/$p" "$work/sim.txt" > "$work/$p.log" 2>&1 & pids+=($!)
+  XDG_CONFIG_HOME="$work/config" timeout 4 "$prefix/bin/$p" "$work/sim.txt" > "$work/$p.log" 2>&1 &
+  pids+=($!)
 done
 for i in "${!pids[@]}"; do
   status=0
@@ -58,8 +70,8 @@ desktop-file-validate "$prefix"/share/applications/*.desktop | { grep -v ': hint
   { if grep .; then fail "desktop entries do not validate"; fi; }
 for p in "${programs[@]}"; do
   grep -qx "Exec=$p %f" "$prefix/share/applications/$p.desktop" || fail "$p.desktop has no Exec with %f"
-  grep -qx "Categories=Science;Education;Chemistry;" "$prefix/share/applications/$p.desktop" ||
-    fail "$p.desktop lacks the categories"
+  grep -qx "Categories=Science;Chemistry;" "$prefix/share/applications/$p.desktop" ||
+    fail "$p.desktop lacks the categories (one main category, Science, and Chemistry)"
 done
 appstreamcli validate --no-net "$prefix"/share/metainfo/*.xml > "$work/appstream.log" ||
   fail "AppStream data do not validate: $(cat "$work/appstream.log")"
@@ -90,10 +102,19 @@ for program in $listed; do
   count=$(check_section "$program" "$program")
   nested=$("$prefix/bin/eprsim" "$program" --help | sed -n 's/^Programs: //p')
   for inner in $nested; do
-    count=$((count + $(check_section "$program $inner" "$program" "$inner")))
+    inner_count=$(check_section "$program $inner" "$program" "$inner")
+    [ "$inner_count" -gt 0 ] || fail "the manual page lists no parameters of $program $inner"
+    count=$((count + inner_count))
   done
-  [ "$count" -gt 0 ] || fail "$program --help lists no parameters"
+  # A program that takes NAME=VALUE lists its parameters (convert takes none).
+  if "$prefix/bin/eprsim" "$program" --help | grep -q "NAME=VALUE"; then
+    [ "$count" -gt 0 ] || fail "$program --help lists no parameters"
+  fi
 done
+# A wrapped line of the help continues its entry's paragraph: no entry without a name.
+if grep -n '^\\fB\\fR' <<< "$manual"; then
+  fail "the manual page has entries with an empty tag (the lines above)"
+fi
 if command -v man > /dev/null; then
   for page in "$prefix"/share/man/man1/*.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 > /dev/null)
@@ -101,19 +122,32 @@ if command -v man > /dev/null; then
   done
 fi
 
-# The completion offers the programs, a program's parameter names and files after --exp.
+# The completion: programs, parameter names, options, the values of a choice, file names after
+# an option that takes one and as convert's operands, the programs after fit and a fitted
+# program's parameters, alone, after --vary (a list) and --tie. It reads the line as bash hands
+# it over; readline replaces only the part after the last '=' of a word.
 complete_line() {
-  bash -c 'source "$1"; COMP_LINE=$2; COMP_POINT=${#COMP_LINE}; read -r -a COMP_WORDS <<< "$COMP_LINE"
-           [[ $COMP_LINE == *" " ]] && COMP_WORDS+=("")
-           COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); cd "$3"; _eprsim 2> /dev/null; echo "${COMPREPLY[*]}"' \
-    _ "$prefix/share/bash-completion/completions/eprsim" "$1" "$work"
+  bash -c 'source "$1"; COMP_LINE=$2; COMP_POINT=${#COMP_LINE}; cd "$3"; _eprsim 2> /dev/null
+           echo "${COMPREPLY[*]}"' _ "$prefix/share/bash-completion/completions/eprsim" "$1" "$work"
 }
-[ "$(complete_line "eprsim pel")" = pellion ] || fail "the completion does not offer pellion"
-[ "$(complete_line "eprsim pellion fieldM")" = "fieldMin= fieldMax=" ] ||
-  fail "the completion does not offer pellion's field names: $(complete_line "eprsim pellion fieldM")"
-[ "$(complete_line "eprsim pellion --exp si")" = sim.txt ] || fail "the completion offers no file after --exp"
-[ "$(complete_line "eprsim pellion --scr")" = "--screenshot --screen" ] ||
-  fail "the completion does not offer the options: $(complete_line "eprsim pellion --scr")"
-[ "$(complete_line "eprsim fit pellion --va")" = "--vary" ] ||
-  fail "the completion does not offer the fit options: $(complete_line "eprsim fit pellion --va")"
+expect_completion() {  # LINE EXPECTED
+  local got
+  got=$(complete_line "$1")
+  [ "$got" = "$2" ] || fail "the completion of \"$1\" offers \"$got\", not \"$2\""
+}
+expect_completion "eprsim pel" "pellion"
+expect_completion "eprsim pellion fieldM" "fieldMin= fieldMax="
+expect_completion "eprsim pellion --scr" "--screenshot --screen"
+expect_completion "eprsim pellion --exp si" "sim.txt"
+expect_completion "eprsim pellion powder=c" "converged"
+expect_completion "eprsim quellary twoS=" "3 5 7 9"
+expect_completion "eprsim pellion --figure-unit m" "mT"
+expect_completion "eprsim convert si" "sim.txt"
+expect_completion "eprsim convert sim.txt --po" "--points"
+expect_completion "eprsim fit pe" "pellion"
+expect_completion "eprsim fit pellion --va" "--vary"
+expect_completion "eprsim fit pellion wid" "widthZ= widthY= widthX="
+expect_completion "eprsim fit pellion --vary gZ,g" "gZ,gZ gZ,gY gZ,gX"
+expect_completion "eprsim fit pellion --tie gY=g" "gZ gY gX"
+expect_completion "eprsim fit pellion --method l" "levmar"
 echo "check_install: ${#expected[@]} files in place, ${#programs[@]} desktop programs started"

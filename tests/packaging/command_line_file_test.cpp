@@ -33,6 +33,7 @@
 #include "rhombic/pellion_resources.hpp"
 #include "rhombogram/quellary_dialog.hpp"
 #include "rhombogram/quellary_resources.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::platform {
 namespace {
@@ -69,10 +70,9 @@ const std::vector<WindowProgram>& windowPrograms() {
     return programs;
 }
 
-// A measured spectrum of 512 values, one per line, a derivative-shaped line.
-fs::path writeSpectrum() {
-    const fs::path file =
-        fs::temp_directory_path() / ("epr-command-line-" + std::to_string(::getpid()) + ".txt");
+// A measured spectrum of 512 values, one per line, a derivative-shaped line, in `folder`.
+fs::path writeSpectrum(const fs::path& folder) {
+    const fs::path file = folder / "spectrum.txt";
     std::ofstream out(file, std::ios::binary);
     for (int i = 0; i < 512; ++i) {
         const double x = (i - 256) / 40.0;
@@ -100,7 +100,8 @@ std::unique_ptr<Started> start(const WindowProgram& program) {
 }
 
 TEST(CommandLineFile, EveryWindowProgramLoadsTheFileAsItsLoadButtonWould) {
-    const fs::path file = writeSpectrum();
+    const epr::testing::ScratchFolder scratch;
+    const fs::path file = writeSpectrum(scratch.path());
     for (const WindowProgram& program : windowPrograms()) {
         SCOPED_TRACE(program.name);
         const auto started = start(program);
@@ -111,7 +112,6 @@ TEST(CommandLineFile, EveryWindowProgramLoadsTheFileAsItsLoadButtonWould) {
         EXPECT_TRUE(started->tones.empty());
         EXPECT_NE(started->host->screenImage(), before) << "the file is shown";
     }
-    fs::remove(file);
 }
 
 TEST(CommandLineFile, AFileTheProgramCannotReadGetsItsToneAndNoArgumentOpensNothing) {

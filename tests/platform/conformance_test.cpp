@@ -20,6 +20,7 @@
 #include "platform/panel.hpp"
 #include "platform/qt_program.hpp"
 #include "shell/background_work.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::platform {
 namespace {
@@ -380,9 +381,8 @@ TYPED_TEST(Conformance, TextDrawnInThePaintGivesTheSamePixelsOnBothHosts) {
 }
 
 TYPED_TEST(Conformance, SaveDialogRefusesAnExistingNameAndTakesTheNext) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("conformance-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const epr::testing::ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.path();
     std::ofstream(folder / "old.txt") << "keep\n";
     FileDialogSettings settings;
     this->input().queueFileAnswer((folder / "old").string());
@@ -394,7 +394,6 @@ TYPED_TEST(Conformance, SaveDialogRefusesAnExistingNameAndTakesTheNext) {
     this->input().queueFileAnswer((folder / "old.txt").string());
     EXPECT_EQ(this->host().chooseFile(FileDialogKind::open, settings),
               (folder / "old.txt").string());
-    std::filesystem::remove_all(folder);
 }
 
 // A panel with an edit, a default button that copies the edit into a label, and a check box.

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +30,7 @@
 #include "rhombic/pellion_resources.hpp"
 #include "shell/plot.hpp"
 #include "shell/spectrum_file.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::platform {
 namespace {
@@ -77,7 +82,10 @@ TEST_F(QtPellion, BuildsTheDialogFromItsTemplateInDialogUnits) {
     const BaseUnits base = host->baseUnits();
     EXPECT_EQ(base.x, 6);
     EXPECT_EQ(base.y, 13);
-    EXPECT_EQ(host->parameterDialog()->pos(), QPoint(0, 0));
+    // The dialog stands on the menu bar, at the main window's left.
+    const QWidget* menuBar = qobject_cast<QMainWindow*>(host->mainWindow())->menuBar();
+    EXPECT_EQ(host->parameterDialog()->pos(),
+              QPoint(0, menuBar->mapToGlobal(QPoint(0, menuBar->height())).y()));
     EXPECT_EQ(host->parameterDialog()->width(), dialogUnitsToPixelsX(848, base));
     for (const ControlTemplate& layout : pellionResources().dialog.controls) {
         if (layout.id == kStaticId) {
@@ -97,7 +105,7 @@ TEST_F(QtPellion, BuildsTheDialogFromItsTemplateInDialogUnits) {
     EXPECT_TRUE(button(1)->isDefault());
     EXPECT_TRUE(button(rhombic::kAbort)->isHidden());
     EXPECT_EQ(dialog.plotFrame().screenWidth, 1280);
-    EXPECT_EQ(dialog.plotFrame().dialogHeight, host->parameterDialog()->frameGeometry().height());
+    EXPECT_EQ(dialog.plotFrame().dialogBottom, host->parameterDialog()->frameGeometry().height());
 }
 
 TEST_F(QtPellion, TypingAFieldAndClickingUpdateChangesThePaintedTrace) {
@@ -214,9 +222,8 @@ class FileDialogDriver {
 };
 
 TEST_F(QtPellion, RealFileDialogsLoadAndNeverReplaceAFile) {
-    const fs::path directory =
-        fs::temp_directory_path() / ("qt-pellion-" + std::to_string(getpid()));
-    fs::create_directories(directory);
+    const epr::testing::ScratchFolder scratch;
+    const fs::path& directory = scratch.path();
     const fs::path spectrum = directory / "sample.txt";
     {
         std::ofstream out(spectrum);
@@ -244,12 +251,68 @@ TEST_F(QtPellion, RealFileDialogsLoadAndNeverReplaceAFile) {
     EXPECT_TRUE(tones.empty());
     EXPECT_EQ(readWholeFile(spectrum), before);
     EXPECT_TRUE(fs::exists(directory / "new.txt"));
+}
+
+TEST_F(QtPellion, TheExistsMessageIsNotCoveredByTheNamesCompletingTheTypedOne) {
+    const fs::path directory =
+        fs::temp_directory_path() / ("qt-pellion-completer-" + std::to_string(getpid()));
+    fs::create_directories(directory);
+    std::ofstream(directory / "sample.txt") << "1\n";
+    bool popupWhileTyping = false;
+    bool popupWithMessage = true;
+    bool messageShown = false;
+    QTimer timer;
+    int step = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = chooser == nullptr ? nullptr : chooser->findChild<QLineEdit*>("fileNameEdit");
+        if (name == nullptr || !chooser->isVisible()) {
+            return;
+        }
+        QWidget* popup = name->completer() == nullptr ? nullptr : name->completer()->popup();
+        if (step == 0) {
+            chooser->setDirectory(QString::fromStdString(directory.string()));
+            name->setFocus();
+            QTest::keyClicks(name, "sample.txt");  // the completer offers sample.txt
+        } else if (step == 1) {
+            // The list of completions open, as it is while the name is typed (the folder is
+            // read off the interface thread, so it opens by itself only once that is done).
+            if (popup != nullptr) {
+                name->completer()->complete();
+                popup->show();
+            }
+            popupWhileTyping = popup != nullptr && popup->isVisible();
+            QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+        } else {
+            const auto* message = chooser->findChild<QLabel*>("existingFileMessage");
+            messageShown = message != nullptr && message->isVisible();
+            popupWithMessage = popup != nullptr && popup->isVisible();
+            if (messageShown || step > 200) {
+                chooser->reject();
+            }
+        }
+        ++step;
+    });
+    timer.start(20);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] {
+        if (auto* open = QApplication::activeModalWidget()) {
+            open->close();
+        }
+    });
+    deadline.start(10000);
+    host->pressKey("Ctrl+S");
+    timer.stop();
     fs::remove_all(directory);
+    ASSERT_TRUE(popupWhileTyping);  // else this test shows nothing
+    ASSERT_TRUE(messageShown);
+    EXPECT_FALSE(popupWithMessage);
 }
 
 TEST_F(QtPellion, AFileThatAppearsBetweenChoosingAndStoringGetsTheToneAndStays) {
-    const fs::path file =
-        fs::temp_directory_path() / ("qt-pellion-late-" + std::to_string(getpid()) + ".txt");
+    const epr::testing::ScratchFolder scratch;
+    const fs::path file = scratch.path() / "late.txt";
     options.fileChooser = [&](FileDialogKind, FileDialogSettings&, QWidget*) {
         std::ofstream(file) << "late\n";  // another program was quicker
         return std::optional<std::string>(file.string());
@@ -260,7 +323,6 @@ TEST_F(QtPellion, AFileThatAppearsBetweenChoosingAndStoringGetsTheToneAndStays) 
     ASSERT_EQ(tones.size(), 1u);
     EXPECT_EQ(tones[0].hz, 40);
     EXPECT_EQ(readWholeFile(file), "late\n");
-    fs::remove(file);
 }
 
 TEST_F(QtPellion, AboutBoxIsCentredOverTheMainWindowWithTheVersionTexts) {
@@ -297,8 +359,8 @@ TEST_F(QtPellion, AboutBoxIsCentredOverTheMainWindowWithTheVersionTexts) {
 }
 
 TEST(EprsimPictures, PlotPngHoldsTheTicksAndTheTraceWhereThePlotFramePutsThem) {
-    const fs::path png =
-        fs::temp_directory_path() / ("pellion-plot-" + std::to_string(getpid()) + ".png");
+    const epr::testing::ScratchFolder scratch;
+    const fs::path png = scratch.path() / "plot.png";
     // A sweep without resonances leaves the simulated trace flat along the zero line.
     const std::string command = std::string(EPR_BIN_DIR) +
                                 "/eprsim pellion fieldMin=100 fieldMax=200 --screen 1024x768 "
@@ -306,7 +368,6 @@ TEST(EprsimPictures, PlotPngHoldsTheTicksAndTheTraceWhereThePlotFramePutsThem) {
                                 png.string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     QImage image(QString::fromStdString(png.string()));
-    fs::remove(png);
     ASSERT_EQ(image.size(), QSize(1024, 768));
     // The dialog's height on this screen is that of the template in the font's base units.
     const int dialogHeight = dialogUnitsToPixelsY(104, BaseUnits{6, 13});

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "radicals/interpolated_line.hpp"
 #include "radicals/line_accumulator.hpp"
+#include "radicals/path_cost.hpp"
 #include "radicals/radical_spectrum.hpp"
 
 namespace epr::radicals {
@@ -78,17 +80,81 @@ INSTANTIATE_TEST_SUITE_P(Radicals, MergedAgainstLineByLine,
                                        {60.0f, 0.53f, 0.97f, 1.31f, 1.79f, 2.23f}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST(MultipletPaths, AutomaticChoiceFollowsTheLineCount) {
-    const LargeCase small{"", {9, 9, 9, 3}, {0.53f, 0.97f, 1.31f, 1.79f}};  // 4000 lines
-    const LargeCase large{
-        "", {9, 9, 9, 9, 9, 9, 9, 9}, {0.53f, 0.97f, 1.31f, 1.79f, 2.23f, 2.71f, 3.17f, 3.59f}};
-    for (const auto& [c, path] :
-         {std::pair{small, MultipletPath::lineByLine}, std::pair{large, MultipletPath::merged}}) {
-        auto automatic = stateFor(c);
+// Up to kExactCentreLimit distinct centres the merged path adds the very lines of the
+// reference, merged where they coincide and in field order, with and without coinciding lines,
+// a negative coupling, lines beyond the sweep. Only the rounding of the single-precision blocks
+// differs (the same terms summed in another order), which the derivative and the
+// normalisation bring to some 1e-5 of the peak-to-peak, below the 4 decimals of a stored file.
+TEST(MultipletPaths, ExactMergedLinesAgreeWithTheReferenceUpToTheirRounding) {
+    const LargeCase cases[] = {
+        {"FourInequivalent", {9, 9, 9, 9}, {0.53f, 0.97f, 1.31f, 1.79f}},
+        {"FourEquivalent", {9, 9, 9, 9}, {1.7f, 1.7f, 1.7f, 1.7f}},
+        {"EvenlySpaced", {9, 9, 9, 9, 9}, {0.77f, 1.14f, 1.51f, 1.88f, 2.25f}},
+        {"NegativeAndZeroCouplings", {9, 4, 9, 3}, {-0.97f, 0.0f, 1.31f, -2.2f}},
+        {"MostlyBeyondTheSweep", {9, 9, 9}, {40.0f, 0.53f, 0.97f}},
+        {"MixedSpins",
+         {1, 1, 2, 2, 3, 3, 1, 1},
+         {12.1f, 7.3f, 5.9f, 3.3f, 2.6f, 1.45f, 0.9f, 0.35f}},
+    };
+    for (const LargeCase& c : cases) {
+        auto reference = stateFor(c);
+        radicalSpectrum(*reference, {MultipletPath::lineByLine});
+        auto merged = stateFor(c);
+        radicalSpectrum(*merged, {MultipletPath::merged});
+        ASSERT_GT(reference->simulatedTrace.amplitude, 0.0f) << c.name;
+        EXPECT_NEAR(merged->simulatedTrace.amplitude, reference->simulatedTrace.amplitude,
+                    1e-5f * reference->simulatedTrace.amplitude)
+            << c.name;
+        float worst = 0.0f;
+        for (int i = 1; i <= 1024; ++i) {
+            worst = std::max(worst, std::fabs(merged->simulatedTrace.point(i) -
+                                              reference->simulatedTrace.point(i)));
+        }
+        EXPECT_LT(worst, 2e-5f) << c.name;
+    }
+}
+
+// The automatic choice keeps the path a multiplet always took (line by line up to 4096 lines,
+// merged above) unless the expected costs make the other clearly faster: many coinciding lines
+// below 4096 go merged, while a few lines, coinciding lines that save only microseconds and lines
+// spread over the sweep keep their path. Either way the spectrum is exactly the one of the path
+// chosen.
+TEST(MultipletPaths, AutomaticChoiceLeavesTheFormerPathOnlyForAClearGain) {
+    struct Case {
+        LargeCase multiplet;
+        MultipletPath expected;
+    };
+    const Case cases[] = {
+        {{"OneNucleus", {2}, {15.6f}}, MultipletPath::lineByLine},
+        {{"ThousandInequivalent", {9, 9, 9}, {0.53f, 0.97f, 1.31f}}, MultipletPath::lineByLine},
+        {{"SixEquivalentProtons", {1, 1, 1, 1, 1, 1}, {3.1f, 3.1f, 3.1f, 3.1f, 3.1f, 3.1f}},
+         MultipletPath::lineByLine},
+        {{"FourThousandEquivalent", {9, 9, 9, 3}, {1.7f, 1.7f, 1.7f, 1.7f}}, MultipletPath::merged},
+        {{"TenThousandSpreadOverTheSweep", {9, 9, 9, 9}, {5.3f, 9.7f, 13.1f, 1.79f}},
+         MultipletPath::merged},
+        {{"TenThousandDense", {9, 9, 9, 9}, {0.53f, 0.97f, 1.31f, 1.79f}}, MultipletPath::merged},
+        {{"HundredMillion",
+          {9, 9, 9, 9, 9, 9, 9, 9},
+          {0.53f, 0.97f, 1.31f, 1.79f, 2.23f, 2.71f, 3.17f, 3.59f}},
+         MultipletPath::merged},
+    };
+    for (const Case& c : cases) {
+        const auto state = stateFor(c.multiplet);
+        Multiplet multiplet;
+        multiplet.centre = resonanceField(state->sweep.frequency, state->gValue[0]);
+        multiplet.twiceSpin = c.multiplet.twiceSpin;
+        multiplet.splitting = c.multiplet.splitting;
+        EXPECT_EQ(automaticPath(multiplet, state->linewidth, state->sweep), c.expected)
+            << c.multiplet.name;
+        if (c.multiplet.name == std::string_view("HundredMillion")) {
+            continue;  // the reference takes seconds; the dialog test compares this one
+        }
+        auto automatic = stateFor(c.multiplet);
         radicalSpectrum(*automatic);
-        auto chosen = stateFor(c);
-        radicalSpectrum(*chosen, {path});
-        EXPECT_EQ(automatic->simulatedTrace.values, chosen->simulatedTrace.values);
+        auto chosen = stateFor(c.multiplet);
+        radicalSpectrum(*chosen, {c.expected});
+        EXPECT_EQ(automatic->simulatedTrace.values, chosen->simulatedTrace.values)
+            << c.multiplet.name;
     }
 }
 

@@ -62,6 +62,20 @@ TEST_F(QuellaryCommand, WritesTheGValueTableWithUnsetRows) {
     EXPECT_FALSE(std::getline(lines, extra));
 }
 
+// The g-value table alone needs no spectrum: none is computed, so none is flat to warn about;
+// the same run with a spectrum output computes it and says that it is flat.
+TEST_F(QuellaryCommand, TheGValueTableAloneComputesNoSpectrum) {
+    const epr::testing::CommandOutcome alone = run("frequency=0 --gvalues g.txt");
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(alone.err, "");
+    const std::string table = file("g.txt");
+    const epr::testing::CommandOutcome withSpectrum =
+        run("frequency=0 --gvalues g.txt --out sim.txt --force");
+    ASSERT_EQ(withSpectrum.status, 0) << withSpectrum.err;
+    EXPECT_NE(withSpectrum.err.find("flat"), std::string::npos) << withSpectrum.err;
+    EXPECT_EQ(file("g.txt"), table);
+}
+
 TEST_F(QuellaryCommand, StoresTheSumAndTheDistributedSpectrumOfTheKernel) {
     ASSERT_EQ(run("twoS=7 rhombicity=0.05 stepZ=50 linewidth=20 --out sum.txt").status, 0);
     auto state = record(7, 0.05f);

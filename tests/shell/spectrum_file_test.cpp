@@ -37,6 +37,27 @@ TEST(SpectrumFileText, SevenCharacterLinesWithCrLf) {
     EXPECT_EQ(text.substr(0, 9), " 0.2500\r\n");
 }
 
+// The rounding of the C library's "%7.4f": exact ties go to the even digit, the sign of a
+// negative value that rounds to zero stays, and a value that rounds up out of seven characters
+// is asterisks.
+TEST(SpectrumFileText, RoundsAsFixedPointPrintingDoes) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.03125f, " 0.0312"},  {0.09375f, " 0.0938"},  {-0.03125f, "-0.0312"},
+        {-0.0f, "-0.0000"},     {-0.00004f, "-0.0000"}, {0.00005f, " 0.0000"},
+        {1e-30f, " 0.0000"},    {99.99995f, "99.9999"}, {99.99996f, "*******"},
+        {-9.99995f, "*******"}, {-9.9999f, "-9.9999"},  {9.99995f, "10.0000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(spectrumValueText(c.value), c.text) << c.value;
+    }
+    const std::vector<float> values{0.03125f, -0.0f, 200.0f};
+    EXPECT_EQ(spectrumFileText(values), " 0.0312\r\n-0.0000\r\n*******\r\n");
+}
+
 TEST(SpectrumFileText, FirstNumberOfEachLine) {
     struct Case {
         const char* line;

@@ -1,0 +1,150 @@
+// Each simulator's window ended while its Fit panel fits (Quit, Escape, Exit, either close box,
+// SIGTERM): the fit is stopped and waited for, nothing reaches the host after it has gone, and
+// the program ends cleanly (the sanitizer build runs this too).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fitpanel/fit_window.hpp"
+#include "gstrain/marlinth_dialog.hpp"
+#include "gstrain/marlinth_fit_target.hpp"
+#include "gstrain/marlinth_resources.hpp"
+#include "hyperfine/brannock_dialog.hpp"
+#include "hyperfine/brannock_fit_target.hpp"
+#include "hyperfine/brannock_resources.hpp"
+#include "integerspin/dunmerrow_dialog.hpp"
+#include "integerspin/dunmerrow_fit_target.hpp"
+#include "integerspin/dunmerrow_resources.hpp"
+#include "platform/frame_rules.hpp"
+#include "platform/qt_end_signals.hpp"
+#include "platform/qt_host.hpp"
+#include "platform/qt_program.hpp"
+#include "radicals/corvanel_dialog.hpp"
+#include "radicals/corvanel_fit_target.hpp"
+#include "radicals/corvanel_resources.hpp"
+#include "rhombic/pellion_dialog.hpp"
+#include "rhombic/pellion_fit_target.hpp"
+#include "rhombic/pellion_resources.hpp"
+#include "rhombogram/quellary_dialog.hpp"
+#include "rhombogram/quellary_fit_target.hpp"
+#include "rhombogram/quellary_resources.hpp"
+#include "tests/support/measured_data.hpp"
+
+namespace epr::fitpanel {
+namespace {
+
+enum class EndWay { quitButton, escape, exitMenu, mainCloseBox, dialogCloseBox, terminateSignal };
+
+void waitUntil(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+// Loads a measured spectrum, starts a global fit of the first three rows on heavy grids (so that
+// it runs for seconds), and ends the program the given way once the fit has shown progress.
+template <class Dialog, class Record>
+void endDuringFit(const platform::ProgramResources& resources,
+                  const fitting::ProgramFit<Record>& fit,
+                  std::vector<std::pair<const char*, const char*>> heavy, EndWay way) {
+    auto dialog = std::make_unique<Dialog>();
+    auto window = std::make_unique<FitWindow<Record>>(
+        FitWindowProgram<Record>{resources, *dialog, dialog->parameters(), fit});
+    platform::QtHostOptions options;
+    options.toneSink = [](int, int) {};
+    options.onEnd = [] {};
+    auto host = std::make_unique<platform::QtHost>(window->resources(), options);
+    host->start(*window);
+    QCoreApplication::processEvents();
+    for (const auto& [field, value] : heavy) {
+        const auto id = resources.controlForField(field);
+        ASSERT_TRUE(id.has_value()) << field;
+        host->type(*id, value);
+    }
+    host->queueFileAnswer(testing::measuredPath("100416_wt60min.txt"));
+    host->click(window->openFileCommand());
+    host->pressKey("Ctrl+F");
+    platform::PanelHost* panel = window->panel();
+    ASSERT_NE(panel, nullptr) << host->statusText();
+    platform::UserInput& input = host->panelInput(*panel);
+    for (std::size_t row = 0; row < 3; ++row) {
+        input.click(rowControl(row, kVaryBox));
+    }
+    input.click(kFirstMethod + 3);  // global
+    bool shown = false;
+    window->onProgressShown = [&shown] { shown = true; };
+    input.click(kStartButton);
+    ASSERT_TRUE(window->fitRunning()) << panel->text(kStatusLabel);
+    waitUntil([&] { return shown; }, 20000);
+    ASSERT_TRUE(window->fitRunning()) << "the fit ended before the program could be ended";
+
+    std::unique_ptr<platform::EndOnSignals> onSignals;
+    switch (way) {
+        case EndWay::quitButton:
+            host->click(kQuitCommand);
+            break;
+        case EndWay::escape:
+            QTest::keyClick(host->parameterDialog(), Qt::Key_Escape);
+            break;
+        case EndWay::exitMenu:
+            host->menuCommand(kExitCommand);
+            break;
+        case EndWay::mainCloseBox:
+            host->mainWindow()->close();
+            break;
+        case EndWay::dialogCloseBox:
+            host->parameterDialog()->close();
+            break;
+        case EndWay::terminateSignal:
+            onSignals = std::make_unique<platform::EndOnSignals>(*host);
+            std::raise(SIGTERM);
+            waitUntil([&] { return host->finished(); }, 5000);
+            break;
+    }
+    EXPECT_TRUE(host->finished());
+    EXPECT_FALSE(window->fitRunning());
+    // As the program's main does: the host goes first, then the window with its fit.
+    onSignals.reset();
+    host.reset();
+    QCoreApplication::processEvents();
+    window.reset();
+}
+
+TEST(EndDuringFit, EverySimulatorEndsCleanlyWhileItsFitRuns) {
+    endDuringFit<rhombic::PellionDialog, rhombic::PowderParameters>(
+        rhombic::pellionResources(), rhombic::pellionFitTarget(),
+        {{"thetaSteps", "4000"}, {"phiSteps", "200"}}, EndWay::quitButton);
+    endDuringFit<hyperfine::BrannockDialog, hyperfine::BrannockParameters>(
+        hyperfine::brannockResources(), hyperfine::brannockFitTarget(),
+        {{"thetaSteps", "1000"}, {"phiSteps", "200"}}, EndWay::escape);
+    endDuringFit<rhombogram::QuellaryDialog, rhombogram::QuellaryState>(
+        rhombogram::quellaryResources(), rhombogram::quellaryFitTarget(), {}, EndWay::exitMenu);
+    endDuringFit<gstrain::MarlinthDialog, gstrain::MarlinthParameters>(
+        gstrain::marlinthResources(), gstrain::marlinthFitTarget(),
+        {{"thetaSteps", "1000"}, {"phiSteps", "1000"}}, EndWay::mainCloseBox);
+    endDuringFit<radicals::CorvanelDialog, radicals::CorvanelState>(
+        radicals::corvanelResources(), radicals::corvanelFitTarget(), {}, EndWay::dialogCloseBox);
+    endDuringFit<integerspin::DunmerrowDialog, integerspin::DoubletParameters>(
+        integerspin::dunmerrowResources(), integerspin::dunmerrowFitTarget(),
+        {{"cosThetaSteps", "100000"}}, EndWay::terminateSignal);
+}
+
+}  // namespace
+}  // namespace epr::fitpanel
+
+int main(int argc, char** argv) {
+    epr::platform::useOffscreenScreen({1280, 1024});
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
