@@ -13,7 +13,7 @@ namespace style = platform::style;
 
 // Dialog units.
 constexpr int kMargin = 7;
-constexpr int kRowHeight = 13;
+constexpr int kRowHeight = 12;
 constexpr int kFieldHeight = 11;
 constexpr int kShortestName = 78;
 constexpr int kNumberWidth = 44;

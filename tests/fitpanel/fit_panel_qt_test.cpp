@@ -170,7 +170,9 @@ TEST(QtFitPanel, FitsAndAcceptsAMeasuredSpectrum) {
     EXPECT_NE(panel->text(rowControl(0, kResultLabel)).find("\xC2\xB1"), std::string::npos);
     EXPECT_EQ(panel->text(kRoundedLabel).rfind("Accepted: ", 0), 0u);
     if (const char* folder = std::getenv("EPR_FIT_PANEL_PICTURES")) {
-        host.panelWindow(*panel)->move(8, 680);  // below the lines
+        // At the bottom of the screen, below the lines.
+        QWidget* shown = host.panelWindow(*panel);
+        shown->move(8, host.screenImage().height() - shown->frameGeometry().height());
         QCoreApplication::processEvents();
         host.screenImage().save(QString(folder) + "/fit_screen.png");
         host.panelWindow(*panel)->grab().save(QString(folder) + "/fit_panel.png");
