@@ -83,8 +83,9 @@ SearchBox searchBoxOf(const ProgramFit<Record>& fit, const ParameterDescription<
                       std::span<const SearchRange> ranges) {
     for (const auto& range : ranges) {
         if (range.name == parameter.name) {
-            const SearchBoxQuestion question{parameter.fitRole(), parameter.unit, parameter.bounds,
-                                             start, fit.gValuesPlaceLines};
+            const SearchBoxQuestion question{parameter.fitRole(),   parameter.unit,
+                                             parameter.bounds,      start,
+                                             fit.gValuesPlaceLines, parameter.sweepPart};
             return {range.lower, range.upper,
                     logarithmicSpreadFrom(question, range.lower, range.upper, sweep)};
         }

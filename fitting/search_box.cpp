@@ -66,10 +66,10 @@ SearchBox defaultSearchBox(const SearchBoxQuestion& question, const SweepSetting
                 upper = std::min(upper, span.width);
                 spreadFrom = lower;
             }
-        } else if (question.role == ParameterRole::experimental && question.unit == "gauss") {
+        } else if (question.sweepPart == SweepPart::low || question.sweepPart == SweepPart::high) {
             lower = std::max(lower, start - span.width);
             upper = std::min(upper, start + span.width);
-        } else if (question.role == ParameterRole::experimental && question.unit == "MHz") {
+        } else if (question.sweepPart == SweepPart::fixed) {
             lower = std::max(lower, start * sweep.fieldMin / sweep.fieldMax);
             if (sweep.fieldMin > 0.0f) {
                 upper = std::min(upper, start * sweep.fieldMax / sweep.fieldMin);

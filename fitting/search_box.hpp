@@ -26,6 +26,7 @@ struct SearchBoxQuestion {
     FitBounds bounds;
     double start = 0.0;
     bool gValuesPlaceLines = true;
+    SweepPart sweepPart = SweepPart::none;  // an experimental parameter's part of the sweep
 };
 
 SearchBox defaultSearchBox(const SearchBoxQuestion& question, const SweepSettings& sweep);
@@ -33,8 +34,9 @@ SearchBox defaultSearchBox(const SearchBoxQuestion& question, const SweepSetting
 template <class Record>
 SearchBox defaultSearchBox(const ParameterDescription<Record>& parameter, double start,
                            bool gValuesPlaceLines, const SweepSettings& sweep) {
-    return defaultSearchBox(
-        {parameter.fitRole(), parameter.unit, parameter.bounds, start, gValuesPlaceLines}, sweep);
+    return defaultSearchBox({parameter.fitRole(), parameter.unit, parameter.bounds, start,
+                             gValuesPlaceLines, parameter.sweepPart},
+                            sweep);
 }
 
 // The spread of a width or splitting's global starts in a box the user gave: from the larger of

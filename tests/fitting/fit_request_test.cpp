@@ -1,4 +1,4 @@
-// What a fit may vary, from the roles the six simulators give their parameters, and how the
+// What a fit may vary, from the roles the simulators give their parameters, and how the
 // ties of a request are resolved before the fit.
 
 #include <gtest/gtest.h>
@@ -9,22 +9,21 @@
 #include <span>
 #include <string>
 
+#include "eprsim/program_list.hpp"
 #include "fitting/fit_request.hpp"
 #include "fitting/search_box.hpp"
-#include "gstrain/marlinth_parameters.hpp"
-#include "hyperfine/brannock_parameter_table.hpp"
-#include "integerspin/dunmerrow_parameters.hpp"
-#include "radicals/corvanel_parameters.hpp"
 #include "rhombic/pellion_parameters.hpp"
-#include "rhombogram/quellary_parameters.hpp"
 
 namespace epr::fitting {
 namespace {
 
 // Every fittable parameter has finite bounds around its start (a search in an open box runs off
-// to infinity), and the parameters named here are not fittable.
+// to infinity), and the parameters named here, each a parameter of the table, are not fittable.
 template <class Record>
 void expectFittableSet(const ParameterTable<Record>& table, const std::set<std::string>& refused) {
+    for (const std::string& name : refused) {
+        EXPECT_NE(findParameter(std::span(table), name), nullptr) << "no parameter " << name;
+    }
     for (const auto& parameter : table) {
         SCOPED_TRACE(parameter.name);
         EXPECT_EQ(parameter.fittable(),
@@ -39,15 +38,26 @@ void expectFittableSet(const ParameterTable<Record>& table, const std::set<std::
 }
 
 TEST(FittableSet, DisplaySettingsConstantsAndDiscreteValuesAreLeftOut) {
-    expectFittableSet(rhombic::pellionParameters(), {});
-    expectFittableSet(
-        hyperfine::brannockParameters(),
-        {"plotBlowup", "plotOffset", "c1.relativeIntensity", "c1.metalSpin", "c1.ligandSpin",
-         "c1.extraSpin", "c2.metalSpin", "c2.ligandSpin", "c2.extraSpin"});
-    expectFittableSet(rhombogram::quellaryParameters(), {"blowUp"});
-    expectFittableSet(gstrain::marlinthParameters(), {"plotBlowup", "plotOffset"});
-    expectFittableSet(radicals::corvanelParameters(), {});
-    expectFittableSet(integerspin::dunmerrowParameters(), {});
+    // The real-valued parameters no fit may vary, by simulator; the others have none.
+    const std::map<std::string_view, std::set<std::string>> refused = {
+        {"brannock",
+         {"plotBlowup", "plotOffset", "c1.relativeIntensity", "c1.metalSpin", "c1.ligandSpin",
+          "c1.extraSpin", "c2.metalSpin", "c2.ligandSpin", "c2.extraSpin"}},
+        {"quellary", {"blowUp"}},
+        {"marlinth", {"plotBlowup", "plotOffset"}},
+    };
+    int simulators = 0;
+    programs::forEachProgram([&](auto entry) {
+        using Entry = decltype(entry);
+        if constexpr (Entry::identity.kind == programs::ProgramKind::simulator) {
+            SCOPED_TRACE(Entry::identity.name);
+            ++simulators;
+            const auto named = refused.find(Entry::identity.name);
+            expectFittableSet(Entry::parameters(),
+                              named != refused.end() ? named->second : std::set<std::string>{});
+        }
+    });
+    EXPECT_GE(simulators, static_cast<int>(refused.size()));
 }
 
 TEST(FitRequestTies, AFollowerOfAFollowerFollowsTheVariedEndOfTheChain) {
@@ -112,10 +122,10 @@ TEST(DefaultSearchBox, TheDescriptionsBoundsNarrowedToWhatTheSweepShows) {
          {-1023.0, -1.0, 0.0}},
         {"strain in g units", {ParameterRole::physical, "", {0.0, 1.0}, 0.01}, {0.0, 1.0, 0.0}},
         {"sweep end",
-         {ParameterRole::experimental, "gauss", {0.0, 1.0e6}, 3000.0},
+         {ParameterRole::experimental, "gauss", {0.0, 1.0e6}, 3000.0, true, SweepPart::low},
          {1977.0, 4023.0, 0.0}},
         {"frequency",
-         {ParameterRole::experimental, "MHz", {1.0, 1.0e6}, 9500.0},
+         {ParameterRole::experimental, "MHz", {1.0, 1.0e6}, 9500.0, true, SweepPart::fixed},
          {9500.0 * 3000 / 4023, 9500.0 * 4023 / 3000, 0.0}},
     };
     for (const auto& c : cases) {
