@@ -568,7 +568,7 @@ void FitWindow<Record>::showModel(std::span<const double> model) {
             continue;
         }
         placeOnTrace(model.subspan(spans[k].first, spans[k].count), record.sweep,
-                     program_.fit.target.placement, shown);
+                     fitting::tracePlacement(program_.fit.target, record), shown);
         at->written = shown;
     }
     host_->requestRepaint();
@@ -679,8 +679,8 @@ void FitWindow<Record>::acceptFit(platform::PanelHost& panel) {
     Accepted accepted;
     for (std::size_t k = 0; k < problem_->simulated.size() && k < shown.linear.size(); ++k) {
         const auto member = problem_->simulated[k].trace;
-        applyLinearModel(shown.linear[k], record.sweep, program_.fit.target.placement,
-                         record.*member);
+        applyLinearModel(shown.linear[k], record.sweep,
+                         fitting::tracePlacement(program_.fit.target, record), record.*member);
         accepted.simulated.emplace_back(member, record.*member);
         std::vector<float> residual(spans[k].count);
         for (std::size_t i = 0; i < spans[k].count; ++i) {

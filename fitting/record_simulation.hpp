@@ -31,7 +31,16 @@ struct FitTarget {
     std::function<Completion(Record&, const Progress&)> compute;
     SpectrumTrace Record::*simulated = nullptr;
     TracePlacement placement = TracePlacement::onSweep;
+    // For a program whose placement follows its settings (a model that puts its lines at
+    // their true fields): the placement of the record, in place of `placement`.
+    TracePlacement (*placementOf)(const Record&) = nullptr;
 };
+
+// Where the target's kernel puts the physics of its points for this record.
+template <class Record>
+TracePlacement tracePlacement(const FitTarget<Record>& target, const Record& record) {
+    return target.placementOf != nullptr ? target.placementOf(record) : target.placement;
+}
 
 // The target's computation with the physics of point i at the field of the record's point i,
 // where a measured trace on the record's sweep has it: the kernel runs on the sweep its
@@ -40,7 +49,7 @@ template <class Record>
 Completion computeAtSweepFields(const FitTarget<Record>& target, Record& record,
                                 const Progress& progress) {
     const SweepSettings sweep = record.sweep;
-    record.sweep = sweepForFields(sweep, target.placement);
+    record.sweep = sweepForFields(sweep, tracePlacement(target, record));
     const Completion completion = target.compute(record, progress);
     record.sweep = sweep;
     return completion;

@@ -12,6 +12,7 @@
 #include "shell/file_commands.hpp"
 #include "shell/flat_spectrum.hpp"
 #include "shell/frame.hpp"
+#include "shell/model_menu.hpp"
 #include "shell/plot_menu_commands.hpp"
 #include "shell/plot_scaling.hpp"
 #include "shell/plot_scaling_bars.hpp"
@@ -48,7 +49,12 @@ std::string brannockFlatReason(const BrannockParameters& p) {
         return "both components have the intensity 0";
     }
     const FieldSpan lines = resonanceSpan(p.sweep.frequency, g);
-    return flatSpectrumReason(p.sweep, widths, lines.low, lines.high);
+    const std::string reason = flatSpectrumReason(p.sweep, widths, lines.low, lines.high);
+    if (reason.empty() && p.model == BrannockModel::exact) {
+        return "the exact model stopped: these parameters would take too long to diagonalise "
+               "over this sweep";
+    }
+    return reason;
 }
 
 void checkSpinValue(platform::DialogHost& host, float& spin) {
@@ -78,7 +84,17 @@ void BrannockDialog::writeStartFields(platform::DialogHost& host) {
     host.setTrackBarPosition(kOffsetTrackBar, kOffsetBarStart);
     // Writing a field also reads it back, so each parameter holds the value as shown.
     writeStartValues<BrannockParameters>(host, brannockParameters(), p);
+    showSettings(host);
+}
+
+void BrannockDialog::showSettings(platform::DialogHost& host) {
+    const BrannockParameters& p = *parameters_;
     showPowderAverage<BrannockParameters>(host, brannockParameters(), p);
+    showModel<BrannockParameters>(host, brannockParameters(), p);
+    const bool exact = p.model == BrannockModel::exact;
+    for (const int id : {kMetalNuclearGLabel, kMetalNuclearGEdit1, kMetalNuclearGEdit2}) {
+        host.setVisible(id, exact);
+    }
 }
 
 bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notification) {
@@ -125,6 +141,14 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
         }
         return computed_;
     }
+    if (id == kExactModelCommand) {
+        readModel<BrannockParameters>(host, brannockParameters(), p);
+        showSettings(host);
+        if (computed_) {
+            updateSpectrumWithProgress(host);
+        }
+        return computed_;
+    }
     if (id == kResetDisplay) {
         resetDisplay(host);
         return true;
@@ -135,7 +159,7 @@ bool BrannockDialog::command(platform::DialogHost& host, int id, platform::Notif
 void BrannockDialog::updateSpectrumWithProgress(platform::DialogHost& host) {
     BrannockParameters& p = *parameters_;
     // The menu shows the average the spectrum is computed with, also when the batch set it.
-    showPowderAverage<BrannockParameters>(host, brannockParameters(), p);
+    showSettings(host);
     // The bars hold 16-bit positions: a longer grid is shown scaled, still from empty to full.
     const ProgressBarRange rows = progressBarRange(p.thetaSteps);
     for (const int bar : {kProgressBar1, kProgressBar2}) {
@@ -176,7 +200,7 @@ void BrannockDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
     const PlotScaling scaling{p.plotBlowup, p.plotOffset};
     drawTickAxis(canvas, plotFrame_);
     fieldLabels_.draw(canvas, plotFrame_,
-                      simulatorAxes(p.sweep, kBrannockPlacement, p.simulatedTrace).axis);
+                      simulatorAxes(p.sweep, brannockPlacement(p), p.simulatedTrace).axis);
     drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour, scaling);
     if (p.experimentalTrace.amplitude > 0.0f) {
         drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour, scaling);
@@ -185,13 +209,15 @@ void BrannockDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
 
 FigureContent BrannockDialog::figureContent() const {
     const BrannockParameters& p = *parameters_;
-    return placedSimulatorFigure("Brannock",
-                                 parameterCaption<BrannockParameters>(
-                                     brannockParameters(), p,
-                                     {"c1.gX", "c1.gY", "c1.gZ", nonZero("c1.metalAX"),
-                                      nonZero("c1.metalAY"), nonZero("c1.metalAZ"), "frequency"}),
-                                 p.sweep, kBrannockPlacement, p.simulatedTrace,
-                                 p.experimentalTrace);
+    std::string caption = parameterCaption<BrannockParameters>(
+        brannockParameters(), p,
+        {"c1.gX", "c1.gY", "c1.gZ", nonZero("c1.metalAX"), nonZero("c1.metalAY"),
+         nonZero("c1.metalAZ"), "frequency"});
+    if (p.model == BrannockModel::exact) {
+        caption += ", exact model";
+    }
+    return placedSimulatorFigure("Brannock", caption, p.sweep, brannockPlacement(p),
+                                 p.simulatedTrace, p.experimentalTrace);
 }
 
 bool BrannockDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
@@ -202,13 +228,13 @@ bool BrannockDialog::drawFigure(platform::Canvas& canvas, const platform::Figure
 void BrannockDialog::mouseOverPlot(platform::DialogHost& host,
                                    std::optional<platform::PlotPoint> point) {
     const BrannockParameters& p = *parameters_;
-    showSimulatorReadout(host, plotFrame_, p.sweep, kBrannockPlacement, p.simulatedTrace,
+    showSimulatorReadout(host, plotFrame_, p.sweep, brannockPlacement(p), p.simulatedTrace,
                          p.experimentalTrace, point);
 }
 
 AxisTable BrannockDialog::axisTable() const {
     const BrannockParameters& p = *parameters_;
-    return placedSimulatorAxisTable(p.sweep, kBrannockPlacement, p.simulatedTrace,
+    return placedSimulatorAxisTable(p.sweep, brannockPlacement(p), p.simulatedTrace,
                                     p.experimentalTrace);
 }
 

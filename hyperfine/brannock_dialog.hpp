@@ -34,7 +34,8 @@ std::string brannockFlatReason(const BrannockParameters& p);
 // Brannock's dialog procedure: owns the parameter record, reads every field on its own
 // notifications, runs both components on "Update spectrum" with one progress bar each, and
 // paints the traces enlarged and shifted by the two track bars. The menu entry "Converged powder
-// average" sets the orientation average and, once a spectrum is shown, computes it again.
+// average" sets the orientation average and "Exact (matrix) model" the model (showing the
+// nuclear g fields with it); once a spectrum is shown, either computes it again.
 class BrannockDialog final : public platform::DialogProcedure {
   public:
     BrannockDialog();
@@ -52,6 +53,10 @@ class BrannockDialog final : public platform::DialogProcedure {
                        std::optional<platform::PlotPoint> point) override;
     // The plot's traces with their field axis, as "Store with field axis..." writes them.
     AxisTable axisTable() const;
+
+    // Shows the record's menu settings: the check marks of the orientation average and the
+    // model, and the nuclear g fields only the exact model reads.
+    void showSettings(platform::DialogHost& host);
 
     BrannockParameters& parameters() { return *parameters_; }
     const BrannockParameters& parameters() const { return *parameters_; }

@@ -18,7 +18,7 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }
 
 // Component 2 is computed only with an intensity; a splitting or an A-strain takes part only
-// with the nucleus it belongs to.
+// with the nucleus it belongs to, the nuclear g-value only in the exact model.
 std::string inactiveInBrannock(const BrannockParameters& record,
                                const ParameterDescription<BrannockParameters>& parameter) {
     const std::string_view name = parameter.name;
@@ -49,6 +49,19 @@ std::string inactiveInBrannock(const BrannockParameters& record,
         if (startsWith(field, "extraA") && c.extraSpin == 0.0f) {
             return idle("extraSpin");
         }
+        if (field == "metalNuclearG") {
+            // The exact model's nuclear Zeeman term of the user's nucleus (the natural
+            // mixture brings its isotopes' own).
+            if (record.model != BrannockModel::exact) {
+                return parameter.name + " takes part only in the exact model";
+            }
+            if (c.metalSpin == 0.0f) {
+                return idle("metalSpin");
+            }
+            if (c.naturalAbundance != 0) {
+                return parameter.name + " takes no part while " + prefix + "naturalAbundance is on";
+            }
+        }
     }
     return {};
 }
@@ -61,7 +74,7 @@ const fitting::ProgramFit<BrannockParameters>& brannockFitTarget() {
                    [](BrannockParameters& r, const Progress& progress) {
                        return updateSpectrum(r, r.simulatedTrace, progress);
                    },
-                   &BrannockParameters::simulatedTrace, kBrannockPlacement},
+                   &BrannockParameters::simulatedTrace, kBrannockPlacement, brannockPlacement},
         .measured = &BrannockParameters::experimentalTrace,
         .computeCommand = kComputeCommand,
         .inactive = inactiveInBrannock,

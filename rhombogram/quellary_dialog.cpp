@@ -13,6 +13,7 @@
 #include "shell/file_commands.hpp"
 #include "shell/flat_spectrum.hpp"
 #include "shell/frame.hpp"
+#include "shell/model_menu.hpp"
 #include "shell/plot_menu_commands.hpp"
 #include "shell/status_line.hpp"
 
@@ -21,6 +22,10 @@ namespace epr::rhombogram {
 namespace {
 
 using Record = QuellaryState;
+
+constexpr const char* kExactTooCostlyReason =
+    "no resonance in the sweep, or the exact model stopped: these parameters would take too "
+    "long to diagonalise over this sweep";
 
 // E/D is shown with three decimals, exactly 1/3 with four.
 constexpr FieldFormatCode kRhombicityCode = 63;
@@ -46,7 +51,11 @@ std::string quellaryFlatReason(const QuellaryState& p) {
     const double widths[] = {p.linewidth};
     SweepSettings sweep = p.sweep;
     sweep.pointCount = kQuellaryPoints;  // the spectra are computed on the whole trace
-    return flatSpectrumReason(sweep, widths, lines.low, lines.high);
+    const std::string reason = flatSpectrumReason(sweep, widths, lines.low, lines.high);
+    if (reason.empty() && p.model == QuellaryModel::exact) {
+        return kExactTooCostlyReason;
+    }
+    return reason;
 }
 
 QuellaryDialog::QuellaryDialog() : state_(std::make_unique<QuellaryState>()) {}
@@ -60,6 +69,7 @@ void QuellaryDialog::init(platform::DialogHost& host) {
     host.setUpDownPosition(kRhombicityUpDown, 0);
     // Writing a field also reads it back, so each parameter holds the value as shown.
     writeStartValues<Record>(host, quellaryParameters(), p);
+    showSettings(host);
     showRhombicityAndGValues(host);
     // Built once, before the first command; no spectrum is computed at start.
     buildQuellaryLineTable(p.lineTable);
@@ -97,7 +107,14 @@ bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notif
         }
         return false;
     }
-    if (id == kGRealEdit) {
+    if (id == kExactModelCommand) {
+        // The rows follow the model at once; the spectrum at its next computation.
+        readModel<Record>(host, table, p);
+        showSettings(host);
+        showGValues(host);
+        return true;
+    }
+    if (id == kGRealEdit || id == kDValueEdit) {
         readDescribedControl<Record>(host, table, p, id);
         showGValues(host);
         return false;
@@ -150,6 +167,16 @@ void QuellaryDialog::distributedSpectrumWithProgress(platform::DialogHost& host)
     host.requestRepaint();
 }
 
+void QuellaryDialog::showSettings(platform::DialogHost& host) {
+    const Record& p = *state_;
+    showModel<Record>(host, quellaryParameters(), p);
+    const bool exact = p.model == QuellaryModel::exact;
+    for (const int id :
+         {kBoltzmannGroup, kDValueLabel, kDValueEdit, kTemperatureLabel, kTemperatureEdit}) {
+        host.setVisible(id, exact);
+    }
+}
+
 void QuellaryDialog::showRhombicityAndGValues(platform::DialogHost& host) {
     showRhombicity(host);
     showGValues(host);
@@ -193,7 +220,11 @@ FigureContent QuellaryDialog::figureContent() const {
     return simulatorFigure(
         "Quellary",
         parameterCaption<Record>(quellaryParameters(), p,
-                                 {"twoS", "rhombicity", "gReal", "linewidth", "frequency"}),
+                                 {"twoS", "rhombicity", "gReal", "linewidth", "frequency"}) +
+            (p.model == QuellaryModel::exact
+                 ? ", exact model, " + captionValue("dValue", p.exactD, "cm-1") + ", " +
+                       captionValue("temperature", p.temperature, "K")
+                 : std::string()),
         sweepAxis(p.sweep, kQuellaryPoints), p.sweep.frequency, p.simulatedTrace,
         p.experimentalTrace, n);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "rhombogram/quellary_dialog.hpp"
 #include "rhombogram/quellary_parameters.hpp"
@@ -42,6 +43,16 @@ std::optional<fitting::StandIn<QuellaryState>> rhombicityThroughItsUpDown(
     return fitting::StandIn<QuellaryState>{&step, static_cast<double>(nearest), note};
 }
 
+// D and the temperature are the exact model's; the effective g-values take D as 100 cm-1.
+std::string inactiveInQuellary(const QuellaryState& record, const Described& parameter) {
+    static const Described& d = named("dValue");
+    static const Described& temperature = named("temperature");
+    if ((&parameter == &d || &parameter == &temperature) && record.model != QuellaryModel::exact) {
+        return parameter.name + " takes part only in the exact model";
+    }
+    return {};
+}
+
 }  // namespace
 
 const fitting::ProgramFit<QuellaryState>& quellaryFitTarget() {
@@ -57,6 +68,7 @@ const fitting::ProgramFit<QuellaryState>& quellaryFitTarget() {
         .measured = &QuellaryState::experimentalTrace,
         .computeCommand = kUpdateSpectrum,
         // gReal scales effective g-values up to ten times its own: the sweep does not bound it.
+        .inactive = inactiveInQuellary,
         .gValuesPlaceLines = false,
         .standIn = rhombicityThroughItsUpDown,
     };

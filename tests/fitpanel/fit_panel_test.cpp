@@ -37,7 +37,7 @@ double largestMisfit(FitHarness<Case>& s) {
     const SpectrumTrace& simulated = record.*Case::fit().target.simulated;
     const SpectrumTrace& measured = record.*Case::fit().measured;
     const std::vector<double> places =
-        sweepPlacesOfTrace(record.sweep, Case::fit().target.placement);
+        sweepPlacesOfTrace(record.sweep, fitting::tracePlacement(Case::fit().target, record));
     const int n = usablePointCount(record.sweep);
     double largest = 0.0;
     for (std::size_t i = 0; i < places.size(); ++i) {

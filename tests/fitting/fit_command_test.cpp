@@ -92,6 +92,9 @@ TEST_F(FitCommand, RefusesWhatCannotBeFittedWithOneLine) {
          "s2.gX belongs to species 2, which is switched off"},
         {"fit corvanel" + exp + " --vary c3.g", "c3.g belongs to component 3, which is left out"},
         {"fit corvanel" + exp + " --vary c1.a2", "c1.a2 takes no part while c1.n2 is 0"},
+        {"fit quellary" + exp + " --vary dValue", "dValue takes part only in the exact model"},
+        {"fit brannock" + exp + " --vary c1.metalNuclearG model=exact",
+         "c1.metalNuclearG takes no part while c1.metalSpin is 0"},
         // Search ranges the description or the start contradict.
         {"fit corvanel" + exp + " --vary linewidth --range linewidth=-1:10",
          "linewidth: the search range -1 ... 10 reaches beyond what linewidth can be"},
