@@ -151,10 +151,9 @@ void holdSpectrum(PendingOutputs& outputs, std::string_view program,
                   const std::filesystem::path& path, const SpectrumTrace& trace, int pointCount,
                   std::string_view what = {});
 
-// What a simulator's batch entry may add to its run: why its spectrum came out flat (empty:
-// no reason known), how its dialog tells the progress bar how far a computation has come, and
-// its traces beside their fields as its "Store with field axis..." writes them (empty: the
-// traces on the sweep's grid).
+// What a simulator's batch entry adds to its run: why its spectrum came out flat (empty: no
+// reason known), how its dialog tells the progress bar how far a computation has come, and its
+// traces beside their fields as its "Store with field axis..." writes them.
 struct SimulatorHooks {
     std::function<std::string()> flatReason;
     std::function<void(Progress)> watchProgress;
@@ -176,10 +175,10 @@ void holdFieldAxis(PendingOutputs& outputs, std::string_view program,
 // spectrum is flat.
 void computeAndStore(std::string_view program, platform::DialogHost& host,
                      platform::DialogProcedure& procedure, int computeCommand,
-                     const SpectrumOptions& options, const SpectrumTrace& experimental,
-                     const SpectrumTrace& simulated, const SweepSettings& sweep,
-                     PendingOutputs& outputs, const std::function<std::string()>& flatReason,
-                     TerminalProgress& progress, const std::function<AxisTable()>& axisTable = {});
+                     const SpectrumOptions& options, const SpectrumTrace& simulated,
+                     const SweepSettings& sweep, PendingOutputs& outputs,
+                     const std::function<std::string()>& flatReason, TerminalProgress& progress,
+                     const std::function<AxisTable()>& axisTable);
 
 // One warning line on stderr: "eprsim: PROGRAM: warning: TEXT".
 void warn(std::string_view program, std::string_view text);
@@ -208,7 +207,7 @@ int runSimulatorThroughDialog(std::string_view program,
                               platform::DialogProcedure& dialog, Record& record, int computeCommand,
                               SpectrumTrace& experimental, const SpectrumTrace& simulated,
                               std::span<const std::string_view> arguments, std::ostream& out,
-                              const SimulatorHooks& hooks = {}) {
+                              const SimulatorHooks& hooks) {
     const DialogArguments parsed = parseDialogArguments(program, table, arguments);
     PendingOutputs outputs(program, parsed.spectrum.force);
     outputs.input("--exp", parsed.spectrum.experimental);
@@ -234,9 +233,8 @@ int runSimulatorThroughDialog(std::string_view program,
                 giveAssignments(host, input, resources, table, record,
                                 std::span<const CheckedAssignment>(parsed.assignments));
             }
-            computeAndStore(program, host, dialog, computeCommand, parsed.spectrum, experimental,
-                            simulated, record.sweep, outputs, hooks.flatReason, progress,
-                            hooks.axisTable);
+            computeAndStore(program, host, dialog, computeCommand, parsed.spectrum, simulated,
+                            record.sweep, outputs, hooks.flatReason, progress, hooks.axisTable);
         },
         parsed.listFields ? &out : nullptr, outputs);
     outputs.commit(out);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/dialog_batch.hpp"
+#include "batch/simulator_batch.hpp"
 #include "hyperfine/brannock_dialog.hpp"
 #include "hyperfine/brannock_parameter_table.hpp"
 #include "hyperfine/brannock_resources.hpp"
@@ -21,14 +22,8 @@ constexpr std::string_view kName = "brannock";
 // check box is clicked when it must change), then "Update spectrum" is pressed.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     BrannockDialog dialog;
-    BrannockParameters& record = dialog.parameters();
-    return batch::runSimulatorThroughDialog<BrannockParameters>(
-        kName, brannockParameters(), brannockResources(), dialog, record, kComputeCommand,
-        record.experimentalTrace, record.simulatedTrace, arguments, out,
-        {[&record] { return brannockFlatReason(record); },
-         [&dialog](Progress watcher) { dialog.watchProgress(std::move(watcher)); },
-         [&dialog] { return dialog.axisTable(); },
-         [&dialog](platform::DialogHost& host) { dialog.showSettings(host); }});
+    return batch::runSimulatorWindow<BrannockParameters>(kName, dialog, brannockResources(),
+                                                         arguments, out);
 }
 
 void help(std::ostream& out) {

@@ -1,6 +1,8 @@
 #include "rhombogram/quellary_dialog.hpp"
 
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "importers/measured_loading.hpp"
@@ -202,31 +204,33 @@ int QuellaryDialog::openFileCommand() const {
     return kGetExpFile;
 }
 
+const SimulatorSpec<QuellaryState>& quellarySpec() {
+    static const SimulatorSpec<QuellaryState> spec{
+        .title = "Quellary",
+        .parameters = quellaryParameters,
+        .placement = [](const QuellaryState&) { return kQuellaryPlacement; },
+        .simulated = {{.trace = &QuellaryState::simulatedTrace, .storeCommand = kSaveSimFile}},
+        .measured = {{.trace = &QuellaryState::experimentalTrace, .loadCommand = kGetExpFile}},
+        .computeCommand = kUpdateSpectrum,
+        .caption = {"twoS", "rhombicity", "gReal", "linewidth", "frequency"},
+        .flatReason = quellaryFlatReason,
+    };
+    return spec;
+}
+
+// Every trace over the whole sweep: a shorter experimental file leaves zeros beyond it.
 void QuellaryDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
-    const Record& p = *state_;
-    // Every trace over the whole sweep: a shorter experimental file leaves zeros beyond it.
-    drawTickAxis(canvas, plotFrame_);
-    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep, kQuellaryPoints));
-    drawTrace(canvas, plotFrame_, p.simulatedTrace.first(kQuellaryPoints), kSimulatedColour);
-    if (p.experimentalTrace.amplitude > 0.0f) {
-        drawTrace(canvas, plotFrame_, p.experimentalTrace.first(kQuellaryPoints),
-                  kExperimentalColour);
-    }
+    paintScene(canvas, plotFrame_, fieldLabels_, simulatorScene(quellarySpec(), *state_));
 }
 
 FigureContent QuellaryDialog::figureContent() const {
     const Record& p = *state_;
-    const int n = kQuellaryPoints;
-    return simulatorFigure(
-        "Quellary",
-        parameterCaption<Record>(quellaryParameters(), p,
-                                 {"twoS", "rhombicity", "gReal", "linewidth", "frequency"}) +
-            (p.model == QuellaryModel::exact
-                 ? ", exact model, " + captionValue("dValue", p.exactD, "cm-1") + ", " +
-                       captionValue("temperature", p.temperature, "K")
-                 : std::string()),
-        sweepAxis(p.sweep, kQuellaryPoints), p.sweep.frequency, p.simulatedTrace,
-        p.experimentalTrace, n);
+    std::string caption = simulatorCaption(quellarySpec(), p);
+    if (p.model == QuellaryModel::exact) {
+        caption += ", exact model, " + captionValue("dValue", p.exactD, "cm-1") + ", " +
+                   captionValue("temperature", p.temperature, "K");
+    }
+    return sceneFigure("Quellary", std::move(caption), simulatorScene(quellarySpec(), p));
 }
 
 bool QuellaryDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
@@ -236,20 +240,11 @@ bool QuellaryDialog::drawFigure(platform::Canvas& canvas, const platform::Figure
 
 void QuellaryDialog::mouseOverPlot(platform::DialogHost& host,
                                    std::optional<platform::PlotPoint> point) {
-    const Record& p = *state_;
-    const ReadoutTrace traces[] = {
-        {"sim", p.simulatedTrace.first(kQuellaryPoints)},
-        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(kQuellaryPoints)
-                                                     : std::span<const float>{}},
-    };
-    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep, kQuellaryPoints), p.sweep.frequency,
-                      point, traces);
+    showSceneReadout(host, plotFrame_, simulatorScene(quellarySpec(), *state_), point);
 }
 
 AxisTable QuellaryDialog::axisTable() const {
-    const Record& p = *state_;
-    return simulatorAxisTable(sweepAxis(p.sweep, kQuellaryPoints), p.simulatedTrace,
-                              p.experimentalTrace, kQuellaryPoints);
+    return sceneAxisTable(simulatorScene(quellarySpec(), *state_));
 }
 
 }  // namespace epr::rhombogram

@@ -1,21 +1,12 @@
 #pragma once
 
-#include <utility>
-
-#include "shell/progress.hpp"
-
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "platform/dialog_procedure.hpp"
-#include "platform/file_dialog.hpp"
 #include "rhombogram/quellary_state.hpp"
-#include "shell/field_axis.hpp"
-#include "shell/field_axis_table.hpp"
-#include "shell/figure.hpp"
-#include "shell/figure_export.hpp"
-#include "shell/plot.hpp"
+#include "simulator/simulator_window.hpp"
 
 namespace epr::rhombogram {
 
@@ -25,6 +16,10 @@ inline constexpr std::string_view kQuellaryFileFilter = "bio EPR data files(*.da
 // Why the simulated spectrum of `p` is flat, where the parameters tell (empty: no reason known):
 // the window's status line and the batch command say it.
 std::string quellaryFlatReason(const QuellaryState& p);
+
+// Its traces, commands and caption, for the plot, read-out, figure and field-axis table of the
+// shared simulator window (Quellary's own command order stays its own).
+const SimulatorSpec<QuellaryState>& quellarySpec();
 
 // Quellary's dialog procedure: owns the record, steps E/D with the up-down and shows the
 // effective g-values of every doublet at once, runs the sum spectrum on a spin choice and on

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fitpanel/fit_window.hpp"
 #include "gstrain/marlinth_dialog.hpp"
@@ -30,6 +33,7 @@
 #include "rhombogram/quellary_dialog.hpp"
 #include "rhombogram/quellary_fit_target.hpp"
 #include "rhombogram/quellary_resources.hpp"
+#include "shell/spectrum_file.hpp"
 
 namespace epr::fitpanel::testing {
 
@@ -99,20 +103,28 @@ struct FitHarness {
     }
 
     // The program's spectrum with `name` at `value`, as measured: scaled, offset, at the
-    // fields of the sweep, loaded into `measured` (the program's first one unless given).
+    // fields of the sweep, loaded into `measured` (the program's first one unless given) as
+    // "Get Exp File" loads a file of it (pressing `loadCommand`, the program's load button
+    // unless given), its values then kept as made (the reader normalises them).
     void loadMeasured(std::string_view name, double value, double scale = kMeasuredScale,
                       double offset = kMeasuredOffset,
                       SpectrumTrace Record::*simulated = Case::fit().target.simulated,
-                      SpectrumTrace Record::*measured = Case::fit().measured) {
+                      SpectrumTrace Record::*measured = Case::fit().measured, int loadCommand = 0) {
         auto truth = std::make_unique<Record>(record());
         parameter(name).set(*truth, value);
         fitting::computeAtSweepFields(Case::fit().target, *truth, Progress{});
-        SpectrumTrace& trace = record().*measured;
         const SpectrumTrace& made = (*truth).*simulated;
-        for (std::size_t i = 0; i < trace.values.size(); ++i) {
-            trace.values[i] = static_cast<float>(scale * made.values[i] + offset);
+        std::vector<float> values(made.values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i] = static_cast<float>(scale * made.values[i] + offset);
         }
-        trace.amplitude = 1.0f;
+        const std::string path = ::testing::TempDir() + "/fit_panel_measured.txt";
+        std::ofstream(path, std::ios::binary) << spectrumFileText(values);
+        host.queueFileAnswer(path);
+        host.click(loadCommand != 0 ? loadCommand : window.openFileCommand());
+        SpectrumTrace& trace = record().*measured;
+        ASSERT_GT(trace.amplitude, 0.0f) << host.statusText();
+        std::copy(values.begin(), values.end(), trace.values.begin());
     }
 
     // What a person does to set the parameter in the dialog: types it into its field, or

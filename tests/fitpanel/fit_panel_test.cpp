@@ -116,7 +116,8 @@ TYPED_TEST(FitPanelOnEverySimulator, AcceptGivesTheValuesToTheDialogAndShowsTheF
     const auto figure = s.window.figureContent();
     ASSERT_TRUE(figure.has_value());
     EXPECT_TRUE(std::any_of(figure->traces.begin(), figure->traces.end(), [](const auto& t) {
-        return t.kind == FigureTraceKind::derived && contains(t.label, "residual");
+        return t.kind == FigureTraceKind::derived && contains(t.label, "residual") &&
+               t.values.size() > 500;
     }));
     EXPECT_TRUE(contains(figure->caption, "fitted " + std::string(TypeParam::varied)))
         << figure->caption;
@@ -325,7 +326,8 @@ TEST(FitPanelSpectra, DunmerrowFitsBothModesAtOnce) {
     FitHarness<Case> s;
     s.loadMeasured("gParallel", 8.0, 2.5, 0.1);
     s.loadMeasured("gParallel", 8.0, 0.7, -0.2, &integerspin::DoubletParameters::normalTrace,
-                   &integerspin::DoubletParameters::normalExperimental);
+                   &integerspin::DoubletParameters::normalExperimental,
+                   integerspin::kGetNormalExpFile);
     platform::HeadlessPanel& panel = s.openPanel();
     EXPECT_TRUE(panel.isChecked(kLastSpectra));  // both, since both are loaded
     s.fit(panel);
