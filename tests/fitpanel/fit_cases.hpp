@@ -34,6 +34,7 @@
 #include "rhombogram/quellary_fit_target.hpp"
 #include "rhombogram/quellary_resources.hpp"
 #include "shell/spectrum_file.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace epr::fitpanel::testing {
 
@@ -118,7 +119,8 @@ struct FitHarness {
         for (std::size_t i = 0; i < values.size(); ++i) {
             values[i] = static_cast<float>(scale * made.values[i] + offset);
         }
-        const std::string path = ::testing::TempDir() + "/fit_panel_measured.txt";
+        // A folder of this test's own: the cases of every program run side by side.
+        const std::string path = (scratch.path() / "measured.txt").string();
         std::ofstream(path, std::ios::binary) << spectrumFileText(values);
         host.queueFileAnswer(path);
         host.click(loadCommand != 0 ? loadCommand : window.openFileCommand());
@@ -173,6 +175,7 @@ struct FitHarness {
     typename Case::Dialog dialog;
     FitWindow<Record> window{fitWindowProgram(Case::resources(), dialog, Case::fit())};
     platform::HeadlessHost host{window.resources()};
+    epr::testing::ScratchFolder scratch;
 };
 
 using SixSimulators = ::testing::Types<PellionCase, BrannockCase, QuellaryCase, MarlinthCase,
