@@ -95,8 +95,8 @@ void giveAssignments(platform::DialogHost& host, platform::UserInput& input,
     }
 }
 
-// One line per visible edit of the dialog, in template order: its id, its label and its text
-// exactly as shown, both in double quotes.
+// One line per visible edit or combo box of the dialog, in template order: its id, its label
+// and its text exactly as shown (a combo box's chosen item), both in double quotes.
 void printFields(std::ostream& out, const platform::DialogHost& host,
                  const platform::ProgramResources& resources);
 
