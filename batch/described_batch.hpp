@@ -202,7 +202,7 @@ void giveAssignment(platform::DialogHost& host, platform::UserInput& input,
                     const platform::ProgramResources& resources,
                     std::span<const ParameterDescription<Record>> table, Record& record,
                     const CheckedAssignment& assignment) {
-    const auto& parameter = *findParameter(table, assignment.name);
+    const auto& parameter = requireParameter(table, assignment.name);
     const int id = parameter.controlId;
     switch (parameter.kind) {
         case ParameterKind::real:

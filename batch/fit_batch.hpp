@@ -121,17 +121,21 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
         int points = kTraceCapacity;
         const MeasuredSweep sweep = loadFitSpectrum(*fit.experimental, *probe, points);
         std::vector<CheckedAssignment> fromFile;
-        const auto add = [&](const char* name, const std::optional<double>& value) {
+        const auto add = [&](SweepPart part, const std::optional<double>& value) {
+            const auto* parameter = findSweepParameter(described, part);
+            if (!value || parameter == nullptr) {
+                return;
+            }
             const bool given =
                 std::any_of(fit.assignments.begin(), fit.assignments.end(),
-                            [&](const CheckedAssignment& a) { return a.name == name; });
-            if (value && !given && findParameter(described, name) != nullptr) {
-                fromFile.push_back({name, "", *value});
+                            [&](const CheckedAssignment& a) { return a.name == parameter->name; });
+            if (!given) {
+                fromFile.push_back({parameter->name, "", *value});
             }
         };
-        add("fieldMin", sweep.fieldMin);
-        add("fieldMax", sweep.fieldMax);
-        add("frequency", sweep.frequency);
+        add(SweepPart::low, sweep.fieldMin);
+        add(SweepPart::high, sweep.fieldMax);
+        add(SweepPart::fixed, sweep.frequency);
         for (auto& assignment : fromFile) {
             fit.sweepTexts.push_back(fittedText(assignment.value));
             assignment.text = fit.sweepTexts.back();

@@ -162,6 +162,28 @@ constexpr platform::VersionEntry kVersionBlock[] = {
 
 }  // namespace
 
+namespace {
+
+// A conversion: the measured points as steps, the converted trace through them.
+platform::ProgramIconShape fallowmereIcon() {
+    constexpr int kSteps = 12;
+    const auto trace = [](double x) { return platform::iconDerivative(x, 0.0, 0.8); };
+    platform::IconStroke steps{{60, 60, 60}, 1.8, {}};
+    for (int i = 0; i < kSteps; ++i) {
+        const double step = 2.0 * platform::kIconTraceHalfSpan / kSteps;
+        const double left = -platform::kIconTraceHalfSpan + step * i;
+        const double y = platform::kIconMiddle - trace(left + step / 2.0) * 17.0;
+        steps.points.push_back({platform::iconX(left), y});
+        steps.points.push_back({platform::iconX(left + step), y});
+    }
+    return platform::framedIcon(
+        {70, 70, 70}, {248, 248, 248},
+        {std::move(steps),
+         platform::iconTrace({0, 160, 0}, 1.3, 60, 17.0, platform::kIconMiddle, trace)});
+}
+
+}  // namespace
+
 const platform::ProgramResources& fallowmereResources() {
     static const platform::ProgramResources resources{
         .name = "Fallowmere",
@@ -182,6 +204,7 @@ const platform::ProgramResources& fallowmereResources() {
                   .labels = kAboutLabels,
                   .sentences = kAboutSentences},
         .versionBlock = kVersionBlock,
+        .icon = fallowmereIcon,
     };
     return resources;
 }

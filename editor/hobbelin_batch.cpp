@@ -238,7 +238,7 @@ class Driver {
     // than the one held is refused, as the dialog would ignore it. After it the up-down is
     // always moved, so that its marker is drawn also for the value held.
     void give(const batch::CheckedAssignment& assignment) {
-        const auto& parameter = *findParameter<Record>(hobbelinParameters(), assignment.name);
+        const auto& parameter = requireParameter<Record>(hobbelinParameters(), assignment.name);
         if (parameter.kind != ParameterKind::position) {
             input_.enter(parameter.controlId, assignment.text);
             return;

@@ -151,6 +151,23 @@ constexpr platform::VersionEntry kVersionBlock[] = {
 
 }  // namespace
 
+namespace {
+
+// A spectrum on a curved baseline (dark green) and its integral (black).
+platform::ProgramIconShape hobbelinIcon() {
+    return platform::framedIcon(
+        {0, 100, 0}, {246, 252, 246},
+        {platform::iconTrace({0, 110, 0}, 1.8, 80, 9.0, 13.0,
+                             [](double x) {
+                                 return 0.9 * platform::iconDerivative(x, -0.3, 0.35) +
+                                        0.12 * x * x - 0.3;
+                             }),
+         platform::iconTrace({0, 0, 0}, 1.8, 40, 4.5, 23.5,
+                             [](double x) { return std::tanh((x + 0.3) / 0.5); })});
+}
+
+}  // namespace
+
 const platform::ProgramResources& hobbelinResources() {
     static const platform::ProgramResources resources{
         .name = "Hobbelin",
@@ -171,6 +188,7 @@ const platform::ProgramResources& hobbelinResources() {
                   .labels = kAboutLabels,
                   .sentences = kAboutSentences},
         .versionBlock = kVersionBlock,
+        .icon = hobbelinIcon,
     };
     return resources;
 }

@@ -1,29 +1,31 @@
 // eprsim fit, built as a module of its own: the optimisers' libraries are loaded only by a fit.
 
-#include <array>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/fit_batch.hpp"
-#include "gstrain/marlinth_fit.hpp"
-#include "hyperfine/brannock_fit.hpp"
-#include "integerspin/dunmerrow_fit.hpp"
-#include "radicals/corvanel_fit.hpp"
-#include "rhombic/pellion_fit.hpp"
-#include "rhombogram/quellary_fit.hpp"
+#include "eprsim/program_list.hpp"
 
 namespace epr::batch {
 
 namespace {
 
+// The simulators of the list, each with its fit.
 std::span<const FitEntry* const> fitPrograms() {
-    static const std::array<const FitEntry*, 6> programs = {
-        &rhombic::pellionFit(),  &hyperfine::brannockFit(), &rhombogram::quellaryFit(),
-        &gstrain::marlinthFit(), &radicals::corvanelFit(),  &integerspin::dunmerrowFit(),
-    };
-    return programs;
+    static const std::vector<const FitEntry*> entries = [] {
+        std::vector<const FitEntry*> all;
+        programs::forEachProgram([&](auto program) {
+            using Entry = decltype(program);
+            if constexpr (Entry::identity.kind == programs::ProgramKind::simulator) {
+                all.push_back(&Entry::fit());
+            }
+        });
+        return all;
+    }();
+    return entries;
 }
 
 void overview(std::ostream& out) {

@@ -220,6 +220,20 @@ constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFi
 
 }  // namespace
 
+namespace {
+
+// A powder line broadened by g-strain: wide and lopsided.
+platform::ProgramIconShape marlinthIcon() {
+    return platform::framedIcon(
+        {150, 75, 0}, {255, 250, 240},
+        {platform::iconTrace({215, 100, 0}, 2.2, 60, 11.0, platform::kIconMiddle, [](double x) {
+            return 1.1 * platform::iconDerivative(x, -1.0, 0.45) +
+                   0.75 * platform::iconDerivative(x, 0.9, 0.8);
+        })});
+}
+
+}  // namespace
+
 const platform::ProgramResources& marlinthResources() {
     static const platform::ProgramResources resources{
         .name = "Marlinth",
@@ -240,6 +254,7 @@ const platform::ProgramResources& marlinthResources() {
                   .labels = kAboutLabels,
                   .sentences = kAboutSentences},
         .versionBlock = kVersionBlock,
+        .icon = marlinthIcon,
     };
     return resources;
 }

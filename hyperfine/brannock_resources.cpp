@@ -279,6 +279,24 @@ constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFi
 
 }  // namespace
 
+namespace {
+
+// A copper spectrum: the parallel quartet at low field, the strong perpendicular line.
+platform::ProgramIconShape brannockIcon() {
+    return platform::framedIcon(
+        {0, 110, 60}, {245, 252, 247},
+        {platform::iconTrace(
+            {0, 70, 170}, 1.8, 120, 10.0, platform::kIconMiddle + 1.0, [](double x) {
+                double value = 1.35 * platform::iconDerivative(x, 1.5, 0.3);
+                for (int k = 0; k < 4; ++k) {
+                    value += 0.4 * platform::iconGaussian(x, -2.1 + 0.55 * k, 0.12);
+                }
+                return value;
+            })});
+}
+
+}  // namespace
+
 const platform::ProgramResources& brannockResources() {
     static const platform::ProgramResources resources{
         .name = "Brannock",
@@ -299,6 +317,7 @@ const platform::ProgramResources& brannockResources() {
                   .labels = kAboutLabels,
                   .sentences = kAboutSentences},
         .versionBlock = kVersionBlock,
+        .icon = brannockIcon,
     };
     return resources;
 }

@@ -10,7 +10,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "importers/measured_trace.hpp"
@@ -23,11 +22,6 @@
 #include "shell/spectrum_trace.hpp"
 
 namespace epr::importers {
-
-// The names of the sweep parameters in every simulator's description table.
-inline constexpr std::string_view kFieldMinName = "fieldMin";
-inline constexpr std::string_view kFieldMaxName = "fieldMax";
-inline constexpr std::string_view kFrequencyName = "frequency";
 
 // Asks for a file with the open dialog and loads it into `trace` by the experimental spectrum's
 // rules (pointCount replaced), then asks for a repaint. Returns what the file says about its
@@ -63,13 +57,11 @@ std::optional<float> shownFieldValue(const ParameterDescription<Record>& paramet
     return readRealFieldText(realFieldText(static_cast<float>(value), parameter.format));
 }
 
-// Writes one value into the control of the parameter named `name`, in its format; a table
-// without that parameter, or one without a control, is left alone.
+// Writes one value into the control of `parameter` (the table's parameter of one part of the
+// sweep), in its format; no parameter, or one without a control, is left alone.
 template <class Record>
-void writeNamedField(platform::DialogHost& host,
-                     std::span<const ParameterDescription<Record>> table, std::string_view name,
+void writeSweepField(platform::DialogHost& host, const ParameterDescription<Record>* parameter,
                      double value) {
-    const auto* parameter = findParameter(table, name);
     if (parameter == nullptr || parameter->controlId == 0) {
         return;
     }
@@ -81,20 +73,19 @@ void writeNamedField(platform::DialogHost& host,
     }
 }
 
-// True when the field of the parameter named `name` shows `value` (or the table has no such
-// field to show it in).
+// True when the field of `parameter` shows `value` (or there is no field to show it in).
 template <class Record>
-bool fieldShows(std::span<const ParameterDescription<Record>> table, std::string_view name,
-                double value) {
-    const auto* parameter = findParameter(table, name);
+bool fieldShows(const ParameterDescription<Record>* parameter, double value) {
     return parameter == nullptr || parameter->controlId == 0 ||
            shownFieldValue(*parameter, value).has_value();
 }
 
-// Writes the file's first and last field into fieldMin and fieldMax and its frequency into
-// frequency. When the new low end lies above the high end shown, the high end is written first,
-// so that the sweep rises after every single write. A value the fields cannot show (asterisks,
-// or a sweep that would not rise once shown) is not written; the returned warnings say so.
+// Writes the file's first and last field into the sweep's low and high ends and its frequency
+// into the sweep's fixed frequency, each into the parameter the table gives that part of the
+// sweep (SweepPart). When the new low end lies above the high end shown, the high end is written
+// first, so that the sweep rises after every single write. A value the fields cannot show
+// (asterisks, or a sweep that would not rise once shown) is not written; the returned warnings
+// say so.
 template <class Record>
 std::vector<std::string> writeMeasuredSweep(platform::DialogHost& host,
                                             std::span<const ParameterDescription<Record>> table,
@@ -102,8 +93,8 @@ std::vector<std::string> writeMeasuredSweep(platform::DialogHost& host,
     std::vector<std::string> warnings;
     const SweepFieldValues values = sweepFieldValues(sweep);
     if (values.fieldMin && values.fieldMax) {
-        const auto* minParameter = findParameter(table, kFieldMinName);
-        const auto* maxParameter = findParameter(table, kFieldMaxName);
+        const auto* minParameter = findSweepParameter(table, SweepPart::low);
+        const auto* maxParameter = findSweepParameter(table, SweepPart::high);
         const auto shownLow = minParameter != nullptr && minParameter->controlId != 0
                                   ? shownFieldValue(*minParameter, *values.fieldMin)
                                   : std::optional<float>(static_cast<float>(*values.fieldMin));
@@ -119,17 +110,18 @@ std::vector<std::string> writeMeasuredSweep(platform::DialogHost& host,
                                       ? readRealField(host, maxParameter->controlId)
                                       : std::nullopt;
             if (shownMax && *values.fieldMin >= *shownMax) {
-                writeNamedField(host, table, kFieldMaxName, *values.fieldMax);
-                writeNamedField(host, table, kFieldMinName, *values.fieldMin);
+                writeSweepField(host, maxParameter, *values.fieldMax);
+                writeSweepField(host, minParameter, *values.fieldMin);
             } else {
-                writeNamedField(host, table, kFieldMinName, *values.fieldMin);
-                writeNamedField(host, table, kFieldMaxName, *values.fieldMax);
+                writeSweepField(host, minParameter, *values.fieldMin);
+                writeSweepField(host, maxParameter, *values.fieldMax);
             }
         }
     }
     if (values.frequency) {
-        if (fieldShows(table, kFrequencyName, *values.frequency)) {
-            writeNamedField(host, table, kFrequencyName, *values.frequency);
+        const auto* frequencyParameter = findSweepParameter(table, SweepPart::fixed);
+        if (fieldShows(frequencyParameter, *values.frequency)) {
+            writeSweepField(host, frequencyParameter, *values.frequency);
         } else {
             warnings.push_back("the frequency " + fieldText(*values.frequency) +
                                " MHz does not show in the frequency field: not used");

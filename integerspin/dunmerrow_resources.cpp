@@ -125,6 +125,20 @@ constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFi
 
 }  // namespace
 
+namespace {
+
+// A non-Kramers doublet: the parallel-mode peak in red, the normal-mode line in dark red.
+platform::ProgramIconShape dunmerrowIcon() {
+    return platform::framedIcon(
+        {140, 0, 0}, {255, 246, 246},
+        {platform::iconTrace({128, 0, 0}, 1.6, 60, 9.0, 20.0,
+                             [](double x) { return platform::iconDerivative(x, 1.1, 0.45); }),
+         platform::iconTrace({255, 0, 0}, 2.0, 60, 14.0, 25.0,
+                             [](double x) { return platform::iconGaussian(x, -1.1, 0.5); })});
+}
+
+}  // namespace
+
 const platform::ProgramResources& dunmerrowResources() {
     static const platform::ProgramResources resources{
         .name = "Dunmerrow",
@@ -145,6 +159,7 @@ const platform::ProgramResources& dunmerrowResources() {
                   .labels = kAboutLabels,
                   .sentences = kAboutSentences},
         .versionBlock = kVersionBlock,
+        .icon = dunmerrowIcon,
     };
     return resources;
 }

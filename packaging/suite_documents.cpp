@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "eprsim/program_identity.hpp"
+#include "eprsim/program_list.hpp"
 #include "eprsim/programs.hpp"
 #include "packaging/completion.hpp"
 #include "packaging/help_document.hpp"
@@ -90,6 +92,15 @@ std::string optionTroff(const HelpEntry& option) {
     return text;
 }
 
+// A command line as typed: every dash a minus sign, a backslash escaped.
+std::string commandTroff(std::string_view command) {
+    std::string text;
+    for (const char c : command) {
+        text += c == '-' ? std::string("\\-") : c == '\\' ? std::string("\\e") : std::string(1, c);
+    }
+    return text;
+}
+
 std::string parameterTroff(const HelpEntry& parameter) {
     std::string text =
         "\\fB" + troffText(parameter.name) + "\\fR=\\fI" + troffText(parameter.value) + "\\fR";
@@ -161,17 +172,17 @@ void writeManual(std::ostream& out) {
            ".TP\n.B 2\na bad argument: an unknown program, parameter or option, a refused value, a "
            "file that cannot be read, an output file that exists without \\fB\\-\\-force\\fR, or a "
            "picture that cannot be drawn\n"
-           ".SH EXAMPLES\n.nf\n"
-           "eprsim pellion gZ=2.25 gY=2.05 gX=2.05 fieldMin=2500 fieldMax=3700 \\-\\-out sim.txt\n"
-           "eprsim brannock c1.metalSpin=1.5 c1.metalAZ=180 \\-\\-plot cu.png\n"
-           "eprsim quellary twoS=5 rhombicity=0.1 standardDeviation=50 \\-\\-distributed "
-           "\\-\\-out d.txt\n"
-           "eprsim corvanel c1.n1=1 c1.a1=16 c1.n2=2 c1.a2=5 \\-\\-screenshot radical.png\n"
-           "eprsim dunmerrow gParallel=8.3 \\-\\-out parallel.txt \\-\\-out\\-normal normal.txt\n"
-           ".fi\n"
+           ".SH EXAMPLES\n.nf\n";
+    for (const auto& program : epr::programs::kProgramIdentities) {
+        if (!program.example.empty()) {
+            out << "eprsim " << program.name << " " << commandTroff(program.example) << "\n";
+        }
+    }
+    out << ".fi\n"
            ".SH SEE ALSO\n"
            "The desktop programs have manual pages of their own, named like them, such as\n"
-           ".BR pellion (1).\n";
+           ".BR "
+        << epr::programs::kProgramIdentities.front().name << " (1).\n";
 }
 
 const ProgramHelp* findHelp(const std::vector<ProgramHelp>& help, std::string_view name) {

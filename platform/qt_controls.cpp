@@ -195,12 +195,17 @@ BaseUnits measureBaseUnits(const QFont& font) {
     return {(letters / 26 + 1) / 2, metrics.height()};
 }
 
-QPixmap programIcon(std::string_view program, int size) {
-    return QPixmap::fromImage(programIconImage(program, size));
+QPixmap programIcon(const ProgramIconShape& icon, int size) {
+    return QPixmap::fromImage(programIconImage(icon, size));
 }
 
-QtControlView::QtControlView(ControlModel& model, QWidget& window, const DialogTemplate& dialog)
-    : model_(model), window_(window), font_(dialogFont(dialog)), base_(measureBaseUnits(font_)) {
+QtControlView::QtControlView(ControlModel& model, QWidget& window, const DialogTemplate& dialog,
+                             ProgramIconShape icon)
+    : icon_(std::move(icon)),
+      model_(model),
+      window_(window),
+      font_(dialogFont(dialog)),
+      base_(measureBaseUnits(font_)) {
     window_.setFont(font_);
     window_.resize(dialogUnitsToPixelsX(dialog.width, base_),
                    dialogUnitsToPixelsY(dialog.height, base_));
@@ -310,7 +315,7 @@ void QtControlView::build(const ControlTemplate& layout) {
             break;
         case ControlKind::icon: {
             auto* label = new QLabel(&window_);
-            label->setPixmap(programIcon(layout.caption, kIconPixels));
+            label->setPixmap(programIcon(icon_, kIconPixels));
             widget = label;
             break;
         }

@@ -25,14 +25,15 @@ QString toQString(std::string_view text);
 // screen are the usual 6 x 13 pixels.
 QFont dialogFont(const DialogTemplate& dialog);
 BaseUnits measureBaseUnits(const QFont& font);
-// The icon of the program named `program` (platform/program_icon.hpp; an icon control's
-// caption names its program).
-QPixmap programIcon(std::string_view program, int size);
+// A program's icon (platform/program_icon.hpp) at `size` pixels.
+QPixmap programIcon(const ProgramIconShape& icon, int size);
 
 class QtControlView {
   public:
-    // Builds the controls of `dialog` on `window` (which gets the template's font and size).
-    QtControlView(ControlModel& model, QWidget& window, const DialogTemplate& dialog);
+    // Builds the controls of `dialog` on `window` (which gets the template's font and size); an
+    // icon control shows `icon`.
+    QtControlView(ControlModel& model, QWidget& window, const DialogTemplate& dialog,
+                  ProgramIconShape icon = suiteIcon());
     ~QtControlView();
     QtControlView(const QtControlView&) = delete;
     QtControlView& operator=(const QtControlView&) = delete;
@@ -61,6 +62,7 @@ class QtControlView {
     void showDefaultButton();
     QRect pixels(const DialogRect& rect) const;
 
+    ProgramIconShape icon_;  // what an icon control shows
     ControlModel& model_;
     QWidget& window_;
     QFont font_;

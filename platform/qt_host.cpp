@@ -401,7 +401,7 @@ class MainWindow final : public QMainWindow {
 void QtHost::Impl::build() {
     main = std::make_unique<MainWindow>(*this);
     main->setWindowTitle(toQString(resources.name));
-    main->setWindowIcon(QIcon(programIcon(resources.name, kIconPixels)));
+    main->setWindowIcon(QIcon(programIcon(iconOf(resources), kIconPixels)));
     // The accelerators reach the frame from every window of the program, also from a focused
     // field whose own keys take some of them (Ctrl+E is the end of the line in an edit).
     keysBeforeFields = std::make_unique<AcceleratorsFirst>(resources.accelerators);
@@ -428,7 +428,7 @@ void QtHost::Impl::build() {
     dialog->setWindowTitle(toQString(resources.dialog.caption));
     dialog->setModal(false);
     dialog->model = &model;
-    view = std::make_unique<QtControlView>(model, *dialog, resources.dialog);
+    view = std::make_unique<QtControlView>(model, *dialog, resources.dialog, iconOf(resources));
     flashFrame = new QFrame(dialog);
     flashFrame->setStyleSheet("border: 3px solid rgb(220, 0, 0); background: transparent;");
     flashFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -962,7 +962,7 @@ void QtHost::showAboutBox() {
     auto* head = new QHBoxLayout;
     head->setSpacing(kAboutSpacing * 2);
     auto* icon = new QLabel(&box);
-    icon->setPixmap(programIcon(resources.name, kIconPixels));
+    icon->setPixmap(programIcon(iconOf(resources), kIconPixels));
     icon->setAlignment(Qt::AlignTop);
     head->addWidget(icon, 0, Qt::AlignTop);
     auto* labels = new QVBoxLayout;

@@ -15,8 +15,7 @@ QColor toQColor(IconColour colour) {
 
 }  // namespace
 
-QImage programIconImage(std::string_view program, int size) {
-    const ProgramIconShape shape = programIconShape(program);
+QImage programIconImage(const ProgramIconShape& shape, int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

@@ -3,10 +3,11 @@
 // A program's icon painted with Qt at any size, from the shapes of program_icon.hpp.
 
 #include <QImage>
-#include <string_view>
+
+#include "platform/program_icon.hpp"
 
 namespace epr::platform {
 
-QImage programIconImage(std::string_view program, int size);
+QImage programIconImage(const ProgramIconShape& shape, int size);
 
 }  // namespace epr::platform

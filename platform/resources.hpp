@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/program_icon.hpp"
+
 namespace epr::platform {
 
 enum class ControlKind {
@@ -166,6 +168,8 @@ struct ProgramResources {
     AboutBoxTemplate about;
     std::string_view versionLanguage = "040904E4";
     std::span<const VersionEntry> versionBlock;
+    // The program's icon (window, About box, menu entry); none: the suite's.
+    ProgramIconShape (*icon)() = nullptr;
 
     const ControlTemplate* control(int id) const {
         for (const auto& c : dialog.controls) {
@@ -185,5 +189,10 @@ struct ProgramResources {
         return std::nullopt;
     }
 };
+
+// The icon the program's windows, About box and menu entry show.
+inline ProgramIconShape iconOf(const ProgramResources& resources) {
+    return resources.icon != nullptr ? resources.icon() : suiteIcon();
+}
 
 }  // namespace epr::platform

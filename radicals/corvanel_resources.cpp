@@ -180,6 +180,25 @@ constexpr platform::VersionEntry kVersionBlock[] = {
 
 }  // namespace
 
+namespace {
+
+// A radical's multiplet: five lines of intensities 1 : 4 : 6 : 4 : 1.
+platform::ProgramIconShape corvanelIcon() {
+    constexpr std::array<double, 5> kIntensities = {1.0, 4.0, 6.0, 4.0, 1.0};
+    return platform::framedIcon(
+        {0, 110, 120}, {242, 252, 252},
+        {platform::iconTrace({0, 120, 150}, 1.4, 200, 13.0, platform::kIconMiddle, [&](double x) {
+            double value = 0.0;
+            for (std::size_t k = 0; k < kIntensities.size(); ++k) {
+                value += kIntensities[k] / 6.0 * 1.2 *
+                         platform::iconDerivative(x, (static_cast<double>(k) - 2.0) * 0.95, 0.13);
+            }
+            return value;
+        })});
+}
+
+}  // namespace
+
 const platform::ProgramResources& corvanelResources() {
     static const platform::ProgramResources resources{
         .name = "Corvanel",
@@ -200,6 +219,7 @@ const platform::ProgramResources& corvanelResources() {
                   .labels = kAboutLabels,
                   .sentences = kAboutSentences},
         .versionBlock = kVersionBlock,
+        .icon = corvanelIcon,
     };
     return resources;
 }

@@ -110,6 +110,21 @@ constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFi
 
 }  // namespace
 
+namespace {
+
+// A rhombic powder pattern: a peak at gz, a derivative at gy, a dip at gx.
+platform::ProgramIconShape pellionIcon() {
+    return platform::framedIcon(
+        {0, 0, 160}, {250, 250, 255},
+        {platform::iconTrace({220, 0, 0}, 2.0, 80, 10.0, platform::kIconMiddle, [](double x) {
+            return 0.55 * platform::iconGaussian(x, -1.7, 0.3) +
+                   1.4 * platform::iconDerivative(x, 0.0, 0.3) -
+                   0.55 * platform::iconGaussian(x, 1.7, 0.3);
+        })});
+}
+
+}  // namespace
+
 const platform::ProgramResources& pellionResources() {
     static const platform::ProgramResources resources{
         .name = "Pellion",
@@ -130,6 +145,7 @@ const platform::ProgramResources& pellionResources() {
                   .labels = kAboutLabels,
                   .sentences = kAboutSentences},
         .versionBlock = kVersionBlock,
+        .icon = pellionIcon,
     };
     return resources;
 }

@@ -47,7 +47,7 @@ std::string gValueText(const DoubletGValues& table) {
 // file's, else its start.
 double finalValue(std::span<const batch::CheckedAssignment> assignments, std::string_view name,
                   std::optional<double> fromFile) {
-    double value = fromFile.value_or(findParameter<Record>(quellaryParameters(), name)->start);
+    double value = fromFile.value_or(requireParameter<Record>(quellaryParameters(), name).start);
     for (const auto& assignment : assignments) {
         if (assignment.name == name) {
             value = assignment.value;

@@ -180,6 +180,20 @@ constexpr platform::VersionEntry kVersionBlock[] = {
 
 }  // namespace
 
+namespace {
+
+// A rhombogram: the effective g-values of the doublets as lines over E/D.
+platform::ProgramIconShape quellaryIcon() {
+    return platform::framedIcon(
+        {110, 0, 140}, {252, 247, 255},
+        {platform::iconCurveAcross({110, 0, 140}, 1.8, [](double t) { return 7.0 + 9.0 * t * t; }),
+         platform::iconCurveAcross({220, 100, 0}, 1.8, [](double t) { return 21.0 - 11.0 * t; }),
+         platform::iconCurveAcross({0, 130, 130}, 1.8,
+                                   [](double t) { return 26.0 - 3.0 * t * t; })});
+}
+
+}  // namespace
+
 const platform::ProgramResources& quellaryResources() {
     static const platform::ProgramResources resources{
         .name = "Quellary",
@@ -200,6 +214,7 @@ const platform::ProgramResources& quellaryResources() {
                   .labels = kAboutLabels,
                   .sentences = kAboutSentences},
         .versionBlock = kVersionBlock,
+        .icon = quellaryIcon,
     };
     return resources;
 }

@@ -79,20 +79,21 @@ inline CaptionItem nonZero(std::string_view name) {
     return {name, true};
 }
 
-// The caption's key parameters from the program's descriptions, joined by ", ".
+// The caption's key parameters from the program's descriptions, joined by ", ". An item the
+// table does not describe is UnknownParameter: a caption never drops a name silently.
 template <class Record>
 std::string parameterCaption(std::span<const ParameterDescription<Record>> table,
                              const Record& record, std::initializer_list<CaptionItem> items) {
     std::string caption;
     for (const CaptionItem& item : items) {
-        const auto* parameter = findParameter(table, item.name);
-        if (parameter == nullptr || (item.whenNonZero && parameter->get(record) == 0.0)) {
+        const auto& parameter = requireParameter(table, item.name);
+        if (item.whenNonZero && parameter.get(record) == 0.0) {
             continue;
         }
         if (!caption.empty()) {
             caption += ", ";
         }
-        caption += captionValue(item.name, parameter->get(record), parameter->unit);
+        caption += captionValue(item.name, parameter.get(record), parameter.unit);
     }
     return caption;
 }

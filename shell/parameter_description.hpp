@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -35,10 +36,20 @@ enum class ParameterKind {
 enum class ParameterRole {
     physical,      // a continuous property of the system that the spectrum depends on
     gValue,        // a physical g-value: its lines lie at 0.714484 frequency / g
-    experimental,  // the sweep and the frequency: set by the measurement
+    experimental,  // the sweep and the frequency: set by the measurement (see sweepPart)
     display,       // how the plot draws the traces; the spectrum does not depend on it
     discrete,      // a spin, a count, a switch: a real number only in its field
     constant,      // a field that always holds one value
+};
+
+// Which part of the record's sweep (`Sweep`, shell/spectrum_trace.hpp) an experimental parameter
+// is. The readers write a measured file's axis and frequency into the parameters of these parts,
+// and a fit takes them from the file, whatever the program calls them.
+enum class SweepPart {
+    none,
+    low,    // the low end: fieldMin of a field sweep
+    high,   // the high end: fieldMax of a field sweep
+    fixed,  // what stays fixed: the microwave frequency of a field sweep
 };
 
 // What a coercion rule made of a typed value.
@@ -101,6 +112,7 @@ struct ParameterDescription {
     std::string meaning;
     ParameterKind kind = ParameterKind::real;
     ParameterRole role = ParameterRole::physical;
+    SweepPart sweepPart = SweepPart::none;  // an experimental parameter's part of the sweep
     int controlId = 0;              // 0: no control; the parameter is set on the record only
     int format = 0;                 // real: field format code; count: integer field width
     double start = 0.0;             // the value the dialog writes at start-up
@@ -254,6 +266,37 @@ const ParameterDescription<Record>* findParameter(
     std::span<const ParameterDescription<Record>> table, std::string_view name) {
     for (const auto& parameter : table) {
         if (parameter.name == name) {
+            return &parameter;
+        }
+    }
+    return nullptr;
+}
+
+// A parameter the program's own code names (a caption's item, a setting of its batch entry):
+// one the table does not hold is the program's fault, not the user's, and is thrown as
+// UnknownParameter, which the tests that build every program's window and batch meet.
+class UnknownParameter : public std::logic_error {
+  public:
+    explicit UnknownParameter(std::string_view name)
+        : std::logic_error("no parameter '" + std::string(name) + "' is described") {}
+};
+
+template <class Record>
+const ParameterDescription<Record>& requireParameter(
+    std::span<const ParameterDescription<Record>> table, std::string_view name) {
+    const ParameterDescription<Record>* parameter = findParameter(table, name);
+    if (parameter == nullptr) {
+        throw UnknownParameter(name);
+    }
+    return *parameter;
+}
+
+// The parameter that is part `part` of the sweep, or nothing.
+template <class Record>
+const ParameterDescription<Record>* findSweepParameter(
+    std::span<const ParameterDescription<Record>> table, SweepPart part) {
+    for (const auto& parameter : table) {
+        if (parameter.sweepPart == part) {
             return &parameter;
         }
     }

@@ -22,7 +22,7 @@ inline constexpr platform::ExtraMenuEntry kConvergedPowderEntry{
 template <class Record>
 const ParameterDescription<Record>& powderAverageOf(
     std::span<const ParameterDescription<Record>> table) {
-    return *findParameter(table, kPowderAverageName);
+    return requireParameter(table, kPowderAverageName);
 }
 
 // The check mark from the record's setting.

@@ -11,12 +11,23 @@ inline constexpr int kTraceCapacity = 1024;
 // B = kResonanceConstant * frequency / g, with B in gauss and the frequency in MHz.
 inline constexpr float kResonanceConstant = 0.714484f;
 
-struct SweepSettings {
-    float fieldMin = 0.0f;   // gauss
-    float fieldMax = 0.0f;   // gauss
-    float frequency = 0.0f;  // MHz
-    int pointCount = kTraceCapacity;
+// What a spectrum is swept over. Every program sweeps the field today.
+enum class SweepKind {
+    field,      // the field from fieldMin to fieldMax at the fixed microwave frequency
+    frequency,  // the frequency at a fixed field
 };
+
+// The sweep of a record's spectra: its kind, its ends, what stays fixed and the point count.
+// The parameters that show it say which part they are (SweepPart of parameter_description.hpp).
+struct Sweep {
+    float fieldMin = 0.0f;   // gauss: the low end of a field sweep
+    float fieldMax = 0.0f;   // gauss: its high end
+    float frequency = 0.0f;  // MHz: the fixed microwave frequency of a field sweep
+    int pointCount = kTraceCapacity;
+    SweepKind kind = SweepKind::field;
+};
+// The name the sweep had before it had a kind.
+using SweepSettings = Sweep;
 
 // A spectrum sampled at pointCount equidistant fields. Point i (1-based) is values[i - 1].
 struct SpectrumTrace {

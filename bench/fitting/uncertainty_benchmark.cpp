@@ -30,7 +30,7 @@ constexpr double kG = 2.0058;
 constexpr double kSplitting = 15.6;
 
 const ParameterDescription<CorvanelState>& described(const std::string& name) {
-    return *findParameter<CorvanelState>(radicals::corvanelParameters(), name);
+    return requireParameter<CorvanelState>(radicals::corvanelParameters(), name);
 }
 
 void BM_NarrowLineUncertainty(benchmark::State& state) {

@@ -1,4 +1,4 @@
-// Every "Store ..." and "Save ..." button of the eight windows writes its file beside the
+// Every "Store ..." and "Save ..." button of every window writes its file beside the
 // target and links it into place: a new name gets the whole file, an existing one is never
 // replaced, and a write that fails part-way (here a file-size limit, as on a full disk) gives
 // the tone and leaves no file, not even a hidden part of one.
@@ -16,25 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "converter/fallowmere_dialog.hpp"
-#include "converter/fallowmere_resources.hpp"
-#include "editor/hobbelin_dialog.hpp"
 #include "editor/hobbelin_resources.hpp"
-#include "gstrain/marlinth_dialog.hpp"
-#include "gstrain/marlinth_resources.hpp"
-#include "hyperfine/brannock_dialog.hpp"
-#include "hyperfine/brannock_resources.hpp"
 #include "integerspin/dunmerrow_dialog.hpp"
 #include "integerspin/dunmerrow_resources.hpp"
 #include "platform/frame_rules.hpp"
 #include "platform/headless_host.hpp"
-#include "radicals/corvanel_dialog.hpp"
-#include "radicals/corvanel_resources.hpp"
-#include "rhombic/pellion_dialog.hpp"
-#include "rhombic/pellion_resources.hpp"
-#include "rhombogram/quellary_dialog.hpp"
-#include "rhombogram/quellary_resources.hpp"
 #include "shell/spectrum_file.hpp"
+#include "tests/support/every_program.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace epr {
@@ -44,19 +32,14 @@ namespace fs = std::filesystem;
 
 // One store button of one window, and what must come before it (the files it needs loaded).
 struct StoreButton {
-    const char* name;
+    std::string name;
     std::function<std::unique_ptr<platform::DialogProcedure>()> make;
     const platform::ProgramResources& (*resources)();
     int button;
     std::function<void(platform::HeadlessHost&, const fs::path&)> prepare = {};
 };
 
-template <class Dialog>
-std::function<std::unique_ptr<platform::DialogProcedure>()> made() {
-    return [] { return std::make_unique<Dialog>(); };
-}
-
-// Hobbelin stores a difference: two spectra loaded and subtracted.
+// The editor stores a difference: two spectra loaded and subtracted.
 void loadTwoSpectra(platform::HeadlessHost& host, const fs::path& folder) {
     std::string a;
     std::string b;
@@ -75,31 +58,27 @@ void loadTwoSpectra(platform::HeadlessHost& host, const fs::path& folder) {
     fs::remove(folder / "b.txt");
 }
 
+// Every button of every program whose caption begins "Store" or "Save".
 const std::vector<StoreButton>& storeButtons() {
-    static const std::vector<StoreButton> buttons = {
-        {"pellion", [] { return std::make_unique<rhombic::PellionDialog>([] {}); },
-         rhombic::pellionResources, rhombic::kStoreSimFile},
-        {"brannock", made<hyperfine::BrannockDialog>(), hyperfine::brannockResources,
-         hyperfine::kStoreSimFile},
-        {"quellary", made<rhombogram::QuellaryDialog>(), rhombogram::quellaryResources,
-         rhombogram::kSaveSimFile},
-        {"marlinth", made<gstrain::MarlinthDialog>(), gstrain::marlinthResources,
-         gstrain::kStoreSimSpectrum},
-        {"corvanel", made<radicals::CorvanelDialog>(), radicals::corvanelResources,
-         radicals::kStoreSimFile},
-        {"dunmerrow parallel", made<integerspin::DunmerrowDialog>(),
-         integerspin::dunmerrowResources, integerspin::kStoreParallelSimFile},
-        {"dunmerrow normal", made<integerspin::DunmerrowDialog>(), integerspin::dunmerrowResources,
-         integerspin::kStoreNormalSimFile},
-        {"fallowmere converted", made<converter::FallowmereDialog>(),
-         converter::fallowmereResources, converter::kSaveConvertedCommand},
-        {"fallowmere 2nd derivative", made<converter::FallowmereDialog>(),
-         converter::fallowmereResources, converter::kSaveSecondDerivativeCommand},
-        {"fallowmere 1st integral", made<converter::FallowmereDialog>(),
-         converter::fallowmereResources, converter::kSaveIntegralCommand},
-        {"hobbelin difference", made<editor::HobbelinDialog>(), editor::hobbelinResources,
-         editor::kStoreDifferenceButton, loadTwoSpectra},
-    };
+    static const std::vector<StoreButton> buttons = [] {
+        std::vector<StoreButton> all;
+        for (const testing::ProgramUnderTest& program : testing::everyProgram()) {
+            for (const platform::ControlTemplate& control : program.resources().dialog.controls) {
+                const std::string caption(control.caption);
+                if (control.kind != platform::ControlKind::pushButton ||
+                    !(caption.starts_with("Store") || caption.starts_with("Save"))) {
+                    continue;
+                }
+                all.push_back(
+                    {program.name() + " " + caption, program.makeDialog, program.resources,
+                     control.id,
+                     program.identity.kind == testing::ProgramKind::editor
+                         ? loadTwoSpectra
+                         : std::function<void(platform::HeadlessHost&, const fs::path&)>{}});
+            }
+        }
+        return all;
+    }();
     return buttons;
 }
 
@@ -138,6 +117,8 @@ struct Window {
 };
 
 TEST(DialogStores, EveryStoreWritesWholeFilesAndLeavesNoneWhenAWriteFails) {
+    // The programs' store buttons, of the simulators at least one each.
+    EXPECT_GE(storeButtons().size(), testing::everyProgram().size());
     for (const StoreButton& store : storeButtons()) {
         SCOPED_TRACE(store.name);
         const epr::testing::ScratchFolder scratch;
@@ -173,8 +154,9 @@ TEST(DialogStores, EveryStoreWritesWholeFilesAndLeavesNoneWhenAWriteFails) {
 // status line says how many values became asterisks and where they are kept whole.
 TEST(DialogStores, AValueTheFileCannotHoldIsToldInTheStatusLine) {
     const epr::testing::ScratchFolder scratch;
-    const StoreButton& dunmerrow = storeButtons()[5];
-    ASSERT_EQ(std::string(dunmerrow.name), "dunmerrow parallel");
+    const StoreButton dunmerrow{
+        "dunmerrow parallel", [] { return std::make_unique<integerspin::DunmerrowDialog>(); },
+        integerspin::dunmerrowResources, integerspin::kStoreParallelSimFile};
     Window window(dunmerrow, scratch.path());
     window.host.click(kComputeCommand);
     EXPECT_FALSE(window.store(dunmerrow.button, scratch.path() / "fits.txt"));

@@ -13,9 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "eprsim/program_list.hpp"
 #include "rhombic/powder_kernel.hpp"
+#include "shell/parameter_description.hpp"
 #include "shell/spectrum_file.hpp"
 #include "tests/support/batch_process.hpp"
+#include "tests/support/every_program.hpp"
+#include "tests/support/xy_table.hpp"
 
 namespace epr {
 namespace {
@@ -121,9 +125,8 @@ TEST_F(BatchCommand, BadInputIsRefusedWithStatusTwo) {
 TEST_F(BatchCommand, HelpListsProgramsParametersAndDefaults) {
     const epr::testing::CommandOutcome overview = run("--help");
     EXPECT_EQ(overview.status, 0);
-    for (const char* name : {"pellion", "brannock", "quellary", "marlinth", "corvanel", "dunmerrow",
-                             "fallowmere", "hobbelin"}) {
-        EXPECT_NE(overview.out.find(name), std::string::npos) << name;
+    for (const auto& program : programs::kProgramIdentities) {
+        EXPECT_NE(overview.out.find(program.name), std::string::npos) << program.name;
     }
     const epr::testing::CommandOutcome pellion = run("pellion --help");
     EXPECT_EQ(pellion.status, 0);
@@ -196,22 +199,37 @@ TEST_F(BatchCommand, GridCountsHaveUpperBounds) {
         std::string arguments;
         std::string message;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"pellion thetaSteps=1e9", "'1e9' (use a whole number of no more than 100000 steps)"},
-        {"pellion phiSteps=100001", "no more than 100000 steps"},
-        {"brannock thetaSteps=100001", "no more than 100000 steps"},
-        {"marlinth phiSteps=1e6", "no more than 100000 steps"},
-        {"dunmerrow cosThetaSteps=100001", "no more than 100000 steps"},
         {"pellion thetaSteps=20000 phiSteps=20000",
          "pellion: thetaSteps=20000 and phiSteps=20000 give 400000000 orientations; at most "
          "100000000"},
-        {"brannock phiSteps=1001 thetaSteps=100000", "100100000 orientations; at most"},
-        {"marlinth thetaSteps=20000 phiSteps=20000", "orientations; at most"},
         {"fit pellion --exp absent.txt --vary gZ thetaSteps=20000 phiSteps=20000",
          "orientations; at most"},
         {"pellion thetaSteps=100000 phiSteps=1000 --exp absent.txt", "cannot load absent.txt"},
-        {"marlinth thetaSteps=9000 phiSteps=9000 --exp absent.txt", "cannot load absent.txt"},
     };
+    // Every grid dimension of every program, alone and with its partner.
+    programs::forEachProgram([&](auto entry) {
+        using Entry = decltype(entry);
+        const std::string program(Entry::identity.name);
+        for (const auto& parameter : Entry::parameters()) {
+            if (parameter.coerce != &gridStepsRule) {
+                continue;
+            }
+            cases.push_back(
+                {program + " " + parameter.name + "=100001", "no more than 100000 steps"});
+            if (parameter.gridPartner.empty()) {
+                continue;
+            }
+            const std::string pair = program + " " + parameter.name + "=20000 " +
+                                     std::string(parameter.gridPartner) + "=20000";
+            cases.push_back({pair, "400000000 orientations; at most"});
+            const std::string within = program + " " + parameter.name + "=9000 " +
+                                       std::string(parameter.gridPartner) + "=9000";
+            cases.push_back({within + " --exp absent.txt", "cannot load absent.txt"});
+        }
+    });
+    EXPECT_GT(cases.size(), 10u);
     for (const Case& c : cases) {
         const epr::testing::CommandOutcome outcome = run(c.arguments + " --out sim.txt");
         EXPECT_EQ(outcome.status, 2) << c.arguments;
@@ -220,30 +238,6 @@ TEST_F(BatchCommand, GridCountsHaveUpperBounds) {
     }
     EXPECT_FALSE(fs::exists(directory / "sim.txt"));
     EXPECT_EQ(run("pellion thetaSteps=100000 phiSteps=1 --out sim.txt").status, 0);
-}
-
-// Splits --out-xy's text into its heading and its rows of cells (an empty cell: not a number).
-struct XyTable {
-    std::string heading;
-    std::vector<std::vector<double>> rows;
-};
-
-XyTable readXyTable(const std::string& text) {
-    XyTable table;
-    std::istringstream in(text);
-    std::getline(in, table.heading);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<double> row;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');) {
-            row.push_back(cell.empty() ? std::nan("") : std::stod(cell));
-        }
-        if (!line.empty() && line.back() == '\t') {
-            row.push_back(std::nan(""));
-        }
-        table.rows.push_back(row);
-    }
-    return table;
 }
 
 // A spectrum file keeps its 7-character lines: values beyond them are written as asterisks,
@@ -259,7 +253,7 @@ TEST_F(BatchCommand, ValuesTheSpectrumFileCannotHoldAreCountedInAWarning) {
     const std::string stored = file("p.txt");
     EXPECT_EQ(stored.size(), 9u * 1024u);
     EXPECT_EQ(stored.find_first_not_of("*\r\n"), std::string::npos);
-    const XyTable table = readXyTable(file("xy.txt"));
+    const epr::testing::XyTable table = epr::testing::readXyTable(file("xy.txt"));
     ASSERT_EQ(table.rows.size(), 1024u);
     EXPECT_LT(table.rows[0][1], -10.0);  // the values themselves
 
@@ -283,7 +277,7 @@ TEST_F(BatchCommand, OutXyHoldsEachTracesValuesAtTheirOwnFields) {
     rhombic::simulateRhombicPowder(*p, p->simulatedTrace);
     // The spectrum file is the same as without --out-xy.
     EXPECT_EQ(file("sim.txt"), spectrumFileText(p->simulatedTrace.first(1024)));
-    const XyTable table = readXyTable(file("xy.txt"));
+    const epr::testing::XyTable table = epr::testing::readXyTable(file("xy.txt"));
     EXPECT_EQ(table.heading, "field_G\tsimulated");
     ASSERT_EQ(table.rows.size(), 1024u);
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
@@ -302,7 +296,7 @@ TEST_F(BatchCommand, OutXyHoldsEachTracesValuesAtTheirOwnFields) {
     const epr::testing::CommandOutcome measured =
         run("pellion --exp exp.txt --out-xy xy.txt --force");
     ASSERT_EQ(measured.status, 0) << measured.err;
-    const XyTable withMeasured = readXyTable(file("xy.txt"));
+    const epr::testing::XyTable withMeasured = epr::testing::readXyTable(file("xy.txt"));
     EXPECT_EQ(withMeasured.heading, "field_G\tsimulated\tmeasured");
     ASSERT_EQ(withMeasured.rows.size(), 501u);
     const double step = 2000.0 / 499.0;
@@ -324,57 +318,6 @@ TEST_F(BatchCommand, OutXyHoldsEachTracesValuesAtTheirOwnFields) {
     EXPECT_NEAR(high - low, 1.0, 1e-5);
 }
 
-// An isotropic line of g = 2 in each simulator that can make one: its derivative crosses zero
-// in --out-xy at 0.714484 frequency / 2, within a tenth of a field step, whatever the program's
-// kernel does with the line's place on its trace.
-TEST_F(BatchCommand, AnIsotropicLineCrossesZeroAtItsResonanceFieldInOutXy) {
-    struct Case {
-        const char* program;
-        std::string arguments;
-        double frequency;
-        double fieldMin;
-        double fieldMax;
-    };
-    const Case cases[] = {
-        {"pellion", "gX=2 gY=2 gZ=2", 9500, 2400, 4400},
-        {"brannock", "c1.gX=2 c1.gY=2 c1.gZ=2", 9500, 2400, 4400},
-        {"corvanel", "c1.g=2 linewidth=1 fieldMin=3350 fieldMax=3450", 9500, 3350, 3450},
-        {"marlinth", "s1.gX=2 s1.gY=2 s1.gZ=2", 9500, 2400, 4400},
-        // S = 5/2 at E/D = 1/3: the middle doublet is isotropic at 30/7 of half the real g.
-        {"quellary",
-         "twoS=5 rhombicityStep=334 gReal=0.933333333 linewidth=5 fieldMin=3200 fieldMax=3500",
-         9400, 3200, 3500},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.program);
-        const auto outcome =
-            run(std::string(c.program) + " " + c.arguments + " --out-xy xy.txt --force");
-        ASSERT_EQ(outcome.status, 0) << outcome.err;
-        const XyTable table = readXyTable(file("xy.txt"));
-        ASSERT_GT(table.rows.size(), 100u);
-        // The crossing between the derivative's maximum and minimum.
-        std::size_t top = 0;
-        std::size_t bottom = 0;
-        for (std::size_t i = 0; i < table.rows.size(); ++i) {
-            top = table.rows[i][1] > table.rows[top][1] ? i : top;
-            bottom = table.rows[i][1] < table.rows[bottom][1] ? i : bottom;
-        }
-        double crossing = std::nan("");
-        for (std::size_t i = std::min(top, bottom); i < std::max(top, bottom); ++i) {
-            const double a = table.rows[i][1];
-            const double b = table.rows[i + 1][1];
-            if ((a > 0.0) != (b > 0.0)) {
-                const double fieldA = table.rows[i][0];
-                const double fieldB = table.rows[i + 1][0];
-                crossing = fieldA + (fieldB - fieldA) * a / (a - b);
-                break;
-            }
-        }
-        const double step = (c.fieldMax - c.fieldMin) / 1023.0;
-        EXPECT_NEAR(crossing, 0.714484 * c.frequency / 2.0, 0.1 * step);
-    }
-}
-
 TEST_F(BatchCommand, PowderConvergedGivesTheKernelsConvergedAverage) {
     ASSERT_EQ(run("pellion powder=converged --out converged.txt").status, 0);
     ASSERT_EQ(run("pellion powder=original --out original.txt").status, 0);
@@ -390,13 +333,17 @@ TEST_F(BatchCommand, PowderConvergedGivesTheKernelsConvergedAverage) {
 // Each program with an orientation grid: the setting in its help, starting at the original
 // grid; a value that is neither refused in one line; the converged average another spectrum.
 TEST_F(BatchCommand, EveryPowderProgramOffersTheConvergedAverage) {
-    const std::pair<std::string, std::string> programs[] = {
-        {"pellion", ""},
-        {"brannock", "thetaSteps=20 phiSteps=10"},
-        {"marlinth", "thetaSteps=20 phiSteps=21"},
-        {"dunmerrow", ""},
-    };
-    for (const auto& [program, setUp] : programs) {
+    std::vector<std::pair<std::string, std::string>> powderPrograms;
+    programs::forEachProgram([&](auto entry) {
+        using Entry = decltype(entry);
+        const auto& table = Entry::parameters();
+        if (findParameter(std::span(table), std::string_view("powder")) != nullptr) {
+            powderPrograms.emplace_back(std::string(Entry::identity.name),
+                                        epr::testing::shortRunAssignments<Entry>());
+        }
+    });
+    EXPECT_GE(powderPrograms.size(), 4u);
+    for (const auto& [program, setUp] : powderPrograms) {
         SCOPED_TRACE(program);
         const auto help = run(program + " --help");
         EXPECT_NE(help.out.find("powder=original"), std::string::npos) << help.out;

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/batch_process.hpp"
+#include "tests/support/every_program.hpp"
 
 namespace epr {
 namespace {
@@ -19,11 +21,35 @@ namespace fs = std::filesystem;
 
 struct ProgramCase {
     std::string name;
+    programs::ProgramKind kind = programs::ProgramKind::simulator;
     // What runs before the store: the files and steps the store needs.
     std::string setUp;
     // The option that stores a file.
     std::string store;
 };
+
+// A simulator runs on small orientation grids (each dimension of one at 10 steps), so that every
+// run stays short; the converter converts a file, the editor subtracts one from another.
+template <class Entry>
+ProgramCase programCase() {
+    ProgramCase c{std::string(Entry::identity.name), Entry::identity.kind, "", "--out"};
+    if constexpr (Entry::identity.kind == programs::ProgramKind::simulator) {
+        c.setUp = epr::testing::shortRunAssignments<Entry>();
+    } else if constexpr (Entry::identity.kind == programs::ProgramKind::converter) {
+        c.setUp = "--master a.txt --convert";
+        c.store = "--save-converted";
+    } else {
+        c.setUp = "--master a.txt --slave b.txt --subtract";
+        c.store = "--save-difference";
+    }
+    return c;
+}
+
+std::vector<ProgramCase> everyProgramCase() {
+    std::vector<ProgramCase> cases;
+    programs::forEachProgram([&](auto entry) { cases.push_back(programCase<decltype(entry)>()); });
+    return cases;
+}
 
 // A measured-looking spectrum of 200 values: a derivative line on a small slope.
 std::string spectrumText() {
@@ -34,17 +60,6 @@ std::string spectrumText() {
     }
     return text.str();
 }
-
-const ProgramCase kPrograms[] = {
-    {"pellion", "", "--out"},
-    {"brannock", "thetaSteps=10 phiSteps=5", "--out"},
-    {"quellary", "", "--out"},
-    {"marlinth", "thetaSteps=10 phiSteps=10", "--out"},
-    {"corvanel", "", "--out"},
-    {"dunmerrow", "", "--out"},
-    {"fallowmere", "--master a.txt --convert", "--save-converted"},
-    {"hobbelin", "--master a.txt --slave b.txt --subtract", "--save-difference"},
-};
 
 class EveryProgram : public epr::testing::BatchProcessTest,
                      public ::testing::WithParamInterface<ProgramCase> {
@@ -135,14 +150,41 @@ TEST_P(EveryProgram, DrawsAFigureOfItsPlot) {
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
     // The converter's and the editor's text files of one value per line carry no field axis:
     // their points are numbered.
-    const bool field = GetParam().name != "fallowmere" && GetParam().name != "hobbelin";
+    const bool field = GetParam().kind == programs::ProgramKind::simulator;
     EXPECT_NE(svg.find(field ? ">Magnetic field (mT)</text>" : ">Point</text>"), std::string::npos);
     std::string program = GetParam().name;
     program[0] = static_cast<char>(program[0] - 'a' + 'A');
     EXPECT_NE(svg.find(">" + program), std::string::npos) << "the caption names " << program;
 }
 
-INSTANTIATE_TEST_SUITE_P(Batch, EveryProgram, ::testing::ValuesIn(kPrograms),
+// The manual page's examples (the list's) run as written and write what they name.
+class ManualExamples : public epr::testing::BatchProcessTest {};
+
+TEST_F(ManualExamples, RunAsWritten) {
+    int examples = 0;
+    for (const auto& program : programs::kProgramIdentities) {
+        if (program.example.empty()) {
+            continue;
+        }
+        ++examples;
+        const std::string command = std::string(program.name) + " " + std::string(program.example);
+        const auto outcome = runEprsim(command);
+        EXPECT_EQ(outcome.status, 0) << command << ": " << outcome.err;
+        EXPECT_EQ(outcome.err, "") << command;
+        // Each file an option names ("--out sim.txt") is written.
+        std::istringstream words{std::string(program.example)};
+        std::vector<std::string> tokens{std::istream_iterator<std::string>(words), {}};
+        for (std::size_t i = 1; i < tokens.size(); ++i) {
+            if (tokens[i - 1].starts_with("--") && tokens[i].find('.') != std::string::npos &&
+                !tokens[i].starts_with("-") && tokens[i].find('=') == std::string::npos) {
+                EXPECT_NE(file(tokens[i]), "<missing>") << command;
+            }
+        }
+    }
+    EXPECT_GT(examples, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, EveryProgram, ::testing::ValuesIn(everyProgramCase()),
                          [](const auto& each) { return each.param.name; });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/batch_process.hpp"
+#include "tests/support/every_program.hpp"
 
 namespace epr {
 namespace {
@@ -62,10 +63,6 @@ TEST_F(OutputSafety, RefusedOutputsLeaveNothingBehind) {
         {"quellary --out a --gvalues nodir/g", "nodir does not exist"},
         {"pellion --out a --plot nodir/p.png", "nodir does not exist"},
         {"pellion --out a --screenshot nodir/p.png", "nodir does not exist"},
-        {"brannock --out folder", "it is a folder"},
-        {"corvanel --out a --exp absent.txt", "absent.txt"},
-        {"marlinth --out a thetaSteps=10 phiSteps=10 --exp absent.txt", "absent.txt"},
-        {"corvanel --figure f.svg --exp absent.txt", "absent.txt"},
         {"pellion --figure f.svg --figure g.pdf", "--figure is given twice"},
         {"pellion --figure f.eps", "--figure needs a file name ending in .svg, .pdf or .png"},
         {"pellion --figure q.png --plot q.png", "--plot and --figure name the same file"},
@@ -79,7 +76,18 @@ TEST_F(OutputSafety, RefusedOutputsLeaveNothingBehind) {
         {"pellion --out a --exp missing.DSC", "missing.DSC: BES3T: No such file or directory"},
         {"pellion --out " + std::string(256, 'n'), "File name too long"},
     };
-    for (const auto& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // Every simulator checks its outputs and its input before it computes.
+    for (const auto& program : epr::testing::everyBatchProgram()) {
+        if (!epr::testing::isSimulator(program.identity)) {
+            continue;
+        }
+        const std::string simulator = program.name() + " " + program.shortRun;
+        all.push_back({simulator + " --out folder", "it is a folder"});
+        all.push_back({simulator + " --out a --exp absent.txt", "absent.txt"});
+        all.push_back({simulator + " --figure f.svg --exp absent.txt", "absent.txt"});
+    }
+    for (const auto& c : all) {
         const epr::testing::CommandOutcome outcome = run(c.arguments);
         EXPECT_EQ(outcome.status, 2) << c.arguments;
         EXPECT_NE(outcome.err.find(c.message), std::string::npos)
@@ -294,15 +302,19 @@ TEST_F(OutputSafety, AFlatSpectrumIsStoredWithOneWarningThatSaysWhy) {
         std::string arguments;
         std::string reason;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"pellion gZ=5 gY=5 gX=5", "no resonance inside the sweep 2400 ... 4400 G"},
         {"pellion fieldMin=5000 fieldMax=4000", "the sweep does not rise"},
         {"corvanel linewidth=0", "a line width is not positive"},
-        {"brannock thetaSteps=10 phiSteps=5 frequency=20000", "no resonance inside the sweep"},
-        {"marlinth thetaSteps=10 phiSteps=10 frequency=100", "no resonance inside the sweep"},
-        {"dunmerrow gParallel=0.1", "no resonance inside the sweep"},
         {"quellary linewidth=0", "a line width is not positive"},
     };
+    // Every simulator tells where its lines lie when none is inside the sweep.
+    for (const auto& program : epr::testing::everyBatchProgram()) {
+        if (epr::testing::isSimulator(program.identity)) {
+            cases.push_back({program.name() + " " + program.shortRun + " fieldMin=100 fieldMax=110",
+                             "no resonance inside the sweep 100 ... 110 G (the lines lie above"});
+        }
+    }
     for (const auto& c : cases) {
         const epr::testing::CommandOutcome outcome = run(c.arguments + " --out flat.txt");
         EXPECT_EQ(outcome.status, 0) << c.arguments << ": " << outcome.err;

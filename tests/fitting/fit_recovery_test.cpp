@@ -43,7 +43,7 @@ std::unique_ptr<PowderParameters> startRecord() {
 }
 
 const Parameter& described(const std::string& name) {
-    return *findParameter<PowderParameters>(rhombic::pellionParameters(), name);
+    return requireParameter<PowderParameters>(rhombic::pellionParameters(), name);
 }
 
 struct Synthetic {
@@ -253,7 +253,7 @@ TEST(FitRecovery, ConvergedBrannockCopperWithUncertaintiesOfTheRightSize) {
         },
         &BrannockParameters::simulatedTrace};
     const auto named = [](const std::string& name) -> const Described& {
-        return *findParameter<BrannockParameters>(hyperfine::brannockParameters(), name);
+        return requireParameter<BrannockParameters>(hyperfine::brannockParameters(), name);
     };
     auto base = std::make_unique<BrannockParameters>();
     for (const auto& parameter : hyperfine::brannockParameters()) {

@@ -1,4 +1,4 @@
-// What a fit may vary, from the roles the six simulators give their parameters, and how the
+// What a fit may vary, from the roles the simulators give their parameters, and how the
 // ties of a request are resolved before the fit.
 
 #include <gtest/gtest.h>
@@ -9,21 +9,20 @@
 #include <span>
 #include <string>
 
+#include "eprsim/program_list.hpp"
 #include "fitting/fit_request.hpp"
-#include "gstrain/marlinth_parameters.hpp"
-#include "hyperfine/brannock_parameter_table.hpp"
-#include "integerspin/dunmerrow_parameters.hpp"
-#include "radicals/corvanel_parameters.hpp"
 #include "rhombic/pellion_parameters.hpp"
-#include "rhombogram/quellary_parameters.hpp"
 
 namespace epr::fitting {
 namespace {
 
 // Every fittable parameter has finite bounds around its start (a search in an open box runs off
-// to infinity), and the parameters named here are not fittable.
+// to infinity), and the parameters named here, each a parameter of the table, are not fittable.
 template <class Record>
 void expectFittableSet(const ParameterTable<Record>& table, const std::set<std::string>& refused) {
+    for (const std::string& name : refused) {
+        EXPECT_NE(findParameter(std::span(table), name), nullptr) << "no parameter " << name;
+    }
     for (const auto& parameter : table) {
         SCOPED_TRACE(parameter.name);
         EXPECT_EQ(parameter.fittable(),
@@ -38,15 +37,26 @@ void expectFittableSet(const ParameterTable<Record>& table, const std::set<std::
 }
 
 TEST(FittableSet, DisplaySettingsConstantsAndDiscreteValuesAreLeftOut) {
-    expectFittableSet(rhombic::pellionParameters(), {});
-    expectFittableSet(
-        hyperfine::brannockParameters(),
-        {"plotBlowup", "plotOffset", "c1.relativeIntensity", "c1.metalSpin", "c1.ligandSpin",
-         "c1.extraSpin", "c2.metalSpin", "c2.ligandSpin", "c2.extraSpin"});
-    expectFittableSet(rhombogram::quellaryParameters(), {"blowUp"});
-    expectFittableSet(gstrain::marlinthParameters(), {"plotBlowup", "plotOffset"});
-    expectFittableSet(radicals::corvanelParameters(), {});
-    expectFittableSet(integerspin::dunmerrowParameters(), {});
+    // The real-valued parameters no fit may vary, by simulator; the others have none.
+    const std::map<std::string_view, std::set<std::string>> refused = {
+        {"brannock",
+         {"plotBlowup", "plotOffset", "c1.relativeIntensity", "c1.metalSpin", "c1.ligandSpin",
+          "c1.extraSpin", "c2.metalSpin", "c2.ligandSpin", "c2.extraSpin"}},
+        {"quellary", {"blowUp"}},
+        {"marlinth", {"plotBlowup", "plotOffset"}},
+    };
+    int simulators = 0;
+    programs::forEachProgram([&](auto entry) {
+        using Entry = decltype(entry);
+        if constexpr (Entry::identity.kind == programs::ProgramKind::simulator) {
+            SCOPED_TRACE(Entry::identity.name);
+            ++simulators;
+            const auto named = refused.find(Entry::identity.name);
+            expectFittableSet(Entry::parameters(),
+                              named != refused.end() ? named->second : std::set<std::string>{});
+        }
+    });
+    EXPECT_GE(simulators, static_cast<int>(refused.size()));
 }
 
 TEST(FitRequestTies, AFollowerOfAFollowerFollowsTheVariedEndOfTheChain) {

@@ -9,33 +9,18 @@
 #include <QTest>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fitpanel/fit_window.hpp"
-#include "gstrain/marlinth_dialog.hpp"
-#include "gstrain/marlinth_fit_target.hpp"
-#include "gstrain/marlinth_resources.hpp"
-#include "hyperfine/brannock_dialog.hpp"
-#include "hyperfine/brannock_fit_target.hpp"
-#include "hyperfine/brannock_resources.hpp"
-#include "integerspin/dunmerrow_dialog.hpp"
-#include "integerspin/dunmerrow_fit_target.hpp"
-#include "integerspin/dunmerrow_resources.hpp"
 #include "platform/frame_rules.hpp"
 #include "platform/qt_end_signals.hpp"
 #include "platform/qt_host.hpp"
 #include "platform/qt_program.hpp"
-#include "radicals/corvanel_dialog.hpp"
-#include "radicals/corvanel_fit_target.hpp"
-#include "radicals/corvanel_resources.hpp"
-#include "rhombic/pellion_dialog.hpp"
-#include "rhombic/pellion_fit_target.hpp"
-#include "rhombic/pellion_resources.hpp"
-#include "rhombogram/quellary_dialog.hpp"
-#include "rhombogram/quellary_fit_target.hpp"
-#include "rhombogram/quellary_resources.hpp"
+#include "tests/support/every_program.hpp"
 #include "tests/support/measured_data.hpp"
 
 namespace epr::fitpanel {
@@ -121,22 +106,31 @@ void endDuringFit(const platform::ProgramResources& resources,
 }
 
 TEST(EndDuringFit, EverySimulatorEndsCleanlyWhileItsFitRuns) {
-    endDuringFit<rhombic::PellionDialog, rhombic::PowderParameters>(
-        rhombic::pellionResources(), rhombic::pellionFitTarget(),
-        {{"thetaSteps", "4000"}, {"phiSteps", "200"}}, EndWay::quitButton);
-    endDuringFit<hyperfine::BrannockDialog, hyperfine::BrannockParameters>(
-        hyperfine::brannockResources(), hyperfine::brannockFitTarget(),
-        {{"thetaSteps", "1000"}, {"phiSteps", "200"}}, EndWay::escape);
-    endDuringFit<rhombogram::QuellaryDialog, rhombogram::QuellaryState>(
-        rhombogram::quellaryResources(), rhombogram::quellaryFitTarget(), {}, EndWay::exitMenu);
-    endDuringFit<gstrain::MarlinthDialog, gstrain::MarlinthParameters>(
-        gstrain::marlinthResources(), gstrain::marlinthFitTarget(),
-        {{"thetaSteps", "1000"}, {"phiSteps", "1000"}}, EndWay::mainCloseBox);
-    endDuringFit<radicals::CorvanelDialog, radicals::CorvanelState>(
-        radicals::corvanelResources(), radicals::corvanelFitTarget(), {}, EndWay::dialogCloseBox);
-    endDuringFit<integerspin::DunmerrowDialog, integerspin::DoubletParameters>(
-        integerspin::dunmerrowResources(), integerspin::dunmerrowFitTarget(),
-        {{"cosThetaSteps", "100000"}}, EndWay::terminateSignal);
+    // Grids that make a fit run for seconds where the start values would end it sooner.
+    const std::map<std::string_view, std::vector<std::pair<const char*, const char*>>> heavy = {
+        {"pellion", {{"thetaSteps", "4000"}, {"phiSteps", "200"}}},
+        {"brannock", {{"thetaSteps", "1000"}, {"phiSteps", "200"}}},
+        {"marlinth", {{"thetaSteps", "1000"}, {"phiSteps", "1000"}}},
+        {"dunmerrow", {{"cosThetaSteps", "100000"}}},
+    };
+    // Each simulator ends another way.
+    constexpr EndWay kWays[] = {EndWay::quitButton,     EndWay::escape,
+                                EndWay::exitMenu,       EndWay::mainCloseBox,
+                                EndWay::dialogCloseBox, EndWay::terminateSignal};
+    std::size_t next = 0;
+    programs::forEachProgram([&](auto entry) {
+        using Entry = decltype(entry);
+        if constexpr (Entry::identity.kind == programs::ProgramKind::simulator) {
+            SCOPED_TRACE(Entry::identity.name);
+            const auto settings = heavy.find(Entry::identity.name);
+            endDuringFit<typename Entry::Dialog, typename Entry::Record>(
+                Entry::resources(), Entry::fitTarget(),
+                settings != heavy.end() ? settings->second
+                                        : std::vector<std::pair<const char*, const char*>>{},
+                kWays[next++ % std::size(kWays)]);
+        }
+    });
+    EXPECT_GE(next, std::size(kWays));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ struct QtWindow {
 
 TEST(EveryQtFrame, NoWindowCoversTheMenuBar) {
     for (const WindowProgram& program : windowPrograms()) {
-        SCOPED_TRACE(program.name);
+        SCOPED_TRACE(program.name());
         QtWindow window(program);
         QtHost& host = *window.host;
         const QRect menuBar = window.menuBarRect();
@@ -104,7 +104,7 @@ TEST(EveryQtFrame, NoWindowCoversTheMenuBar) {
 
 TEST(EveryQtFrame, ShortcutsReachTheirCommandsFromAFocusedFieldAndShowInTheMenus) {
     for (const WindowProgram& program : windowPrograms()) {
-        SCOPED_TRACE(program.name);
+        SCOPED_TRACE(program.name());
         QtWindow window(program);
         QtHost& host = *window.host;
         // Alt and a menu's letter opens that menu from the dialog's own window too.
@@ -159,7 +159,7 @@ TEST(EveryQtFrame, TheHelpWindowShowsTheTextAndTheParameterTable) {
 
 TEST(EveryQtFrame, TheButtonDrawnAsDefaultIsTheOneEnterPresses) {
     for (const WindowProgram& program : windowPrograms()) {
-        SCOPED_TRACE(program.name);
+        SCOPED_TRACE(program.name());
         QtWindow window(program);
         auto headlessDialog = program.makeDialog();
         HeadlessHost headless(program.resources());

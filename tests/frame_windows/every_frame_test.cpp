@@ -21,7 +21,7 @@ namespace {
 
 TEST(EveryFrame, NoWindowCoversTheMenuBar) {
     for (const WindowProgram& program : windowPrograms()) {
-        SCOPED_TRACE(program.name);
+        SCOPED_TRACE(program.name());
         auto dialog = program.makeDialog();
         HeadlessHost host(program.resources(), {.screen = {1280, 1024}});
         host.start(*dialog);
@@ -60,7 +60,7 @@ Outcome outcome(const WindowProgram& program, const std::function<void(HeadlessH
 
 TEST(EveryFrame, EachShortcutDoesWhatItsButtonOrEntryDoes) {
     for (const WindowProgram& program : windowPrograms()) {
-        SCOPED_TRACE(program.name);
+        SCOPED_TRACE(program.name());
         const ProgramResources& resources = program.resources();
         const int load = program.makeDialog()->openFileCommand();
         ASSERT_NE(load, 0);
@@ -89,7 +89,7 @@ TEST(EveryFrame, EachShortcutDoesWhatItsButtonOrEntryDoes) {
 
 TEST(EveryFrame, HelpShowsTheProgramsTextKeysAndParameterTable) {
     for (const WindowProgram& program : windowPrograms()) {
-        SCOPED_TRACE(program.name);
+        SCOPED_TRACE(program.name());
         auto dialog = program.makeDialog();
         HeadlessHost host(program.resources(), {.screen = {1280, 1024}});
         host.start(*dialog);
@@ -157,7 +157,7 @@ std::map<int, std::tuple<std::string, bool, int>> controlStates(const HeadlessHo
 
 TEST(EveryFrame, FileNewPutsEveryFieldBackToItsStartValue) {
     for (const WindowProgram& program : windowPrograms()) {
-        SCOPED_TRACE(program.name);
+        SCOPED_TRACE(program.name());
         auto dialog = program.makeDialog();
         HeadlessHost host(program.resources(), {.screen = {1280, 1024}});
         host.start(*dialog);
@@ -198,7 +198,7 @@ TEST(EveryFrame, FileNewPutsEveryFieldBackToItsStartValue) {
 
 TEST(EveryFrame, StoreWithFieldAxisShowsAFilterOfItsOwnAndTheStoreButtonsKeepTheirs) {
     for (const WindowProgram& program : windowPrograms()) {
-        SCOPED_TRACE(program.name);
+        SCOPED_TRACE(program.name());
         auto dialog = program.makeDialog();
         HeadlessHost host(program.resources(), {.screen = {1280, 1024}});
         host.start(*dialog);

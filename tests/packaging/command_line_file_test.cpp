@@ -15,24 +15,9 @@
 
 #include <unistd.h>
 
-#include "converter/fallowmere_dialog.hpp"
-#include "converter/fallowmere_resources.hpp"
-#include "editor/hobbelin_dialog.hpp"
-#include "editor/hobbelin_resources.hpp"
-#include "gstrain/marlinth_dialog.hpp"
-#include "gstrain/marlinth_resources.hpp"
-#include "hyperfine/brannock_dialog.hpp"
-#include "hyperfine/brannock_resources.hpp"
-#include "integerspin/dunmerrow_dialog.hpp"
-#include "integerspin/dunmerrow_resources.hpp"
 #include "platform/qt_host.hpp"
 #include "platform/qt_program.hpp"
-#include "radicals/corvanel_dialog.hpp"
-#include "radicals/corvanel_resources.hpp"
-#include "rhombic/pellion_dialog.hpp"
-#include "rhombic/pellion_resources.hpp"
-#include "rhombogram/quellary_dialog.hpp"
-#include "rhombogram/quellary_resources.hpp"
+#include "tests/support/every_program.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace epr::platform {
@@ -40,34 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void ignoreAbort() {}
-
-struct WindowProgram {
-    const char* name;
-    const ProgramResources& (*resources)();
-    std::function<std::unique_ptr<DialogProcedure>()> makeDialog;
-};
+using WindowProgram = testing::ProgramUnderTest;
 
 const std::vector<WindowProgram>& windowPrograms() {
-    static const std::vector<WindowProgram> programs = {
-        {"pellion", rhombic::pellionResources,
-         [] { return std::make_unique<rhombic::PellionDialog>(ignoreAbort); }},
-        {"brannock", hyperfine::brannockResources,
-         [] { return std::make_unique<hyperfine::BrannockDialog>(); }},
-        {"quellary", rhombogram::quellaryResources,
-         [] { return std::make_unique<rhombogram::QuellaryDialog>(); }},
-        {"marlinth", gstrain::marlinthResources,
-         [] { return std::make_unique<gstrain::MarlinthDialog>(); }},
-        {"corvanel", radicals::corvanelResources,
-         [] { return std::make_unique<radicals::CorvanelDialog>(); }},
-        {"dunmerrow", integerspin::dunmerrowResources,
-         [] { return std::make_unique<integerspin::DunmerrowDialog>(); }},
-        {"fallowmere", converter::fallowmereResources,
-         [] { return std::make_unique<converter::FallowmereDialog>(); }},
-        {"hobbelin", editor::hobbelinResources,
-         [] { return std::make_unique<editor::HobbelinDialog>(); }},
-    };
-    return programs;
+    return testing::everyProgram();
 }
 
 // A measured spectrum of 512 values, one per line, a derivative-shaped line, in `folder`.
@@ -103,11 +64,11 @@ TEST(CommandLineFile, EveryWindowProgramLoadsTheFileAsItsLoadButtonWould) {
     const epr::testing::ScratchFolder scratch;
     const fs::path file = writeSpectrum(scratch.path());
     for (const WindowProgram& program : windowPrograms()) {
-        SCOPED_TRACE(program.name);
+        SCOPED_TRACE(program.name());
         const auto started = start(program);
         const QImage before = started->host->screenImage();
         EXPECT_TRUE(openCommandLineFile(*started->host, *started->dialog,
-                                        {program.name, "-platform-option", file.string()}));
+                                        {program.name(), "-platform-option", file.string()}));
         QCoreApplication::processEvents();
         EXPECT_TRUE(started->tones.empty());
         EXPECT_NE(started->host->screenImage(), before) << "the file is shown";
@@ -116,12 +77,12 @@ TEST(CommandLineFile, EveryWindowProgramLoadsTheFileAsItsLoadButtonWould) {
 
 TEST(CommandLineFile, AFileTheProgramCannotReadGetsItsToneAndNoArgumentOpensNothing) {
     for (const WindowProgram& program : windowPrograms()) {
-        SCOPED_TRACE(program.name);
+        SCOPED_TRACE(program.name());
         const auto started = start(program);
-        EXPECT_FALSE(openCommandLineFile(*started->host, *started->dialog, {program.name}));
+        EXPECT_FALSE(openCommandLineFile(*started->host, *started->dialog, {program.name()}));
         EXPECT_TRUE(started->tones.empty());
         EXPECT_TRUE(openCommandLineFile(*started->host, *started->dialog,
-                                        {program.name, "/nonexistent/spectrum.txt"}));
+                                        {program.name(), "/nonexistent/spectrum.txt"}));
         EXPECT_FALSE(started->tones.empty());
     }
 }

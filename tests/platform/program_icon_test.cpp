@@ -5,12 +5,11 @@
 #include <tuple>
 
 #include "platform/program_icon.hpp"
+#include "platform/resources.hpp"
+#include "tests/support/every_program.hpp"
 
 namespace epr::platform {
 namespace {
-
-constexpr const char* kPrograms[] = {"pellion",  "brannock",  "quellary",   "marlinth",
-                                     "corvanel", "dunmerrow", "fallowmere", "hobbelin"};
 
 std::tuple<int, int, int> key(IconColour colour) {
     return {colour.red, colour.green, colour.blue};
@@ -19,9 +18,11 @@ std::tuple<int, int, int> key(IconColour colour) {
 TEST(ProgramIcon, EveryProgramHasItsOwnColoursAndItsLinesStayInsideTheFrame) {
     std::set<std::tuple<int, int, int>> frames;
     std::set<std::string> svgs;
-    for (const char* program : kPrograms) {
-        SCOPED_TRACE(program);
-        const ProgramIconShape shape = programIconShape(program);
+    const auto& programs = testing::everyProgram();
+    for (const testing::ProgramUnderTest& program : programs) {
+        SCOPED_TRACE(program.name());
+        ASSERT_NE(program.resources().icon, nullptr) << "the program draws no icon of its own";
+        const ProgramIconShape shape = iconOf(program.resources());
         frames.insert(key(shape.frameLine));
         ASSERT_FALSE(shape.strokes.empty());
         const double inner = shape.frameInset + shape.frameLineWidth;
@@ -34,7 +35,7 @@ TEST(ProgramIcon, EveryProgramHasItsOwnColoursAndItsLinesStayInsideTheFrame) {
                 EXPECT_LE(point.y, kIconDesignSize - inner - stroke.width / 2.0);
             }
         }
-        const std::string svg = programIconSvg(program, 64);
+        const std::string svg = programIconSvg(shape, 64);
         std::size_t paths = 0;
         for (std::size_t at = svg.find("<path"); at != std::string::npos;
              at = svg.find("<path", at + 1)) {
@@ -43,17 +44,15 @@ TEST(ProgramIcon, EveryProgramHasItsOwnColoursAndItsLinesStayInsideTheFrame) {
         EXPECT_EQ(paths, shape.strokes.size());
         svgs.insert(svg);
     }
-    EXPECT_EQ(frames.size(), std::size(kPrograms));
-    EXPECT_EQ(svgs.size(), std::size(kPrograms));
+    EXPECT_EQ(frames.size(), programs.size());
+    EXPECT_EQ(svgs.size(), programs.size());
 }
 
-TEST(ProgramIcon, TheNameIsTakenInAnyCaseAndAnUnknownOneGetsTheSuitesIcon) {
-    // The icon controls of the dialogs name their program as their caption shows it.
-    EXPECT_EQ(programIconSvg("MARLINTH", 32), programIconSvg("marlinth", 32));
-    EXPECT_EQ(programIconSvg("Pellion", 32), programIconSvg("pellion", 32));
-    EXPECT_EQ(programIconSvg("Test", 32), programIconSvg("", 32));
-    for (const char* program : kPrograms) {
-        EXPECT_NE(programIconSvg(program, 32), programIconSvg("", 32)) << program;
+TEST(ProgramIcon, ResourcesWithoutAnIconGetTheSuitesAndNoProgramLooksLikeIt) {
+    EXPECT_EQ(programIconSvg(iconOf(ProgramResources{}), 32), programIconSvg(suiteIcon(), 32));
+    for (const testing::ProgramUnderTest& program : testing::everyProgram()) {
+        EXPECT_NE(programIconSvg(iconOf(program.resources()), 32), programIconSvg(suiteIcon(), 32))
+            << program.name();
     }
 }
 

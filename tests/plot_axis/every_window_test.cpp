@@ -36,7 +36,7 @@ std::vector<CanvasCall> withoutText(std::vector<CanvasCall> calls) {
 
 TEST(EveryWindow, LabelsTheTicksUntilTheViewMenuSwitchesThemOff) {
     for (const WindowProgram& program : windowPrograms()) {
-        SCOPED_TRACE(program.name);
+        SCOPED_TRACE(program.name());
         auto dialog = program.makeDialog();
         HeadlessHost host(program.resources(), {.screen = {1280, 1024}});
         host.start(*dialog);
@@ -59,7 +59,7 @@ TEST(EveryWindow, LabelsTheTicksUntilTheViewMenuSwitchesThemOff) {
 
 TEST(EveryWindow, ReadsThePlotUnderTheMouseIntoTheStatusLine) {
     for (const WindowProgram& program : windowPrograms()) {
-        SCOPED_TRACE(program.name);
+        SCOPED_TRACE(program.name());
         auto dialog = program.makeDialog();
         HeadlessHost host(program.resources(), {.screen = {1280, 1024}});
         host.start(*dialog);
@@ -70,9 +70,9 @@ TEST(EveryWindow, ReadsThePlotUnderTheMouseIntoTheStatusLine) {
     }
 }
 
-// Pellion, Brannock and Corvanel place their lines one field step low. A measured trace (the
-// values 0, 1, 2 ... normalised) is read on the sweep; once a simulation is shown the read-out
-// gives the simulation's fields and reads the measured trace at the point that lies there.
+// The simulators that place their lines one field step low. A measured trace (the values 0, 1,
+// 2 ... normalised) is read on the sweep; once a simulation is shown the read-out gives the
+// simulation's fields and reads the measured trace at the point that lies there.
 TEST(OneStepLowWindows, ReadTheSimulationAtItsFieldsAndTheMeasuredTraceAtItsOwn) {
     testing::ScratchFolder scratch;
     const std::filesystem::path ramp = scratch.path() / "ramp.txt";
@@ -82,12 +82,14 @@ TEST(OneStepLowWindows, ReadTheSimulationAtItsFieldsAndTheMeasuredTraceAtItsOwn)
             out << i << "\n";
         }
     }
+    int oneStepLow = 0;
     for (const WindowProgram& program : windowPrograms()) {
-        const std::string name = program.name;
-        if (name != "pellion" && name != "brannock" && name != "corvanel") {
+        if (!testing::isSimulator(program.identity) ||
+            program.placement != TracePlacement::oneStepLow) {
             continue;
         }
-        SCOPED_TRACE(name);
+        ++oneStepLow;
+        SCOPED_TRACE(program.name());
         auto dialog = program.makeDialog();
         HeadlessHost host(program.resources(), {.screen = {1280, 1024}});
         host.start(*dialog);
@@ -110,12 +112,13 @@ TEST(OneStepLowWindows, ReadTheSimulationAtItsFieldsAndTheMeasuredTraceAtItsOwn)
         // Measured point 2: 1 / 1023.
         EXPECT_NE(readout().find("exp 0.0009775"), std::string::npos) << readout();
     }
+    EXPECT_GT(oneStepLow, 0);
 }
 
 TEST(EveryWindow, ExportsItsFigureFromTheFileMenu) {
     testing::ScratchFolder scratch;
     for (const WindowProgram& program : windowPrograms()) {
-        SCOPED_TRACE(program.name);
+        SCOPED_TRACE(program.name());
         // The entry stands in the File menu above Exit.
         const auto menu = buildMenu(program.resources());
         const auto& file = menu.front().entries;
@@ -132,14 +135,13 @@ TEST(EveryWindow, ExportsItsFigureFromTheFileMenu) {
         host.start(*dialog);
         host.menuCommand(kExportFigureCommand);
         ASSERT_EQ(host.panels().size(), 1u);
-        const auto path = scratch.path() / (std::string(program.name) + ".pdf");
+        const auto path = scratch.path() / (program.name() + ".pdf");
         host.queueFileAnswer(path.string());
         host.panels().front()->click(kFigureSaveButton);
         ASSERT_EQ(host.figures().size(), 1u);
         EXPECT_TRUE(std::filesystem::exists(path));
         // The caption names the program.
-        std::string name = program.name;
-        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        const std::string name = program.displayName();
         const auto& calls = host.figures().front().calls;
         EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const CanvasCall& c) {
             return c.op == CanvasCall::Op::drawText && c.text.rfind(name, 0) == 0;

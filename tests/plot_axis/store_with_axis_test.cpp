@@ -98,7 +98,7 @@ TEST(StoreWithFieldAxisRefused, WithoutATraceOnlyTheToneSounds) {
 INSTANTIATE_TEST_SUITE_P(EveryWindow, StoreWithFieldAxis,
                          ::testing::Range<std::size_t>(0, windowPrograms().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& param) {
-                             return std::string(windowPrograms()[param.param].name);
+                             return windowPrograms()[param.param].name();
                          });
 
 }  // namespace

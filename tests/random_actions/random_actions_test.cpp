@@ -8,30 +8,8 @@
 #include <functional>
 #include <iostream>
 
-#include "converter/fallowmere_dialog.hpp"
-#include "converter/fallowmere_parameters.hpp"
-#include "converter/fallowmere_resources.hpp"
-#include "editor/hobbelin_dialog.hpp"
-#include "editor/hobbelin_parameters.hpp"
-#include "editor/hobbelin_resources.hpp"
-#include "gstrain/marlinth_dialog.hpp"
-#include "gstrain/marlinth_parameters.hpp"
-#include "gstrain/marlinth_resources.hpp"
-#include "hyperfine/brannock_dialog.hpp"
-#include "hyperfine/brannock_parameter_table.hpp"
-#include "hyperfine/brannock_resources.hpp"
-#include "integerspin/dunmerrow_dialog.hpp"
-#include "integerspin/dunmerrow_parameters.hpp"
-#include "integerspin/dunmerrow_resources.hpp"
-#include "radicals/corvanel_dialog.hpp"
-#include "radicals/corvanel_parameters.hpp"
-#include "radicals/corvanel_resources.hpp"
-#include "rhombic/pellion_dialog.hpp"
-#include "rhombic/pellion_parameters.hpp"
-#include "rhombic/pellion_resources.hpp"
-#include "rhombogram/quellary_dialog.hpp"
-#include "rhombogram/quellary_parameters.hpp"
-#include "rhombogram/quellary_resources.hpp"
+#include "converter/converter_state.hpp"
+#include "tests/support/every_program.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace epr {
@@ -40,80 +18,66 @@ namespace {
 constexpr int kShortRun = 1200;
 constexpr unsigned kSeed = 14;
 
-// A simulator's point count: its sweep's.
-template <class Dialog>
-std::function<int()> sweepPoints(Dialog& dialog) {
-    return [&dialog] { return dialog.parameters().sweep.pointCount; };
+// The point count a window holds, and the range it must stay in: a simulator's is its sweep's;
+// the converter has none of its own, its read count stays within its buffer; the editor accepts
+// an empty file with no points.
+struct PointCount {
+    std::function<int()> count;
+    int lowest = 1;
+    int highest = 1024;
+};
+
+template <class Entry>
+PointCount pointCountOf(const typename Entry::Dialog& dialog) {
+    if constexpr (Entry::identity.kind == programs::ProgramKind::simulator) {
+        return {[&dialog] { return dialog.parameters().sweep.pointCount; }};
+    } else if constexpr (Entry::identity.kind == programs::ProgramKind::converter) {
+        return {[&dialog] { return dialog.parameters().rawCount; }, 0, converter::kMaxMasterValues};
+    } else {
+        return {[&dialog] { return dialog.parameters().pointCount; }, 0, 1024};
+    }
 }
 
-template <class Dialog, class Record>
-void runOn(const char* name, const platform::ProgramResources& resources,
-           const ParameterTable<Record>& table, Dialog& dialog,
-           const std::function<int()>& pointCount, int lowestCount = 1, int highestCount = 1024) {
+template <class Entry>
+void runOn() {
+    const auto dialog = epr::testing::makeDialog<Entry>();
+    const PointCount points = pointCountOf<Entry>(*dialog);
     const epr::testing::ScratchFolder scratch;
     const int actions = epr::testing::randomActionCount(kShortRun);
     const epr::testing::RandomRunFigures figures =
-        epr::testing::runRandomActions<Record>(resources, table, dialog, pointCount, scratch.path(),
-                                               kSeed, actions, lowestCount, highestCount);
+        epr::testing::runRandomActions<typename Entry::Record>(
+            Entry::resources(), Entry::parameters(), *dialog, points.count, scratch.path(), kSeed,
+            actions, points.lowest, points.highest);
     EXPECT_EQ(figures.actions, actions);
-    std::cout << name << ": " << figures.actions << " actions (" << figures.typed << " typed, "
-              << figures.clicks << " clicks, " << figures.moves << " moves, " << figures.fileAnswers
-              << " file answers, " << figures.menuCommands << " menu commands, "
-              << figures.mouseMoves << " mouse moves), " << figures.stores << " files stored, "
-              << figures.tones << " tones, " << figures.paintedCalls << " drawing calls checked\n";
+    std::cout << Entry::identity.name << ": " << figures.actions << " actions (" << figures.typed
+              << " typed, " << figures.clicks << " clicks, " << figures.moves << " moves, "
+              << figures.fileAnswers << " file answers, " << figures.menuCommands
+              << " menu commands, " << figures.mouseMoves << " mouse moves), " << figures.stores
+              << " files stored, " << figures.tones << " tones, " << figures.paintedCalls
+              << " drawing calls checked\n";
 }
 
-TEST(RandomActions, Pellion) {
-    rhombic::PellionDialog dialog([] {});  // the abort command must not end the test
-    runOn("pellion", rhombic::pellionResources(), rhombic::pellionParameters(), dialog,
-          sweepPoints(dialog));
-}
+// One test per program, named after it.
+class RandomActionsOn : public ::testing::Test {
+  public:
+    explicit RandomActionsOn(std::function<void()> run) : run_(std::move(run)) {}
+    void TestBody() override { run_(); }
 
-TEST(RandomActions, Brannock) {
-    hyperfine::BrannockDialog dialog;
-    runOn("brannock", hyperfine::brannockResources(), hyperfine::brannockParameters(), dialog,
-          sweepPoints(dialog));
-}
+  private:
+    std::function<void()> run_;
+};
 
-TEST(RandomActions, Quellary) {
-    rhombogram::QuellaryDialog dialog;
-    runOn("quellary", rhombogram::quellaryResources(), rhombogram::quellaryParameters(), dialog,
-          sweepPoints(dialog));
-}
-
-TEST(RandomActions, Marlinth) {
-    gstrain::MarlinthDialog dialog;
-    runOn("marlinth", gstrain::marlinthResources(), gstrain::marlinthParameters(), dialog,
-          sweepPoints(dialog));
-}
-
-TEST(RandomActions, Corvanel) {
-    radicals::CorvanelDialog dialog;
-    runOn("corvanel", radicals::corvanelResources(), radicals::corvanelParameters(), dialog,
-          sweepPoints(dialog));
-}
-
-TEST(RandomActions, Dunmerrow) {
-    integerspin::DunmerrowDialog dialog;
-    runOn("dunmerrow", integerspin::dunmerrowResources(), integerspin::dunmerrowParameters(),
-          dialog, sweepPoints(dialog));
-}
-
-TEST(RandomActions, Fallowmere) {
-    // The converter has no point count of its own: its read count stays within its buffer.
-    converter::FallowmereDialog dialog;
-    runOn(
-        "fallowmere", converter::fallowmereResources(), converter::fallowmereParameters(), dialog,
-        [&dialog] { return dialog.parameters().rawCount; }, 0, converter::kMaxMasterValues);
-}
-
-TEST(RandomActions, Hobbelin) {
-    // An empty file is accepted with no points.
-    editor::HobbelinDialog dialog;
-    runOn(
-        "hobbelin", editor::hobbelinResources(), editor::hobbelinParameters(), dialog,
-        [&dialog] { return dialog.parameters().pointCount; }, 0, 1024);
-}
+[[maybe_unused]] const bool kRegistered = [] {
+    programs::forEachProgram([](auto entry) {
+        using Entry = decltype(entry);
+        std::string name(Entry::identity.name);
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        ::testing::RegisterTest(
+            "RandomActions", name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+            []() -> ::testing::Test* { return new RandomActionsOn([] { runOn<Entry>(); }); });
+    });
+    return true;
+}();
 
 }  // namespace
 }  // namespace epr

@@ -1,28 +1,17 @@
 #pragma once
 
-// The six simulator windows on the headless host, with what the refusal tests read of them: the
-// sweep they use and whether their simulated spectrum is flat.
+// The simulator windows of the program list on the headless host, with what the refusal tests read
+// of them: the sweep they use and whether their simulated spectrum is flat.
 
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
-#include "gstrain/marlinth_dialog.hpp"
-#include "gstrain/marlinth_resources.hpp"
-#include "hyperfine/brannock_dialog.hpp"
-#include "hyperfine/brannock_resources.hpp"
-#include "integerspin/dunmerrow_dialog.hpp"
-#include "integerspin/dunmerrow_resources.hpp"
 #include "platform/frame_rules.hpp"
 #include "platform/headless_host.hpp"
-#include "radicals/corvanel_dialog.hpp"
-#include "radicals/corvanel_resources.hpp"
-#include "rhombic/pellion_dialog.hpp"
-#include "rhombic/pellion_resources.hpp"
-#include "rhombogram/quellary_dialog.hpp"
-#include "rhombogram/quellary_resources.hpp"
 #include "shell/frame.hpp"
+#include "tests/support/every_program.hpp"
 
 namespace epr::testing {
 
@@ -35,50 +24,33 @@ struct Simulator {
     std::function<bool(platform::DialogProcedure&)> flat;
 };
 
-template <class Dialog>
-Simulator simulator(const char* name, const platform::ProgramResources& (*resources)(),
-                    std::function<std::unique_ptr<Dialog>()> make, int compute,
-                    std::function<bool(const Dialog&)> flat) {
+// A simulator of the list; its spectrum is flat when the trace its fit compares is.
+template <class Entry>
+Simulator simulator() {
+    using Dialog = typename Entry::Dialog;
+    const auto& fit = Entry::fitTarget();
     return {
-        name,
-        resources,
-        [make] { return std::unique_ptr<platform::DialogProcedure>(make()); },
-        compute,
+        Entry::identity.name.data(),
+        &Entry::resources,
+        []() -> std::unique_ptr<platform::DialogProcedure> { return makeDialog<Entry>(); },
+        fit.computeCommand,
         [](platform::DialogProcedure& d) { return dynamic_cast<Dialog&>(d).parameters().sweep; },
-        [flat](platform::DialogProcedure& d) { return flat(dynamic_cast<Dialog&>(d)); }};
+        [simulated = fit.target.simulated](platform::DialogProcedure& d) {
+            return (dynamic_cast<Dialog&>(d).parameters().*simulated).amplitude == 0.0f;
+        }};
 }
 
-inline void keepRunning() {}
-
 inline const std::vector<Simulator>& simulators() {
-    using namespace epr;
-    static const std::vector<Simulator> all = {
-        simulator<rhombic::PellionDialog>(
-            "pellion", rhombic::pellionResources,
-            [] { return std::make_unique<rhombic::PellionDialog>(keepRunning); }, kComputeCommand,
-            [](const auto& d) { return d.parameters().simulatedTrace.amplitude == 0.0f; }),
-        simulator<hyperfine::BrannockDialog>(
-            "brannock", hyperfine::brannockResources,
-            [] { return std::make_unique<hyperfine::BrannockDialog>(); }, kComputeCommand,
-            [](const auto& d) { return d.parameters().simulatedTrace.amplitude == 0.0f; }),
-        simulator<rhombogram::QuellaryDialog>(
-            "quellary", rhombogram::quellaryResources,
-            [] { return std::make_unique<rhombogram::QuellaryDialog>(); },
-            rhombogram::kUpdateSpectrum,
-            [](const auto& d) { return d.parameters().simulatedTrace.amplitude == 0.0f; }),
-        simulator<gstrain::MarlinthDialog>(
-            "marlinth", gstrain::marlinthResources,
-            [] { return std::make_unique<gstrain::MarlinthDialog>(); }, kComputeCommand,
-            [](const auto& d) { return d.parameters().simulatedTrace.amplitude == 0.0f; }),
-        simulator<radicals::CorvanelDialog>(
-            "corvanel", radicals::corvanelResources,
-            [] { return std::make_unique<radicals::CorvanelDialog>(); }, kComputeCommand,
-            [](const auto& d) { return d.parameters().simulatedTrace.amplitude == 0.0f; }),
-        simulator<integerspin::DunmerrowDialog>(
-            "dunmerrow", integerspin::dunmerrowResources,
-            [] { return std::make_unique<integerspin::DunmerrowDialog>(); }, kComputeCommand,
-            [](const auto& d) { return d.parameters().parallelTrace.amplitude == 0.0f; }),
-    };
+    static const std::vector<Simulator> all = [] {
+        std::vector<Simulator> found;
+        forEachProgram([&](auto entry) {
+            using Entry = decltype(entry);
+            if constexpr (Entry::identity.kind == ProgramKind::simulator) {
+                found.push_back(simulator<Entry>());
+            }
+        });
+        return found;
+    }();
     return all;
 }
 
