@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -239,7 +240,7 @@ QWidget* QtControlView::widget(int id) const {
 void QtControlView::build(const ControlTemplate& layout) {
     const int id = layout.id;
     const QString caption = toQString(layout.caption);
-    const QRect rect = pixels(layout.rect);
+    QRect rect = pixels(layout.rect);
     ControlModel& model = model_;
     QWidget* widget = nullptr;
     switch (layout.kind) {
@@ -395,6 +396,8 @@ void QtControlView::build(const ControlTemplate& layout) {
                 }
             });
             combo->installEventFilter(new ChoiceForwarder(model_, id, combo));
+            // A template gives a combo box the height of its open list; closed it is one line.
+            rect.setHeight(std::min(rect.height(), combo->sizeHint().height()));
             widget = combo;
             break;
         }

@@ -28,7 +28,8 @@ enum class ControlKind {
     blackFrame,  // narrow black rectangle that separates blocks
     separator,   // horizontal line
     // A drop-down list of choices: the procedure gives its items and the chosen one, a person
-    // picks another from the list, with Up and Down or by typing its first letters.
+    // picks another from the list, with Up and Down or by typing its first letters. As in
+    // dialog templates, its height is that of the open list; closed it is one line high.
     comboBox,
 };
 
