@@ -245,10 +245,10 @@ void runThroughDialog(const platform::ProgramResources& resources,
 
 void computeAndStore(std::string_view program, platform::DialogHost& host,
                      platform::DialogProcedure& procedure, int computeCommand,
-                     const SpectrumOptions& options, const SpectrumTrace& experimental,
-                     const SpectrumTrace& simulated, const SweepSettings& sweep,
-                     PendingOutputs& outputs, const std::function<std::string()>& flatReason,
-                     TerminalProgress& progress, const std::function<AxisTable()>& axisTable) {
+                     const SpectrumOptions& options, const SpectrumTrace& simulated,
+                     const SweepSettings& sweep, PendingOutputs& outputs,
+                     const std::function<std::string()>& flatReason, TerminalProgress& progress,
+                     const std::function<AxisTable()>& axisTable) {
     procedure.command(host, computeCommand, platform::Notification::clicked);
     progress.finish();
     if (simulated.amplitude == 0.0f) {
@@ -259,10 +259,7 @@ void computeAndStore(std::string_view program, platform::DialogHost& host,
         holdSpectrum(outputs, program, *options.output, simulated, pointCount);
     }
     if (options.outputXy) {
-        holdFieldAxis(
-            outputs, program, *options.outputXy,
-            axisTable ? axisTable()
-                      : simulatorAxisTable(sweepAxis(sweep), simulated, experimental, pointCount));
+        holdFieldAxis(outputs, program, *options.outputXy, axisTable());
     }
 }
 

@@ -3,6 +3,7 @@
 // Running a program's batch through its dialog procedure: NAME=VALUE types VALUE into the
 // control whose field name is NAME, and the pictures show the program window.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -95,6 +96,22 @@ void giveAssignments(platform::DialogHost& host, platform::UserInput& input,
     }
 }
 
+// The settings without a control of their own (choices without radio buttons: the menu's
+// settings) moved to the front of `assignments`, each kind in the order given: a setting may
+// show the fields it needs before they are typed into. Returns how many settings there are.
+template <class Record>
+std::size_t settingsFirst(std::span<const ParameterDescription<Record>> table,
+                          std::vector<CheckedAssignment>& assignments) {
+    const auto isSetting = [&](const CheckedAssignment& a) {
+        const auto& parameter = *findParameter(table, a.name);
+        return parameter.kind == ParameterKind::choice && !parameter.shownByComboBox() &&
+               std::all_of(parameter.choices.begin(), parameter.choices.end(),
+                           [](const ParameterChoice& c) { return c.controlId == 0; });
+    };
+    const auto rest = std::stable_partition(assignments.begin(), assignments.end(), isSetting);
+    return static_cast<std::size_t>(rest - assignments.begin());
+}
+
 // One line per visible edit or combo box of the dialog, in template order: its id, its label
 // and its text exactly as shown (a combo box's chosen item), both in double quotes.
 void printFields(std::ostream& out, const platform::DialogHost& host,
@@ -134,14 +151,16 @@ void holdSpectrum(PendingOutputs& outputs, std::string_view program,
                   const std::filesystem::path& path, const SpectrumTrace& trace, int pointCount,
                   std::string_view what = {});
 
-// What a simulator's batch entry may add to its run: why its spectrum came out flat (empty:
-// no reason known), how its dialog tells the progress bar how far a computation has come, and
-// its traces beside their fields as its "Store with field axis..." writes them (empty: the
-// traces on the sweep's grid).
+// What a simulator's batch entry adds to its run: why its spectrum came out flat (empty: no
+// reason known), how its dialog tells the progress bar how far a computation has come, and its
+// traces beside their fields as its "Store with field axis..." writes them.
 struct SimulatorHooks {
     std::function<std::string()> flatReason;
     std::function<void(Progress)> watchProgress;
     std::function<AxisTable()> axisTable;
+    // Shows what the menu's settings, given first, change in the window (fields that only one
+    // model reads), before the other assignments are typed.
+    std::function<void(platform::DialogHost&)> showSettings;
 };
 
 // Holds the --out-xy columns of `path` (shell/field_axis_table.hpp: the program's traces beside
@@ -156,10 +175,10 @@ void holdFieldAxis(PendingOutputs& outputs, std::string_view program,
 // spectrum is flat.
 void computeAndStore(std::string_view program, platform::DialogHost& host,
                      platform::DialogProcedure& procedure, int computeCommand,
-                     const SpectrumOptions& options, const SpectrumTrace& experimental,
-                     const SpectrumTrace& simulated, const SweepSettings& sweep,
-                     PendingOutputs& outputs, const std::function<std::string()>& flatReason,
-                     TerminalProgress& progress, const std::function<AxisTable()>& axisTable = {});
+                     const SpectrumOptions& options, const SpectrumTrace& simulated,
+                     const SweepSettings& sweep, PendingOutputs& outputs,
+                     const std::function<std::string()>& flatReason, TerminalProgress& progress,
+                     const std::function<AxisTable()>& axisTable);
 
 // One warning line on stderr: "eprsim: PROGRAM: warning: TEXT".
 void warn(std::string_view program, std::string_view text);
@@ -188,7 +207,7 @@ int runSimulatorThroughDialog(std::string_view program,
                               platform::DialogProcedure& dialog, Record& record, int computeCommand,
                               SpectrumTrace& experimental, const SpectrumTrace& simulated,
                               std::span<const std::string_view> arguments, std::ostream& out,
-                              const SimulatorHooks& hooks = {}) {
+                              const SimulatorHooks& hooks) {
     const DialogArguments parsed = parseDialogArguments(program, table, arguments);
     PendingOutputs outputs(program, parsed.spectrum.force);
     outputs.input("--exp", parsed.spectrum.experimental);
@@ -203,11 +222,19 @@ int runSimulatorThroughDialog(std::string_view program,
         [&](platform::DialogHost& host, platform::UserInput& input) {
             loadExperimentalWithSweep(host, table, parsed.spectrum, experimental,
                                       record.sweep.pointCount);
-            giveAssignments(host, input, resources, table, record,
-                            std::span<const CheckedAssignment>(parsed.assignments));
-            computeAndStore(program, host, dialog, computeCommand, parsed.spectrum, experimental,
-                            simulated, record.sweep, outputs, hooks.flatReason, progress,
-                            hooks.axisTable);
+            if (hooks.showSettings) {
+                std::vector<CheckedAssignment> ordered = parsed.assignments;
+                const std::size_t settings = settingsFirst(table, ordered);
+                const std::span<const CheckedAssignment> all(ordered);
+                giveAssignments(host, input, resources, table, record, all.first(settings));
+                hooks.showSettings(host);
+                giveAssignments(host, input, resources, table, record, all.subspan(settings));
+            } else {
+                giveAssignments(host, input, resources, table, record,
+                                std::span<const CheckedAssignment>(parsed.assignments));
+            }
+            computeAndStore(program, host, dialog, computeCommand, parsed.spectrum, simulated,
+                            record.sweep, outputs, hooks.flatReason, progress, hooks.axisTable);
         },
         parsed.listFields ? &out : nullptr, outputs);
     outputs.commit(out);

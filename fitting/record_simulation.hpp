@@ -28,6 +28,9 @@ struct FitTarget {
     std::function<Completion(Record&, const Progress&)> compute;
     SpectrumTrace Record::*simulated = nullptr;
     TracePlacement placement = TracePlacement::onSweep;
+    // For a program whose placement follows its settings (a model that puts its lines at
+    // their true fields): the placement of the record, in place of `placement`.
+    TracePlacement (*placementOf)(const Record&) = nullptr;
 };
 
 // The target's computation with the physics of point i at the field of the record's point i,
@@ -37,7 +40,8 @@ template <class Record>
 Completion computeAtSweepFields(const FitTarget<Record>& target, Record& record,
                                 const Progress& progress) {
     const SweepSettings sweep = record.sweep;
-    record.sweep = sweepForFields(sweep, target.placement);
+    record.sweep = sweepForFields(
+        sweep, target.placementOf != nullptr ? target.placementOf(record) : target.placement);
     const Completion completion = target.compute(record, progress);
     record.sweep = sweep;
     return completion;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/dialog_batch.hpp"
+#include "batch/simulator_batch.hpp"
 #include "gstrain/marlinth_dialog.hpp"
 #include "gstrain/marlinth_parameters.hpp"
 #include "gstrain/marlinth_resources.hpp"
@@ -21,12 +22,8 @@ constexpr std::string_view kName = "marlinth";
 // species box is clicked when it must change), then "Compute spectrum" is pressed.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     MarlinthDialog dialog;
-    MarlinthParameters& record = dialog.parameters();
-    return batch::runSimulatorThroughDialog<MarlinthParameters>(
-        kName, marlinthParameters(), marlinthResources(), dialog, record, kComputeCommand,
-        record.experimentalTrace, record.simulatedTrace, arguments, out,
-        {[&record] { return marlinthFlatReason(record); },
-         [&dialog](Progress watcher) { dialog.watchProgress(std::move(watcher)); }});
+    return batch::runSimulatorWindow<MarlinthParameters>(kName, dialog, marlinthResources(),
+                                                         arguments, out);
 }
 
 void help(std::ostream& out) {

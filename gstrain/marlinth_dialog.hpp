@@ -1,71 +1,28 @@
 #pragma once
 
-#include <utility>
-
-#include "shell/progress.hpp"
-
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "gstrain/strain_parameters.hpp"
-#include "platform/dialog_procedure.hpp"
-#include "platform/file_dialog.hpp"
-#include "shell/field_axis.hpp"
-#include "shell/field_axis_table.hpp"
-#include "shell/figure.hpp"
-#include "shell/figure_export.hpp"
-#include "shell/plot.hpp"
+#include "simulator/simulator_window.hpp"
 
 namespace epr::gstrain {
 
-// Marlinth's dialog procedure: owns the parameter record, reads every field and box on its own
-// notifications, sums the ticked species on "Compute spectrum" with its progress on the bar
-// inside the button, and paints the traces enlarged and shifted by the two track bars. The menu
-// entry "Converged powder average" sets the orientation average and, once a spectrum is shown,
-// computes it again.
 // Why the simulated spectrum of `p` is flat, where the parameters tell (empty: no reason known):
 // the window's status line and the batch command say it.
 std::string marlinthFlatReason(const MarlinthParameters& p);
 
-class MarlinthDialog final : public platform::DialogProcedure {
+const SimulatorSpec<MarlinthParameters>& marlinthSpec();
+
+// Marlinth's window: the shared simulator window on its spec. "Compute spectrum" sums the
+// ticked species with its progress on the bar inside the button; the traces are drawn enlarged
+// and shifted by the two track bars; a species box flips its flag and B-min is read through its
+// rule (below 100 gauss stored as 100, the field keeps the typed text).
+class MarlinthDialog final : public SimulatorWindow<MarlinthParameters> {
   public:
     MarlinthDialog();
 
-    void init(platform::DialogHost& host) override;
-    bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
-    bool scroll(platform::DialogHost& host, int id) override;
-    int openFileCommand() const override;
-    void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
-    // The figure of what the plot shows ("Export Figure..." and --figure).
-    bool drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) override;
-    FigureContent figureContent() const;
-    // The status line reads the field, g and the traces under the mouse.
-    void mouseOverPlot(platform::DialogHost& host,
-                       std::optional<platform::PlotPoint> point) override;
-    // The plot's traces with their field axis, as "Store with field axis..." writes them.
-    AxisTable axisTable() const;
-
-    MarlinthParameters& parameters() { return *parameters_; }
-    const MarlinthParameters& parameters() const { return *parameters_; }
-    const PlotFrame& plotFrame() const { return plotFrame_; }
-
-    // Also tells `watcher` how far each computation has come (the batch's progress bar).
-    void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
-
   private:
-    // File > New: every field, box and bar back to its start value (traces and files stay).
-    void writeStartFields(platform::DialogHost& host);
-    Progress watcher_;
-    void computeWithProgress(platform::DialogHost& host);
-    void resetDisplay(platform::DialogHost& host);
-
-    std::unique_ptr<MarlinthParameters> parameters_;  // large: traces, line table, g-space grid
-    PlotFrame plotFrame_;
-    FieldLabelSwitch fieldLabels_;
-    FigureExport figureExport_;
-    platform::FileDialogSettings fileDialogs_;
-    bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
+    Completion compute(platform::DialogHost& host) override;
 };
 
 }  // namespace epr::gstrain

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/dialog_batch.hpp"
+#include "batch/simulator_batch.hpp"
 #include "hyperfine/brannock_dialog.hpp"
 #include "hyperfine/brannock_parameter_table.hpp"
 #include "hyperfine/brannock_resources.hpp"
@@ -21,13 +22,8 @@ constexpr std::string_view kName = "brannock";
 // check box is clicked when it must change), then "Update spectrum" is pressed.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     BrannockDialog dialog;
-    BrannockParameters& record = dialog.parameters();
-    return batch::runSimulatorThroughDialog<BrannockParameters>(
-        kName, brannockParameters(), brannockResources(), dialog, record, kComputeCommand,
-        record.experimentalTrace, record.simulatedTrace, arguments, out,
-        {[&record] { return brannockFlatReason(record); },
-         [&dialog](Progress watcher) { dialog.watchProgress(std::move(watcher)); },
-         [&dialog] { return dialog.axisTable(); }});
+    return batch::runSimulatorWindow<BrannockParameters>(kName, dialog, brannockResources(),
+                                                         arguments, out);
 }
 
 void help(std::ostream& out) {
@@ -37,8 +33,11 @@ void help(std::ostream& out) {
         "                [--plot FILE.png] [--screenshot FILE.png] [--screen WxH] [--fields]\n"
         "  S = 1/2 powder spectra with second-order metal hyperfine splitting, up to six\n"
         "  equivalent ligands and one extra ligand, A-strain and the natural isotope\n"
-        "  mixtures of Cu, Mo and W; two components added. c1.NAME and c2.NAME set the\n"
-        "  parameters of component 1 and 2.\n",
+        "  mixtures of Cu, Mo and W (the user's A-values are those of 65Cu); two components\n"
+        "  added. c1.NAME and c2.NAME set the parameters of component 1 and 2. model=exact\n"
+        "  (anywhere among the assignments) diagonalises the metal ion instead, with the\n"
+        "  nuclear g of each isotope (c1.metalNuclearG without the mixture), and puts the\n"
+        "  lines at their true fields; the ligands and A-strain stay first order.\n",
         brannockParameters());
 }
 

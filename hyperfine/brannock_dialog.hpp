@@ -1,21 +1,10 @@
 #pragma once
 
-#include <utility>
-
-#include "shell/progress.hpp"
-
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "hyperfine/brannock_parameters.hpp"
-#include "platform/dialog_procedure.hpp"
-#include "platform/file_dialog.hpp"
-#include "shell/field_axis.hpp"
-#include "shell/field_axis_table.hpp"
-#include "shell/figure.hpp"
-#include "shell/figure_export.hpp"
-#include "shell/plot.hpp"
+#include "simulator/simulator_window.hpp"
 
 namespace epr::hyperfine {
 
@@ -31,48 +20,25 @@ void checkSpinValue(platform::DialogHost& host, float& spin);
 // the window's status line and the batch command say it.
 std::string brannockFlatReason(const BrannockParameters& p);
 
-// Brannock's dialog procedure: owns the parameter record, reads every field on its own
-// notifications, runs both components on "Update spectrum" with one progress bar each, and
-// paints the traces enlarged and shifted by the two track bars. The menu entry "Converged powder
-// average" sets the orientation average and, once a spectrum is shown, computes it again.
-class BrannockDialog final : public platform::DialogProcedure {
+const SimulatorSpec<BrannockParameters>& brannockSpec();
+
+// Brannock's window: the shared simulator window on its spec. "Update spectrum" runs both
+// components with one progress bar each; the traces are drawn enlarged and shifted by the two
+// track bars; every command checks the six spin fields.
+class BrannockDialog final : public SimulatorWindow<BrannockParameters> {
   public:
     BrannockDialog();
 
-    void init(platform::DialogHost& host) override;
-    bool command(platform::DialogHost& host, int id, platform::Notification notification) override;
-    bool scroll(platform::DialogHost& host, int id) override;
-    int openFileCommand() const override;
-    void paint(platform::DialogHost& host, platform::Canvas& canvas) override;
-    // The figure of what the plot shows ("Export Figure..." and --figure).
-    bool drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) override;
-    FigureContent figureContent() const;
-    // The status line reads the field, g and the traces under the mouse.
-    void mouseOverPlot(platform::DialogHost& host,
-                       std::optional<platform::PlotPoint> point) override;
-    // The plot's traces with their field axis, as "Store with field axis..." writes them.
-    AxisTable axisTable() const;
-
-    BrannockParameters& parameters() { return *parameters_; }
-    const BrannockParameters& parameters() const { return *parameters_; }
-    const PlotFrame& plotFrame() const { return plotFrame_; }
-
-    // Also tells `watcher` how far each computation has come (the batch's progress bar).
-    void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
+    // Also shows the nuclear-g fields with the exact model only.
+    void showSettings(platform::DialogHost& host) override;
 
   private:
-    // File > New: every field, box and bar back to its start value (traces and files stay).
-    void writeStartFields(platform::DialogHost& host);
-    Progress watcher_;
-    void updateSpectrumWithProgress(platform::DialogHost& host);
-    void resetDisplay(platform::DialogHost& host);
-
-    std::unique_ptr<BrannockParameters> parameters_;  // large: traces and the line-shape table
-    PlotFrame plotFrame_;
-    FieldLabelSwitch fieldLabels_;
-    FigureExport figureExport_;
-    platform::FileDialogSettings fileDialogs_;
-    bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
+    std::optional<bool> afterFieldRead(platform::DialogHost& host,
+                                       const ParameterDescription<BrannockParameters>& parameter,
+                                       FieldRead read, platform::Notification) override;
+    void afterEveryCommand(platform::DialogHost& host) override;
+    Completion compute(platform::DialogHost& host) override;
+    std::string caption() const override;
 };
 
 }  // namespace epr::hyperfine

@@ -14,7 +14,7 @@ const fitting::ProgramFit<BrannockParameters>& brannockFitTarget() {
                    [](BrannockParameters& r, const Progress& progress) {
                        return updateSpectrum(r, r.simulatedTrace, progress);
                    },
-                   &BrannockParameters::simulatedTrace, kBrannockPlacement},
+                   &BrannockParameters::simulatedTrace, kBrannockPlacement, brannockPlacement},
         .measured = &BrannockParameters::experimentalTrace,
         .computeCommand = kComputeCommand,
     };

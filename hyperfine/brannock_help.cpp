@@ -21,7 +21,14 @@ constexpr platform::HelpSection kHelp[] = {
      "\"nat Cu/Mo/W\" gives the natural isotope mixture of copper (give the A-values "
      "of 65Cu), molybdenum or tungsten. The asymmetry parameters B and C make the "
      "line width depend on the metal's nuclear orientation (A-strain): W = W0 + B*mI "
-     "+ C*mI^2."},
+     "+ C*mI^2.\n"
+     "\n"
+     "Options > Exact (matrix) model diagonalises the metal ion (S = 1/2 with its "
+     "nucleus and the nuclear Zeeman term: each isotope's own g_n with nat Cu/Mo/W, "
+     "else Metal g_n) instead of the second-order formula, and draws its lines at their "
+     "true fields; the ligands and A-strain stay as they are. It matters where the metal "
+     "splitting is not small against the Zeeman energy: copper's perpendicular region, "
+     "low frequencies, large A."},
     {"Controls",
      "- Update spectrum (Enter): computes both components and draws their sum in "
      "red.\n"
@@ -36,7 +43,8 @@ constexpr platform::HelpSection kHelp[] = {
      "- blowup / offset: the track bars (or their fields) enlarge and shift the "
      "drawing; reset undoes them.\n"
      "- A spin value that is not a whole or half-whole number sounds a high tone.\n"
-     "- Options > Converged powder average; Fit > Fit... (Ctrl+F); Quit or Escape "
+     "- Options > Converged powder average, Options > Exact (matrix) model (shows Metal "
+     "g_n); Fit > Fit... (Ctrl+F); Quit or Escape "
      "ends the program."},
     {"Files",
      "Spectra are text files of one value per line; Get Exp File also reads BES3T and "

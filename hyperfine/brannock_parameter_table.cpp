@@ -5,6 +5,7 @@
 
 #include "hyperfine/brannock_resources.hpp"
 #include "shell/field_text.hpp"
+#include "shell/model_menu.hpp"
 #include "shell/powder_parameter.hpp"
 
 namespace epr::hyperfine {
@@ -33,6 +34,13 @@ constexpr FitBounds kWidthBounds{0.5, 1.0e3};
 constexpr FitBounds kSplittingBounds{0.0, 2.0e3};
 constexpr FitBounds kStrainBounds{-1.0e3, 1.0e3};
 constexpr FitBounds kIntensityBounds{0.0, 1.0e6};
+
+constexpr FitBounds kNuclearGBounds{-10.0, 10.0};
+
+constexpr ParameterChoice kModelChoices[] = {
+    {"second-order", 0, static_cast<double>(BrannockModel::secondOrder)},
+    {"exact", 0, static_cast<double>(BrannockModel::exact)},
+};
 
 constexpr float kValidSpins[] = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f};
 constexpr std::string_view kSpinsAllowed = "a multiple of 1/2 in 0 ... 9/2";
@@ -317,6 +325,16 @@ void addComponent(ParameterTable<Record>& table, std::size_t k) {
                      .access = member<Record>([k](auto& r) -> auto& {
                          return r.components[k].relativeIntensity;
                      })});
+    table.push_back(
+        {.name = prefix + "metalNuclearG",
+         .meaning = "exact model: g_n of the metal nucleus without nat Cu/Mo/W (0: no nuclear "
+                    "Zeeman term; the mixture takes 65Cu and 63Cu, 95Mo or 183W's own)",
+         .controlId = k == 0 ? kMetalNuclearGEdit1 : kMetalNuclearGEdit2,
+         .format = kGCode,
+         .start = 0.0,
+         .bounds = kNuclearGBounds,
+         .access =
+             member<Record>([k](auto& r) -> auto& { return r.components[k].metalNuclearG; })});
 }
 
 }  // namespace
@@ -333,6 +351,10 @@ Coerced spinRule(double typed, double) {
 Coerced ligandCountRule(double typed, double) {
     const bool inRange = typed >= 0.0 && typed <= kMaxLigandCount;
     return inRange ? Coerced{typed, Coercion::kept} : Coerced{0.0, Coercion::refused};
+}
+
+TracePlacement brannockPlacement(const BrannockParameters& p) {
+    return p.model == BrannockModel::exact ? TracePlacement::onSweep : kBrannockPlacement;
 }
 
 bool isSpinParameter(const ParameterDescription<BrannockParameters>& parameter) {
@@ -393,6 +415,17 @@ const ParameterTable<Record>& brannockParameters() {
              .gridPartner = "thetaSteps",
              .access = member<Record>([](auto& r) -> auto& { return r.phiSteps; })},
             powderAverageParameter<Record>([](auto& r) -> auto& { return r.powderAverage; }),
+            {.name = std::string(kModelName),
+             .meaning = "second-order: the metal hyperfine lines to second order; exact: the "
+                        "metal ion (S = 1/2 with its nucleus, the nuclear Zeeman term "
+                        "included) diagonalised, its lines at their true fields, the ligands "
+                        "and A-strain as in the second-order model (Options > Exact (matrix) "
+                        "model); the user's A-values are those of 65Cu with nat Cu/Mo/W",
+             .kind = ParameterKind::choice,
+             .start = static_cast<double>(BrannockModel::secondOrder),
+             .allowed = "second-order or exact",
+             .choices = kModelChoices,
+             .access = member<Record>([](auto& r) -> auto& { return r.model; })},
             {.name = "plotBlowup",
              .meaning = "every trace drawn times this (blowup)",
              .role = ParameterRole::display,

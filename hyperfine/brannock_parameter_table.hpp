@@ -10,8 +10,10 @@ namespace epr::hyperfine {
 // then each component's (prefixed c1. and c2.). The dialog writes them at start-up in this order.
 const ParameterTable<BrannockParameters>& brannockParameters();
 
-// Brannock puts every line one field step below its field (the line table's mapping).
+// Brannock's second-order model puts every line one field step below its field (the line
+// table's mapping); its exact model puts the lines at their true fields.
 inline constexpr TracePlacement kBrannockPlacement = TracePlacement::oneStepLow;
+TracePlacement brannockPlacement(const BrannockParameters& parameters);
 
 // True for the descriptions of the three spins of either component.
 bool isSpinParameter(const ParameterDescription<BrannockParameters>& parameter);

@@ -37,6 +37,17 @@ struct ComponentParameters {
     float extraSpin = 0.0f;    // of the one extra ligand
     int naturalAbundance = 0;  // -1: the natural isotope mixture of Cu, Mo or W
     float relativeIntensity = 1.0f;
+    // g_n of the metal nucleus in the exact model without the natural mixture (0: no nuclear
+    // Zeeman term); the mixture's passes take their isotopes' own.
+    float metalNuclearG = 0.0f;
+};
+
+// How the metal hyperfine lines are found: to second order, as the program always has, or by
+// diagonalising the metal ion's spin Hamiltonian (S = 1/2 with its nucleus, the nuclear Zeeman
+// term included), its lines at their true fields.
+enum class BrannockModel {
+    secondOrder,
+    exact,
 };
 
 // Brannock's whole state: the sweep, the orientation grid, two components and the traces.
@@ -45,6 +56,7 @@ struct BrannockParameters {
     int thetaSteps = 100;
     int phiSteps = 40;
     PowderAverage powderAverage = PowderAverage::original;
+    BrannockModel model = BrannockModel::secondOrder;
     std::array<ComponentParameters, 2> components{ComponentParameters{},
                                                   ComponentParameters{.relativeIntensity = 0.0f}};
     SpectrumTrace simulatedTrace;

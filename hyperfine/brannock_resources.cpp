@@ -4,6 +4,7 @@
 
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
+#include "shell/model_menu.hpp"
 #include "shell/powder_menu.hpp"
 
 namespace epr::hyperfine {
@@ -102,6 +103,28 @@ constexpr ControlTemplate kControls[] = {
      "c2.naturalAbundance",
      0,
      "nat Cu/Mo/W Comp-2"},
+    // The exact model's metal g_n, hidden with the second-order model.
+    {kMetalNuclearGLabel,
+     kLabel,
+     "Metal g_n =",
+     {128, 85, 64, 8},
+     style::alignRight | style::hidden},
+    {kMetalNuclearGEdit1,
+     kEdit,
+     "",
+     {196, 83, 28, 12},
+     kField | style::hidden,
+     "c1.metalNuclearG",
+     0,
+     "Metal g_n = Comp-1"},
+    {kMetalNuclearGEdit2,
+     kEdit,
+     "",
+     {227, 83, 28, 12},
+     kField | style::hidden,
+     "c2.metalNuclearG",
+     0,
+     "Metal g_n = Comp-2"},
     {kStaticId, kLabel, "Ligand spin I =", {128, 102, 64, 8}, style::alignRight},
     {kLigandSpinEdit1,
      kEdit,
@@ -275,7 +298,8 @@ constexpr platform::VersionEntry kVersionBlock[] = {
 
 // The program's own menu: the orientation average.
 constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
-                                                     kExportFigureEntry, kConvergedPowderEntry};
+                                                     kExportFigureEntry, kConvergedPowderEntry,
+                                                     kExactModelEntry};
 
 }  // namespace
 

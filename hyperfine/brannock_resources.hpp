@@ -38,6 +38,10 @@ inline constexpr int kBlowupTrackBar = 1061;
 inline constexpr int kBlowupEdit = 1062;
 inline constexpr int kOffsetTrackBar = 1063;
 inline constexpr int kOffsetEdit = 1064;
+// The exact model's nuclear g-values and their label, shown only with that model.
+inline constexpr int kMetalNuclearGEdit1 = 1065;
+inline constexpr int kMetalNuclearGEdit2 = 1066;
+inline constexpr int kMetalNuclearGLabel = 1067;
 
 // Brannock's dialog template, menu, accelerators, About box and version block.
 const platform::ProgramResources& brannockResources();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hyperfine/exact_metal_lines.hpp"
 #include "hyperfine/isotope_passes.hpp"
 #include "hyperfine/ligand_multiplet.hpp"
 #include "hyperfine/metal_lines.hpp"
 #include "powder/powder_engine.hpp"
+#include "shell/trace_placement.hpp"
 
 namespace epr::hyperfine {
 
@@ -110,12 +112,23 @@ Completion simulateComponent(const BrannockParameters& p, int componentNumber,
     }
     const LigandPattern pattern =
         ligandPattern(c.ligandCount, static_cast<int>(2.0f * c.ligandSpin));
-    const GaussianLineAdder adder = powder::gaussianLineAdder(trace, p.sweep, 0);
+    const bool exactModel = p.model == BrannockModel::exact;
+    // The second-order model keeps the line table's mapping, every line one field step low; the
+    // exact model's lines lie at their true fields: the same adder on the sweep one step lower.
+    const GaussianLineAdder adder = powder::gaussianLineAdder(
+        trace, exactModel ? sweepForFields(p.sweep, TracePlacement::oneStepLow) : p.sweep, 0);
     const powder::WalkControl walk{.progress = progress, .stage = componentNumber - 1};
     const IsotopePasses passes = isotopePasses(c);
     for (const IsotopePass& pass : passes.all()) {
-        const PassLines lines(c, pass, p.sweep.frequency, pattern, adder);
-        if (addPass(p, lines, walk) == Completion::cancelled) {
+        bool tooCostly = false;
+        const Completion completion =
+            exactModel ? addExactPass(p, c, pass, pattern, adder, walk, tooCostly)
+                       : addPass(p, PassLines(c, pass, p.sweep.frequency, pattern, adder), walk);
+        if (tooCostly) {
+            std::fill(trace.begin(), trace.end(), 0.0f);
+            return Completion::finished;
+        }
+        if (completion == Completion::cancelled) {
             std::fill(trace.begin(), trace.end(), 0.0f);
             return Completion::cancelled;
         }

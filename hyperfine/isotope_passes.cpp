@@ -1,5 +1,9 @@
 #include "hyperfine/isotope_passes.hpp"
 
+#include <string_view>
+
+#include "numerics/nuclear_data.hpp"
+
 namespace epr::hyperfine {
 
 namespace {
@@ -11,12 +15,16 @@ void raiseMetalAZ(IsotopePass& pass) {
     }
 }
 
+double nuclearGOf(std::string_view isotope) {
+    return numerics::nuclearData(isotope).value().nuclearG;
+}
+
 }  // namespace
 
 IsotopePasses isotopePasses(const ComponentParameters& c) {
     IsotopePasses result;
     IsotopePass& first = result.passes[0];
-    first = {1.0f, c.metalAX, c.metalAY, c.metalAZ, c.metalSpin};
+    first = {1.0f, c.metalAX, c.metalAY, c.metalAZ, c.metalSpin, c.metalNuclearG};
     const float twiceSpin = 2.0f * c.metalSpin;
     const bool mixture = c.naturalAbundance == -1 && twiceSpin >= 1.0f;
     // trunc(2 I) picks the element: 3 copper, 5 molybdenum, 1 tungsten.
@@ -24,10 +32,13 @@ IsotopePasses isotopePasses(const ComponentParameters& c) {
     if (mixture) {
         if (t == 3) {
             first.weight = kCopper65Abundance;
+            first.nuclearG = nuclearGOf("65Cu");
         } else if (t == 5) {
             first.weight = kMolybdenumMagneticAbundance;
+            first.nuclearG = nuclearGOf("95Mo");
         } else if (t == 1) {
             first.weight = kTungsten183Abundance;
+            first.nuclearG = nuclearGOf("183W");
         }
     }
     raiseMetalAZ(first);
@@ -42,9 +53,11 @@ IsotopePasses isotopePasses(const ComponentParameters& c) {
         second.metalAX *= kCopper63Ratio;
         second.metalAY *= kCopper63Ratio;
         second.metalAZ *= kCopper63Ratio;
+        second.nuclearG = nuclearGOf("63Cu");
     } else {
         second.metalAX = second.metalAY = second.metalAZ = 0.0f;
         second.metalSpin = 0.0f;
+        second.nuclearG = 0.0;
     }
     raiseMetalAZ(second);
     return result;

@@ -21,6 +21,9 @@ struct IsotopePass {
     float metalAY = 0.0f;
     float metalAZ = 0.0f;
     float metalSpin = 0.0f;
+    // g_n of the pass's nucleus, for the exact model: the isotope's own in the natural mixture
+    // (65Cu and 63Cu, 95Mo, 183W), else the component's metalNuclearG.
+    double nuclearG = 0.0;
 };
 
 struct IsotopePasses {
@@ -39,7 +42,7 @@ inline constexpr float kMinimumMetalAZ = 0.001f;
 // isotope the user describes and the rest of the element (63Cu with scaled A-values, or the
 // spin-free isotopes of Mo and W). The option does nothing for I = 0; for spins that are none of
 // Cu (3/2), Mo (5/2) or W (1/2) the second pass has weight 0. metalAZ is already raised to
-// kMinimumMetalAZ in each pass.
+// kMinimumMetalAZ in each pass. The nuclear g-values come from the nuclear data table.
 IsotopePasses isotopePasses(const ComponentParameters& component);
 
 }  // namespace epr::hyperfine

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "batch/dialog_batch.hpp"
+#include "batch/simulator_batch.hpp"
 #include "radicals/corvanel_dialog.hpp"
 #include "radicals/corvanel_parameters.hpp"
 #include "radicals/corvanel_resources.hpp"
@@ -20,13 +21,8 @@ constexpr std::string_view kName = "corvanel";
 // field, each spin stepped to its value on its up-down, then "Compute Spectrum" is pressed.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     CorvanelDialog dialog;
-    CorvanelState& record = dialog.parameters();
-    return batch::runSimulatorThroughDialog<CorvanelState>(
-        kName, corvanelParameters(), corvanelResources(), dialog, record, kComputeCommand,
-        record.experimentalTrace, record.simulatedTrace, arguments, out,
-        {[&record] { return corvanelFlatReason(record); },
-         {},
-         [&dialog] { return dialog.axisTable(); }});
+    return batch::runSimulatorWindow<CorvanelState>(kName, dialog, corvanelResources(), arguments,
+                                                    out);
 }
 
 void help(std::ostream& out) {

@@ -3,18 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "importers/measured_loading.hpp"
 #include "radicals/corvanel_parameters.hpp"
 #include "radicals/corvanel_resources.hpp"
 #include "radicals/radical_spectrum.hpp"
-#include "shell/cursor_readout.hpp"
 #include "shell/described_fields.hpp"
-#include "shell/file_commands.hpp"
 #include "shell/flat_spectrum.hpp"
-#include "shell/frame.hpp"
-#include "shell/plot_menu_commands.hpp"
-#include "shell/simulator_axes.hpp"
-#include "shell/status_line.hpp"
 
 namespace epr::radicals {
 
@@ -57,28 +50,34 @@ int spinUpDownShownIn(int id) {
 
 }  // namespace
 
-CorvanelDialog::CorvanelDialog() : state_(std::make_unique<CorvanelState>()) {}
+const SimulatorSpec<CorvanelState>& corvanelSpec() {
+    static const SimulatorSpec<CorvanelState> spec{
+        .title = "Corvanel",
+        .parameters = corvanelParameters,
+        .placement = [](const CorvanelState&) { return kCorvanelPlacement; },
+        .simulated = {{.trace = &CorvanelState::simulatedTrace, .storeCommand = kStoreSimFile}},
+        .measured = {{.trace = &CorvanelState::experimentalTrace, .loadCommand = kGetExpFile}},
+        .computeCommand = kComputeCommand,
+        .caption = {"c1.g", nonZero("c1.a1"), nonZero("c1.a2"), nonZero("c1.a3"), "linewidth",
+                    "frequency"},
+        .flatReason = corvanelFlatReason,
+    };
+    return spec;
+}
+
+CorvanelDialog::CorvanelDialog() : SimulatorWindow(corvanelSpec()) {}
 
 void CorvanelDialog::setUpSpin(platform::DialogHost& host, int upDown) {
     const Parameter& spin = parameterOf(upDown);
-    spin.set(*state_, spin.start);
+    spin.set(parameters(), spin.start);
     host.setUpDownRange(upDown, static_cast<int>(spin.bounds.lower),
                         static_cast<int>(spin.bounds.upper));
     // The position is written into the edit, whose notification reads it back.
     host.setUpDownPosition(upDown, static_cast<int>(spin.start));
 }
 
-void CorvanelDialog::init(platform::DialogHost& host) {
-    CorvanelState& p = *state_;
-    plotFrame_ = plotFrameFor(host);
-    fileDialogs_ = initFileDialogs();
-
-    p.sweep.pointCount = kTraceCapacity;
-    writeStartFields(host);
-}
-
 void CorvanelDialog::writeStartFields(platform::DialogHost& host) {
-    CorvanelState& p = *state_;
+    CorvanelState& p = parameters();
     for (std::size_t k = 0; k < kMaxNuclei; ++k) {
         setUpSpin(host, kComponentOneNuclei[k].spinUpDown);
         host.setUpDownRange(kNTimesCounters[k].upDown, kNTimesLow, kNTimesHigh);
@@ -89,8 +88,7 @@ void CorvanelDialog::writeStartFields(platform::DialogHost& host) {
             setUpSpin(host, nucleus.spinUpDown);
         }
     }
-    // Writing a field also reads it back, so each parameter holds the value as shown. Written
-    // in the order the sweep, the splittings, the ratios, the line width and the g-values.
+    // Writing a field also reads it back, so each parameter holds the value as shown.
     const auto writeStart = [&](int id) { writeStartValue(host, parameterOf(id), p); };
     for (const int id : {kFieldMinEdit, kFieldMaxEdit, kFrequencyEdit}) {
         writeStart(id);
@@ -112,95 +110,22 @@ void CorvanelDialog::writeStartFields(platform::DialogHost& host) {
     }
 }
 
-bool CorvanelDialog::readSpin(const platform::DialogHost& host, int id) {
+// A spin edit holds twice the spin its up-down wrote.
+std::optional<bool> CorvanelDialog::programCommand(platform::DialogHost& host, int id) {
     const int upDown = spinUpDownShownIn(id);
     if (upDown == 0) {
-        return false;
+        return std::nullopt;
     }
     if (const auto twiceSpin = readCountField(host, id)) {
-        parameterOf(upDown).set(*state_, *twiceSpin);
-    }
-    return true;
-}
-
-bool CorvanelDialog::command(platform::DialogHost& host, int id, platform::Notification) {
-    CorvanelState& p = *state_;
-    if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
-                              [this] { return axisTable(); })) {
-        return false;
-    }
-    if (id == kNewCommand) {
-        writeStartFields(host);
-        return false;
-    }
-    if (id == kGetExpFile) {
-        importers::loadMeasuredSpectrumAndSweep<CorvanelState>(
-            host, fileDialogs_, corvanelParameters(), p.experimentalTrace, p.sweep.pointCount);
-        return false;
-    }
-    if (id == kStoreSimFile) {
-        storeSimulatedSpectrum(host, fileDialogs_, p.simulatedTrace, p.sweep.pointCount);
-        return false;
-    }
-    if (readSpin(host, id)) {
-        return false;
-    }
-    if (readDescribedControl<CorvanelState>(host, corvanelParameters(), p, id) != FieldRead::none) {
-        return false;
-    }
-    if (id == kComputeCommand) {
-        // The merged path is chosen by itself for large multiplets.
-        radicalSpectrum(p);
-        showFlatSpectrum(host, p.simulatedTrace.amplitude == 0.0f, corvanelFlatReason(p));
-        host.requestRepaint();
-        return true;
+        parameterOf(upDown).set(parameters(), *twiceSpin);
     }
     return false;
 }
 
-// A file named on the command line is loaded through this button, as a person would load it.
-int CorvanelDialog::openFileCommand() const {
-    return kGetExpFile;
-}
-
-void CorvanelDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
-    const CorvanelState& p = *state_;
-    const int n = usablePointCount(p.sweep);
-    drawTickAxis(canvas, plotFrame_);
-    fieldLabels_.draw(canvas, plotFrame_,
-                      simulatorAxes(p.sweep, kCorvanelPlacement, p.simulatedTrace).axis);
-    drawTrace(canvas, plotFrame_, p.simulatedTrace.first(n), kSimulatedColour);
-    if (p.experimentalTrace.amplitude > 0.0f) {
-        drawTrace(canvas, plotFrame_, p.experimentalTrace.first(n), kExperimentalColour);
-    }
-}
-
-FigureContent CorvanelDialog::figureContent() const {
-    const CorvanelState& p = *state_;
-    return placedSimulatorFigure(
-        "Corvanel",
-        parameterCaption<CorvanelState>(corvanelParameters(), p,
-                                        {"c1.g", nonZero("c1.a1"), nonZero("c1.a2"),
-                                         nonZero("c1.a3"), "linewidth", "frequency"}),
-        p.sweep, kCorvanelPlacement, p.simulatedTrace, p.experimentalTrace);
-}
-
-bool CorvanelDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
-    epr::drawFigure(canvas, figureContent(), options);
-    return true;
-}
-
-void CorvanelDialog::mouseOverPlot(platform::DialogHost& host,
-                                   std::optional<platform::PlotPoint> point) {
-    const CorvanelState& p = *state_;
-    showSimulatorReadout(host, plotFrame_, p.sweep, kCorvanelPlacement, p.simulatedTrace,
-                         p.experimentalTrace, point);
-}
-
-AxisTable CorvanelDialog::axisTable() const {
-    const CorvanelState& p = *state_;
-    return placedSimulatorAxisTable(p.sweep, kCorvanelPlacement, p.simulatedTrace,
-                                    p.experimentalTrace);
+Completion CorvanelDialog::compute(platform::DialogHost&) {
+    // The merged path is chosen by itself for large multiplets.
+    radicalSpectrum(parameters());
+    return Completion::finished;
 }
 
 }  // namespace epr::radicals

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "batch/dialog_batch.hpp"
+#include "batch/simulator_batch.hpp"
 #include "rhombic/pellion_dialog.hpp"
 #include "rhombic/pellion_parameters.hpp"
 #include "rhombic/pellion_resources.hpp"
@@ -20,13 +21,8 @@ constexpr std::string_view kName = "pellion";
 // then "Update Simulation" is pressed.
 int run(std::span<const std::string_view> arguments, std::ostream& out) {
     PellionDialog dialog;
-    PowderParameters& record = dialog.parameters();
-    return batch::runSimulatorThroughDialog<PowderParameters>(
-        kName, pellionParameters(), pellionResources(), dialog, record, kComputeCommand,
-        record.experimentalTrace, record.simulatedTrace, arguments, out,
-        {[&record] { return pellionFlatReason(record); },
-         [&dialog](Progress watcher) { dialog.watchProgress(std::move(watcher)); },
-         [&dialog] { return dialog.axisTable(); }});
+    return batch::runSimulatorWindow<PowderParameters>(kName, dialog, pellionResources(), arguments,
+                                                       out);
 }
 
 void help(std::ostream& out) {

@@ -123,8 +123,16 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             batch::loadExperimentalWithSweep<Record>(host, quellaryParameters(), parsed.spectrum,
                                                      record.experimentalTrace,
                                                      record.sweep.pointCount);
+            // The model first, wherever it was given: it shows the fields only it reads.
+            std::vector<batch::CheckedAssignment> ordered(assignments.begin(), assignments.end());
+            const std::size_t settings =
+                batch::settingsFirst<Record>(quellaryParameters(), ordered);
+            const std::span<const batch::CheckedAssignment> all(ordered);
             batch::giveAssignments<Record>(host, input, resources, quellaryParameters(), record,
-                                           assignments);
+                                           all.first(settings));
+            dialog.showSettings(host);
+            batch::giveAssignments<Record>(host, input, resources, quellaryParameters(), record,
+                                           all.subspan(settings));
             // E/D given on the record and a typed frequency reach the table as a change of
             // E/D would bring them.
             dialog.showRhombicityAndGValues(host);
@@ -164,7 +172,11 @@ void help(std::ostream& out) {
            "                [--screen WxH] [--fields]\n"
            "  Effective g-values and powder spectra of the Kramers doublets of S = 3/2 ... 9/2,\n"
            "  for one rhombicity E/D (sum spectrum) or a Gaussian distribution of it.\n"
-           "  Spectra are computed and stored on 1024 points, whatever an --exp file holds.\n\n"
+           "  Spectra are computed and stored on 1024 points, whatever an --exp file holds.\n"
+           "  model=exact (anywhere among the assignments) diagonalises the spin Hamiltonian\n"
+           "  with dValue (cm-1) at every field instead and weighs every transition by its\n"
+           "  Boltzmann populations at the temperature (K); the g-value rows then come from\n"
+           "  the exact levels with that D.\n\n"
            "Parameters (default, unit):\n";
     batch::printParameterHelp<Record>(out, quellaryParameters());
     out << "\nOptions:\n";

@@ -1,6 +1,8 @@
 #include "rhombogram/quellary_dialog.hpp"
 
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "importers/measured_loading.hpp"
@@ -13,6 +15,7 @@
 #include "shell/file_commands.hpp"
 #include "shell/flat_spectrum.hpp"
 #include "shell/frame.hpp"
+#include "shell/model_menu.hpp"
 #include "shell/plot_menu_commands.hpp"
 #include "shell/status_line.hpp"
 
@@ -21,6 +24,10 @@ namespace epr::rhombogram {
 namespace {
 
 using Record = QuellaryState;
+
+constexpr const char* kExactTooCostlyReason =
+    "no resonance in the sweep, or the exact model stopped: these parameters would take too "
+    "long to diagonalise over this sweep";
 
 // E/D is shown with three decimals, exactly 1/3 with four.
 constexpr FieldFormatCode kRhombicityCode = 63;
@@ -46,7 +53,11 @@ std::string quellaryFlatReason(const QuellaryState& p) {
     const double widths[] = {p.linewidth};
     SweepSettings sweep = p.sweep;
     sweep.pointCount = kQuellaryPoints;  // the spectra are computed on the whole trace
-    return flatSpectrumReason(sweep, widths, lines.low, lines.high);
+    const std::string reason = flatSpectrumReason(sweep, widths, lines.low, lines.high);
+    if (reason.empty() && p.model == QuellaryModel::exact) {
+        return kExactTooCostlyReason;
+    }
+    return reason;
 }
 
 QuellaryDialog::QuellaryDialog() : state_(std::make_unique<QuellaryState>()) {}
@@ -60,6 +71,7 @@ void QuellaryDialog::init(platform::DialogHost& host) {
     host.setUpDownPosition(kRhombicityUpDown, 0);
     // Writing a field also reads it back, so each parameter holds the value as shown.
     writeStartValues<Record>(host, quellaryParameters(), p);
+    showSettings(host);
     showRhombicityAndGValues(host);
     // Built once, before the first command; no spectrum is computed at start.
     buildQuellaryLineTable(p.lineTable);
@@ -97,7 +109,14 @@ bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notif
         }
         return false;
     }
-    if (id == kGRealEdit) {
+    if (id == kExactModelCommand) {
+        // The rows follow the model at once; the spectrum at its next computation.
+        readModel<Record>(host, table, p);
+        showSettings(host);
+        showGValues(host);
+        return true;
+    }
+    if (id == kGRealEdit || id == kDValueEdit) {
         readDescribedControl<Record>(host, table, p, id);
         showGValues(host);
         return false;
@@ -150,6 +169,16 @@ void QuellaryDialog::distributedSpectrumWithProgress(platform::DialogHost& host)
     host.requestRepaint();
 }
 
+void QuellaryDialog::showSettings(platform::DialogHost& host) {
+    const Record& p = *state_;
+    showModel<Record>(host, quellaryParameters(), p);
+    const bool exact = p.model == QuellaryModel::exact;
+    for (const int id :
+         {kBoltzmannGroup, kDValueLabel, kDValueEdit, kTemperatureLabel, kTemperatureEdit}) {
+        host.setVisible(id, exact);
+    }
+}
+
 void QuellaryDialog::showRhombicityAndGValues(platform::DialogHost& host) {
     showRhombicity(host);
     showGValues(host);
@@ -175,27 +204,33 @@ int QuellaryDialog::openFileCommand() const {
     return kGetExpFile;
 }
 
+const SimulatorSpec<QuellaryState>& quellarySpec() {
+    static const SimulatorSpec<QuellaryState> spec{
+        .title = "Quellary",
+        .parameters = quellaryParameters,
+        .placement = [](const QuellaryState&) { return kQuellaryPlacement; },
+        .simulated = {{.trace = &QuellaryState::simulatedTrace, .storeCommand = kSaveSimFile}},
+        .measured = {{.trace = &QuellaryState::experimentalTrace, .loadCommand = kGetExpFile}},
+        .computeCommand = kUpdateSpectrum,
+        .caption = {"twoS", "rhombicity", "gReal", "linewidth", "frequency"},
+        .flatReason = quellaryFlatReason,
+    };
+    return spec;
+}
+
+// Every trace over the whole sweep: a shorter experimental file leaves zeros beyond it.
 void QuellaryDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
-    const Record& p = *state_;
-    // Every trace over the whole sweep: a shorter experimental file leaves zeros beyond it.
-    drawTickAxis(canvas, plotFrame_);
-    fieldLabels_.draw(canvas, plotFrame_, sweepAxis(p.sweep, kQuellaryPoints));
-    drawTrace(canvas, plotFrame_, p.simulatedTrace.first(kQuellaryPoints), kSimulatedColour);
-    if (p.experimentalTrace.amplitude > 0.0f) {
-        drawTrace(canvas, plotFrame_, p.experimentalTrace.first(kQuellaryPoints),
-                  kExperimentalColour);
-    }
+    paintScene(canvas, plotFrame_, fieldLabels_, simulatorScene(quellarySpec(), *state_));
 }
 
 FigureContent QuellaryDialog::figureContent() const {
     const Record& p = *state_;
-    const int n = kQuellaryPoints;
-    return simulatorFigure(
-        "Quellary",
-        parameterCaption<Record>(quellaryParameters(), p,
-                                 {"twoS", "rhombicity", "gReal", "linewidth", "frequency"}),
-        sweepAxis(p.sweep, kQuellaryPoints), p.sweep.frequency, p.simulatedTrace,
-        p.experimentalTrace, n);
+    std::string caption = simulatorCaption(quellarySpec(), p);
+    if (p.model == QuellaryModel::exact) {
+        caption += ", exact model, " + captionValue("dValue", p.exactD, "cm-1") + ", " +
+                   captionValue("temperature", p.temperature, "K");
+    }
+    return sceneFigure("Quellary", std::move(caption), simulatorScene(quellarySpec(), p));
 }
 
 bool QuellaryDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
@@ -205,20 +240,11 @@ bool QuellaryDialog::drawFigure(platform::Canvas& canvas, const platform::Figure
 
 void QuellaryDialog::mouseOverPlot(platform::DialogHost& host,
                                    std::optional<platform::PlotPoint> point) {
-    const Record& p = *state_;
-    const ReadoutTrace traces[] = {
-        {"sim", p.simulatedTrace.first(kQuellaryPoints)},
-        {"exp", p.experimentalTrace.amplitude > 0.0f ? p.experimentalTrace.first(kQuellaryPoints)
-                                                     : std::span<const float>{}},
-    };
-    showCursorReadout(host, plotFrame_, sweepAxis(p.sweep, kQuellaryPoints), p.sweep.frequency,
-                      point, traces);
+    showSceneReadout(host, plotFrame_, simulatorScene(quellarySpec(), *state_), point);
 }
 
 AxisTable QuellaryDialog::axisTable() const {
-    const Record& p = *state_;
-    return simulatorAxisTable(sweepAxis(p.sweep, kQuellaryPoints), p.simulatedTrace,
-                              p.experimentalTrace, kQuellaryPoints);
+    return sceneAxisTable(simulatorScene(quellarySpec(), *state_));
 }
 
 }  // namespace epr::rhombogram

@@ -1,21 +1,12 @@
 #pragma once
 
-#include <utility>
-
-#include "shell/progress.hpp"
-
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "platform/dialog_procedure.hpp"
-#include "platform/file_dialog.hpp"
 #include "rhombogram/quellary_state.hpp"
-#include "shell/field_axis.hpp"
-#include "shell/field_axis_table.hpp"
-#include "shell/figure.hpp"
-#include "shell/figure_export.hpp"
-#include "shell/plot.hpp"
+#include "simulator/simulator_window.hpp"
 
 namespace epr::rhombogram {
 
@@ -26,10 +17,15 @@ inline constexpr std::string_view kQuellaryFileFilter = "bio EPR data files(*.da
 // the window's status line and the batch command say it.
 std::string quellaryFlatReason(const QuellaryState& p);
 
+// Its traces, commands and caption, for the plot, read-out, figure and field-axis table of the
+// shared simulator window (Quellary's own command order stays its own).
+const SimulatorSpec<QuellaryState>& quellarySpec();
+
 // Quellary's dialog procedure: owns the record, steps E/D with the up-down and shows the
 // effective g-values of every doublet at once, runs the sum spectrum on a spin choice and on
 // "Update Spectrum" and the distributed spectrum with its progress bar, and paints both traces
-// over the 1024 points of the sweep.
+// over the 1024 points of the sweep. "Options > Exact (matrix) model" sets the model, shows its
+// "Boltzmann" group and rewrites the g-value rows.
 class QuellaryDialog final : public platform::DialogProcedure {
   public:
     QuellaryDialog();
@@ -46,6 +42,10 @@ class QuellaryDialog final : public platform::DialogProcedure {
                        std::optional<platform::PlotPoint> point) override;
     // The plot's traces with their field axis, as "Store with field axis..." writes them.
     AxisTable axisTable() const;
+
+    // Shows the record's model: its check mark in the menu, and the "Boltzmann" group (D-value
+    // and temperature) only with the exact model.
+    void showSettings(platform::DialogHost& host);
 
     // Shows the record's E/D and the g-values for its spin, E/D, g-real and frequency, as the
     // dialog does when one of them changes through its controls. For E/D set on the record.

@@ -4,6 +4,7 @@
 
 #include "rhombogram/quellary_resources.hpp"
 #include "shell/field_text.hpp"
+#include "shell/model_menu.hpp"
 
 namespace epr::rhombogram {
 
@@ -35,6 +36,16 @@ constexpr ParameterChoice kModeChoices[] = {
     {"relative", kRelativeRadio, static_cast<double>(DistributionMode::relative)},
     {"absolute", kAbsoluteRadio, static_cast<double>(DistributionMode::absolute)},
 };
+
+constexpr ParameterChoice kModelChoices[] = {
+    {"effective", 0, static_cast<double>(QuellaryModel::effective)},
+    {"exact", 0, static_cast<double>(QuellaryModel::exact)},
+};
+
+constexpr FieldFormatCode kDValueCode = 74;
+constexpr FieldFormatCode kTemperatureCode = 63;
+constexpr FitBounds kDValueBounds{-50.0, 50.0};
+constexpr FitBounds kTemperatureBounds{0.0, 1000.0};
 
 constexpr std::string_view kFourDigitsAllowed =
     "a whole number in -9999 ... 9999, typed as digits only";
@@ -77,6 +88,10 @@ Coerced distributionStepsRule(double typed, double previous) {
     }
     const double steps = distributionStepCount(static_cast<int>(typed));
     return {steps, steps == typed ? Coercion::kept : Coercion::adjusted};
+}
+
+Coerced temperatureRule(double typed, double previous) {
+    return keptOrRefused(typed >= 0.0, typed, previous);
 }
 
 bool readsIntegerText(const ParameterDescription<QuellaryState>& parameter) {
@@ -215,6 +230,36 @@ const ParameterTable<Record>& quellaryParameters() {
          .coerce = gridCountRule,
          .allowed = "a whole number in 1 ... 999",
          .access = member<Record>([](auto& r) -> auto& { return r.stepXY; })},
+        {.name = std::string(kModelName),
+         .meaning = "effective: the doublets' effective g-values at D = 100 cm-1, each doublet "
+                    "weighing 1; exact: the spin Hamiltonian with dValue diagonalised at every "
+                    "field, all transitions with their Boltzmann weights at the temperature, "
+                    "each an isotropic line of half width sqrt(2) x linewidth (stepZ and "
+                    "stepXY apply to the effective model only) (Options > Exact (matrix) model)",
+         .kind = ParameterKind::choice,
+         .start = static_cast<double>(QuellaryModel::effective),
+         .allowed = "effective or exact",
+         .choices = kModelChoices,
+         .access = member<Record>([](auto& r) -> auto& { return r.model; })},
+        {.name = "dValue",
+         .unit = "cm-1",
+         .meaning = "exact model: the zero-field splitting D (D-value); E = rhombicity x D",
+         .controlId = kDValueEdit,
+         .format = kDValueCode,
+         .start = static_cast<double>(kExactStartD),
+         .bounds = kDValueBounds,
+         .access = member<Record>([](auto& r) -> auto& { return r.exactD; })},
+        {.name = "temperature",
+         .unit = "K",
+         .meaning = "exact model: the temperature of the Boltzmann populations (0: equal "
+                    "populations)",
+         .controlId = kTemperatureEdit,
+         .format = kTemperatureCode,
+         .start = 0.0,
+         .coerce = temperatureRule,
+         .allowed = "0 or more",
+         .bounds = kTemperatureBounds,
+         .access = member<Record>([](auto& r) -> auto& { return r.temperature; })},
     };
     return table;
 }

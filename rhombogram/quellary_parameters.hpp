@@ -38,6 +38,9 @@ Coerced standardDeviationRule(double typed, double previous);
 // nr of steps: -9999 ... 9999, stored made odd by adding 1 and then at least 3.
 Coerced distributionStepsRule(double typed, double previous);
 
+// The exact model's temperature: 0 K (equal populations) or more.
+Coerced temperatureRule(double typed, double previous);
+
 // True for the parameters whose fields are read as integer texts (digits only, not as reals).
 bool readsIntegerText(const ParameterDescription<QuellaryState>& parameter);
 

@@ -4,6 +4,7 @@
 
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
+#include "shell/model_menu.hpp"
 
 namespace epr::rhombogram {
 
@@ -25,7 +26,7 @@ constexpr auto kHidden = style::hidden;
 
 // Positions and sizes in dialog units (x, y, width, height). Blocks from left to right: the
 // buttons, the sweep, the spin, the g-value rows, the rhombicity, the distribution, the fine
-// tuning and, hidden, the Boltzmann settings that no computation uses.
+// tuning and the Boltzmann settings, which only the exact model shows.
 constexpr ControlTemplate kControls[] = {
     // Group boxes first, so that the controls inside them lie above.
     {kStaticId, kGroup, "Experimental", {75, 17, 65, 109}},
@@ -33,7 +34,7 @@ constexpr ControlTemplate kControls[] = {
     {kStaticId, kGroup, "Effective g-values (gz, gy, gx)    ", {238, 18, 150, 108}},
     {kStaticId, kGroup, "Distribution", {491, 14, 133, 114}},
     {kStaticId, kGroup, "Fine tuning", {648, 15, 108, 114}},
-    {kStaticId, kGroup, "Boltzmann", {776, 47, 58, 82}, kHidden},
+    {kBoltzmannGroup, kGroup, "Boltzmann", {776, 47, 58, 82}, kHidden},
 
     {kQuitCommand, kButton, "Quit", {7, 17, 45, 18}},
     {kInfoCommand, kButton, "Info", {7, 47, 45, 18}},
@@ -150,15 +151,26 @@ constexpr ControlTemplate kControls[] = {
     {kStaticId, kLabel, "blow up", {681, 89, 48, 8}, style::centred},
     {kBlowUpEdit, kEdit, "", {687, 98, 36, 13}, kField, "blowUp", 0, "blow up"},
 
-    // Hidden settings that no computation reads.
-    {kStaticId, kLabel, "D-value (cm-1)", {781, 60, 50, 8}, kHidden},
-    {1035, kEdit, "", {785, 70, 40, 13}, kHidden, {}, 0, "D-value (cm-1)"},
-    {kStaticId, kLabel, "temperature (K)", {781, 95, 50, 8}, kHidden},
-    {1036, kEdit, "", {785, 105, 40, 13}, kHidden, {}, 0, "temperature (K)"},
+    // The exact model's settings, hidden with the effective model.
+    {kDValueLabel, kLabel, "D-value (cm-1)", {781, 60, 50, 8}, kHidden},
+    {kDValueEdit, kEdit, "", {785, 70, 40, 13}, kHidden | kField, "dValue", 0, "D-value (cm-1)"},
+    {kTemperatureLabel, kLabel, "temperature (K)", {781, 95, 50, 8}, kHidden},
+    {kTemperatureEdit,
+     kEdit,
+     "",
+     {785, 105, 40, 13},
+     kHidden | kField,
+     "temperature",
+     0,
+     "temperature (K)"},
     {1030, kEdit, "", {177, 113, 16, 13}, kHidden},
 
     {kStaticId, ControlKind::icon, "Quellary", {811, 17, 21, 20}},
 };
+
+// The plot's entries and the model.
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
+                                                     kExportFigureEntry, kExactModelEntry};
 
 constexpr platform::AboutLabel kAboutLabels[] = {
     {1001, "CompanyName"},
@@ -204,7 +216,7 @@ const platform::ProgramResources& quellaryResources() {
                    .height = 150,
                    .controls = kControls},
         .menuShape = platform::MenuShape::minimal,
-        .menuEntries = kPlotMenuEntries,
+        .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
         .storeButton = kSaveSimFile,
         .help = quellaryHelp(),

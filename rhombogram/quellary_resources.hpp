@@ -33,6 +33,13 @@ inline constexpr int kGRealEdit = 1031;
 inline constexpr int kStepZEdit = 1032;
 inline constexpr int kStepXYEdit = 1033;
 inline constexpr int kUpdateSpectrum = 1034;
+// The "Boltzmann" group, shown only with the exact model: its D-value and temperature, the
+// group box and the two labels.
+inline constexpr int kDValueEdit = 1035;
+inline constexpr int kTemperatureEdit = 1036;
+inline constexpr int kBoltzmannGroup = 1037;
+inline constexpr int kDValueLabel = 1038;
+inline constexpr int kTemperatureLabel = 1039;
 
 // The up-down's range: n / 1000 for n = 0 ... 333, and exactly 1/3 at 334.
 inline constexpr int kLastRhombicityStep = 334;

@@ -18,9 +18,13 @@ void setStandardDeviation(QuellaryState& state, int perMille) {
     state.spreadPercent = std::fabs(static_cast<float>(perMille) / 10.0f);
 }
 
+float modelD(const QuellaryState& state) {
+    return state.model == QuellaryModel::exact ? state.exactD : state.zeroFieldSplitting;
+}
+
 void updateEffectiveGValues(QuellaryState& state) {
     state.doubletGValues = computeEffectiveGValues(state.twoS, state.rhombicity, state.gReal,
-                                                   state.sweep.frequency, state.zeroFieldSplitting);
+                                                   state.sweep.frequency, modelD(state));
 }
 
 }  // namespace epr::rhombogram

@@ -14,6 +14,17 @@ enum class DistributionMode {
     absolute,  // " ABS": D and E shifted by the same amount on the scale D = 10
 };
 
+// How the spectrum and the g-value rows are found: the effective g-values of every doublet at
+// D = 100 cm-1, each doublet weighing 1, as the program always has; or the spin Hamiltonian with
+// the D-value diagonalised at every field, all transitions with their Boltzmann weights.
+enum class QuellaryModel {
+    effective,
+    exact,
+};
+
+// The exact model's start: D of a typical high-spin iron(III), equal populations.
+inline constexpr float kExactStartD = 1.0f;
+
 // The largest rhombicity E/D, 1/3 in single precision.
 inline constexpr float kMaxRhombicity = 0.33333334f;
 
@@ -35,6 +46,9 @@ struct QuellaryState {
     int standardDeviation = 50;  // per mille, as typed
     float spreadPercent = 5.0f;  // |standardDeviation / 10|
     DistributionMode distributionMode = DistributionMode::relative;
+    QuellaryModel model = QuellaryModel::effective;
+    float exactD = kExactStartD;  // the exact model's D, cm-1 (the "Boltzmann" D-value)
+    float temperature = 0.0f;     // the exact model's temperature, K; 0: equal populations
     DoubletGValues doubletGValues;
     SpectrumTrace simulatedTrace;
     std::array<float, kTraceCapacity> unscaledSum{};   // doublet spectra before normalisation
@@ -52,7 +66,10 @@ int distributionStepCount(int typed);
 // Sets the standard deviation as typed (per mille) and the spread in percent that follows it.
 void setStandardDeviation(QuellaryState& state, int perMille);
 
-// Recomputes doubletGValues for the record's spin, E/D, g-real, frequency and D.
+// The D the record's model works with: 100 cm-1 for the effective model, exactD for the exact.
+float modelD(const QuellaryState& state);
+
+// Recomputes doubletGValues for the record's spin, E/D, g-real, frequency and the model's D.
 void updateEffectiveGValues(QuellaryState& state);
 
 }  // namespace epr::rhombogram

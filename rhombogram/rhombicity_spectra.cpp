@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rhombogram/exact_spectrum.hpp"
+
 namespace epr::rhombogram {
 
 namespace {
@@ -36,9 +38,25 @@ void storeNormalised(SpectrumTrace& simulated, std::span<const float> values, fl
     }
 }
 
+// The exact model's sum spectrum for the rhombicity and D (cm-1) into unscaledSum, normalised
+// into simulatedTrace.
+void exactSumSpectrum(QuellaryState& state, float rhombicity, float d) {
+    std::fill(state.unscaledSum.begin(), state.unscaledSum.end(), 0.0f);
+    buildQuellaryLineTable(state.lineTable);
+    if (!addExactAbsorption(state, rhombicity, d, state.unscaledSum)) {
+        std::fill(state.unscaledSum.begin(), state.unscaledSum.end(), 0.0f);
+    }
+    differentiateTrace(state.unscaledSum, DerivativeForm::first);
+    storeNormalised(state.simulatedTrace, state.unscaledSum, state.blowUp);
+}
+
 }  // namespace
 
 void sumSpectrum(QuellaryState& state) {
+    if (state.model == QuellaryModel::exact) {
+        exactSumSpectrum(state, state.rhombicity, state.exactD);
+        return;
+    }
     sumSpectrum(state, azimuthGrid(state.stepZ));
 }
 
@@ -95,7 +113,13 @@ Completion distributedSpectrum(QuellaryState& state, const Progress& progress) {
         // A shift that cancels D altogether has no rhombicity: the step is left out.
         if (denominator != 0.0f) {
             const float r = foldRhombicity(std::fabs((10.0f * lambda0 - x * b) / denominator));
-            if (std::isfinite(r)) {
+            if (std::isfinite(r) && state.model == QuellaryModel::exact) {
+                // D moves with the step as it does on the scale D = 10.
+                exactSumSpectrum(state, r, state.exactD * denominator / 10.0f);
+                for (std::size_t i = 0; i < state.distributedSum.size(); ++i) {
+                    state.distributedSum[i] += weight * state.unscaledSum[i];
+                }
+            } else if (std::isfinite(r)) {
                 state.doubletGValues = computeEffectiveGValues(
                     state.twoS, r, state.gReal, state.sweep.frequency, state.zeroFieldSplitting);
                 sumSpectrum(state, azimuths);

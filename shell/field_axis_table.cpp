@@ -19,16 +19,6 @@ void appendCell(std::string& text, const char* format, double value) {
 
 }  // namespace
 
-AxisTable simulatorAxisTable(const PlotAxis& axis, const SpectrumTrace& simulated,
-                             const SpectrumTrace& measured, int points, TracePlacement placement) {
-    const int n = std::clamp(points, 0, kTraceCapacity);
-    AxisTable table{axis, {{"simulated", simulated.first(n), placementShift(placement)}}};
-    if (measured.amplitude > 0.0f) {
-        table.columns.push_back({"measured", measured.first(n)});
-    }
-    return table;
-}
-
 std::string_view describe(AxisTableRefusal refusal) {
     switch (refusal) {
         case AxisTableRefusal::none:

@@ -33,13 +33,6 @@ struct AxisTable {
     std::vector<AxisColumn> columns;
 };
 
-// The simulators' table: the simulated trace over `points` points and, where one is loaded
-// (amplitude above 0), the measured one: "simulated", "measured", each at its own fields on
-// the sweep's axis (the simulated trace moved by the program's placement).
-AxisTable simulatorAxisTable(const PlotAxis& axis, const SpectrumTrace& simulated,
-                             const SpectrumTrace& measured, int points,
-                             TracePlacement placement = TracePlacement::onSweep);
-
 enum class AxisTableRefusal {
     none,
     nothingToStore,  // no column holds a value

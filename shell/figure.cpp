@@ -618,16 +618,4 @@ void drawFigure(platform::Canvas& canvas, const FigureContent& content,
     }
 }
 
-FigureContent simulatorFigure(std::string program, std::string caption, const PlotAxis& axis,
-                              double frequency, const SpectrumTrace& simulated,
-                              const SpectrumTrace& measured, int points) {
-    FigureContent content{std::move(program), std::move(caption), axis,
-                          frequency,          kDerivativeTitle,   {}};
-    content.traces.push_back({"simulated", FigureTraceKind::simulated, simulated.first(points)});
-    if (measured.amplitude > 0.0f) {
-        content.traces.push_back({"measured", FigureTraceKind::measured, measured.first(points)});
-    }
-    return content;
-}
-
 }  // namespace epr

@@ -38,12 +38,6 @@ struct FigureContent {
     std::vector<FigureTrace> traces;  // traces without values are left out
 };
 
-// A simulator's figure: its simulated trace and, where one is loaded, its measured trace, each
-// over the first `points` of `axis`, under the derivative's y title.
-FigureContent simulatorFigure(std::string program, std::string caption, const PlotAxis& axis,
-                              double frequency, const SpectrumTrace& simulated,
-                              const SpectrumTrace& measured, int points);
-
 struct FigureTick {
     double value = 0.0;  // in the axis's unit (G, mT, g or point number)
     int x = 0;           // figure units

@@ -83,7 +83,7 @@ inline CaptionItem nonZero(std::string_view name) {
 // table does not describe is UnknownParameter: a caption never drops a name silently.
 template <class Record>
 std::string parameterCaption(std::span<const ParameterDescription<Record>> table,
-                             const Record& record, std::initializer_list<CaptionItem> items) {
+                             const Record& record, std::span<const CaptionItem> items) {
     std::string caption;
     for (const CaptionItem& item : items) {
         const auto& parameter = requireParameter(table, item.name);
@@ -96,6 +96,12 @@ std::string parameterCaption(std::span<const ParameterDescription<Record>> table
         caption += captionValue(item.name, parameter.get(record), parameter.unit);
     }
     return caption;
+}
+template <class Record>
+std::string parameterCaption(std::span<const ParameterDescription<Record>> table,
+                             const Record& record, std::initializer_list<CaptionItem> items) {
+    return parameterCaption(table, record,
+                            std::span<const CaptionItem>(items.begin(), items.size()));
 }
 
 }  // namespace epr

@@ -374,6 +374,12 @@ int nodesFor(double rate, double range, double halfWidthsPerNode) {
 
 }  // namespace
 
+long diagonalisationsFor(double work, int dimension) {
+    constexpr double kFewest = 20000.0;
+    const double cube = std::pow(std::max(dimension, 1), 3.0);
+    return static_cast<long>(std::max(work / cube, kFewest));
+}
+
 PowderSymmetry powderSymmetry(const SpinSystem& system) {
     bool axial = axialAboutZ(system.g) && axialAboutZ(system.zeroField);
     bool octant = diagonal(system.g) && diagonal(system.zeroField);
@@ -395,15 +401,28 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
     ResonanceFinder finder(hamiltonian);
     std::vector<Resonance> found;
     const int dimension = hamiltonian.dimension;
+    const auto overBudget = [&] {
+        return options.mostDiagonalisations > 0 &&
+               finder.diagonalisations() > options.mostDiagonalisations;
+    };
     const auto solve = [&](double theta, double phi) {
         found.clear();
+        if (overBudget()) {
+            return std::vector<TrackValue>{};
+        }
         finder.fieldResonances(directionAt(theta, phi), sweep.frequency, low, high,
                                options.resonance, found);
         return tracksOf(found, dimension);
     };
 
+    const auto stopped = [&] {
+        summary.diagonalisations = finder.diagonalisations();
+        summary.tooCostly = overBudget();
+        summary.cancelled = summary.tooCostly || progress.stopRequested();
+        return summary.cancelled;
+    };
     CoarseGrid grid(symmetry, options.thetaIntervals, options.phiIntervalsPerQuarter, solve);
-    if (progress.stopRequested()) {
+    if (stopped()) {
         summary.cancelled = true;
         return summary;
     }
@@ -442,8 +461,7 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
     grid.refineRows(fits, options.finestStep, finestMismatch, kRefinements);
     grid.refineColumns(fits, options.finestStep, finestMismatch, kRefinements);
     summary.coarseOrientations = grid.solved();
-    if (progress.stopRequested()) {
-        summary.cancelled = true;
+    if (stopped()) {
         return summary;
     }
 
@@ -573,13 +591,17 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
                 row.push_back({field, std::max(intensity, 0.0) * weight, lower, upper, n});
             }
         }
+        if (overBudget()) {
+            stopped();
+            return summary;
+        }
         add(row);
         progress.report(0, i + 1);
-        if (progress.stopRequested()) {
-            summary.cancelled = true;
+        if (stopped()) {
             return summary;
         }
     }
+    summary.diagonalisations = finder.diagonalisations();
     return summary;
 }
 

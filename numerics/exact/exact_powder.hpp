@@ -31,6 +31,10 @@ enum class PowderSymmetry {
 
 PowderSymmetry powderSymmetry(const SpinSystem& system);
 
+// A limit of work for mostDiagonalisations that takes about as long for every dimension: a
+// diagonalisation costs about dimension^3, and `work` is counted in those units.
+long diagonalisationsFor(double work, int dimension);
+
 struct PowderOptions {
     ResonanceOptions resonance;
     // Coarse grid to start from: intervals over theta in [0, pi/2], and over phi per quarter
@@ -49,6 +53,9 @@ struct PowderOptions {
     int mostOrientations = 65536;
     // Lines are followed this far beyond each end of the sweep, so their wings reach into it.
     double margin = 0.0;
+    // At most this many diagonalisations (0: no limit): past it the average stops and says so,
+    // so that a sweep or a system far costlier than any measured one cannot hold its caller.
+    long mostDiagonalisations = 0;
 };
 
 struct PowderSweep {
@@ -70,7 +77,9 @@ struct PowderSummary {
     int phiNodes = 0;
     int coarseOrientations = 0;
     int solvedFineOrientations = 0;  // fine nodes solved exactly rather than interpolated
+    long diagonalisations = 0;
     bool cancelled = false;
+    bool tooCostly = false;  // stopped at mostDiagonalisations; the lines given so far are partial
 };
 
 // Hands every line of the average to `add`, one row of constant theta at a time; the weights

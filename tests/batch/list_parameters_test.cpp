@@ -203,6 +203,11 @@ TEST(ChoiceBoxParameter, TheBoxShowsTheChoicesAndABatchOrAPersonPicksOne) {
     EXPECT_EQ(run.record().lineShape, 1);
     run.host.type(kLineShapeBox, "g");
     EXPECT_EQ(run.record().lineShape, 0);
+    // A choice in a box is given in its place among the fields, not first as a menu's setting.
+    std::vector<batch::CheckedAssignment> given = {{"width", "7", 7.0},
+                                                   {"lineShape", "voigt", 2.0}};
+    EXPECT_EQ(batch::settingsFirst<Record>(table(), given), 0u);
+    EXPECT_EQ(given[0].name, "width");
     // --fields shows the chosen item beside the edits.
     std::ostringstream fields;
     batch::printFields(fields, run.host, listResources());

@@ -14,6 +14,7 @@
 #include "hyperfine/brannock_resources.hpp"
 #include "platform/headless_host.hpp"
 #include "shell/frame.hpp"
+#include "shell/model_menu.hpp"
 #include "tests/support/description_checks.hpp"
 #include "tests/support/measured_data.hpp"
 #include "tests/support/powder_menu_checks.hpp"
@@ -346,10 +347,10 @@ TEST(BrannockResources, EveryParameterFieldIsNamedOnceAndIdsAreUnique) {
                 << c.id;
         }
     }
-    // The sweep, 21 tensor fields, 3 spins, the count and the intensity of each component, the
-    // grid and the two display settings.
-    EXPECT_EQ(edits, 3 + 2 * 26 + 2 + 2);
-    for (int id = 1000; id <= 1064; ++id) {
+    // The sweep, 21 tensor fields, 3 spins, the count, the intensity and the exact model's
+    // nuclear g of each component, the grid and the two display settings.
+    EXPECT_EQ(edits, 3 + 2 * 27 + 2 + 2);
+    for (int id = 1000; id <= 1067; ++id) {
         EXPECT_TRUE(ids.contains(id)) << id;
     }
     EXPECT_EQ(r.dialog.caption, "  Brannock");
@@ -360,10 +361,12 @@ TEST(BrannockResources, EveryParameterFieldIsNamedOnceAndIdsAreUnique) {
 TEST(BrannockDescriptions, EveryParameterReachesOnlyItsOwnMemberThroughItsNamedControl) {
     epr::testing::expectControlsCarryTheirParameterNames<BrannockParameters>(brannockResources(),
                                                                              brannockParameters());
-    // Component 1's intensity is shown read-only and never changes.
+    // Component 1's intensity is shown read-only and never changes; the nuclear g fields are
+    // hidden with the default model (BrannockExactModel gives them).
     epr::testing::expectEachParameterReachesOnlyItsMember<BrannockParameters, BrannockDialog>(
         brannockResources(), brannockParameters(),
-        [] { return std::make_unique<BrannockDialog>(); }, {"c1.relativeIntensity"});
+        [] { return std::make_unique<BrannockDialog>(); },
+        {"c1.relativeIntensity", "c1.metalNuclearG", "c2.metalNuclearG"});
 }
 
 TEST(BrannockPowderMenu, TheMenuEntrySetsTheOrientationAverageAndComputesAShownSpectrumAgain) {
@@ -375,6 +378,45 @@ TEST(BrannockPowderMenu, TheMenuEntrySetsTheOrientationAverageAndComputesAShownS
             std::vector<float> values(shown.begin(), shown.end());
             return values;
         });
+}
+
+// The menu entry sets the model, shows the nuclear g fields only with the exact model and
+// computes a shown spectrum again; its lines move to their true fields.
+TEST_F(BrannockFixture, TheExactModelEntryShowsItsFieldsAndComputesAShownSpectrumAgain) {
+    EXPECT_FALSE(host.isMenuChecked(kExactModelCommand));
+    EXPECT_FALSE(host.isVisible(kMetalNuclearGEdit1));
+    host.type(kMetalNuclearGEdit1, "1.5");
+    host.finishTyping();
+    EXPECT_EQ(component(1).metalNuclearG, 0.0f) << "a hidden field takes no input";
+
+    smallGrid();
+    host.enter(kMetalSpinEdit1, "1.5");
+    host.enter(kMetalAZEdit1, "150");
+    host.click(kComputeCommand);
+    const std::vector<float> secondOrder(record().simulatedTrace.values.begin(),
+                                         record().simulatedTrace.values.end());
+    const int repaints = host.repaintRequests();
+    host.menuCommand(kExactModelCommand);
+    EXPECT_EQ(record().model, BrannockModel::exact);
+    EXPECT_GT(host.repaintRequests(), repaints) << "the shown spectrum is computed again";
+    EXPECT_NE(std::vector<float>(record().simulatedTrace.values.begin(),
+                                 record().simulatedTrace.values.end()),
+              secondOrder);
+    EXPECT_EQ(brannockPlacement(record()), TracePlacement::onSweep);
+    for (const int id : {kMetalNuclearGLabel, kMetalNuclearGEdit1, kMetalNuclearGEdit2}) {
+        EXPECT_TRUE(host.isVisible(id)) << id;
+    }
+    host.enter(kMetalNuclearGEdit1, "1.5");
+    EXPECT_EQ(component(1).metalNuclearG, 1.5f);
+
+    host.menuCommand(kExactModelCommand);
+    EXPECT_EQ(record().model, BrannockModel::secondOrder);
+    EXPECT_EQ(brannockPlacement(record()), kBrannockPlacement);
+    EXPECT_FALSE(host.isVisible(kMetalNuclearGEdit2));
+    EXPECT_EQ(std::vector<float>(record().simulatedTrace.values.begin(),
+                                 record().simulatedTrace.values.end()),
+              secondOrder)
+        << "back to the second-order spectrum, bit for bit";
 }
 
 }  // namespace

@@ -150,5 +150,44 @@ TEST_F(BrannockBatch, PowderConvergedGivesTheKernelsConvergedAverage) {
     EXPECT_NE(*readWholeFile(directory / "original.txt"), converged);
 }
 
+// model=exact may stand anywhere: the nuclear g typed before it still reaches its field, which
+// only the exact model shows.
+TEST_F(BrannockBatch, ModelExactAnywhereGivesTheKernelsExactSpectrumWithItsFields) {
+    const std::vector<std::string> physics = {
+        "c1.metalSpin=1.5", "c1.metalAZ=180",        "c1.gZ=2.2",       "c1.gY=2.05",
+        "c1.gX=2.05",       "c1.metalNuclearG=1.48", "powder=converged"};
+    std::vector<std::string> first = {"model=exact"};
+    first.insert(first.end(), physics.begin(), physics.end());
+    std::vector<std::string> last = physics;
+    last.push_back("model=exact");
+    for (auto* arguments : {&first, &last}) {
+        arguments->insert(
+            arguments->end(),
+            {"--out", (directory / (arguments == &first ? "a.txt" : "b.txt")).string()});
+        ASSERT_EQ(run(*arguments), 0);
+    }
+    const auto expected = std::make_unique<BrannockParameters>();
+    auto& c1 = expected->components[0];
+    c1.metalSpin = 1.5f;
+    c1.metalAZ = 180.0f;
+    c1.gZ = 2.2f;
+    c1.gY = c1.gX = 2.05f;
+    c1.metalNuclearG = 1.48f;
+    expected->powderAverage = PowderAverage::converged;
+    expected->model = BrannockModel::exact;
+    updateSpectrum(*expected, expected->simulatedTrace);
+    const std::string exact = spectrumFileText(expected->simulatedTrace.first(1024));
+    EXPECT_EQ(*readWholeFile(directory / "a.txt"), exact);
+    EXPECT_EQ(*readWholeFile(directory / "b.txt"), exact);
+
+    std::string help;
+    std::ostringstream out;
+    brannockBatch().help(out);
+    help = out.str();
+    EXPECT_NE(help.find("model"), std::string::npos);
+    EXPECT_NE(help.find("second-order|exact"), std::string::npos) << help;
+    EXPECT_NE(help.find("65Cu"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace epr::hyperfine

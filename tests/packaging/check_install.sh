@@ -21,7 +21,8 @@ cmake --install "$build" --prefix "$prefix" > /dev/null
 sizes=(16 22 24 32 48 64 128 256)
 expected=(bin/eprsim lib/eprsuite/libeprfitting.so lib/eprsuite/libeprpictures.so share/man/man1/eprsim.1.gz
           share/bash-completion/completions/eprsim
-          share/doc/eprsuite/copyright share/doc/eprsuite/changelog.gz)
+          share/doc/eprsuite/copyright share/doc/eprsuite/changelog.gz
+          share/lintian/overrides/eprsuite)
 # The static eprsim's twin for the runs that load a module, where the build links eprsim statically.
 [ -e "$build/lib/eprsuite/eprsim-modules" ] && expected+=(lib/eprsuite/eprsim-modules)
 for p in "${programs[@]}"; do

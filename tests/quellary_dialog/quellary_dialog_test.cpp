@@ -13,6 +13,7 @@
 #include "rhombogram/quellary_parameters.hpp"
 #include "rhombogram/quellary_resources.hpp"
 #include "shell/frame.hpp"
+#include "shell/model_menu.hpp"
 #include "tests/support/description_checks.hpp"
 #include "tests/support/scratch_folder.hpp"
 
@@ -102,7 +103,45 @@ TEST_F(QuellaryFixture, StartsWithEveryStartTextAndTheGValuesOfThreeHalves) {
     // The up-down's step sets E/D as well, which is what it is for.
     epr::testing::expectEachParameterReachesOnlyItsMember<QuellaryState, QuellaryDialog>(
         quellaryResources(), quellaryParameters(),
-        [] { return std::make_unique<QuellaryDialog>(); }, {"rhombicityStep"});
+        [] { return std::make_unique<QuellaryDialog>(); },
+        {"rhombicityStep", "dValue", "temperature"});
+}
+
+// The model's menu entry shows the "Boltzmann" group and reads it, and hides it again; the
+// g-value rows follow the model's D at once, the spectrum at its next computation.
+TEST_F(QuellaryFixture, TheExactModelShowsAndReadsTheBoltzmannGroupAndHidesItAgain) {
+    const int group[] = {kBoltzmannGroup, kDValueLabel, kDValueEdit, kTemperatureLabel,
+                         kTemperatureEdit};
+    host.type(kDValueEdit, "0.1");
+    host.finishTyping();
+    EXPECT_EQ(record().exactD, kExactStartD) << "hidden, the field takes no input";
+    host.click(kSpin5Radio);
+    const std::string effectiveRow = row(1);
+    const SpectrumTrace effective = record().simulatedTrace;
+
+    host.menuCommand(kExactModelCommand);
+    EXPECT_TRUE(host.isMenuChecked(kExactModelCommand));
+    for (const int id : group) {
+        EXPECT_TRUE(host.isVisible(id)) << id;
+    }
+    EXPECT_EQ(host.text(kDValueEdit), "1.0000 ");
+    EXPECT_EQ(host.text(kTemperatureEdit), "0.000 ");
+    host.enter(kDValueEdit, "0.2");
+    host.enter(kTemperatureEdit, "4");
+    EXPECT_EQ(record().exactD, 0.2f);
+    EXPECT_EQ(record().temperature, 4.0f);
+    EXPECT_NE(row(1), effectiveRow) << "D = 0.2 cm-1 is not far above h nu";
+    EXPECT_EQ(record().simulatedTrace.values, effective.values);
+    host.enter(kTemperatureEdit, "-1");
+    EXPECT_EQ(record().temperature, 4.0f) << "refused, the temperature kept";
+    host.enter(kDValueEdit, "100");
+    EXPECT_EQ(row(1), effectiveRow) << "at D = 100 cm-1 the exact rows are the effective ones";
+
+    host.menuCommand(kExactModelCommand);
+    EXPECT_EQ(record().model, QuellaryModel::effective);
+    for (const int id : group) {
+        EXPECT_FALSE(host.isVisible(id)) << id;
+    }
 }
 
 TEST_F(QuellaryFixture, UpDownStepsRhombicityToOneThirdAndRewritesOnlyTheRows) {

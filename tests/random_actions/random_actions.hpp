@@ -126,8 +126,11 @@ inline std::string randomText(std::mt19937& random, bool count) {
 }
 
 // The menu entries a random run chooses: the program's own, without those that open the fit
-// panel or start a fit and those that export a figure or store a field axis (their own tests).
+// panel or start a fit and those that export a figure or store a field axis (their own tests),
+// and in the short run the exact models (a random sweep costs them up to a second a
+// computation; the long run, EPR_RANDOM_ACTIONS, takes them).
 inline std::vector<int> randomMenuCommands(const platform::ProgramResources& resources) {
+    const bool longRun = std::getenv("EPR_RANDOM_ACTIONS") != nullptr;
     std::vector<int> commands;
     for (const auto& entry : resources.menuEntries) {
         std::string words;
@@ -141,7 +144,8 @@ inline std::vector<int> randomMenuCommands(const platform::ProgramResources& res
         }
         const bool leftOut = words.find("fit") != std::string::npos ||
                              words.find("export") != std::string::npos ||
-                             words.find("field axis") != std::string::npos;
+                             words.find("field axis") != std::string::npos ||
+                             (!longRun && words.find("exact") != std::string::npos);
         if (!leftOut) {
             commands.push_back(entry.command);
         }

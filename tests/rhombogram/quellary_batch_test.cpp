@@ -181,5 +181,24 @@ TEST_F(QuellaryCommand, ZeroFrequencyGivesAnUnsetTableAndAFlatSpectrum) {
     EXPECT_EQ(file("sim.txt"), spectrumFileText(zeros));
 }
 
+// model=exact may stand anywhere: the D-value and temperature given before it still reach their
+// fields, which only the exact model shows.
+TEST_F(QuellaryCommand, ModelExactAnywhereGivesTheKernelsExactSpectrum) {
+    ASSERT_EQ(run("twoS=3 dValue=5 temperature=10 model=exact --out a.txt").status, 0);
+    ASSERT_EQ(run("model=exact twoS=3 dValue=5 temperature=10 --out b.txt").status, 0);
+    auto expected = record(3, 0.0f);
+    expected->model = QuellaryModel::exact;
+    expected->exactD = 5.0f;
+    expected->temperature = 10.0f;
+    expected->stepZ = 200;
+    sumSpectrum(*expected);
+    const std::string text = spectrumFileText(expected->simulatedTrace.first(1024));
+    EXPECT_EQ(file("a.txt"), text);
+    EXPECT_EQ(file("b.txt"), text);
+    const epr::testing::CommandOutcome refused = run("model=exact temperature=-1");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("temperature"), std::string::npos) << refused.err;
+}
+
 }  // namespace
 }  // namespace epr::rhombogram

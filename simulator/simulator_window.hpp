@@ -1,0 +1,369 @@
+#pragma once
+
+// One window for the simulators: a program gives its spec (its descriptions, its traces, its
+// commands, its caption and, where it has them, its scaling bars) and its computation; the
+// window owns everything a simulator's window shares: the plot frame, the file dialogs, the
+// start values and File > New, "Get Exp File" and "Store Sim File", the compute command and the
+// converged-average entry, the scaling bars, the flat-spectrum warning, and the plot with its
+// labels, read-out, figure and field-axis table, all drawn from one scene. A program adds its
+// own commands through a few hooks.
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "importers/measured_loading.hpp"
+#include "platform/dialog_procedure.hpp"
+#include "platform/file_dialog.hpp"
+#include "platform/frame_rules.hpp"
+#include "shell/described_fields.hpp"
+#include "shell/field_axis.hpp"
+#include "shell/field_axis_table.hpp"
+#include "shell/figure.hpp"
+#include "shell/figure_export.hpp"
+#include "shell/file_commands.hpp"
+#include "shell/frame.hpp"
+#include "shell/model_menu.hpp"
+#include "shell/parameter_description.hpp"
+#include "shell/plot.hpp"
+#include "shell/plot_menu_commands.hpp"
+#include "shell/plot_scaling.hpp"
+#include "shell/plot_scaling_bars.hpp"
+#include "shell/powder_menu.hpp"
+#include "shell/progress.hpp"
+#include "shell/simulator_scene.hpp"
+#include "shell/spectrum_trace.hpp"
+#include "shell/status_line.hpp"
+#include "shell/trace_placement.hpp"
+
+namespace epr {
+
+template <class Record>
+struct SimulatedTraceSpec {
+    SpectrumTrace Record::*trace = nullptr;
+    platform::Colour colour = kSimulatedColour;
+    std::string_view readout = "sim";
+    std::string_view column = "simulated";
+    std::string_view legend = "simulated";
+    int storeCommand = 0;  // its "Store Sim File" button; 0: none
+};
+
+template <class Record>
+struct MeasuredTraceSpec {
+    SpectrumTrace Record::*trace = nullptr;
+    platform::Colour colour = kExperimentalColour;
+    std::string_view readout = "exp";
+    std::string_view column = "measured";
+    std::string_view legend = "measured";
+    int loadCommand = 0;  // its "Get Exp File" button
+};
+
+// The blow-up and offset track bars with their fields, and the display reset.
+template <class Record>
+struct ScalingSpec {
+    PlotScalingControls controls;
+    float Record::*blowup = nullptr;
+    float Record::*offset = nullptr;
+    int resetCommand = 0;
+};
+
+template <class Record>
+struct SimulatorSpec {
+    std::string_view title;  // the figure's program name
+    const ParameterTable<Record>& (*parameters)() = nullptr;
+    // Where the kernel puts the physics of the simulated points on the sweep.
+    TracePlacement (*placement)(const Record&) = nullptr;
+    std::vector<SimulatedTraceSpec<Record>> simulated;
+    std::vector<MeasuredTraceSpec<Record>> measured;
+    int computeCommand = 1;
+    bool powderMenu = false;  // the "Converged powder average" entry
+    bool modelMenu = false;   // the "Exact (matrix) model" entry
+    // The menu's settings (model, powder average) are given before the other assignments in the
+    // batch, so that a setting may show the fields it needs before they are typed into.
+    bool settingsFirst = false;
+    std::vector<CaptionItem> caption;
+    std::optional<ScalingSpec<Record>> scaling;
+    // Why the simulated spectrum is flat (empty: no reason known), for the status line.
+    std::string (*flatReason)(const Record&) = nullptr;
+    float zeroFraction = kAxisFraction;  // where the plot's zero line lies
+    // Each measured file's trace ends where the file ended, also when another file set a
+    // larger point count.
+    bool measuredKeepsItsLength = false;
+    bool measuredFirstInFigure = false;
+};
+
+// What a simulator's plot shows for its record: the simulated traces over the points the kernel
+// spreads the sweep over, then each measured trace that is loaded (over its own file's values
+// where the spec keeps them, `measuredLengths` in the order of the spec's measured traces).
+template <class Record>
+SimulatorScene simulatorScene(const SimulatorSpec<Record>& spec, const Record& p,
+                              std::span<const int> measuredLengths = {}) {
+    const TracePlacement placement = spec.placement(p);
+    const int n = placementPoints(p.sweep, placement);
+    SimulatorScene scene;
+    scene.grid = sweepAxis(p.sweep, n);
+    scene.simulationShift = placementShift(placement);
+    scene.simulationShown =
+        !spec.simulated.empty() && (p.*spec.simulated.front().trace).amplitude > 0.0f;
+    scene.frequency = p.sweep.frequency;
+    if (spec.scaling) {
+        scene.scaling = PlotScaling{p.*spec.scaling->blowup, p.*spec.scaling->offset};
+    }
+    scene.measuredFirstInFigure = spec.measuredFirstInFigure;
+    for (const SimulatedTraceSpec<Record>& s : spec.simulated) {
+        scene.traces.push_back({s.readout, s.column, s.legend, FigureTraceKind::simulated, s.colour,
+                                (p.*s.trace).first(n), scene.simulationShift});
+    }
+    for (std::size_t k = 0; k < spec.measured.size(); ++k) {
+        const MeasuredTraceSpec<Record>& m = spec.measured[k];
+        const SpectrumTrace& trace = p.*m.trace;
+        const int length = spec.measuredKeepsItsLength && k < measuredLengths.size()
+                               ? std::min(n, measuredLengths[k])
+                               : n;
+        scene.traces.push_back(
+            {m.readout, m.column, m.legend, FigureTraceKind::measured, m.colour,
+             trace.amplitude > 0.0f ? trace.first(length) : std::span<const float>{}, 0});
+    }
+    return scene;
+}
+
+// The figure's caption from the spec's key parameters.
+template <class Record>
+std::string simulatorCaption(const SimulatorSpec<Record>& spec, const Record& p) {
+    return parameterCaption<Record>(spec.parameters(), p,
+                                    std::span<const CaptionItem>(spec.caption));
+}
+
+template <class Record>
+class SimulatorWindow : public platform::DialogProcedure {
+  public:
+    explicit SimulatorWindow(const SimulatorSpec<Record>& spec)
+        : spec_(spec), record_(std::make_unique<Record>()) {}
+
+    void init(platform::DialogHost& host) override {
+        plotFrame_ = plotFrameFor(host, spec_.zeroFraction);
+        fileDialogs_ = initFileDialogs();
+        if (spec_.scaling) {
+            const PlotScalingControls& bars = spec_.scaling->controls;
+            host.setTrackBarRange(bars.blowupBar, kScalingBarLow, kScalingBarHigh);
+            host.setTrackBarRange(bars.offsetBar, kScalingBarLow, kScalingBarHigh);
+        }
+        initControls(host);
+        record_->sweep.pointCount = kTraceCapacity;
+        measuredLengths_.fill(0);
+        writeStartFields(host);
+    }
+
+    bool command(platform::DialogHost& host, int id, platform::Notification notification) override {
+        Record& p = *record_;
+        if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
+                                  [this] { return axisTable(); })) {
+            return false;
+        }
+        if (id == kNewCommand) {
+            writeStartFields(host);
+            return false;
+        }
+        for (std::size_t k = 0; k < spec_.measured.size(); ++k) {
+            if (id == spec_.measured[k].loadCommand) {
+                loadMeasured(host, k);
+            }
+        }
+        for (const SimulatedTraceSpec<Record>& simulated : spec_.simulated) {
+            if (id == simulated.storeCommand) {
+                storeSimulatedSpectrum(host, fileDialogs_, p.*simulated.trace, p.sweep.pointCount);
+            }
+        }
+        if (const std::optional<bool> handled = programCommand(host, id)) {
+            return *handled;
+        }
+        FieldRead read = FieldRead::none;
+        if (const auto* parameter = parameterWithControl<Record>(spec_.parameters(), id)) {
+            read = readDescribedControl(host, *parameter, p, id);
+            if (const std::optional<bool> handled =
+                    afterFieldRead(host, *parameter, read, notification)) {
+                return *handled;
+            }
+        }
+        afterEveryCommand(host);
+        if (read != FieldRead::none) {
+            return false;
+        }
+        if (id == spec_.computeCommand) {
+            simulate(host);
+            return true;
+        }
+        if (spec_.powderMenu && id == kConvergedPowderCommand) {
+            readPowderAverage<Record>(host, spec_.parameters(), p);
+            if (computed_) {
+                simulate(host);
+            }
+            return computed_;
+        }
+        if (spec_.modelMenu && id == kExactModelCommand) {
+            readModel<Record>(host, spec_.parameters(), p);
+            showSettings(host);
+            if (computed_) {
+                simulate(host);
+            }
+            return computed_;
+        }
+        if (spec_.scaling && id == spec_.scaling->resetCommand) {
+            resetPlotScaling(host, spec_.scaling->controls, p.*spec_.scaling->blowup,
+                             p.*spec_.scaling->offset);
+            return true;
+        }
+        return false;
+    }
+
+    bool scroll(platform::DialogHost& host, int) override {
+        if (!spec_.scaling) {
+            return false;
+        }
+        Record& p = *record_;
+        followPlotScalingBars(host, spec_.scaling->controls, p.*spec_.scaling->blowup,
+                              p.*spec_.scaling->offset);
+        return true;
+    }
+
+    // A file named on the command line is loaded through the first load button, as a person
+    // would load it.
+    int openFileCommand() const override {
+        return spec_.measured.empty() ? 0 : spec_.measured.front().loadCommand;
+    }
+
+    void paint(platform::DialogHost&, platform::Canvas& canvas) override {
+        paintScene(canvas, plotFrame_, fieldLabels_, scene());
+    }
+    // The figure of what the plot shows ("Export Figure..." and --figure).
+    bool drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) override {
+        epr::drawFigure(canvas, figureContent(), options);
+        return true;
+    }
+    FigureContent figureContent() const {
+        return sceneFigure(std::string(spec_.title), caption(), scene());
+    }
+    // The status line reads the field, g and the traces under the mouse.
+    void mouseOverPlot(platform::DialogHost& host,
+                       std::optional<platform::PlotPoint> point) override {
+        showSceneReadout(host, plotFrame_, scene(), point);
+    }
+    // The plot's traces with their field axis, as "Store with field axis..." writes them.
+    AxisTable axisTable() const { return sceneAxisTable(scene()); }
+
+    // What the plot shows now.
+    SimulatorScene scene() const { return simulatorScene(spec_, *record_, measuredLengths_); }
+
+    const SimulatorSpec<Record>& spec() const { return spec_; }
+    Record& parameters() { return *record_; }
+    const Record& parameters() const { return *record_; }
+    const PlotFrame& plotFrame() const { return plotFrame_; }
+    const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
+    // How many values the k-th measured file gave, where the spec keeps them (0 before any).
+    int measuredLength(std::size_t k) const { return measuredLengths_[k]; }
+
+    // Also tells `watcher` how far each computation has come (the batch's progress bar).
+    void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
+
+    // The menu's check marks and the fields a setting shows, from the record, also when the
+    // batch set them.
+    virtual void showSettings(platform::DialogHost& host) {
+        if (spec_.powderMenu) {
+            showPowderAverage<Record>(host, spec_.parameters(), *record_);
+        }
+        if (spec_.modelMenu) {
+            showModel<Record>(host, spec_.parameters(), *record_);
+        }
+    }
+
+  protected:
+    // Controls set up once, before the start values are written (up-down ranges).
+    virtual void initControls(platform::DialogHost&) {}
+    // The start values: at init and on File > New.
+    virtual void writeStartFields(platform::DialogHost& host) {
+        Record& p = *record_;
+        if (spec_.scaling) {
+            host.setTrackBarPosition(spec_.scaling->controls.blowupBar, kBlowupBarStart);
+            host.setTrackBarPosition(spec_.scaling->controls.offsetBar, kOffsetBarStart);
+        }
+        // Writing a field also reads it back, so each parameter holds the value as shown.
+        writeStartValues<Record>(host, spec_.parameters(), p);
+        showSettings(host);
+    }
+    // A command of the program's own, taken before the fields are read: a value ends the
+    // command with that result.
+    virtual std::optional<bool> programCommand(platform::DialogHost&, int) { return std::nullopt; }
+    // After a parameter's control was read: a value ends the command with that result.
+    virtual std::optional<bool> afterFieldRead(platform::DialogHost&,
+                                               const ParameterDescription<Record>&, FieldRead,
+                                               platform::Notification) {
+        return std::nullopt;
+    }
+    // After every command but the shared menu commands and the program's own.
+    virtual void afterEveryCommand(platform::DialogHost&) {}
+    // The program's computation of its simulated traces from the record, with its own progress
+    // bars; reports to `watcher()` as well.
+    virtual Completion compute(platform::DialogHost& host) = 0;
+    // A computation that was stopped.
+    virtual void cancelled(platform::DialogHost&) {}
+    // The figure's caption: the spec's key parameters.
+    virtual std::string caption() const { return simulatorCaption(spec_, *record_); }
+    // The compute command's work: the computation, the flat-spectrum warning, the repaint.
+    void simulate(platform::DialogHost& host) {
+        Record& p = *record_;
+        // The menu shows what the spectrum is computed with, also when the batch set it.
+        showSettings(host);
+        if (compute(host) == Completion::cancelled) {
+            cancelled(host);
+            return;
+        }
+        computed_ = true;
+        if (spec_.flatReason != nullptr && !spec_.simulated.empty()) {
+            showFlatSpectrum(host, (p.*spec_.simulated.front().trace).amplitude == 0.0f,
+                             spec_.flatReason(p));
+        }
+        host.requestRepaint();
+    }
+
+    const Progress& watcher() const { return watcher_; }
+    bool computed() const { return computed_; }
+    platform::FileDialogSettings& fileDialogs() { return fileDialogs_; }
+
+  private:
+    void loadMeasured(platform::DialogHost& host, std::size_t k) {
+        Record& p = *record_;
+        SpectrumTrace& trace = p.*spec_.measured[k].trace;
+        if (!spec_.measuredKeepsItsLength) {
+            importers::loadMeasuredSpectrumAndSweep<Record>(host, fileDialogs_, spec_.parameters(),
+                                                            trace, p.sweep.pointCount);
+            return;
+        }
+        // The count stays unless the file is accepted; a refused file changes nothing.
+        int loaded = 0;
+        importers::loadMeasuredSpectrumAndSweep<Record>(host, fileDialogs_, spec_.parameters(),
+                                                        trace, loaded);
+        if (loaded > 0) {
+            p.sweep.pointCount = loaded;
+            measuredLengths_[k] = loaded;
+        }
+    }
+
+    const SimulatorSpec<Record>& spec_;
+    std::unique_ptr<Record> record_;  // large: holds the traces
+    Progress watcher_;
+    PlotFrame plotFrame_;
+    FieldLabelSwitch fieldLabels_;
+    FigureExport figureExport_;
+    platform::FileDialogSettings fileDialogs_;
+    std::array<int, 4> measuredLengths_{};
+    bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
+};
+
+}  // namespace epr
