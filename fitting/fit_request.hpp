@@ -73,6 +73,8 @@ std::string natureOf(const ParameterDescription<Record>& parameter) {
             return "a choice";
         case ParameterKind::position:
             return "a control position";
+        case ParameterKind::list:
+            return "a list of " + std::to_string(parameter.list.count) + " values";
         case ParameterKind::real:
             break;
     }
@@ -108,6 +110,11 @@ std::string notFittable(const ParameterDescription<Record>& parameter) {
         case ParameterRole::constant:
             return parameter.name + " always holds one value and cannot be fitted";
         default:
+            if (parameter.kind == ParameterKind::list) {
+                return parameter.name + " holds " + std::to_string(parameter.list.count) +
+                       " values and is fitted element by element (" +
+                       listElementsText(parameter.name, parameter.list.count) + ")";
+            }
             return parameter.name + " is not a continuous parameter (" + natureOf(parameter) +
                    ") and cannot be fitted";
     }
