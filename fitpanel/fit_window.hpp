@@ -625,6 +625,7 @@ void FitWindow<Record>::giveThroughControl(const Described& parameter, double va
             break;
         case ParameterKind::flag:
         case ParameterKind::choice:
+        case ParameterKind::list:  // holds no value: its elements are fitted, each on its own
             break;
     }
     parameter.set(program_.record, value);
