@@ -289,7 +289,8 @@ std::string unitText(const ParameterDescription<Record>& parameter) {
     if (parameter.kind == ParameterKind::flag) {
         return "on|off";
     }
-    if (parameter.kind == ParameterKind::choice) {
+    // A choice of a unit of its own (an isotope among dozens) is named by it.
+    if (parameter.kind == ParameterKind::choice && parameter.unit.empty()) {
         std::string names;
         for (const auto& choice : parameter.choices) {
             names += (names.empty() ? "" : "|") + std::string(choice.name);

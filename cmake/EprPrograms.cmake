@@ -9,6 +9,7 @@ set(EPR_PROGRAMS
     marlinth:gstrain:simulator
     corvanel:radicals:simulator
     dunmerrow:integerspin:simulator
+    spinsystem:spinsystem:simulator
     fallowmere:converter:converter
     hobbelin:editor:editor)
 

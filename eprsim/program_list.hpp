@@ -61,6 +61,12 @@
 #include "rhombogram/quellary_fit_target.hpp"
 #include "rhombogram/quellary_parameters.hpp"
 #include "rhombogram/quellary_resources.hpp"
+#include "spinsystem/spinsystem_batch.hpp"
+#include "spinsystem/spinsystem_dialog.hpp"
+#include "spinsystem/spinsystem_fit.hpp"
+#include "spinsystem/spinsystem_fit_target.hpp"
+#include "spinsystem/spinsystem_parameters.hpp"
+#include "spinsystem/spinsystem_resources.hpp"
 
 namespace epr::programs {
 
@@ -149,6 +155,25 @@ struct Dunmerrow {
     static const batch::FitEntry& fit() { return integerspin::dunmerrowFit(); }
 };
 
+struct SpinSystem {
+    static constexpr ProgramIdentity identity{
+        "spinsystem", "spinsystem", ProgramKind::simulator,
+        "S=1 D=900 E=90 g=2.003 gaussianWidth=20 fieldMin=1000 fieldMax=5000 --out triplet.txt"};
+    // Its start values have no line width, which its batch refuses: the least run gives one.
+    static constexpr std::string_view kLeastRunnable = "gaussianWidth=1";
+    using Record = spinsystem::SpinSystemParameters;
+    using Dialog = spinsystem::SpinSystemDialog;
+    static const ParameterTable<Record>& parameters() { return spinsystem::spinSystemParameters(); }
+    static const platform::ProgramResources& resources() {
+        return spinsystem::spinSystemResources();
+    }
+    static const batch::Program& batch() { return spinsystem::spinSystemBatch(); }
+    static const fitting::ProgramFit<Record>& fitTarget() {
+        return spinsystem::spinSystemFitTarget();
+    }
+    static const batch::FitEntry& fit() { return spinsystem::spinSystemFit(); }
+};
+
 struct Fallowmere {
     static constexpr ProgramIdentity identity{"fallowmere", "converter", ProgramKind::converter,
                                               ""};
@@ -179,6 +204,7 @@ constexpr void forEachProgram(Visit&& visit) {
     visit(Marlinth{});
     visit(Corvanel{});
     visit(Dunmerrow{});
+    visit(SpinSystem{});
     visit(Fallowmere{});
     visit(Hobbelin{});
 }

@@ -26,13 +26,17 @@ struct ProgramCase {
     std::string setUp;
     // The option that stores a file.
     std::string store;
+    // The program's name as its window and figure caption write it.
+    std::string caption;
 };
 
 // A simulator runs on small orientation grids (each dimension of one at 10 steps), so that every
 // run stays short; the converter converts a file, the editor subtracts one from another.
 template <class Entry>
 ProgramCase programCase() {
-    ProgramCase c{std::string(Entry::identity.name), Entry::identity.kind, "", "--out"};
+    ProgramCase c{std::string(Entry::identity.name), Entry::identity.kind, "", "--out",
+                  std::string(Entry::resources().dialog.caption)};
+    c.caption.erase(0, c.caption.find_first_not_of(' '));
     if constexpr (Entry::identity.kind == programs::ProgramKind::simulator) {
         c.setUp = epr::testing::shortRunAssignments<Entry>();
     } else if constexpr (Entry::identity.kind == programs::ProgramKind::converter) {
@@ -152,8 +156,7 @@ TEST_P(EveryProgram, DrawsAFigureOfItsPlot) {
     // their points are numbered.
     const bool field = GetParam().kind == programs::ProgramKind::simulator;
     EXPECT_NE(svg.find(field ? ">Magnetic field (mT)</text>" : ">Point</text>"), std::string::npos);
-    std::string program = GetParam().name;
-    program[0] = static_cast<char>(program[0] - 'a' + 'A');
+    const std::string& program = GetParam().caption;
     EXPECT_NE(svg.find(">" + program), std::string::npos) << "the caption names " << program;
 }
 

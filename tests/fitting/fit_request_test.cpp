@@ -45,6 +45,7 @@ TEST(FittableSet, DisplaySettingsConstantsAndDiscreteValuesAreLeftOut) {
           "c1.extraSpin", "c2.metalSpin", "c2.ligandSpin", "c2.extraSpin"}},
         {"quellary", {"blowUp"}},
         {"marlinth", {"plotBlowup", "plotOffset"}},
+        {"spinsystem", {"S"}},
     };
     int simulators = 0;
     programs::forEachProgram([&](auto entry) {

@@ -143,7 +143,8 @@ TEST(EveryWindow, ExportsItsFigureFromTheFileMenu) {
         ASSERT_EQ(host.figures().size(), 1u);
         EXPECT_TRUE(std::filesystem::exists(path));
         // The caption names the program.
-        const std::string name = program.displayName();
+        std::string name(program.resources().dialog.caption);
+        name.erase(0, name.find_first_not_of(' '));
         const auto& calls = host.figures().front().calls;
         EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const CanvasCall& c) {
             return c.op == CanvasCall::Op::drawText && c.text.rfind(name, 0) == 0;

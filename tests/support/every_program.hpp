@@ -113,10 +113,15 @@ inline const std::vector<ProgramUnderTest>& everyProgram() {
 }
 
 // The assignments that keep a run of the program short: each dimension of an orientation grid at
-// 10 steps ("thetaSteps=10 phiSteps=10"); nothing for a program without a grid.
+// 10 steps ("thetaSteps=10 phiSteps=10"); nothing for a program without a grid. A program whose
+// start values its batch refuses (no line width) adds the least that makes them a run
+// (`kLeastRunnable` of its entry).
 template <class Entry>
 std::string shortRunAssignments() {
     std::string assignments;
+    if constexpr (requires { Entry::kLeastRunnable; }) {
+        assignments = std::string(Entry::kLeastRunnable);
+    }
     for (const auto& parameter : Entry::parameters()) {
         if (!parameter.gridPartner.empty()) {
             assignments += (assignments.empty() ? "" : " ") + parameter.name + "=10";
