@@ -230,6 +230,14 @@ class LineCollector {
         const double phiRange = symmetry == exact::PowderSymmetry::hemisphere
                                     ? 2.0 * std::numbers::pi
                                     : std::numbers::pi / 2.0;
+        const double dimension = h.dimension;
+        if (static_cast<double>(nodes) * phiNodes * dimension * dimension * dimension >
+            kMostExactWork) {
+            outcome.refusal =
+                "the powder average of this system and sweep needs more work "
+                "than the limit allows";
+            return Completion::finished;
+        }
         const powder::QuadratureNodes cosTheta = powder::evenGaussLegendre(nodes);
         const powder::QuadratureNodes phi = powder::midpointNodes(phiNodes, phiRange);
         exact::ResonanceFinder finder(h);
@@ -280,47 +288,18 @@ LineShape lineShapeWith(const LineShape& shape, double strain) {
     return s;
 }
 
-// Adds every line into `trace` on `grid`, harmonic `harmonic`: one by one where they are few or
-// each has its own width, else shared out on a finer grid and broadened as one spectrum.
-void broadenLines(std::span<const SpectrumLine> lines, const LineShape& shape, int harmonic,
-                  const SampleGrid& grid, std::span<double> trace) {
-    const bool ownWidths = std::any_of(lines.begin(), lines.end(),
-                                       [](const SpectrumLine& l) { return l.strainWidth > 0.0; });
-    if (ownWidths) {
-        std::map<long, std::optional<LineProfile>> profiles;
-        for (const SpectrumLine& line : lines) {
-            const LineShape own = lineShapeWith(shape, line.strainWidth);
-            // Profiles by the Gaussian part's width in steps of kStrainWidthRatio.
-            const long key =
-                std::lround(std::log(own.gaussianWidth > 0.0 ? own.gaussianWidth : 1.0) /
-                            std::log(kStrainWidthRatio));
-            auto [at, inserted] = profiles.try_emplace(key);
-            if (inserted) {
-                LineShape keyed = own;
-                if (own.gaussianWidth > 0.0) {
-                    keyed.gaussianWidth = std::pow(kStrainWidthRatio, static_cast<double>(key));
-                }
-                at->second = lineshape::lineProfile(lineShapeWith(keyed, 0.0), harmonic);
-            }
-            if (at->second) {
-                lineshape::addLine(trace, grid, *at->second,
-                                   {line.position, line.weight * at->second->peakAbsorption()});
-            }
+// Adds sticks of one profile into `trace` on `grid`: one by one where they are few, else shared
+// out on a grid fine enough for the profile's width and broadened as one spectrum.
+void addSticks(std::span<const lineshape::Stick> sticks, const LineProfile& profile,
+               const SampleGrid& grid, std::span<double> trace) {
+    if (sticks.size() <= kFewLines) {
+        for (const lineshape::Stick& stick : sticks) {
+            lineshape::addLine(trace, grid, profile,
+                               {stick.position, stick.area * profile.peakAbsorption()});
         }
         return;
     }
-    const std::optional<LineProfile> profile = lineshape::lineProfile(shape, harmonic);
-    if (!profile) {
-        return;
-    }
-    if (lines.size() <= kFewLines) {
-        for (const SpectrumLine& line : lines) {
-            lineshape::addLine(trace, grid, *profile,
-                               {line.position, line.weight * profile->peakAbsorption()});
-        }
-        return;
-    }
-    const double width = std::max(1e-300, profile->fullWidth());
+    const double width = std::max(1e-300, profile.fullWidth());
     int factor = std::clamp(static_cast<int>(std::ceil(kFineStepsPerWidth * grid.step / width)), 1,
                             kMostOversampling);
     while (factor > 1 &&
@@ -329,16 +308,38 @@ void broadenLines(std::span<const SpectrumLine> lines, const LineShape& shape, i
     }
     const SampleGrid fine{grid.first, grid.step / factor};
     std::vector<double> binned((trace.size() - 1) * static_cast<std::size_t>(factor) + 1, 0.0);
-    std::vector<lineshape::Stick> sticks;
-    sticks.reserve(lines.size());
-    for (const SpectrumLine& line : lines) {
-        sticks.push_back({line.position, line.weight});
-    }
     lineshape::binSticks(sticks, fine, binned);
     std::vector<double> broadened(binned.size(), 0.0);
-    lineshape::broadenSticks(binned, fine, *profile, broadened);
+    lineshape::broadenSticks(binned, fine, profile, broadened);
     for (std::size_t i = 0; i < trace.size(); ++i) {
         trace[i] += broadened[i * static_cast<std::size_t>(factor)];
+    }
+}
+
+// Adds every line into `trace` on `grid`, harmonic `harmonic`: lines of their own residual
+// widths in groups of one profile each (widths within kStrainWidthRatio of each other).
+void broadenLines(std::span<const SpectrumLine> lines, const LineShape& shape, int harmonic,
+                  const SampleGrid& grid, std::span<double> trace) {
+    std::map<long, std::vector<lineshape::Stick>> groups;
+    for (const SpectrumLine& line : lines) {
+        long key = 0;
+        if (line.strainWidth > 0.0) {
+            const double gaussian = std::hypot(shape.gaussianWidth, line.strainWidth);
+            key = std::lround(std::log(gaussian) / std::log(kStrainWidthRatio));
+            key = key == 0 ? 1 : key;  // 0 stands for the shape's own widths
+        }
+        groups[key].push_back({line.position, line.weight});
+    }
+    for (const auto& [key, sticks] : groups) {
+        LineShape own = shape;
+        if (key != 0) {
+            own.gaussianWidth = std::pow(kStrainWidthRatio, static_cast<double>(key));
+        }
+        const std::optional<LineProfile> profile =
+            lineshape::lineProfile(lineShapeWith(own, 0.0), harmonic);
+        if (profile) {
+            addSticks(sticks, *profile, grid, trace);
+        }
     }
 }
 

@@ -19,8 +19,8 @@
 namespace epr::spinsystem {
 
 // The exact engine's limit of work per system (exact_powder.hpp's units, dimension^3 per
-// diagonalisation): about ten seconds of one core.
-inline constexpr double kMostExactWork = 5.0e8;
+// diagonalisation): about two seconds of one core.
+inline constexpr double kMostExactWork = 1.0e8;
 
 // The points of the spectrum: a field sweep's fields or a frequency sweep's frequencies.
 lineshape::SampleGrid spectrumGrid(const SpinSystemParameters& p);

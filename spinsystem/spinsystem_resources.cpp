@@ -114,7 +114,7 @@ std::vector<ControlTemplate> buildControls(FormBuilder& f) {
     f.edit(kEEdit, "E", "E (MHz)", 110, 4, 50);
 
     // The nuclei: a row each.
-    f.group("Nuclei (A and Q in MHz, angles in \u00b0)", {234, 4, 322, 110});
+    f.group("Nuclei (A and Q in MHz, angles in \u00b0)", {234, 4, 340, 110});
     const char* heads[] = {"isotope", "count", "A1", "A2", "A3", "\u03b1", "\u03b2", "\u03b3", "Q"};
     const int widths[] = {48, 20, 34, 34, 34, 30, 30, 30, 34};
     int x = 258;
@@ -144,49 +144,49 @@ std::vector<ControlTemplate> buildControls(FormBuilder& f) {
     }
 
     // The line shape.
-    f.group("Broadening", {560, 4, 150, 110});
-    f.label("shape", 566, 0, 40);
-    f.combo(kLineShapeBox, "lineShape", "shape", 610, 0, 94);
-    f.label("Gaussian (G)", 566, 1, 44);
-    f.edit(kGaussianWidthEdit, "gaussianWidth", "Gaussian (G)", 610, 1, 40);
-    f.label("Lorentzian (G)", 566, 2, 44);
-    f.edit(kLorentzianWidthEdit, "lorentzianWidth", "Lorentzian (G)", 610, 2, 40);
-    f.label("residual (MHz)", 566, 3, 44);
+    f.group("Broadening", {578, 4, 160, 110});
+    f.label("shape", 584, 0, 50);
+    f.combo(kLineShapeBox, "lineShape", "shape", 638, 0, 94);
+    f.label("Gaussian (G)", 584, 1, 52);
+    f.edit(kGaussianWidthEdit, "gaussianWidth", "Gaussian (G)", 638, 1, 40);
+    f.label("Lorentzian (G)", 584, 2, 52);
+    f.edit(kLorentzianWidthEdit, "lorentzianWidth", "Lorentzian (G)", 638, 2, 40);
+    f.label("residual widths (MHz)", 584, 3, 100);
     for (int i = 0; i < 3; ++i) {
         f.edit(kHStrainEdits[i], element("hStrain", i + 1),
-               f.keep("residual width " + std::to_string(i + 1)), 566 + 47 * i, 4, 44);
+               f.keep("residual width " + std::to_string(i + 1)), 584 + 50 * i, 4, 46);
     }
 
     // The experiment.
-    f.group("Experiment", {714, 4, 260, 110});
-    f.combo(kSweepBox, "sweep", "sweep", 720, 0, 76);
-    f.label("B-min (G)", 720, 1, 38);
-    f.edit(kFieldMinEdit, "fieldMin", "B-min (G)", 760, 1, 40);
-    f.label("B-max (G)", 720, 2, 38);
-    f.edit(kFieldMaxEdit, "fieldMax", "B-max (G)", 760, 2, 40);
-    f.label("freq (MHz)", 720, 3, 38);
-    f.edit(kFrequencyEdit, "frequency", "freq (MHz)", 760, 3, 40);
-    f.label("points", 720, 4, 38);
-    f.edit(kPointsEdit, "points", "points", 760, 4, 40);
-    f.label("f-min (MHz)", 720, 5, 38);
-    f.edit(kFrequencyMinEdit, "frequencyMin", "f-min (MHz)", 760, 5, 40);
-    f.label("f-max", 804, 5, 24);
-    f.edit(kFrequencyMaxEdit, "frequencyMax", "f-max (MHz)", 830, 5, 40);
-    f.label("B (G)", 874, 5, 20);
-    f.edit(kFieldEdit, "field", "B (G)", 896, 5, 40);
-    f.label("mode", 804, 0, 24);
-    f.combo(kModeBox, "mode", "mode", 830, 0, 80);
-    f.label("harmonic", 804, 1, 30);
-    f.combo(kHarmonicBox, "harmonic", "harmonic", 836, 1, 80);
-    f.label("modulation (G)", 804, 2, 50);
-    f.edit(kModulationEdit, "modulation", "modulation (G)", 856, 2, 36);
-    f.label("T (K)", 896, 2, 20);
-    f.edit(kTemperatureEdit, "temperature", "T (K)", 918, 2, 36);
-    f.combo(kOrientationBox, "orientation", "orientation", 804, 3, 80);
-    f.label("\u03b8 (\u00b0)", 804, 4, 20);
-    f.edit(kThetaEdit, "theta", "theta (\u00b0)", 826, 4, 36);
-    f.label("\u03c6 (\u00b0)", 866, 4, 20);
-    f.edit(kPhiEdit, "phi", "phi (\u00b0)", 888, 4, 36);
+    f.group("Experiment", {742, 4, 262, 110});
+    f.combo(kSweepBox, "sweep", "sweep", 748, 0, 76);
+    f.label("B-min (G)", 748, 1, 38);
+    f.edit(kFieldMinEdit, "fieldMin", "B-min (G)", 788, 1, 40);
+    f.label("B-max (G)", 748, 2, 38);
+    f.edit(kFieldMaxEdit, "fieldMax", "B-max (G)", 788, 2, 40);
+    f.label("freq (MHz)", 748, 3, 38);
+    f.edit(kFrequencyEdit, "frequency", "freq (MHz)", 788, 3, 40);
+    f.label("points", 748, 4, 38);
+    f.edit(kPointsEdit, "points", "points", 788, 4, 40);
+    f.label("f-min (MHz)", 748, 5, 38);
+    f.edit(kFrequencyMinEdit, "frequencyMin", "f-min (MHz)", 788, 5, 40);
+    f.label("f-max", 832, 5, 24);
+    f.edit(kFrequencyMaxEdit, "frequencyMax", "f-max (MHz)", 858, 5, 40);
+    f.label("B (G)", 902, 5, 20);
+    f.edit(kFieldEdit, "field", "B (G)", 924, 5, 40);
+    f.label("mode", 832, 0, 24);
+    f.combo(kModeBox, "mode", "mode", 858, 0, 80);
+    f.label("harmonic", 832, 1, 30);
+    f.combo(kHarmonicBox, "harmonic", "harmonic", 864, 1, 80);
+    f.label("modulation (G)", 832, 2, 50);
+    f.edit(kModulationEdit, "modulation", "modulation (G)", 884, 2, 36);
+    f.label("T (K)", 924, 2, 20);
+    f.edit(kTemperatureEdit, "temperature", "T (K)", 946, 2, 36);
+    f.combo(kOrientationBox, "orientation", "orientation", 832, 3, 80);
+    f.label("\u03b8 (\u00b0)", 832, 4, 20);
+    f.edit(kThetaEdit, "theta", "theta (\u00b0)", 854, 4, 36);
+    f.label("\u03c6 (\u00b0)", 894, 4, 20);
+    f.edit(kPhiEdit, "phi", "phi (\u00b0)", 916, 4, 36);
 
     return f.controls();
 }
@@ -236,7 +236,7 @@ const platform::ProgramResources& spinSystemResources() {
         .startupErrorText = "Error initializing Spin System",
         .dialog = {.resourceId = 101,
                    .caption = "Spin System",
-                   .width = 980,
+                   .width = 1010,
                    .height = 118,
                    .controls = controls},
         .menuShape = platform::MenuShape::brief,

@@ -117,7 +117,7 @@ std::string_view isotopeName(int value) {
 
 std::string numberText(double value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.10g", value);
+    std::snprintf(buffer, sizeof buffer, "%.7g", value);
     return buffer;
 }
 
