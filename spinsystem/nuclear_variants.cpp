@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "numerics/nuclear_data.hpp"
+#include "shell/reason_text.hpp"
 
 namespace epr::spinsystem {
 
@@ -192,8 +193,13 @@ std::optional<std::vector<SlotPart>> elementParts(const NucleusSettings& s,
     return all;
 }
 
-int dimensionOf(const exact::SpinSystem& system) {
-    return exact::hilbertDimension(system);
+// The product space's dimension in double, so that many nuclei cannot overflow it.
+double dimensionOf(const exact::SpinSystem& system) {
+    double dimension = 2.0 * system.electronSpin + 1.0;
+    for (const exact::Nucleus& n : system.nuclei) {
+        dimension *= 2.0 * n.spin + 1.0;
+    }
+    return dimension;
 }
 
 }  // namespace
@@ -282,11 +288,10 @@ SystemVariants systemVariants(const SpinSystemParameters& p) {
     for (SlotPart& part : parts) {
         WeightedSystem w{electron, part.weight};
         w.system.nuclei = std::move(part.nuclei);
-        const int dimension = dimensionOf(w.system);
+        const double dimension = dimensionOf(w.system);
         if (dimension > kLargestDimension) {
-            result.refusal = "the spin system has " + std::to_string(dimension) +
-                             " levels; at most " + std::to_string(kLargestDimension) +
-                             " are diagonalised";
+            result.refusal = "the spin system has " + shortNumber(dimension) + " levels; at most " +
+                             std::to_string(kLargestDimension) + " are diagonalised";
             result.systems.clear();
             return result;
         }

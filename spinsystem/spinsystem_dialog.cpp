@@ -9,6 +9,7 @@
 #include "numerics/exact/spin_system.hpp"
 #include "shell/described_fields.hpp"
 #include "shell/flat_spectrum.hpp"
+#include "spinsystem/nuclear_variants.hpp"
 #include "spinsystem/spinsystem_ids.hpp"
 #include "spinsystem/spinsystem_kernel.hpp"
 #include "spinsystem/spinsystem_parameters.hpp"
@@ -78,10 +79,12 @@ std::string spinSystemFlatReason(const SpinSystemParameters& p) {
     }
     std::string reason = spinSystemRefusal(p);
     if (reason.empty()) {
-        std::vector<double> spectrum;
-        reason = computeSpectrum(p, spectrum).refusal;
+        reason = systemVariants(p).refusal;
     }
-    return reason.empty() ? std::string("no resonance lies inside the sweep") : reason;
+    return reason.empty() ? std::string(
+                                "no resonance lies inside the sweep, or the system needs "
+                                "more work than the limit allows")
+                          : reason;
 }
 
 const SimulatorSpec<SpinSystemParameters>& spinSystemSpec() {

@@ -33,6 +33,8 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // Lines this few are added one by one (exact); more are shared between the points of a grid
 // fine enough that the sharing moves nothing of note, then broadened as one spectrum.
 constexpr std::size_t kFewLines = 256;
+// The most lines one spectrum collects (a few hundred megabytes); more are refused.
+constexpr std::size_t kMostLines = std::size_t{1} << 22;
 // The fine grid's step is at most this part of the narrowest line's full width.
 constexpr double kFineStepsPerWidth = 24.0;
 constexpr int kMostOversampling = 32;
@@ -148,6 +150,7 @@ class LineCollector {
     }
 
     double margin() const { return margin_; }
+    bool overflow() const { return overflow_; }
 
     Completion collect(const WeightedSystem& variant, const Progress& progress,
                        SpectrumOutcome& outcome) {
@@ -155,6 +158,15 @@ class LineCollector {
         const exact::ResonanceOptions options = resonanceOptions(p_);
         const double low = sweepLow(p_) - margin_;
         const double high = sweepHigh(p_) + margin_;
+        // A frequency sweep's transition moments cost dimension^2 for each of up to
+        // dimension^2 / 2 pairs.
+        const double dimension = h.dimension;
+        if (!fieldSweep(p_) && dimension * dimension * dimension * dimension > kMostExactWork) {
+            outcome.refusal =
+                "a frequency sweep of this system needs more work than the limit "
+                "allows";
+            return Completion::finished;
+        }
         if (p_.orientation == OrientationChoice::crystal) {
             exact::ResonanceFinder finder(h);
             const exact::Direction n = directionAt(p_.theta, p_.phi);
@@ -203,6 +215,10 @@ class LineCollector {
   private:
     void add(double position, double weight, const exact::Direction& n, int lower, int upper) {
         if (!std::isfinite(position) || !(weight > 0.0) || !std::isfinite(weight)) {
+            return;
+        }
+        if (lines_.size() >= kMostLines) {
+            overflow_ = true;
             return;
         }
         lines_.push_back({position, weight, strain_.at(n), lower, upper});
@@ -272,6 +288,7 @@ class LineCollector {
     std::vector<SpectrumLine>& lines_;
     double margin_ = 0.0;
     double narrowest_ = 1.0;
+    bool overflow_ = false;
 };
 
 // The shape of a line with residual width `strain` (full width) added to the Gaussian part.
@@ -421,6 +438,9 @@ SpectrumOutcome computeSpectrum(const SpinSystemParameters& p, std::vector<doubl
         if (collector.collect(variant, progress, outcome) == Completion::cancelled) {
             outcome.completion = Completion::cancelled;
             return outcome;
+        }
+        if (collector.overflow()) {
+            outcome.refusal = "the system gives more lines than one spectrum holds";
         }
         if (!outcome.refusal.empty()) {
             return outcome;
