@@ -102,6 +102,10 @@ class FitWindow final : public platform::DialogProcedure, private platform::Pane
                        std::optional<platform::PlotPoint> point) override {
         program_.dialog.mouseOverPlot(host, point);
     }
+    void beginStep(platform::DialogHost& host, std::string_view name) override {
+        program_.dialog.beginStep(host, name);
+    }
+    void endStep(platform::DialogHost& host) override { program_.dialog.endStep(host); }
     // The program ends: a running fit stops inside its simulation, and the window waits for
     // its threads, so that none of them reaches the host once it has gone.
     void end(platform::DialogHost& host) override {
@@ -651,6 +655,8 @@ void FitWindow<Record>::acceptFit(platform::PanelHost& panel) {
         toneWithReason(*host_, 1000, 50, "No fit to accept yet.");
         return;
     }
+    // The values given, the computation and the scale on the simulation are one step to undo.
+    program_.dialog.beginStep(*host_, "Accept fit");
     Record& record = program_.record;
     const fitting::FitResult& r = *result_;
     const auto& checked = problem_->checked;
@@ -700,6 +706,7 @@ void FitWindow<Record>::acceptFit(platform::PanelHost& panel) {
     accepted.caption += ", rms " + rmsText(shown.rms);
     accepted_ = std::move(accepted);
     drawn_.clear();  // accepted: Close keeps it
+    program_.dialog.endStep(*host_);
     host_->requestRepaint();
 
     std::string text = "Accepted: rms of the values as shown " + rmsText(shown.rms) + " (best " +

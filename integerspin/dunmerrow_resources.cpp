@@ -119,7 +119,8 @@ constexpr platform::ExtraMenuEntry kTextbookLawEntry{"&Options", "&Textbook inte
                                                      kTextbookLawCommand, true, false};
 
 // The program's own menu: the orientation average and the intensity law.
-constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {kUndoEntry,         kRedoEntry,
+                                                     kFieldLabelsEntry,  kStoreFieldAxisEntry,
                                                      kExportFigureEntry, kConvergedPowderEntry,
                                                      kTextbookLawEntry};
 

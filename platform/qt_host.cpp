@@ -825,6 +825,18 @@ void QtHost::setMenuChecked(int command, bool checked) {
     }
 }
 
+void QtHost::setMenuText(int command, std::string_view text) {
+    if (const auto it = impl_->menuActions.find(command); it != impl_->menuActions.end()) {
+        it->second->setText(toQString(text));
+    }
+}
+
+void QtHost::setMenuEnabled(int command, bool enabled) {
+    if (const auto it = impl_->menuActions.find(command); it != impl_->menuActions.end()) {
+        it->second->setEnabled(enabled);
+    }
+}
+
 void QtHost::tone(int frequencyHz, int durationMs) {
     impl_->flash();
     if (impl_->options.toneSink) {

@@ -172,6 +172,9 @@ constexpr std::string_view kAboutSentences[] = {
     "field limit).",
 };
 
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {kUndoEntry, kRedoEntry, kFieldLabelsEntry,
+                                                     kStoreFieldAxisEntry, kExportFigureEntry};
+
 constexpr platform::VersionEntry kVersionBlock[] = {
     {"CompanyName", "Bio-EPR Suite"},
     {"FileDescription", "Application:  Corvanel"},
@@ -209,7 +212,7 @@ const platform::ProgramResources& corvanelResources() {
                    .height = 158,
                    .controls = kControls},
         .menuShape = platform::MenuShape::full,
-        .menuEntries = kPlotMenuEntries,
+        .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
         .storeButton = kStoreSimFile,
         .help = corvanelHelp(),

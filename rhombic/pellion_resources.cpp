@@ -105,7 +105,8 @@ constexpr platform::VersionEntry kVersionBlock[] = {
 };
 
 // The program's own menu: the orientation average.
-constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {kUndoEntry,         kRedoEntry,
+                                                     kFieldLabelsEntry,  kStoreFieldAxisEntry,
                                                      kExportFigureEntry, kConvergedPowderEntry};
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/file_dialog.hpp"
 #include "platform/frame_rules.hpp"
 #include "shell/described_fields.hpp"
+#include "shell/described_state.hpp"
 #include "shell/field_axis.hpp"
 #include "shell/field_axis_table.hpp"
 #include "shell/figure.hpp"
@@ -42,6 +43,7 @@
 #include "shell/spectrum_trace.hpp"
 #include "shell/status_line.hpp"
 #include "shell/trace_placement.hpp"
+#include "shell/undo_history.hpp"
 
 namespace epr {
 
@@ -182,10 +184,22 @@ std::string simulatorCaption(const SimulatorSpec<Record>& spec, const Record& p)
 template <class Record>
 class SimulatorWindow : public platform::DialogProcedure {
   public:
+    // What a step keeps: the record, the controls as shown, and the window's notes of the
+    // measured files.
+    struct WindowState {
+        std::shared_ptr<const Record> record;
+        std::vector<ControlValue> controls;
+        std::vector<double> values;
+        std::array<int, 2> scalingBars{};
+        std::array<int, 4> measuredLengths{};
+        std::array<std::optional<SweepSettings>, 4> measuredSweeps;
+    };
+
     explicit SimulatorWindow(const SimulatorSpec<Record>& spec)
         : spec_(spec), record_(std::make_unique<Record>()) {}
 
     void init(platform::DialogHost& host) override {
+        ++busy_;  // the start values are no step
         plotFrame_ = plotFrameFor(host, spec_.zeroFraction);
         fileDialogs_ = initFileDialogs();
         if (spec_.scaling) {
@@ -197,9 +211,42 @@ class SimulatorWindow : public platform::DialogProcedure {
         record_->sweep.pointCount = kTraceCapacity;
         measuredLengths_.fill(0);
         writeStartFields(host);
+        --busy_;
+        history_.clear();
+        current_ = capture(host);
+        showUndoEntries(host, history_);
     }
 
+    // Every command but Undo and Redo that changes what the window holds (a committed edit, a
+    // loaded file, File > New, a menu setting) is one step, however many fields it writes.
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override {
+        if (id == kUndoCommand || id == kRedoCommand) {
+            takeStepBack(host, id == kUndoCommand);
+            return false;
+        }
+        ++busy_;
+        const bool handled = windowCommand(host, id, notification);
+        --busy_;
+        noteStep(host, stepName(id));
+        return handled;
+    }
+
+    void beginStep(platform::DialogHost&, std::string_view name) override {
+        if (steps_++ == 0) {
+            stepName_ = std::string(name);
+        }
+    }
+    void endStep(platform::DialogHost& host) override {
+        if (steps_ > 0 && --steps_ == 0) {
+            noteStep(host, stepName_);
+        }
+    }
+
+    // What Edit > Undo and Redo would take back and give again.
+    const UndoHistory<WindowState>& history() const { return history_; }
+
+  private:
+    bool windowCommand(platform::DialogHost& host, int id, platform::Notification notification) {
         Record& p = *record_;
         if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
                                   [this] { return axisTable(); })) {
@@ -261,13 +308,20 @@ class SimulatorWindow : public platform::DialogProcedure {
         return false;
     }
 
+  public:
     bool scroll(platform::DialogHost& host, int) override {
         if (!spec_.scaling) {
             return false;
         }
         Record& p = *record_;
+        ++busy_;
         followPlotScalingBars(host, spec_.scaling->controls, p.*spec_.scaling->blowup,
                               p.*spec_.scaling->offset);
+        --busy_;
+        // A bar dragged along is one step, however many positions it passes.
+        noteStep(host, "Blow-up and offset",
+                 history_.undoName() == "Blow-up and offset" && lastStepScrolled_);
+        lastStepScrolled_ = true;
         return true;
     }
 
@@ -382,6 +436,113 @@ class SimulatorWindow : public platform::DialogProcedure {
     platform::FileDialogSettings& fileDialogs() { return fileDialogs_; }
 
   private:
+    WindowState capture(const platform::DialogHost& host) const {
+        WindowState state;
+        state.record = std::make_shared<const Record>(*record_);
+        state.controls = describedControlValues<Record>(host, spec_.parameters());
+        state.values = describedValues<Record>(spec_.parameters(), *record_);
+        if (spec_.scaling) {
+            state.scalingBars = {host.trackBarPosition(spec_.scaling->controls.blowupBar),
+                                 host.trackBarPosition(spec_.scaling->controls.offsetBar)};
+        }
+        state.measuredLengths = measuredLengths_;
+        state.measuredSweeps = measuredSweeps_;
+        return state;
+    }
+    // True when the window holds what `state` holds (the simulated traces aside: they are
+    // computed from the rest).
+    bool holds(const platform::DialogHost& host, const WindowState& state) const {
+        if (state.record == nullptr || measuredLengths_ != state.measuredLengths ||
+            describedValues<Record>(spec_.parameters(), *record_) != state.values ||
+            describedControlValues<Record>(host, spec_.parameters()) != state.controls) {
+            return false;
+        }
+        if (spec_.scaling &&
+            (host.trackBarPosition(spec_.scaling->controls.blowupBar) != state.scalingBars[0] ||
+             host.trackBarPosition(spec_.scaling->controls.offsetBar) != state.scalingBars[1])) {
+            return false;
+        }
+        for (const MeasuredTraceSpec<Record>& m : spec_.measured) {
+            const SpectrumTrace& now = *record_.*m.trace;
+            const SpectrumTrace& then = *state.record.*m.trace;
+            if (now.amplitude != then.amplitude || now.values != then.values) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // After a command: when it changed what the window holds, the state before it becomes a
+    // step (`merged`: the step goes on the last one, which keeps its state before).
+    void noteStep(platform::DialogHost& host, std::string_view name, bool merged = false) {
+        if (busy_ > 0 || steps_ > 0) {
+            return;
+        }
+        if (current_.record == nullptr) {
+            current_ = capture(host);
+            return;
+        }
+        if (holds(host, current_)) {
+            return;
+        }
+        lastStepScrolled_ = false;
+        WindowState now = capture(host);
+        if (!merged) {
+            history_.record(std::string(name), std::move(current_));
+        }
+        current_ = std::move(now);
+        showUndoEntries(host, history_);
+    }
+    // The step's name in the Edit menu.
+    std::string stepName(int id) const {
+        if (id == kNewCommand) {
+            return "New";
+        }
+        for (const MeasuredTraceSpec<Record>& m : spec_.measured) {
+            if (id == m.loadCommand) {
+                return "Load " + std::string(m.legend);
+            }
+        }
+        if (id == kConvergedPowderCommand && spec_.powderMenu) {
+            return "Converged powder average";
+        }
+        if (id == kExactModelCommand && spec_.modelMenu) {
+            return "Exact model";
+        }
+        if (const auto* parameter = parameterWithControl<Record>(spec_.parameters(), id)) {
+            return "Edit " + parameter->name;
+        }
+        return "Edit";
+    }
+    // Edit > Undo or Redo: the window as the step left it, computed again when a spectrum is
+    // shown, as the compute button computes it.
+    void takeStepBack(platform::DialogHost& host, bool undo) {
+        noteStep(host, "Edit");
+        std::optional<WindowState> target =
+            undo ? history_.undo(capture(host)) : history_.redo(capture(host));
+        if (!target) {
+            return;
+        }
+        ++busy_;
+        showControlValues(host, target->controls);
+        if (spec_.scaling) {
+            host.setTrackBarPosition(spec_.scaling->controls.blowupBar, target->scalingBars[0]);
+            host.setTrackBarPosition(spec_.scaling->controls.offsetBar, target->scalingBars[1]);
+        }
+        *record_ = *target->record;
+        measuredLengths_ = target->measuredLengths;
+        measuredSweeps_ = target->measuredSweeps;
+        if (computed_) {
+            simulate(host);
+        } else {
+            showSettings(host);
+            host.requestRepaint();
+        }
+        --busy_;
+        lastStepScrolled_ = false;
+        current_ = capture(host);
+        showUndoEntries(host, history_);
+    }
+
     void loadMeasured(platform::DialogHost& host, std::size_t k) {
         Record& p = *record_;
         SpectrumTrace& trace = p.*spec_.measured[k].trace;
@@ -418,6 +579,12 @@ class SimulatorWindow : public platform::DialogProcedure {
     std::optional<SweepSettings> computedSweep_;  // the sweep of the last computation
     std::array<std::optional<SweepSettings>, 4> measuredSweeps_;  // each file's, once loaded
     bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
+    UndoHistory<WindowState> history_;
+    WindowState current_;   // what the window held after the last step
+    int busy_ = 0;          // commands under way: the outermost one makes the step
+    int steps_ = 0;         // steps begun (beginStep) and not yet ended
+    std::string stepName_;  // the outermost begun step's
+    bool lastStepScrolled_ = false;
 };
 
 }  // namespace epr

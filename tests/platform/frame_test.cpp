@@ -79,6 +79,34 @@ TEST(Menu, TheLoadAndStoreButtonsHaveFileEntriesWithTheirShortcuts) {
     EXPECT_EQ(buildMenu(buttonsProgram(platform::MenuShape::brief), 0)[0].entries.size(), 4u);
 }
 
+TEST(Menu, UndoAndRedoTakeTheFullShapesUndoEntryOrMakeAnEditMenuAfterFile) {
+    constexpr platform::ExtraMenuEntry kEditEntries[] = {
+        kUndoEntry, kRedoEntry, {"&View", "&Zoom", 31001}};
+    const auto texts = [](const MenuColumn& column) {
+        std::vector<std::string> shown;
+        for (const MenuEntry& entry : column.entries) {
+            shown.push_back(entry.text);
+        }
+        return shown;
+    };
+    platform::ProgramResources program = buttonsProgram(platform::MenuShape::full);
+    program.menuEntries = kEditEntries;
+    const auto full = buildMenu(program);
+    ASSERT_EQ(full[1].title, "&Edit");
+    EXPECT_EQ(texts(full[1]),
+              (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "", "Cu&t\tCtrl+X",
+                                        "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
+    EXPECT_FALSE(full[1].entries[0].grayed);
+    EXPECT_TRUE(isProcedureMenuCommand(program, kUndoCommand));
+
+    program.menuShape = platform::MenuShape::brief;
+    std::vector<std::string> titles;
+    for (const MenuColumn& column : buildMenu(program)) {
+        titles.push_back(column.title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&View", "&Help"}));
+}
+
 TEST(Menu, WhatTheFrameDoesWithEachCommand) {
     const auto resources = buttonsProgram(platform::MenuShape::full);
     struct Case {
@@ -108,7 +136,8 @@ TEST(Menu, WhatTheFrameDoesWithEachCommand) {
     // Every shortcut names a command the frame or the program answers.
     for (const platform::Accelerator& key : kSharedAccelerators) {
         EXPECT_TRUE(mainWindowCommand(resources, 4, key.command) != FrameAction{} ||
-                    key.command == kExportFigureCommand)
+                    key.command == kExportFigureCommand || key.command == kUndoCommand ||
+                    key.command == kRedoCommand)
             << key.key;
     }
 }
