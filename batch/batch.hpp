@@ -144,6 +144,9 @@ inline constexpr OptionHelp kSimulatorOptions[] = {
     {"", "from the file where it has them; NAME=VALUE given for them wins)"},
     {"--out FILE", "store the simulated spectrum as a spectrum text file"},
     {"--out-xy FILE", "store field (gauss), simulated and measured values in columns"},
+    {"--session FILE", "take the values and the measured file of a saved session (.eprsession);"},
+    {"", "NAME=VALUE and --exp given after it win"},
+    {"--save-session FILE", "save the run's values and measured file as a session"},
     {"--force", "replace existing output files (spectra, tables, pictures)"},
 };
 

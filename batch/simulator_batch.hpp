@@ -35,7 +35,10 @@ int runSimulatorWindow(std::string_view program, SimulatorWindow<Record>& window
              ? std::function<void(platform::DialogHost&)>(
                    [&window](platform::DialogHost& host) { window.showSettings(host); })
              : std::function<void(platform::DialogHost&)>(),
-         [&window] { window.measuredLoaded(0); }});
+         [&window](const std::string& file) { window.measuredLoaded(0, file); },
+         [&window](const platform::DialogHost& host, const std::filesystem::path& path) {
+             return sessionText(window.session(host, path));
+         }});
 }
 
 }  // namespace epr::batch

@@ -4,6 +4,7 @@
 
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
+#include "shell/session_menu.hpp"
 
 namespace epr::radicals {
 
@@ -172,8 +173,9 @@ constexpr std::string_view kAboutSentences[] = {
     "field limit).",
 };
 
-constexpr platform::ExtraMenuEntry kMenuEntries[] = {kUndoEntry, kRedoEntry, kFieldLabelsEntry,
-                                                     kStoreFieldAxisEntry, kExportFigureEntry};
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {
+    kUndoEntry,        kRedoEntry,           kOpenSessionEntry, kSaveSessionEntry,
+    kFieldLabelsEntry, kStoreFieldAxisEntry, kExportFigureEntry};
 
 constexpr platform::VersionEntry kVersionBlock[] = {
     {"CompanyName", "Bio-EPR Suite"},

@@ -94,6 +94,9 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             }
             return false;
         });
+    if (parsed.saveSession) {
+        throw batch::UsageError(std::string(kName) + ": --save-session is not offered yet");
+    }
     const std::span<const batch::CheckedAssignment> assignments(parsed.assignments);
     // The measured file is read once before the program starts, so that a refused file is a
     // message with its reason and its sweep takes part in the check of the sweep.

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,12 +26,14 @@
 #include "platform/file_dialog.hpp"
 #include "platform/frame_rules.hpp"
 #include "shell/described_fields.hpp"
+#include "shell/described_session.hpp"
 #include "shell/described_state.hpp"
 #include "shell/field_axis.hpp"
 #include "shell/field_axis_table.hpp"
 #include "shell/figure.hpp"
 #include "shell/figure_export.hpp"
 #include "shell/file_commands.hpp"
+#include "shell/file_store.hpp"
 #include "shell/frame.hpp"
 #include "shell/model_menu.hpp"
 #include "shell/parameter_description.hpp"
@@ -39,6 +43,9 @@
 #include "shell/plot_scaling_bars.hpp"
 #include "shell/powder_menu.hpp"
 #include "shell/progress.hpp"
+#include "shell/reason_text.hpp"
+#include "shell/session_file.hpp"
+#include "shell/session_menu.hpp"
 #include "shell/simulator_scene.hpp"
 #include "shell/spectrum_trace.hpp"
 #include "shell/status_line.hpp"
@@ -193,6 +200,7 @@ class SimulatorWindow : public platform::DialogProcedure {
         std::array<int, 2> scalingBars{};
         std::array<int, 4> measuredLengths{};
         std::array<std::optional<SweepSettings>, 4> measuredSweeps;
+        std::array<std::string, 4> measuredFiles;
     };
 
     explicit SimulatorWindow(const SimulatorSpec<Record>& spec)
@@ -254,6 +262,19 @@ class SimulatorWindow : public platform::DialogProcedure {
         }
         if (id == kNewCommand) {
             writeStartFields(host);
+            return false;
+        }
+        if (id == kSaveSessionCommand) {
+            saveSession(host);
+            return false;
+        }
+        if (id == kOpenSessionCommand) {
+            if (const auto chosen =
+                    host.chooseFile(platform::FileDialogKind::open, sessionDialogs_)) {
+                openSession(host, *chosen);
+            } else {
+                errorBeep(host, kNothingLoaded);
+            }
             return false;
         }
         for (std::size_t k = 0; k < spec_.measured.size(); ++k) {
@@ -357,7 +378,121 @@ class SimulatorWindow : public platform::DialogProcedure {
     }
     // A measured trace with its own field axis was loaded into the record from outside the
     // window (the batch's --exp): it keeps the record's sweep as it is now.
-    void measuredLoaded(std::size_t k) { measuredSweeps_[k] = record_->sweep; }
+    void measuredLoaded(std::size_t k, std::string file = {}) {
+        measuredSweeps_[k] = record_->sweep;
+        measuredFiles_[k] = std::move(file);
+    }
+
+    // The program list's name of the program ("pellion"), as its sessions name it.
+    std::string programName() const {
+        std::string name(spec_.title);
+        for (char& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return name;
+    }
+    // The session of what the window holds, for a session file at `path`: every described
+    // parameter as shown, each loaded measured file relative to the session's folder with its
+    // checksum, and whether a simulation is shown.
+    Session session(const platform::DialogHost& host, const std::filesystem::path& path) const {
+        Session kept;
+        kept.program = programName();
+        addSessionValues<Record>(kept, host, spec_.parameters(), *record_);
+        for (std::size_t k = 0; k < spec_.measured.size(); ++k) {
+            if ((*record_.*spec_.measured[k].trace).amplitude > 0.0f &&
+                !measuredFiles_[k].empty()) {
+                const std::string tag = "file." + measuredTag(k);
+                kept.add(tag, sessionPathOf(measuredFiles_[k], path));
+                if (auto checksum = fileChecksum(measuredFiles_[k])) {
+                    kept.add(tag + ".checksum", std::move(*checksum));
+                }
+            }
+        }
+        if (computed_ && !spec_.simulated.empty() &&
+            (*record_.*spec_.simulated.front().trace).amplitude > 0.0f) {
+            kept.add("shown", "simulation");
+        }
+        return kept;
+    }
+    // Opens the session file at `path` as one step: its measured files loaded (a missing or
+    // changed one warned about), then its values given through the controls, then computed
+    // when it showed a simulation. A session of another program, of a newer version, or no
+    // session at all is refused with its reason and changes nothing.
+    void openSession(platform::DialogHost& host, const std::filesystem::path& path) {
+        const SessionReading reading = readSessionFile(path, programName());
+        if (!reading.session) {
+            errorBeep(host, "cannot open " + path.filename().string() + ": " + reading.refusal);
+            return;
+        }
+        const Session& opened = *reading.session;
+        beginStep(host, "Open session");
+        std::vector<std::string> warnings;
+        for (std::size_t k = 0; k < spec_.measured.size(); ++k) {
+            const std::string tag = "file." + measuredTag(k);
+            const auto kept = opened.value(tag);
+            if (!kept) {
+                continue;
+            }
+            const std::filesystem::path file = resolvedSessionPath(*kept, path);
+            const auto warning = sessionFileWarning(file, opened.value(tag + ".checksum"));
+            if (warning) {
+                warnings.push_back(*warning);
+            }
+            if (std::filesystem::is_regular_file(file)) {
+                if (auto refusal = loadMeasuredFile(host, k, file)) {
+                    warnings.push_back(std::move(*refusal));
+                }
+            }
+        }
+        for (const SessionEntry& entry : opened.entries) {
+            if (entry.name.starts_with("file.") || entry.name == "shown") {
+                continue;
+            }
+            const auto* parameter = findParameter<Record>(spec_.parameters(), entry.name);
+            if (parameter == nullptr) {
+                warnings.push_back("no parameter " + entry.name + ": left out");
+                continue;
+            }
+            if (std::string refusal = giveSessionValue(host, *parameter, *record_, entry.value);
+                !refusal.empty()) {
+                warnings.push_back(std::move(refusal));
+            }
+        }
+        showSettings(host);
+        if (opened.value("shown") == "simulation") {
+            simulate(host);
+        } else {
+            host.requestRepaint();
+        }
+        endStep(host);
+        if (warnings.empty()) {
+            host.setStatusText("Session " + path.filename().string() + " opened");
+        } else {
+            std::string text;
+            for (const std::string& warning : warnings) {
+                text += (text.empty() ? "" : "; ") + warning;
+            }
+            errorBeep(host, text);
+        }
+    }
+    // File > Save Session...: a new file (never one that exists) of the window's session.
+    void saveSession(platform::DialogHost& host) {
+        const auto chosen = host.chooseFile(platform::FileDialogKind::save, sessionDialogs_);
+        if (!chosen) {
+            errorBeep(host, kNothingStored);
+            return;
+        }
+        if (const StoreOutcome outcome =
+                storeTextFile(*chosen, sessionText(session(host, *chosen)));
+            outcome != StoreFailure::none) {
+            errorBeep(host, cannotStoreText(*chosen, describe(outcome)));
+            return;
+        }
+        host.setStatusText("Session saved as " +
+                           std::filesystem::path(*chosen).filename().string());
+    }
+    // The measured file the k-th trace was loaded from ("": none known).
+    const std::string& measuredFile(std::size_t k) const { return measuredFiles_[k]; }
 
     const SimulatorSpec<Record>& spec() const { return spec_; }
     Record& parameters() { return *record_; }
@@ -447,6 +582,7 @@ class SimulatorWindow : public platform::DialogProcedure {
         }
         state.measuredLengths = measuredLengths_;
         state.measuredSweeps = measuredSweeps_;
+        state.measuredFiles = measuredFiles_;
         return state;
     }
     // True when the window holds what `state` holds (the simulated traces aside: they are
@@ -497,6 +633,9 @@ class SimulatorWindow : public platform::DialogProcedure {
         if (id == kNewCommand) {
             return "New";
         }
+        if (id == kOpenSessionCommand) {
+            return "Open session";
+        }
         for (const MeasuredTraceSpec<Record>& m : spec_.measured) {
             if (id == m.loadCommand) {
                 return "Load " + std::string(m.legend);
@@ -531,6 +670,7 @@ class SimulatorWindow : public platform::DialogProcedure {
         *record_ = *target->record;
         measuredLengths_ = target->measuredLengths;
         measuredSweeps_ = target->measuredSweeps;
+        measuredFiles_ = target->measuredFiles;
         if (computed_) {
             simulate(host);
         } else {
@@ -541,6 +681,32 @@ class SimulatorWindow : public platform::DialogProcedure {
         lastStepScrolled_ = false;
         current_ = capture(host);
         showUndoEntries(host, history_);
+    }
+
+    // A measured trace's name in a session: "measured", then "measured2", ...
+    static std::string measuredTag(std::size_t k) {
+        return k == 0 ? std::string("measured") : "measured" + std::to_string(k + 1);
+    }
+    // Loads `file` into the k-th measured trace as its load button does with that file chosen;
+    // the reason when it is refused.
+    std::optional<std::string> loadMeasuredFile(platform::DialogHost& host, std::size_t k,
+                                                const std::filesystem::path& file) {
+        Record& p = *record_;
+        SpectrumTrace& trace = p.*spec_.measured[k].trace;
+        int loaded = spec_.measuredKeepsItsLength ? 0 : p.sweep.pointCount;
+        const importers::MeasuredLoad load =
+            importers::loadMeasuredSpectrumFile(file, trace, loaded);
+        if (!load.accepted()) {
+            return cannotLoadText(file.string(), load.refusal);
+        }
+        if (spec_.measuredKeepsItsLength) {
+            measuredLengths_[k] = loaded;
+        }
+        p.sweep.pointCount = loaded;
+        importers::writeMeasuredSweep<Record>(host, spec_.parameters(), load.sweep);
+        measuredSweeps_[k] = load.sweep.axis ? std::optional<SweepSettings>(p.sweep) : std::nullopt;
+        measuredFiles_[k] = file.string();
+        return std::nullopt;
     }
 
     void loadMeasured(platform::DialogHost& host, std::size_t k) {
@@ -565,6 +731,7 @@ class SimulatorWindow : public platform::DialogProcedure {
             // without lies on the sweep, as it is drawn now and as it is changed.
             measuredSweeps_[k] =
                 brought->axis ? std::optional<SweepSettings>(p.sweep) : std::nullopt;
+            measuredFiles_[k] = fileDialogs_.fileName;
         }
     }
 
@@ -578,6 +745,8 @@ class SimulatorWindow : public platform::DialogProcedure {
     std::array<int, 4> measuredLengths_{};
     std::optional<SweepSettings> computedSweep_;  // the sweep of the last computation
     std::array<std::optional<SweepSettings>, 4> measuredSweeps_;  // each file's, once loaded
+    std::array<std::string, 4> measuredFiles_;                    // each file's name, once loaded
+    platform::FileDialogSettings sessionDialogs_ = sessionFileDialogs();
     bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
     UndoHistory<WindowState> history_;
     WindowState current_;   // what the window held after the last step
