@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace epr {
 
@@ -31,8 +32,9 @@ std::string_view describe(AxisTableRefusal refusal) {
     return "";
 }
 
-AxisTableText axisTableText(const AxisTable& table) {
-    std::vector<AxisColumn> columns;
+AxisTableRows axisTableRows(const AxisTable& table) {
+    AxisTableRows rows;
+    std::vector<const AxisColumn*> columns;
     // The rows, as offsets from the axis's point 1: from the lowest start to the highest end.
     long firstRow = 0;
     long endRow = 0;
@@ -43,41 +45,61 @@ AxisTableText axisTableText(const AxisTable& table) {
         const long end = column.shift + static_cast<long>(column.values.size());
         firstRow = columns.empty() ? column.shift : std::min<long>(firstRow, column.shift);
         endRow = columns.empty() ? end : std::max(endRow, end);
-        columns.push_back(column);
+        columns.push_back(&column);
     }
     if (columns.empty()) {
-        return {{}, AxisTableRefusal::nothingToStore};
+        rows.refusal = AxisTableRefusal::nothingToStore;
+        return rows;
     }
     const PlotAxis& axis = table.axis;
-    const bool points = axis.unit == AxisUnit::point;
-    std::string text = points ? "point" : "field_G";
-    for (const AxisColumn& column : columns) {
-        text += '\t';
-        text += column.name;
-    }
-    text += '\n';
+    rows.points = axis.unit == AxisUnit::point;
+    const auto count = static_cast<std::size_t>(endRow - firstRow);
     const double step = axis.points > 1 ? (axis.last - axis.first) / (axis.points - 1) : 0.0;
+    rows.axis.reserve(count);
     for (long row = firstRow; row < endRow; ++row) {
         const double value = axis.first + step * static_cast<double>(row);
         if (!std::isfinite(value)) {
-            return {{}, AxisTableRefusal::notFinite};
+            return {AxisTableRefusal::notFinite};
         }
-        appendCell(text, points ? "%.0f" : "%.4f", value);
-        for (const AxisColumn& column : columns) {
-            text += '\t';
-            const long index = row - column.shift;
-            if (index < 0 || index >= static_cast<long>(column.values.size())) {
-                continue;
-            }
-            const float v = column.values[static_cast<std::size_t>(index)];
+        rows.axis.push_back(value);
+    }
+    for (const AxisColumn* column : columns) {
+        rows.names.push_back(column->name);
+        std::vector<float>& cells =
+            rows.cells.emplace_back(count, std::numeric_limits<float>::quiet_NaN());
+        for (std::size_t index = 0; index < column->values.size(); ++index) {
+            const float v = column->values[index];
             if (!std::isfinite(v)) {
-                return {{}, AxisTableRefusal::notFinite};
+                return {AxisTableRefusal::notFinite};
             }
-            appendCell(text, "%.7g", static_cast<double>(v));
+            cells[static_cast<std::size_t>(column->shift - firstRow) + index] = v;
+        }
+    }
+    return rows;
+}
+
+AxisTableText axisTableText(const AxisTable& table) {
+    const AxisTableRows rows = axisTableRows(table);
+    if (rows.refusal != AxisTableRefusal::none) {
+        return {{}, rows.refusal};
+    }
+    std::string text = rows.points ? "point" : "field_G";
+    for (const std::string_view name : rows.names) {
+        text += '\t';
+        text += name;
+    }
+    text += '\n';
+    for (std::size_t row = 0; row < rows.axis.size(); ++row) {
+        appendCell(text, rows.points ? "%.0f" : "%.4f", rows.axis[row]);
+        for (const std::vector<float>& cells : rows.cells) {
+            text += '\t';
+            if (!std::isnan(cells[row])) {  // an empty cell
+                appendCell(text, "%.7g", static_cast<double>(cells[row]));
+            }
         }
         text += '\n';
     }
-    return {std::move(text), AxisTableRefusal::none, static_cast<std::size_t>(endRow - firstRow)};
+    return {std::move(text), AxisTableRefusal::none, rows.axis.size()};
 }
 
 }  // namespace epr
