@@ -83,9 +83,19 @@ struct FitProgram {
     int computeCommand = 1;
 };
 
+// What a caller in the same process (the Python module) takes from a fit beside what it prints:
+// the problem just before it is fitted, to watch its simulations, giving the progress the fit
+// reports to; then the result with the best simulation at the measured points.
+struct FitObserver {
+    std::function<Progress(fitting::FitProblem&)> begin;
+    std::function<void(const fitting::FitProblem&, const fitting::FitResult&,
+                       std::span<const float> best)>
+        end;
+};
+
 template <class Record>
 int runFit(const FitProgram<Record>& program, std::span<const std::string_view> arguments,
-           std::ostream& out) {
+           std::ostream& out, const FitObserver& observer = {}) {
     const auto& table = program.target.parameters();
     const std::span<const ParameterDescription<Record>> described(table);
     FitArguments fit;
@@ -210,7 +220,8 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
     };
     fitting::FitOptions options;
     options.method = fit.method;
-    const fitting::FitResult result = fitting::fitSpectrum(problem, options);
+    const Progress progress = observer.begin ? observer.begin(problem) : Progress{};
+    const fitting::FitResult result = fitting::fitSpectrum(problem, options, progress);
 
     double low = problem.measured.empty() ? 0.0 : problem.measured.front();
     double high = low;
@@ -234,6 +245,9 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
     }
     // At the measured points' fields, as the fit compared it.
     fitting::computeAtSweepFields(target, *best, Progress{});
+    if (observer.end) {
+        observer.end(problem, result, ((*best).*target.simulated).first(n));
+    }
     if (fit.output) {
         outputs.hold(*fit.output, spectrumFileText(((*best).*target.simulated).first(n)),
                      std::string(program.name) + ": stored the best simulation (" +
@@ -275,6 +289,9 @@ struct FitEntry {
     std::string_view name;
     std::function<int(std::span<const std::string_view>, std::ostream&)> run;
     std::function<void(std::ostream&)> help;
+    // `run` with an observer.
+    std::function<int(std::span<const std::string_view>, std::ostream&, const FitObserver&)>
+        runObserved;
 };
 
 // The help of eprsim fit PROGRAM.
@@ -304,7 +321,11 @@ FitEntry fitEntry(FitProgram<Record> program) {
             [program](std::span<const std::string_view> arguments, std::ostream& out) {
                 return runFit(program, arguments, out);
             },
-            [program](std::ostream& out) { printFitHelp(out, program); }};
+            [program](std::ostream& out) { printFitHelp(out, program); },
+            [program](std::span<const std::string_view> arguments, std::ostream& out,
+                      const FitObserver& observer) {
+                return runFit(program, arguments, out, observer);
+            }};
 }
 
 }  // namespace epr::batch
