@@ -62,7 +62,8 @@ file "$work/plot.png" | grep -q "PNG image data" || fail "the installed eprsim d
 # The installed Python module imports from the platform's dist-packages and simulates there
 # what the installed eprsim stores.
 if [ -n "$python" ]; then
-  "$prefix/bin/eprsim" pellion --out-xy "$work/sim-xy.txt" > /dev/null
+  mkdir "$prefix/python-check"
+  "$prefix/bin/eprsim" pellion --out-xy "$prefix/python-check/sim-xy.txt" > /dev/null
   PYTHONPATH="$prefix/lib/python3/dist-packages" "$python" -c '
 import sys, eprsuite
 rows = [line.split("\t") for line in open(sys.argv[1]).read().splitlines()[1:]]
@@ -70,7 +71,7 @@ result = eprsuite.simulate("pellion")
 assert eprsuite.__file__.startswith(sys.argv[2]), eprsuite.__file__
 assert [r[0] for r in rows] == ["%.4f" % b for b in result.field]
 assert [r[1] for r in rows] == ["%.7g" % v for v in result.spectrum]
-' "$work/sim-xy.txt" "$prefix/lib/python3/dist-packages/" ||
+' "$prefix/python-check/sim-xy.txt" "$prefix/lib/python3/dist-packages/" ||
     fail "the installed Python module does not simulate what the installed eprsim stores"
 fi
 
