@@ -104,7 +104,7 @@ std::size_t settingsFirst(std::span<const ParameterDescription<Record>> table,
                           std::vector<CheckedAssignment>& assignments) {
     const auto isSetting = [&](const CheckedAssignment& a) {
         const auto& parameter = *findParameter(table, a.name);
-        return parameter.kind == ParameterKind::choice &&
+        return parameter.kind == ParameterKind::choice && !parameter.shownByComboBox() &&
                std::all_of(parameter.choices.begin(), parameter.choices.end(),
                            [](const ParameterChoice& c) { return c.controlId == 0; });
     };
@@ -112,8 +112,8 @@ std::size_t settingsFirst(std::span<const ParameterDescription<Record>> table,
     return static_cast<std::size_t>(rest - assignments.begin());
 }
 
-// One line per visible edit of the dialog, in template order: its id, its label and its text
-// exactly as shown, both in double quotes.
+// One line per visible edit or combo box of the dialog, in template order: its id, its label
+// and its text exactly as shown (a combo box's chosen item), both in double quotes.
 void printFields(std::ostream& out, const platform::DialogHost& host,
                  const platform::ProgramResources& resources);
 

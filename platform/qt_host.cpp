@@ -187,6 +187,7 @@ class QtPanel final : public ModelControlHost<PanelHost>, public UserInput, priv
     void type(int id, std::string_view text) override { model_.type(id, text); }
     void finishTyping() override { model_.finishTyping(); }
     bool click(int id) override { return model_.click(id); }
+    bool choose(int id, int index) override { return model_.choose(id, index); }
     void stepUpDown(int id, int delta) override { model_.stepUpDown(id, delta); }
     void moveTrackBar(int id, int position) override { model_.moveTrackBar(id, position); }
     void focus(int id) override {
@@ -746,6 +747,24 @@ void QtHost::markField(int id, std::string_view reason) {
 std::string QtHost::fieldMark(int id) const {
     return impl_->model.mark(id);
 }
+void QtHost::setChoiceItems(int id, std::vector<std::string> items) {
+    impl_->model.setItems(id, std::move(items));
+}
+std::vector<std::string> QtHost::choiceItems(int id) const {
+    return impl_->model.items(id);
+}
+void QtHost::setChoiceIndex(int id, int index) {
+    impl_->model.setChosen(id, index);
+}
+int QtHost::choiceIndex(int id) const {
+    return impl_->model.chosen(id);
+}
+void QtHost::setToolTip(int id, std::string_view text) {
+    impl_->model.setToolTip(id, text);
+}
+std::string QtHost::toolTip(int id) const {
+    return impl_->model.toolTip(id);
+}
 
 ScreenSize QtHost::screenSize() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -1028,6 +1047,10 @@ void QtHost::finishTyping() {
 
 bool QtHost::click(int id) {
     return impl_->model.click(id);
+}
+
+bool QtHost::choose(int id, int index) {
+    return impl_->model.choose(id, index);
 }
 
 void QtHost::stepUpDown(int id, int delta) {

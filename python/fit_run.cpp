@@ -5,7 +5,6 @@
 
 #include "batch/fit_batch.hpp"
 #include "eprsim/program_list.hpp"
-#include "fitpanel/fit_panel_model.hpp"
 
 namespace epr::python {
 
@@ -24,30 +23,6 @@ const batch::FitEntry* fitEntryOf(std::string_view name) {
     return found;
 }
 
-// A simulation of the fit that tells the watch each spectrum's rms residual, as the Fit panel
-// shows its best one.
-class WatchedSimulation final : public fitting::Simulation {
-  public:
-    WatchedSimulation(std::unique_ptr<fitting::Simulation> inner,
-                      const fitting::FitProblem& problem, FitWatch& watch)
-        : inner_(std::move(inner)), problem_(problem), watch_(watch) {}
-
-    bool simulate(std::span<const double> values, std::span<double> trace) override {
-        if (!inner_->simulate(values, trace)) {
-            return false;
-        }
-        watch_.offer(
-            fitpanel::residualOf(problem_.measured, trace, problem_.included, problem_.baseline)
-                .rms);
-        return true;
-    }
-
-  private:
-    std::unique_ptr<fitting::Simulation> inner_;
-    const fitting::FitProblem& problem_;
-    FitWatch& watch_;
-};
-
 }  // namespace
 
 FitOutcome runProgramFit(std::string_view program, std::span<const std::string> arguments,
@@ -58,15 +33,9 @@ FitOutcome runProgramFit(std::string_view program, std::span<const std::string> 
     }
     FitOutcome outcome;
     batch::FitObserver observer;
-    observer.begin = [&watch](fitting::FitProblem& problem) {
-        problem.makeSimulation = [&problem, &watch, inner = problem.makeSimulation] {
-            return std::make_unique<WatchedSimulation>(inner(), problem, watch);
-        };
-        Progress progress;
-        progress.reach = [&watch](int, int simulations) { watch.setSimulations(simulations); };
-        progress.cancelled = [&watch] { return watch.stopRequested(); };
-        return progress;
-    };
+    observer.progress.reach = [&watch](int, int simulations) { watch.setSimulations(simulations); };
+    observer.progress.cancelled = [&watch] { return watch.stopRequested(); };
+    observer.watch = [&watch](const fitting::FitStatus& status) { watch.offer(status.bestRms); };
     observer.end = [&outcome](const fitting::FitProblem& problem, const fitting::FitResult& result,
                               std::span<const float> best) {
         for (const auto& parameter : problem.parameters) {
@@ -77,14 +46,17 @@ FitOutcome runProgramFit(std::string_view program, std::span<const std::string> 
         outcome.values = result.values;
         outcome.uncertainties = result.uncertainties;
         outcome.determined = result.determined;
+        outcome.atBound = result.atBound;
         outcome.correlation = result.correlation;
         outcome.rms = result.rms;
         outcome.startRms = result.startRms;
         outcome.scale = result.scale;
         outcome.measured = problem.measured;
-        for (std::size_t i = 0; i < problem.measured.size(); ++i) {
-            outcome.field.push_back(problem.firstField +
-                                    problem.fieldStep * static_cast<double>(i));
+        for (const auto& span : problem.spectrumSpans()) {  // every spectrum on one sweep
+            for (std::size_t i = 0; i < span.count; ++i) {
+                outcome.field.push_back(problem.firstField +
+                                        problem.fieldStep * static_cast<double>(i));
+            }
         }
         outcome.best.assign(best.begin(), best.end());
         outcome.model = result.bestFit;

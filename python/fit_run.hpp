@@ -21,8 +21,8 @@ class FitWatch {
     bool stopRequested() const { return stop_; }
     int simulations() const { return simulations_; }
     void setSimulations(int count) { simulations_ = count; }
-    // The rms residual of the best simulation so far (the scale and baseline solved on the
-    // spectra as they are, over the included points); infinite before the first.
+    // The rms residual of the best point so far, on the spectra as they are over the included
+    // points; infinite before the first.
     double bestRms() const {
         const std::lock_guard lock(mutex_);
         return bestRms_;
@@ -48,6 +48,7 @@ struct FitOutcome {
     std::vector<double> values;
     std::vector<double> uncertainties;  // one standard deviation; not a number where not estimated
     std::vector<bool> determined;       // false where the spectrum does not depend on it
+    std::vector<bool> atBound;          // true where a bound of the search held the value
     std::vector<double> correlation;    // row by row, names x names
     double rms = 0.0;
     double startRms = 0.0;

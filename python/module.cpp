@@ -56,14 +56,22 @@ std::vector<double> doublesOf(const py::handle& values, const char* what) {
 }
 
 // The text NAME=VALUE carries for a value given from Python: a text as it is, a flag as the
-// batch spells it, an integer in digits and a real number as Python writes it back (the
-// shortest text of the same double), so that the number rule reads it as typed.
+// batch spells it, a list's values separated by commas, an integer in digits and a real number
+// as Python writes it back (the shortest text of the same double), so that the number rule
+// reads it as typed.
 std::string valueText(const std::string& name, const py::handle& value) {
     if (py::isinstance<py::bool_>(value)) {
         return value.cast<bool>() ? "on" : "off";
     }
     if (py::isinstance<py::str>(value)) {
         return value.cast<std::string>();
+    }
+    if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value)) {
+        std::string items;  // a list parameter's values, separated by commas
+        for (const auto& item : value) {
+            items += (items.empty() ? "" : ",") + valueText(name, item);
+        }
+        return items;
     }
     if (PyLong_Check(value.ptr()) || PyIndex_Check(value.ptr())) {
         return py::str(py::int_(py::reinterpret_borrow<py::object>(value)));
@@ -186,6 +194,7 @@ struct FitResultView {
     py::dict start;
     py::dict values;
     py::dict uncertainties;
+    py::dict atBound;
     py::dict units;
     py::object correlation;
     double rms = 0.0;
@@ -213,6 +222,7 @@ FitResultView viewOf(const std::string& program, const FitOutcome& outcome) {
         view.values[name] = outcome.values[j];
         view.units[name] = outcome.units[j];
         const double sigma = outcome.uncertainties[j];
+        view.atBound[name] = j < outcome.atBound.size() && outcome.atBound[j];
         view.uncertainties[name] = outcome.determined[j] && !std::isnan(sigma)
                                        ? py::object(py::float_(sigma))
                                        : py::none();
@@ -453,7 +463,9 @@ PYBIND11_MODULE(eprsuite, module) {
         .def_readonly("name", &ParameterEntry::name)
         .def_readonly("unit", &ParameterEntry::unit)
         .def_readonly("meaning", &ParameterEntry::meaning)
-        .def_readonly("kind", &ParameterEntry::kind, "real, count, flag, choice or position")
+        .def_readonly("kind", &ParameterEntry::kind,
+                      "real, count, flag, choice, position or list (a list is given as a "
+                      "sequence, or as the batch's text 'a,b,c')")
         .def_readonly("role", &ParameterEntry::role,
                       "physical, g-value, experimental, display, discrete or constant")
         .def_readonly("start", &ParameterEntry::start)
@@ -525,7 +537,9 @@ PYBIND11_MODULE(eprsuite, module) {
         .def_readonly("start", &FitResultView::start)
         .def_readonly("values", &FitResultView::values)
         .def_readonly("uncertainties", &FitResultView::uncertainties,
-                      "one standard deviation by name; None where undetermined")
+                      "one standard deviation by name; None where undetermined or at a bound")
+        .def_readonly("at_bound", &FitResultView::atBound,
+                      "by name: True where a bound of the search held the value")
         .def_readonly("units", &FitResultView::units)
         .def_readonly("correlation", &FitResultView::correlation,
                       "the correlation matrix, rows and columns in the order of .names")

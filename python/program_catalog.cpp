@@ -21,6 +21,8 @@ std::string kindName(ParameterKind kind) {
             return "choice";
         case ParameterKind::position:
             return "position";
+        case ParameterKind::list:
+            return "list";
     }
     return {};
 }
@@ -44,14 +46,17 @@ std::string roleName(ParameterRole role) {
 }
 
 template <class Record>
-ParameterEntry entryOf(const ParameterDescription<Record>& parameter) {
+ParameterEntry entryOf(std::span<const ParameterDescription<Record>> table,
+                       const ParameterDescription<Record>& parameter) {
     ParameterEntry entry{parameter.name,
                          batch::unitText(parameter),
                          parameter.meaning,
                          kindName(parameter.kind),
                          roleName(parameter.fitRole()),
                          parameter.start,
-                         batch::startText(parameter),
+                         parameter.kind == ParameterKind::list
+                             ? batch::listStartText(table, parameter)
+                             : batch::startText(parameter),
                          parameter.bounds.lower,
                          parameter.bounds.upper,
                          parameter.fittable(),
@@ -77,8 +82,10 @@ const std::vector<ProgramEntry>& simulatorCatalog() {
                 entry.name = Entry::identity.name;
                 entry.summary = command.summary;
                 entry.help = help.str();
-                for (const auto& parameter : Entry::parameters()) {
-                    entry.parameters.push_back(entryOf(parameter));
+                const std::span<const ParameterDescription<typename Entry::Record>> table(
+                    Entry::parameters());
+                for (const auto& parameter : table) {
+                    entry.parameters.push_back(entryOf(table, parameter));
                 }
             }
         });

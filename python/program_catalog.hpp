@@ -12,7 +12,7 @@ struct ParameterEntry {
     std::string name;
     std::string unit;  // a flag's "on|off", a choice's names, as --help shows them
     std::string meaning;
-    std::string kind;       // real, count, flag, choice or position
+    std::string kind;       // real, count, flag, choice, position or list
     std::string role;       // physical, g-value, experimental, display, discrete or constant
     double start = 0.0;     // the value the dialog writes at start-up
     std::string startText;  // as --help shows it
