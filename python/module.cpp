@@ -10,6 +10,7 @@
 #include <pybind11/stl.h>
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
@@ -332,7 +333,9 @@ FitOutcome watchFit(const std::string& program, const std::vector<std::string>& 
                     throw py::error_already_set();
                 }
                 const int simulations = watch.simulations();
-                if (!progress.is_none() && simulations != reported && !watch.stopRequested()) {
+                const bool rated = std::isfinite(watch.bestRms());  // a best point exists
+                if (!progress.is_none() && rated && simulations != reported &&
+                    !watch.stopRequested()) {
                     reported = simulations;
                     progress(watch.bestRms(), simulations);
                 }
