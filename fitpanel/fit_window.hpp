@@ -123,9 +123,9 @@ class FitWindow final : public platform::DialogProcedure, private platform::Pane
     // Called on the interface thread after each progress delivery (tests press Stop here).
     std::function<void()> onProgressShown;
 
-    // Where the panel's settings are kept between openings and runs (the user's settings
-    // store): asked for when the panel opens, told when it closes. None: the panel opens with
-    // the descriptions' defaults.
+    // Where the panel's settings are kept between openings and runs: asked for when the panel
+    // opens, told when it closes. Unset: the host's settings store (the user's settings file in
+    // a window, the run's memory in the batch and the tests) under kFitPanelSettingsKey.
     std::function<std::optional<FitPanelSettings>()> restoreSettings;
     std::function<void(const FitPanelSettings&)> saveSettings;
 
@@ -248,6 +248,8 @@ void FitWindow<Record>::openPanel(platform::DialogHost& host) {
     std::optional<FitPanelSettings> settings;
     if (restoreSettings) {
         settings = restoreSettings();
+    } else if (const auto kept = host.settings().value(kFitPanelSettingsKey)) {
+        settings = settingsFromText(*kept);
     }
     experimentalShown_ = settings && settings->experimentalShown;
     showPanel(settings, std::nullopt);
@@ -789,8 +791,13 @@ void FitWindow<Record>::closed() {
         return;
     }
     stop_->store(true);
-    if (saveSettings && !layouts_.empty() && panel_ != nullptr) {
-        saveSettings(readSettings(*panel_, *layouts_.back()));
+    if (!layouts_.empty() && panel_ != nullptr) {
+        const FitPanelSettings settings = readSettings(*panel_, *layouts_.back());
+        if (saveSettings) {
+            saveSettings(settings);
+        } else if (host_ != nullptr) {
+            host_->settings().setValue(kFitPanelSettingsKey, settingsText(settings));
+        }
     }
     if (host_ != nullptr) {
         restoreDrawn();

@@ -147,6 +147,13 @@ SimulationResult simulateProgram(const std::string& program, const py::kwargs& g
         }
         result.traces[py::str(name)] = trace;
     }
+    // A trace on fields of its own (a measured file on another sweep) beside its field column,
+    // named as --out-xy names them.
+    for (const OwnAxisColumn& own : rows.ownColumns) {
+        const std::string name(own.name);
+        result.traces[py::str(name + (own.points ? "_point" : "_field_G"))] = arrayOf(own.fields);
+        result.traces[py::str(name)] = arrayOf(own.values);
+    }
     return result;
 }
 
@@ -503,8 +510,9 @@ PYBIND11_MODULE(eprsuite, module) {
                       "the field of every row in gauss, as --out-xy's first column")
         .def_readonly("spectrum", &SimulationResult::spectrum, "the first simulated trace")
         .def_readonly("traces", &SimulationResult::traces,
-                      "every column by name; not a number in a cell a shorter column leaves "
-                      "empty")
+                      "every column by name, as --out-xy names them; not a number in a cell a "
+                      "shorter column leaves empty; a trace on fields of its own beside them "
+                      "(NAME_field_G)")
         .def("__getattr__", &traceNamed)
         .def("__repr__", [](const SimulationResult& r) {
             std::string names;

@@ -4,6 +4,7 @@
 // that names the columns, then one row per point. The batch's --out-xy and the windows' "Store
 // with field axis..." both write this text.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ struct AxisColumn {
     std::string_view name;
     std::span<const float> values;
     int shift = 0;
+    // The trace's own fields where they are not the table's axis (a measured trace read on
+    // another sweep): the column then brings its own field column, "<name>_field_G".
+    std::optional<PlotAxis> axis;
 };
 
 // What a program stores with its field axis: the axis its plot draws the traces on and every
@@ -46,14 +50,22 @@ struct AxisTableText {
     std::size_t rows = 0;  // below the heading
 };
 
-// The table as numbers: the axis value of every row and each column's cells (not a number
-// where a column leaves its cell empty), as the text below holds them before they are printed.
+// The table as numbers, as the text below holds them before they are printed: the axis value
+// of every row of the shared axis and each column's cells on it (not a number where a column
+// leaves its cell empty), then each column on its own fields with those fields.
+struct OwnAxisColumn {
+    std::string_view name;
+    bool points = false;  // its fields are point numbers
+    std::vector<double> fields;
+    std::vector<float> values;
+};
 struct AxisTableRows {
     AxisTableRefusal refusal = AxisTableRefusal::none;
     bool points = false;       // the axis holds point numbers, not fields in gauss
-    std::vector<double> axis;  // one value per row
+    std::vector<double> axis;  // one value per row of the shared axis
     std::vector<std::string_view> names;
-    std::vector<std::vector<float>> cells;  // per named column, one value per row
+    std::vector<std::vector<float>> cells;  // per named column, one value per row of `axis`
+    std::vector<OwnAxisColumn> ownColumns;
 };
 AxisTableRows axisTableRows(const AxisTable& table);
 
@@ -61,7 +73,8 @@ AxisTableRows axisTableRows(const AxisTable& table);
 // names, separated by tabs) and one row per point from the lowest first point of the columns to
 // the highest last one: the axis value of point i, first + (i - 1) (last - first) / (points - 1),
 // then each column's value; a column that starts after or ends before the others leaves its
-// cells empty. Refused, with no text, when there is no column or a value is not finite.
+// cells empty. A column on its own fields follows, beside its own field column, from the first
+// row. Refused, with no text, when there is no column or a value is not finite.
 AxisTableText axisTableText(const AxisTable& table);
 
 }  // namespace epr

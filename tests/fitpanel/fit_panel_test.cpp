@@ -196,6 +196,44 @@ TEST(FitPanelBounds, GlobalSearchesTheBoxItsBoundFieldsShow) {
     EXPECT_FALSE(s.window.result()->atBound[0]);
 }
 
+TEST(FitPanelSettings, AReopenedPanelKeepsTicksBoundsTiesMethodAndBaseline) {
+    FitHarness<testing::PellionCase> s;
+    s.loadMeasured("widthZ", 24.0);
+    platform::HeadlessPanel& panel = s.openPanel();
+    const std::size_t width = s.row("widthZ");
+    const std::size_t widthY = s.row("widthY");
+    panel.click(rowControl(width, kVaryBox));
+    panel.type(rowControl(width, kUpperField), "300");
+    panel.type(rowControl(widthY, kTieField), "widthZ");
+    panel.click(kFirstMethod + 3);
+    panel.click(kFirstBaseline + 2);
+    panel.click(kCloseButton);
+    // Kept in the host's settings store as text, under the panel's key.
+    const auto kept = s.host.settings().value(kFitPanelSettingsKey);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_NE(kept->find("row widthZ\t1\t"), std::string::npos) << *kept;
+
+    platform::HeadlessPanel& again = s.openPanel();
+    EXPECT_TRUE(again.isChecked(rowControl(width, kVaryBox)));
+    EXPECT_EQ(again.text(rowControl(width, kUpperField)), "300");
+    EXPECT_EQ(again.text(rowControl(widthY, kTieField)), "widthZ");
+    EXPECT_TRUE(again.isChecked(kFirstMethod + 3));
+    EXPECT_TRUE(again.isChecked(kFirstBaseline + 2));
+
+    // A damaged or foreign text opens the panel with its defaults, never with half of it.
+    EXPECT_FALSE(settingsFromText("method x\n").has_value());
+    EXPECT_FALSE(settingsFromText("row widthZ\t1\n").has_value());
+    const auto future = settingsFromText("colour blue\nmethod 1\n");
+    ASSERT_TRUE(future.has_value());
+    EXPECT_EQ(future->method, 1);
+    const FitPanelSettings written{{{"a b", true, "1", "2\t3", ""}}, 3, 1, "10", "20", -1, true};
+    const auto read = settingsFromText(settingsText(written));
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->rows.size(), 1u);
+    EXPECT_EQ(read->rows[0].upper, "2 3");
+    EXPECT_EQ(settingsText(*read), settingsText(written));
+}
+
 TEST(FitPanelNumbers, ValuesAreRoundedWhereTheirUncertaintyEnds) {
     const struct {
         double value;

@@ -41,21 +41,38 @@ def test_the_programs_are_the_simulators_of_eprsims_list_with_their_help():
         assert program.name in eprsuite.simulate.__doc__
 
 
+def xy_text(result):
+    """The --out-xy text of a simulation's columns: fields in %.4f, values in %.7g, empty cells
+    where a column is shorter or leaves them empty."""
+    columns = [("field_G", result.field)] + list(result.traces.items())
+    lines = ["\t".join(name for name, _ in columns)]
+    for row in range(max(len(values) for _, values in columns)):
+        cells = []
+        for name, values in columns:
+            if row >= len(values) or math.isnan(values[row]):
+                cells.append("")
+            else:
+                cells.append(("%.4f" if name.endswith("field_G") else "%.7g") % values[row])
+        lines.append("\t".join(cells))
+    return "\n".join(lines) + "\n"
+
+
 @pytest.mark.parametrize("program", SIMULATORS)
 def test_a_default_simulation_is_what_the_batch_stores(program, tmp_path):
     eprsim(program, "--out", tmp_path / "out.txt", "--out-xy", tmp_path / "xy.txt")
     result = eprsuite.simulate(program)
-
-    heading, *rows = (tmp_path / "xy.txt").read_text().splitlines()
-    names = heading.split("\t")[1:]
-    assert list(result.traces) == names
-    cells = [row.split("\t") for row in rows]
-    assert [cell[0] for cell in cells] == ["%.4f" % b for b in result.field]
-    for column, name in enumerate(names, start=1):
-        assert [cell[column] for cell in cells] == \
-            ["" if math.isnan(v) else "%.7g" % v for v in result.traces[name]]
+    assert (tmp_path / "xy.txt").read_text() == xy_text(result)
     stored = (tmp_path / "out.txt").read_text().splitlines()
     assert stored == [spectrum_line(v) for v in result.spectrum]
+
+
+def test_a_measured_file_on_its_own_sweep_comes_with_its_fields(tmp_path):
+    measured = MEASURED / "strong1.dsc"
+    eprsim("pellion", "--exp", measured, "fieldMin=3000", "fieldMax=3800", "--out-xy",
+           tmp_path / "xy.txt")
+    result = eprsuite.simulate("pellion", exp=measured, fieldMin=3000, fieldMax=3800)
+    assert list(result.traces) == ["simulated", "measured_field_G", "measured"]
+    assert (tmp_path / "xy.txt").read_text() == xy_text(result)
 
 
 def test_dunmerrows_two_modes_are_traces_by_name():
