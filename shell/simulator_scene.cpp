@@ -65,7 +65,7 @@ void drawSceneLegend(platform::Canvas& canvas, const PlotFrame& frame,
     constexpr int kRowHeight = 18;
     constexpr int kLineLength = 30;
     constexpr int kTextGap = 8;
-    constexpr int kWidth = 230;
+    constexpr int kLeft = 20;
     constexpr int kTextSize = 13;
     constexpr platform::Colour kTextColour{0, 0, 0};
     // One trace needs no key: its colour and the caption say what it is.
@@ -79,7 +79,9 @@ void drawSceneLegend(platform::Canvas& canvas, const PlotFrame& frame,
         if (trace.values.empty()) {
             continue;
         }
-        const int x = frame.screenWidth - kWidth;
+        // Top left: the Fit panel opens over the plot's top right where the screen has no room
+        // beside the window.
+        const int x = kLeft;
         const int y = frame.dialogBottom + kRowHeight * (row + 1);
         canvas.setPen({trace.colour, kTracePenWidth, trace.style});
         canvas.moveTo(x, y);

@@ -57,7 +57,7 @@ struct SimulatorScene {
 // traces shown in their colours and pens.
 void paintScene(platform::Canvas& canvas, const PlotFrame& frame, const FieldLabelSwitch& labels,
                 const SimulatorScene& scene);
-// The legend alone, top right below the dialog, when two traces or more are shown.
+// The legend alone, top left below the dialog, when two traces or more are shown.
 void drawSceneLegend(platform::Canvas& canvas, const PlotFrame& frame, const SimulatorScene& scene);
 // The figure: the traces that are shown, each from the first point that lies on the axis.
 FigureContent sceneFigure(std::string program, std::string caption, const SimulatorScene& scene);
