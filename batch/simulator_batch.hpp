@@ -2,7 +2,8 @@
 
 // A simulator on the shared window run as a batch command: its spec gives the descriptions,
 // the compute command, the first measured and simulated trace, the flat-spectrum reason and
-// the field-axis table, so its batch entry is this one call.
+// the field-axis table, so its batch entry is this one call (with a sink for its columns where
+// one is given).
 
 #include <functional>
 #include <ostream>
@@ -20,7 +21,8 @@ namespace epr::batch {
 template <class Record>
 int runSimulatorWindow(std::string_view program, SimulatorWindow<Record>& window,
                        const platform::ProgramResources& resources,
-                       std::span<const std::string_view> arguments, std::ostream& out) {
+                       std::span<const std::string_view> arguments, std::ostream& out,
+                       const ColumnsSink& columns = {}) {
     const SimulatorSpec<Record>& spec = window.spec();
     Record& record = window.parameters();
     return runSimulatorThroughDialog<Record>(
@@ -38,7 +40,8 @@ int runSimulatorWindow(std::string_view program, SimulatorWindow<Record>& window
          [&window](const std::string& file) { window.measuredLoaded(0, file); },
          [&window](const platform::DialogHost& host, const std::filesystem::path& path) {
              return sessionText(window.session(host, path));
-         }});
+         }},
+        columns);
 }
 
 }  // namespace epr::batch
