@@ -299,8 +299,9 @@ constexpr platform::VersionEntry kVersionBlock[] = {
 
 // The program's own menu: the orientation average.
 constexpr platform::ExtraMenuEntry kMenuEntries[] = {
-    kUndoEntry,        kRedoEntry,           kOpenSessionEntry,  kSaveSessionEntry,
-    kFieldLabelsEntry, kStoreFieldAxisEntry, kExportFigureEntry, kConvergedPowderEntry,
+    kUndoEntry,           kRedoEntry,         kCopyEntry,
+    kOpenSessionEntry,    kSaveSessionEntry,  kFieldLabelsEntry,
+    kStoreFieldAxisEntry, kExportFigureEntry, kConvergedPowderEntry,
     kExactModelEntry};
 
 }  // namespace

@@ -121,8 +121,9 @@ constexpr platform::ExtraMenuEntry kTextbookLawEntry{"&Options", "&Textbook inte
 
 // The program's own menu: the orientation average and the intensity law.
 constexpr platform::ExtraMenuEntry kMenuEntries[] = {
-    kUndoEntry,        kRedoEntry,           kOpenSessionEntry,  kSaveSessionEntry,
-    kFieldLabelsEntry, kStoreFieldAxisEntry, kExportFigureEntry, kConvergedPowderEntry,
+    kUndoEntry,           kRedoEntry,         kCopyEntry,
+    kOpenSessionEntry,    kSaveSessionEntry,  kFieldLabelsEntry,
+    kStoreFieldAxisEntry, kExportFigureEntry, kConvergedPowderEntry,
     kTextbookLawEntry};
 
 }  // namespace

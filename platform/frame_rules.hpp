@@ -31,6 +31,10 @@ inline constexpr int kExportFigureCommand = 30102;
 inline constexpr int kUndoCommand = 30008;
 inline constexpr int kRedoCommand = 30013;
 inline constexpr platform::ExtraMenuEntry kUndoEntry{"&Edit", "&Undo\tCtrl+Z", kUndoCommand};
+// Edit > Copy: the plot as an image and its traces as tab-separated columns.
+inline constexpr int kCopyCommand = 30010;
+inline constexpr platform::ExtraMenuEntry kCopyEntry{"&Edit", "&Copy Plot and Traces",
+                                                     kCopyCommand};
 inline constexpr platform::ExtraMenuEntry kRedoEntry{"&Edit", "&Redo\tCtrl+Shift+Z", kRedoCommand};
 
 // The keys every program takes wherever the focus is in its windows.

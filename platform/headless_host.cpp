@@ -161,6 +161,11 @@ void HeadlessHost::setMenuText(int command, std::string_view text) {
     }
 }
 
+void HeadlessHost::copyToClipboard(std::string_view text) {
+    clipboardText_ = std::string(text);
+    clipboardPicture_ = mainWindowPicture();
+}
+
 void HeadlessHost::setMenuEnabled(int command, bool enabled) {
     if (const auto it = menuEnabled_.find(command); it != menuEnabled_.end()) {
         it->second = enabled;

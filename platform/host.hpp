@@ -113,6 +113,10 @@ class DialogHost : public ControlHost {
     virtual void setMenuText(int command, std::string_view text) = 0;
     virtual void setMenuEnabled(int command, bool enabled) = 0;
 
+    // Edit > Copy: `text` (the traces as tab-separated columns) on the clipboard, with the main
+    // window's plot as it is shown as an image beside it.
+    virtual void copyToClipboard(std::string_view text) = 0;
+
     // A tone of the given pitch and length; returns when it has finished. The dialog also
     // shows a brief visible signal.
     virtual void tone(int frequencyHz, int durationMs) = 0;

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QDialog>
@@ -841,6 +843,13 @@ void QtHost::setMenuText(int command, std::string_view text) {
     if (const auto it = impl_->menuActions.find(command); it != impl_->menuActions.end()) {
         it->second->setText(toQString(text));
     }
+}
+
+void QtHost::copyToClipboard(std::string_view text) {
+    auto* data = new QMimeData;
+    data->setText(toQString(text));
+    data->setImageData(plotImage());
+    QGuiApplication::clipboard()->setMimeData(data);  // the clipboard owns it
 }
 
 void QtHost::setMenuEnabled(int command, bool enabled) {

@@ -121,6 +121,7 @@ class QtHost final : public DialogHost, public UserInput {
     bool isMenuChecked(int command) const override;
     void setMenuChecked(int command, bool checked) override;
     void setMenuText(int command, std::string_view text) override;
+    void copyToClipboard(std::string_view text) override;
     void setMenuEnabled(int command, bool enabled) override;
     void tone(int frequencyHz, int durationMs) override;
     std::optional<std::string> renderFigure(const FigureOptions& options,

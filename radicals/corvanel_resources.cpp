@@ -174,8 +174,8 @@ constexpr std::string_view kAboutSentences[] = {
 };
 
 constexpr platform::ExtraMenuEntry kMenuEntries[] = {
-    kUndoEntry,        kRedoEntry,           kOpenSessionEntry, kSaveSessionEntry,
-    kFieldLabelsEntry, kStoreFieldAxisEntry, kExportFigureEntry};
+    kUndoEntry,        kRedoEntry,        kCopyEntry,           kOpenSessionEntry,
+    kSaveSessionEntry, kFieldLabelsEntry, kStoreFieldAxisEntry, kExportFigureEntry};
 
 constexpr platform::VersionEntry kVersionBlock[] = {
     {"CompanyName", "Bio-EPR Suite"},

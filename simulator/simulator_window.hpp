@@ -264,6 +264,10 @@ class SimulatorWindow : public platform::DialogProcedure {
             writeStartFields(host);
             return false;
         }
+        if (id == kCopyCommand) {
+            copyPlotAndTraces(host);
+            return false;
+        }
         if (id == kSaveSessionCommand) {
             saveSession(host);
             return false;
@@ -474,6 +478,17 @@ class SimulatorWindow : public platform::DialogProcedure {
             }
             errorBeep(host, text);
         }
+    }
+    // Edit > Copy: the traces beside their field axis as "Store with field axis..." writes them,
+    // and the plot as shown; the tone with the reason when there is no table.
+    void copyPlotAndTraces(platform::DialogHost& host) {
+        const AxisTableText table = axisTableText(axisTable());
+        if (table.refusal != AxisTableRefusal::none) {
+            errorBeep(host, "nothing copied: " + std::string(describe(table.refusal)));
+            return;
+        }
+        host.copyToClipboard(table.text);
+        host.setStatusText("Plot and traces copied");
     }
     // File > Save Session...: a new file (never one that exists) of the window's session.
     void saveSession(platform::DialogHost& host) {
