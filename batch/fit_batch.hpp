@@ -97,9 +97,21 @@ std::string secondSpectrumOption(const fitting::ProgramFit<Record>& fit) {
     return fit.second.measured == nullptr ? std::string() : "--exp-" + std::string(fit.second.name);
 }
 
+// What a caller in the same process (the Python module) takes from a fit beside what it prints:
+// the progress the fit reports to (the simulations made, whether to stop), its status whenever
+// the best point improves, then the problem, the result and the best simulation of the first
+// spectrum compared, at the measured points.
+struct FitObserver {
+    Progress progress;
+    std::function<void(const fitting::FitStatus&)> watch;
+    std::function<void(const fitting::FitProblem&, const fitting::FitResult&,
+                       std::span<const float> best)>
+        end;
+};
+
 template <class Record>
 int runFit(const FitProgram<Record>& program, std::span<const std::string_view> arguments,
-           std::ostream& out) {
+           std::ostream& out, const FitObserver& observer = {}) {
     const fitting::ProgramFit<Record>& programFit = program.fit;
     const auto& table = programFit.target.parameters();
     const std::span<const ParameterDescription<Record>> described(table);
@@ -229,7 +241,8 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
     const fitting::FitProblem& problem = built.problem;
     fitting::FitOptions options;
     options.method = fit.method;
-    const fitting::FitResult result = fitting::fitSpectrum(problem, options);
+    options.watch = observer.watch;
+    const fitting::FitResult result = fitting::fitSpectrum(problem, options, observer.progress);
 
     const double range = peakToPeak(problem.measured);
     printFitTable(out, problem, result, range);
@@ -247,6 +260,9 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
     fitting::setFittedValues(built.checked, result.values, *best);
     // At the measured points' fields, as the fit compared it.
     fitting::computeAtSweepFields(programFit.target, *best, Progress{});
+    if (observer.end) {
+        observer.end(problem, result, ((*best).*built.simulated.front().trace).first(n));
+    }
     if (fit.output) {
         // The first spectrum compared.
         outputs.hold(*fit.output,
@@ -291,6 +307,9 @@ struct FitEntry {
     std::string_view name;
     std::function<int(std::span<const std::string_view>, std::ostream&)> run;
     std::function<void(std::ostream&)> help;
+    // `run` with an observer.
+    std::function<int(std::span<const std::string_view>, std::ostream&, const FitObserver&)>
+        runObserved;
 };
 
 // The help of eprsim fit PROGRAM.
@@ -332,7 +351,11 @@ FitEntry fitEntry(FitProgram<Record> program) {
             [program](std::span<const std::string_view> arguments, std::ostream& out) {
                 return runFit(program, arguments, out);
             },
-            [program](std::ostream& out) { printFitHelp(out, program); }};
+            [program](std::ostream& out) { printFitHelp(out, program); },
+            [program](std::span<const std::string_view> arguments, std::ostream& out,
+                      const FitObserver& observer) {
+                return runFit(program, arguments, out, observer);
+            }};
 }
 
 }  // namespace epr::batch
