@@ -64,6 +64,9 @@ struct FitProblem {
     std::vector<double> measured;
     std::vector<std::size_t> spectra;  // points of each spectrum in turn; empty: one spectrum
     std::vector<bool> included;        // the points the fit sees; empty: all of them
+    // Each spectrum's residuals are multiplied by its weight (a spectrum of several in a set is
+    // weighted by its noise, so that a noisy one does not dominate); empty: all 1.
+    std::vector<double> weights;
     Baseline baseline = Baseline::none;
     // The measured points' first field and field step in gauss and the microwave frequency in
     // MHz, for the steps of field, g and frequency parameters; a step of 0 where they are not
@@ -120,14 +123,17 @@ struct FitResult {
     // Correlation coefficients of the varied parameters, row by row (p x p).
     std::vector<double> correlation;
     double startRms = 0.0;
-    // Root mean square of the residual over the included points, on the spectra as they are:
-    // the best point any stage found (a stopped fit's too), never worse than the start.
+    // Root mean square of the residual over the included points, on the spectra as they are
+    // (each spectrum's residuals times its weight): the best point any stage found (a stopped
+    // fit's too), never worse than the start.
     double rms = 0.0;
     double scale = 0.0;  // the first spectrum's linear model
     double offset = 0.0;
     double slope = 0.0;               // per half spectrum, the baseline's slope around its middle
     std::vector<LinearModel> linear;  // each spectrum's, in turn
-    std::vector<double> bestFit;      // scale x best simulation + baseline, every point
+    // Each spectrum's own rms residual over its included points, unweighted, in turn.
+    std::vector<double> spectrumRms;
+    std::vector<double> bestFit;  // scale x best simulation + baseline, every point
     int simulations = 0;
     double seconds = 0.0;
     bool cancelled = false;

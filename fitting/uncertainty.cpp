@@ -47,6 +47,7 @@ void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResul
     const double sum = evaluator.sumOfSquares(best);
     result.rms = std::sqrt(sum / static_cast<double>(std::max<std::size_t>(m, 1)));
     result.linear = evaluator.linearModels(best);
+    result.spectrumRms = evaluator.spectrumRms(best);
     if (!result.linear.empty()) {
         result.scale = result.linear.front().scale;
         result.offset = result.linear.front().offset;
