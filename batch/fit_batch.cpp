@@ -15,6 +15,10 @@ namespace epr::batch {
 
 namespace {
 
+constexpr double kMostBootstrapSamples = 10000;
+// Pairs correlated by more than this are named: their values are hardly told apart.
+constexpr double kStrongCorrelation = 0.95;
+
 std::pair<double, double> parseSpan(std::string_view option, std::string_view text) {
     const std::size_t colon = text.find(':');
     const auto low =
@@ -96,6 +100,16 @@ bool takeFitOption(ArgumentCursor& cursor, std::string_view argument, FitArgumen
         }
     } else if (argument == "--vary") {
         appendNames(cursor.valueOf(argument), fit.varied);
+    } else if (argument == "--bootstrap") {
+        const std::string_view text = cursor.valueOf(argument, "a count");
+        const auto count = parseWholeNumber(text);
+        if (!count || *count < 2 || *count > kMostBootstrapSamples ||
+            *count != std::floor(*count)) {
+            throw UsageError("bad value for --bootstrap: '" + std::string(text) +
+                             "' (a count of resamplings, 2 ... " +
+                             std::to_string(static_cast<int>(kMostBootstrapSamples)) + ")");
+        }
+        fit.bootstrap = static_cast<int>(*count);
     } else if (argument == "--local") {
         appendNames(cursor.valueOf(argument, "a list of names"), fit.local);
     } else if (argument == "--weight") {
@@ -234,6 +248,51 @@ void printFitTable(std::ostream& out, const fitting::FitProblem& problem,
     out << tableText(problem, result, measuredPeakToPeak);
 }
 
+std::string correlatedPairsText(const fitting::FitProblem& problem,
+                                const fitting::FitResult& result) {
+    std::ostringstream out;
+    const std::size_t p = problem.parameters.size();
+    for (std::size_t a = 0; a < p; ++a) {
+        for (std::size_t b = a + 1; b < p; ++b) {
+            const double r =
+                a * p + b < result.correlation.size() ? result.correlation[a * p + b] : 0.0;
+            if (std::fabs(r) > kStrongCorrelation) {
+                out << "strongly correlated: " << problem.parameters[a].name << " and "
+                    << problem.parameters[b].name << " (r=" << std::fixed << std::setprecision(3)
+                    << r << std::defaultfloat << ")\n";
+            }
+        }
+    }
+    return out.str();
+}
+
+std::string bootstrapText(const fitting::FitProblem& problem, const fitting::FitResult& result,
+                          const fitting::BootstrapSpread& spread, int samples) {
+    std::ostringstream out;
+    out << "bootstrap over " << samples << " resamplings of the residuals (" << spread.refits
+        << " refitted, " << spread.simulations << " simulations):\n";
+    for (std::size_t j = 0; j < problem.parameters.size(); ++j) {
+        std::ostringstream sigma;
+        if (std::isnan(spread.spread[j])) {
+            sigma << "not estimated";
+        } else {
+            sigma << "+- " << std::setprecision(3) << spread.spread[j];
+        }
+        out << std::left << std::setw(22) << problem.parameters[j].name << " bootstrap "
+            << std::setw(18) << sigma.str() << " Jacobian " << uncertaintyText(result, j) << "\n";
+    }
+    return out.str();
+}
+
+std::string bootstrapLines(const fitting::FitProblem& problem, const fitting::FitResult& result,
+                           int samples) {
+    if (samples <= 0 || result.cancelled) {
+        return {};
+    }
+    return bootstrapText(problem, result, fitting::bootstrapSpread(problem, result, samples),
+                         samples);
+}
+
 std::string spectrumSetText(const fitting::SpectrumSet& set, const fitting::FitResult& result,
                             std::span<const std::string> names) {
     std::ostringstream out;
@@ -287,6 +346,7 @@ std::string fitReportText(const fitting::FitProblem& problem, const fitting::Fit
         out << "scale=" << fittedText(result.scale) << " offset=" << fittedText(result.offset)
             << " slope=" << fittedText(result.slope) << " (per half sweep)\n";
     }
+    out << correlatedPairsText(problem, result);
     out << "correlation:\n";
     const std::size_t p = problem.parameters.size();
     for (std::size_t a = 0; a < p; ++a) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "batch/dialog_batch.hpp"
+#include "fitting/bootstrap.hpp"
 #include "fitting/fit_problem.hpp"
 #include "fitting/fit_request.hpp"
 #include "fitting/program_problem.hpp"
@@ -57,7 +58,18 @@ struct FitArguments {
     std::vector<std::pair<std::size_t, CheckedAssignment>> spectrumAssignments;
     std::vector<std::string> local;
     std::vector<fitting::GivenWeight> weights;
+    int bootstrap = 0;  // resamplings of the residuals refitted (--bootstrap N); 0: none
 };
+
+// The pairs of varied parameters correlated by more than 0.95, one line each; empty for none.
+std::string correlatedPairsText(const fitting::FitProblem& problem,
+                                const fitting::FitResult& result);
+// The bootstrap's spread of each varied parameter beside its uncertainty from the Jacobian.
+std::string bootstrapText(const fitting::FitProblem& problem, const fitting::FitResult& result,
+                          const fitting::BootstrapSpread& spread, int samples);
+// What --bootstrap adds to a fit's printed lines and report (nothing when not asked for).
+std::string bootstrapLines(const fitting::FitProblem& problem, const fitting::FitResult& result,
+                           int samples);
 
 // The spectrum number and the NAME=VALUE of a per-spectrum assignment "@K:NAME=VALUE"; nothing
 // for an argument that does not start with "@"; a UsageError for one that does but is not of
@@ -297,9 +309,11 @@ int runSetFit(const FitProgram<Record>& program, FitArguments& fit, std::ostream
     }
     printFitTable(out, problem, result, range);
     const std::string spectra = spectrumSetText(built.set, result, names);
-    out << spectra;
+    out << spectra << correlatedPairsText(problem, result);
+    const std::string bootstrap = bootstrapLines(problem, result, fit.bootstrap);
+    out << bootstrap;
     if (fit.report) {
-        outputs.hold(*fit.report, fitReportText(problem, result, range, {}, spectra),
+        outputs.hold(*fit.report, fitReportText(problem, result, range, {}, spectra) + bootstrap,
                      name + ": fit report in " + *fit.report);
     }
 
@@ -470,12 +484,14 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
 
     const double range = peakToPeak(problem.measured);
     printFitTable(out, problem, result, range);
+    const std::string bootstrap = bootstrapLines(problem, result, fit.bootstrap);
+    out << bootstrap;
     if (fit.report) {
         std::vector<std::string_view> names;
         if (built.measured.size() > 1) {
             names = {programFit.second.firstName, programFit.second.name};
         }
-        outputs.hold(*fit.report, fitReportText(problem, result, range, names),
+        outputs.hold(*fit.report, fitReportText(problem, result, range, names) + bootstrap,
                      std::string(program.name) + ": fit report in " + *fit.report);
     }
 
@@ -516,14 +532,25 @@ void printFitHelp(std::ostream& out, const FitProgram<Record>& program) {
            "    [--range NAME=LOW:HIGH ...] [--method simplex|bobyqa|levmar|global]\n"
            "    [--include LOW:HIGH ...] [--baseline none|constant|linear] [NAME=VALUE ...]\n"
            "    [--out BEST.txt] [--report FILE] [--plot FILE.png] [--figure FILE.svg|pdf|png]\n"
-           "    [--force]\n"
+           "    [--force] [--exp FILE2 ... [@K:NAME=VALUE ...] [--local NAME[,NAME ...]]\n"
+           "    [--weight K=W ...]] [--bootstrap N]\n"
            "  Fits the continuous parameters named by --vary to the measured spectrum; NAME=VALUE\n"
            "  sets the start values and the fixed parameters. The simulation is scaled and a\n"
            "  baseline added by linear least squares, so amplitude and offset are never searched.\n"
            "  Without --range a parameter is searched within its bounds narrowed to what the\n"
            "  sweep can show (a g-value between those of the sweep's ends, a width or splitting\n"
            "  between one field step and the sweep's width); a value that ends on a bound is\n"
-           "  printed \"at bound\" in place of its uncertainty.\n";
+           "  printed \"at bound\" in place of its uncertainty. Pairs correlated by more than "
+           "0.95\n"
+           "  are named; --bootstrap N refits N resamplings of the residuals and prints their\n"
+           "  spread beside each uncertainty.\n"
+           "  --exp given again fits a set of spectra with one model (numbered 1, 2, ... in the\n"
+           "  order given, each with its own sweep and frequency from its file, scale and\n"
+           "  baseline); @K:NAME=VALUE sets NAME for spectrum K alone; --local names varied\n"
+           "  parameters fitted per spectrum (printed NAME@1, NAME@2, ...; a parameter tied to a\n"
+           "  local one follows it in each spectrum). Each spectrum's residuals are weighted by\n"
+           "  the first spectrum's noise over its own (the rms of its high-frequency part);\n"
+           "  --weight K=W gives spectrum K the weight W.\n";
     if (!secondOption.empty()) {
         out << "  The " << program.fit.second.name << " spectrum is fitted with " << secondOption
             << " FILE, both spectra at once (one sweep, shared\n"

@@ -274,6 +274,9 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
         }
     }
     stages.push_back(0.0);
+    if (options.fromNearMinimum) {
+        stages = {0.0};
+    }
     for (std::size_t stage = 0; stage < stages.size(); ++stage) {
         const double width = stages[stage];
         const FitProblem& bounded = problem;
@@ -287,6 +290,10 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
             // fit worse than it.
             evaluator.evaluate(from, evaluator.worker(0));
             evaluator.evaluate(result.start, evaluator.worker(0));
+        }
+        if (options.fromNearMinimum) {
+            levenbergMarquardt(evaluator, bounded, from);
+            break;
         }
         switch (options.method) {
             case Method::simplex:
@@ -330,7 +337,7 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
     // The best point on the spectra as they are, whichever stage found it: a fit stopped in a
     // smoothed stage keeps no point worse than the start.
     result.values = evaluator.resultValues();
-    describeBestPoint(evaluator, problem, result);
+    describeBestPoint(evaluator, problem, result, options.uncertainties);
     result.simulations = evaluator.simulations();
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

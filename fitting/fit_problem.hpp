@@ -103,6 +103,11 @@ struct FitOptions {
     // fine), so that lines starting far from their place still find it; then on the spectra as
     // they are. A width above an eighth of the points is left out.
     std::vector<double> coarseWidths = {64.0, 24.0, 8.0};
+    // Levenberg-Marquardt alone from the start, on the spectra as they are: a start already
+    // in the minimum's basin (a bootstrap's resampled spectrum refitted from the best point).
+    bool fromNearMinimum = false;
+    // False: no Jacobian at the best point, no uncertainties and correlations (not a number).
+    bool uncertainties = true;
     // Told whenever a stage begins and whenever the best point improves, from the fit's
     // threads one at a time; the spans are valid only during the call.
     std::function<void(const FitStatus&)> watch;

@@ -31,7 +31,8 @@ std::vector<bool> valuesAtBounds(const FitProblem& problem, std::span<const doub
     return at;
 }
 
-void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResult& result) {
+void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResult& result,
+                       bool uncertainties) {
     const std::size_t p = problem.parameters.size();
     const std::size_t m = evaluator.residualCount();
     // The best simulation as it was made: a cancelled fit may not make another one.
@@ -55,7 +56,7 @@ void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResul
     }
     result.bestFit = evaluator.modelTrace(best, result.linear);
     const std::size_t linear = linearColumns(problem.baseline) * result.linear.size();
-    if (result.cancelled || p == 0 || m <= p + linear) {
+    if (!uncertainties || result.cancelled || p == 0 || m <= p + linear) {
         return;
     }
 

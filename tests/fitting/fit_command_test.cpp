@@ -78,6 +78,8 @@ TEST_F(FitCommand, RefusesWhatCannotBeFittedWithOneLine) {
         {"fit corvanel" + exp + " --vary c1.n1", "not a continuous parameter"},
         {"fit corvanel" + exp + " --vary c1.g --range c1.g=2.1:2.0", "empty range"},
         {"fit corvanel" + exp + " --vary c1.g --method fast", "bad value for --method"},
+        {"fit corvanel" + exp + " --vary c1.g --bootstrap 1", "bad value for --bootstrap"},
+        {"fit corvanel" + exp + " --vary c1.g --bootstrap 2.5", "bad value for --bootstrap"},
         {"fit corvanel" + exp + " --vary c1.g --range linewidth=1:2", "not varied"},
         {"fit nothing", "no program 'nothing'"},
         // What a fit cannot vary, by its description's role.

@@ -1,5 +1,6 @@
 // Several spectra with one model, on a line drawn here: shared and local parameters, the set's
-// names and boxes, its refusals, the noise estimate and the weights it gives.
+// names and boxes, its refusals, the noise estimate and the weights it gives; and the bootstrap
+// over residuals.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fitting/bootstrap.hpp"
 #include "fitting/fit_problem.hpp"
 #include "fitting/noise_estimate.hpp"
 #include "fitting/spectrum_set.hpp"
@@ -161,6 +163,25 @@ TEST(SpectrumSet, WeighsEachSpectrumByItsNoiseUnlessGivenAWeight) {
     // Noise-free spectra tell no noise: every weight 1.
     EXPECT_EQ(noiseRms(std::vector<double>(50, 0.25)), 0.0);
     EXPECT_EQ(noiseWeights(std::vector<double>{0.0, 0.1}), (std::vector<double>{1.0, 1.0}));
+}
+
+// The bootstrap's spread is that of the noise (here its known sigma from the Jacobian, which
+// the two must agree with within their scatter), and the same bits for one seed on any number
+// of threads.
+TEST(Bootstrap, SpreadsLikeTheNoiseAndRepeatsForItsSeed) {
+    FitProblem problem = member(1.0, withNoise(lineTrace(1.0, 100, 8), 0.03, 5));
+    const FitResult fitted = fitSpectrum(problem, {});
+    ASSERT_TRUE(std::isfinite(fitted.uncertainties[0]));
+    const BootstrapSpread one = bootstrapSpread(problem, fitted, 24, 7, 1);
+    const BootstrapSpread four = bootstrapSpread(problem, fitted, 24, 7, 4);
+    EXPECT_EQ(one.refits, 24);
+    EXPECT_EQ(one.spread, four.spread);
+    EXPECT_EQ(one.simulations, four.simulations);
+    EXPECT_NE(bootstrapSpread(problem, fitted, 24, 8, 4).spread, one.spread);
+    for (std::size_t j = 0; j < 2; ++j) {
+        EXPECT_GT(one.spread[j], 0.6 * fitted.uncertainties[j]) << j;
+        EXPECT_LT(one.spread[j], 1.6 * fitted.uncertainties[j]) << j;
+    }
 }
 
 }  // namespace
