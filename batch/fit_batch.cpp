@@ -236,6 +236,15 @@ std::string tableText(const fitting::FitProblem& problem, const fitting::FitResu
     out << "rms=" << std::setprecision(6) << result.rms << " (" << std::setprecision(3) << percent
         << " % of the peak-to-peak; at the start " << std::setprecision(6) << result.startRms
         << ")\n";
+    if (result.otherMinimum.size() == problem.parameters.size()) {
+        // Another start ended within the noise of this one, elsewhere.
+        out << "two minima: this one and, within the noise of it (rms=" << std::setprecision(6)
+            << result.otherRms << "),";
+        for (std::size_t j = 0; j < problem.parameters.size(); ++j) {
+            out << " " << problem.parameters[j].name << "=" << fittedText(result.otherMinimum[j]);
+        }
+        out << "\n";
+    }
     out << "simulations=" << result.simulations << " time=" << std::setprecision(3)
         << result.seconds << " s" << (result.cancelled ? " (stopped)" : "") << "\n";
     return out.str();

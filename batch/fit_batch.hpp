@@ -544,13 +544,13 @@ void printFitHelp(std::ostream& out, const FitProgram<Record>& program) {
            "0.95\n"
            "  are named; --bootstrap N refits N resamplings of the residuals and prints their\n"
            "  spread beside each uncertainty.\n"
-           "  --exp given again fits a set of spectra with one model (numbered 1, 2, ... in the\n"
-           "  order given, each with its own sweep and frequency from its file, scale and\n"
-           "  baseline); @K:NAME=VALUE sets NAME for spectrum K alone; --local names varied\n"
+           "  Given more than once, --exp fits a set of spectra with one model (numbered 1, 2,\n"
+           "  ... in the order given, each with its own sweep and frequency from its file, scale\n"
+           "  and baseline); @K:NAME=VALUE sets NAME for spectrum K alone; --local names varied\n"
            "  parameters fitted per spectrum (printed NAME@1, NAME@2, ...; a parameter tied to a\n"
            "  local one follows it in each spectrum). Each spectrum's residuals are weighted by\n"
            "  the first spectrum's noise over its own (the rms of its high-frequency part);\n"
-           "  --weight K=W gives spectrum K the weight W.\n";
+           "  with --weight K=W spectrum K has the weight W.\n";
     if (!secondOption.empty()) {
         out << "  The " << program.fit.second.name << " spectrum is fitted with " << secondOption
             << " FILE, both spectra at once (one sweep, shared\n"

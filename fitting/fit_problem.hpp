@@ -74,6 +74,14 @@ struct FitProblem {
     double firstField = 0.0;
     double fieldStep = 0.0;
     double frequency = 0.0;
+    // A hyperfine splitting and the g-value along its axis, both varied: the default method
+    // also starts from that g moved so that the lines shift by one and two splittings, where
+    // a comb one line off holds a minimum of its own.
+    struct Splitting {
+        std::size_t g = 0;
+        std::size_t splitting = 0;
+    };
+    std::vector<Splitting> splittings;
 
     // The first point and the count of each spectrum.
     struct Span {
@@ -106,6 +114,9 @@ struct FitOptions {
     // Levenberg-Marquardt alone from the start, on the spectra as they are: a start already
     // in the minimum's basin (a bootstrap's resampled spectrum refitted from the best point).
     bool fromNearMinimum = false;
+    // The default method (levmar) also runs from the starts of every Splitting, side by side,
+    // and keeps the best; false: from the start alone.
+    bool hyperfineStarts = true;
     // False: no Jacobian at the best point, no uncertainties and correlations (not a number).
     bool uncertainties = true;
     // Told whenever a stage begins and whenever the best point improves, from the fit's
@@ -142,6 +153,10 @@ struct FitResult {
     int simulations = 0;
     double seconds = 0.0;
     bool cancelled = false;
+    // Another start's end within the noise of the best (by its sum of squares) at values the
+    // uncertainties tell apart: a second minimum the spectrum does not decide; empty: none.
+    std::vector<double> otherMinimum;
+    double otherRms = 0.0;
 };
 
 // Fits the problem. Cancellation (`progress.cancelled`) is asked between simulations; a

@@ -168,6 +168,9 @@ SpectrumSet joinSpectra(std::span<FitProblem> members, std::span<const std::stri
         }
     }
     const FitProblem& lead = members.front();
+    for (const auto& pair : lead.splittings) {
+        joined.splittings.push_back({set.indices[0][pair.g], set.indices[0][pair.splitting]});
+    }
     joined.baseline = lead.baseline;
     // The derivatives' steps are designed on the first spectrum's sweep; their ladder finds the
     // step the others agree with.

@@ -183,10 +183,11 @@ void BM_DefaultMethodAxialCopper(benchmark::State& state) {
             }
             const auto built = buildFitProblem(fit, *record, choices);
             const FitResult result = fitSpectrum(built.problem, options);
-            const bool inPlace =
-                std::fabs(fittedValue(built.problem, result, "c1.gZ") - 2.26) < 0.01 &&
-                std::fabs(fittedValue(built.problem, result, "c1.metalAZ") - 175) < 5;
-            right += inPlace ? 1 : 0;
+            const double gError = std::fabs(fittedValue(built.problem, result, "c1.gZ") - 2.26);
+            const double aError = std::fabs(fittedValue(built.problem, result, "c1.metalAZ") - 175);
+            right += gError < 0.01 && aError < 5 ? 1 : 0;
+            state.counters["gZ_error_" + std::to_string(realisation)] = gError;
+            state.counters["AZ_error_" + std::to_string(realisation)] = aError;
             worstRms = std::max(worstRms, result.rms);
         }
     }

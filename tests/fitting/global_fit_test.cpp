@@ -165,6 +165,56 @@ TEST(SpectrumSet, WeighsEachSpectrumByItsNoiseUnlessGivenAWeight) {
     EXPECT_EQ(noiseWeights(std::vector<double>{0.0, 0.1}), (std::vector<double>{1.0, 1.0}));
 }
 
+// Two lines at B -+ A/2 with B = 0.714484 frequency / g, the field in points: a g-value and its
+// splitting, as a hyperfine pair along one axis is.
+class PairSimulation final : public Simulation {
+  public:
+    bool simulate(std::span<const double> values, std::span<double> trace) override {
+        const double centre = 0.714484 * kFrequency / values[0];
+        for (std::size_t i = 0; i < trace.size(); ++i) {
+            trace[i] = 0.0;
+            for (const double line : {centre - 0.5 * values[1], centre + 0.5 * values[1]}) {
+                const double x = (static_cast<double>(i) - line) / 3.0;
+                trace[i] -= x * std::exp(-0.5 * x * x);
+            }
+        }
+        return true;
+    }
+    static constexpr double kFrequency = 600.0;  // B = 214 points at g = 2
+};
+
+// A start whose lines sit one splitting off (the comb one line off, a minimum of its own): the
+// default method's starts moved by one and two splittings find the true pair; from the start
+// alone it ends in the comb's minimum.
+TEST(HyperfineStarts, FindTheMinimumOfTheCombOneLineOff) {
+    FitProblem problem;
+    const double truthG = 2.0;
+    const double centre = 0.714484 * PairSimulation::kFrequency / truthG;
+    std::vector<double> measured(kPoints);
+    PairSimulation().simulate(std::vector<double>{truthG, 40.0}, measured);
+    problem.measured = withNoise(measured, 0.02, 3);
+    // The start's centre 38 points high: its low line near the true high one.
+    const double startG = 0.714484 * PairSimulation::kFrequency / (centre + 38.0);
+    problem.parameters = {{"gZ", "", startG, 1.2, 3.0, StepKind::relative},
+                          {"AZ", "", 38.0, 5.0, 100.0, StepKind::relative}};
+    problem.frequency = PairSimulation::kFrequency;
+    problem.splittings = {{0, 1}};
+    problem.makeSimulation = [] { return std::make_unique<PairSimulation>(); };
+    FitOptions alone;
+    alone.hyperfineStarts = false;
+    const FitResult once = fitSpectrum(problem, alone);
+    EXPECT_GT(std::fabs(once.values[0] - truthG), 0.1) << "the start alone found it";
+    FitOptions starts = alone;
+    starts.hyperfineStarts = true;
+    const FitResult result = fitSpectrum(problem, starts);
+    // In the true comb (its neighbour lies 0.3 away in g).
+    EXPECT_NEAR(result.values[0], truthG, 0.02);
+    EXPECT_NEAR(result.values[1], 40.0, 1.0);
+    EXPECT_EQ(result.start[0], startG);
+    EXPECT_LT(result.rms, once.rms);
+    EXPECT_TRUE(result.otherMinimum.empty());
+}
+
 // The bootstrap's spread is that of the noise (here its known sigma from the Jacobian, which
 // the two must agree with within their scatter), and the same bits for one seed on any number
 // of threads.
