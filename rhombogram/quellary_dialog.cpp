@@ -220,7 +220,11 @@ const SimulatorSpec<QuellaryState>& quellarySpec() {
 
 // Every trace over the whole sweep: a shorter experimental file leaves zeros beyond it.
 void QuellaryDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
-    paintScene(canvas, plotFrame_, fieldLabels_, simulatorScene(quellarySpec(), *state_));
+    paintScene(canvas, plotFrame_, fieldLabels_, scene());
+}
+
+SimulatorScene QuellaryDialog::scene() const {
+    return simulatorScene(quellarySpec(), *state_);
 }
 
 FigureContent QuellaryDialog::figureContent() const {
@@ -230,7 +234,7 @@ FigureContent QuellaryDialog::figureContent() const {
         caption += ", exact model, " + captionValue("dValue", p.exactD, "cm-1") + ", " +
                    captionValue("temperature", p.temperature, "K");
     }
-    return sceneFigure("Quellary", std::move(caption), simulatorScene(quellarySpec(), p));
+    return sceneFigure("Quellary", std::move(caption), scene());
 }
 
 bool QuellaryDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
@@ -240,11 +244,11 @@ bool QuellaryDialog::drawFigure(platform::Canvas& canvas, const platform::Figure
 
 void QuellaryDialog::mouseOverPlot(platform::DialogHost& host,
                                    std::optional<platform::PlotPoint> point) {
-    showSceneReadout(host, plotFrame_, simulatorScene(quellarySpec(), *state_), point);
+    showSceneReadout(host, plotFrame_, scene(), point);
 }
 
 AxisTable QuellaryDialog::axisTable() const {
-    return sceneAxisTable(simulatorScene(quellarySpec(), *state_));
+    return sceneAxisTable(scene());
 }
 
 }  // namespace epr::rhombogram

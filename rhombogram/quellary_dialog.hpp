@@ -42,6 +42,8 @@ class QuellaryDialog final : public platform::DialogProcedure {
                        std::optional<platform::PlotPoint> point) override;
     // The plot's traces with their field axis, as "Store with field axis..." writes them.
     AxisTable axisTable() const;
+    // What the plot shows now.
+    SimulatorScene scene() const;
 
     // Shows the record's model: its check mark in the menu, and the "Boltzmann" group (D-value
     // and temperature) only with the exact model.
