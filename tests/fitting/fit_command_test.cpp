@@ -262,24 +262,26 @@ TEST_F(FitCommand, AFileOfFewerPointsIsComparedAtItsOwnFields) {
     EXPECT_NEAR(std::stod(g), 2.0, 1e-5) << outcome.out;
 }
 
-// Two frequencies of one rhombic spectrum: g shared, the z width fitted per spectrum, the second
+// Two frequencies of one rhombic spectrum: g shared, the widths fitted per spectrum (widthY tied
+// to the local widthX), the second
 // spectrum's frequency given for it alone (its file has no frequency). The report gives each
 // spectrum's rms, noise, weight and linear model.
 TEST_F(FitCommand, FitsASetOfSpectraWithSharedAndLocalParameters) {
     ASSERT_EQ(runEprsim("pellion --out-xy x.txt").status, 0);
-    ASSERT_EQ(
-        runEprsim("pellion frequency=34000 fieldMin=11000 fieldMax=13000 widthZ=25 --out-xy q.txt")
-            .status,
-        0);
+    ASSERT_EQ(runEprsim("pellion frequency=34000 fieldMin=11000 fieldMax=13000 widthZ=25 widthX=20 "
+                        "widthY=20 --out-xy q.txt")
+                  .status,
+              0);
     const std::string set = "fit pellion --exp x.txt --exp q.txt @2:frequency=34000 ";
-    const auto outcome = runEprsim(set +
-                                   "--vary gZ,gX,widthZ --local widthZ gZ=2.01 gX=1.99 widthZ=20 "
-                                   "--report set.txt");
+    const auto outcome =
+        runEprsim(set +
+                  "--vary gZ,gX,widthZ,widthX --local widthZ,widthX --tie widthY=widthX "
+                  "gZ=2.01 gX=1.99 widthZ=20 widthX=17 widthY=17 --report set.txt");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     std::istringstream lines(outcome.out);
     std::map<std::string, double> fitted;
     std::string name, word, start, value, rest;
-    for (int j = 0; j < 4 && lines >> name >> word >> start >> word >> value; ++j) {
+    for (int j = 0; j < 6 && lines >> name >> word >> start >> word >> value; ++j) {
         fitted[name] = std::stod(value);
         std::getline(lines, rest);
     }
@@ -287,6 +289,9 @@ TEST_F(FitCommand, FitsASetOfSpectraWithSharedAndLocalParameters) {
     EXPECT_NEAR(fitted["gX"], 1.90, 1e-5) << outcome.out;
     EXPECT_NEAR(fitted["widthZ@1"], 15.0, 1e-3) << outcome.out;
     EXPECT_NEAR(fitted["widthZ@2"], 25.0, 1e-3) << outcome.out;
+    // widthY follows its local leader in each spectrum.
+    EXPECT_NEAR(fitted["widthX@1"], 15.0, 1e-3) << outcome.out;
+    EXPECT_NEAR(fitted["widthX@2"], 20.0, 1e-3) << outcome.out;
     const std::string report = file("set.txt");
     for (const char* line : {"\nspectrum 1 (x.txt): rms=", "\nspectrum 2 (q.txt): rms=", " weight=",
                              " scale=", "\ncorrelation:"}) {
