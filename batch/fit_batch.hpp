@@ -126,6 +126,18 @@ std::string secondSpectrumOption(const fitting::ProgramFit<Record>& fit) {
     return fit.second.measured == nullptr ? std::string() : "--exp-" + std::string(fit.second.name);
 }
 
+// What a caller in the same process (the Python module) takes from a fit beside what it prints:
+// the progress the fit reports to (the simulations made, whether to stop), its status whenever
+// the best point improves, then the problem, the result and the best simulation of the first
+// spectrum compared, at the measured points.
+struct FitObserver {
+    Progress progress;
+    std::function<void(const fitting::FitStatus&)> watch;
+    std::function<void(const fitting::FitProblem&, const fitting::FitResult&,
+                       std::span<const float> best)>
+        end;
+};
+
 // Whether the command line asks for a set of spectra: several --exp, or what only a set takes.
 inline bool isSpectrumSet(const FitArguments& fit) {
     return !fit.moreExperimental.empty() || !fit.spectrumAssignments.empty() ||
@@ -204,7 +216,8 @@ std::vector<CheckedAssignment> sweepAssignments(
 // eprsim fit with several --exp: each spectrum's record made by the dialog from its file's
 // sweep, the shared assignments and its own (@K:NAME=VALUE), the set fitted at once.
 template <class Record>
-int runSetFit(const FitProgram<Record>& program, FitArguments& fit, std::ostream& out) {
+int runSetFit(const FitProgram<Record>& program, FitArguments& fit, std::ostream& out,
+              const FitObserver& observer = {}) {
     const fitting::ProgramFit<Record>& programFit = program.fit;
     const auto& table = programFit.target.parameters();
     const std::span<const ParameterDescription<Record>> described(table);
@@ -298,7 +311,8 @@ int runSetFit(const FitProgram<Record>& program, FitArguments& fit, std::ostream
     const fitting::FitProblem& problem = built.set.problem;
     fitting::FitOptions options;
     options.method = fit.method;
-    const fitting::FitResult result = fitting::fitSpectrum(problem, options);
+    options.watch = observer.watch;
+    const fitting::FitResult result = fitting::fitSpectrum(problem, options, observer.progress);
 
     // The rms is in the first spectrum's units (the weights are relative to its noise).
     const double range = peakToPeak(built.members.front().problem.measured);
@@ -320,11 +334,14 @@ int runSetFit(const FitProgram<Record>& program, FitArguments& fit, std::ostream
     // The first spectrum's best simulation and picture, as a fit of it alone shows them.
     const fitting::ProgramProblem<Record>& first = built.members.front();
     const std::vector<double> values = fitting::memberValues(built.set, 0, result.values);
+    auto best = std::make_unique<Record>(*first.base);
+    fitting::setFittedValues(first.checked, values, *best);
+    fitting::computeAtSweepFields(programFit.target, *best, Progress{});
+    const int n = usablePointCount(best->sweep);
+    if (observer.end) {
+        observer.end(problem, result, ((*best).*first.simulated.front().trace).first(n));
+    }
     if (fit.output) {
-        auto best = std::make_unique<Record>(*first.base);
-        fitting::setFittedValues(first.checked, values, *best);
-        fitting::computeAtSweepFields(programFit.target, *best, Progress{});
-        const int n = usablePointCount(best->sweep);
         outputs.hold(*fit.output,
                      spectrumFileText(((*best).*first.simulated.front().trace).first(n)),
                      name + ": stored the best simulation of spectrum 1 (" + std::to_string(n) +
@@ -344,7 +361,7 @@ int runSetFit(const FitProgram<Record>& program, FitArguments& fit, std::ostream
 
 template <class Record>
 int runFit(const FitProgram<Record>& program, std::span<const std::string_view> arguments,
-           std::ostream& out) {
+           std::ostream& out, const FitObserver& observer = {}) {
     const fitting::ProgramFit<Record>& programFit = program.fit;
     const auto& table = programFit.target.parameters();
     const std::span<const ParameterDescription<Record>> described(table);
@@ -370,7 +387,7 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
                      secondOption.empty() ? std::string("--exp FILE")
                                           : "--exp FILE or " + secondOption + " FILE");
     if (isSpectrumSet(fit)) {
-        return runSetFit(program, fit, out);
+        return runSetFit(program, fit, out, observer);
     }
     const platform::ProgramResources& resources = program.resources();
     // Every output named before the fit runs, written only when all of it has succeeded.
@@ -480,7 +497,8 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
     const fitting::FitProblem& problem = built.problem;
     fitting::FitOptions options;
     options.method = fit.method;
-    const fitting::FitResult result = fitting::fitSpectrum(problem, options);
+    options.watch = observer.watch;
+    const fitting::FitResult result = fitting::fitSpectrum(problem, options, observer.progress);
 
     const double range = peakToPeak(problem.measured);
     printFitTable(out, problem, result, range);
@@ -500,6 +518,9 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
     fitting::setFittedValues(built.checked, result.values, *best);
     // At the measured points' fields, as the fit compared it.
     fitting::computeAtSweepFields(programFit.target, *best, Progress{});
+    if (observer.end) {
+        observer.end(problem, result, ((*best).*built.simulated.front().trace).first(n));
+    }
     if (fit.output) {
         // The first spectrum compared.
         outputs.hold(*fit.output,
@@ -519,6 +540,9 @@ struct FitEntry {
     std::string_view name;
     std::function<int(std::span<const std::string_view>, std::ostream&)> run;
     std::function<void(std::ostream&)> help;
+    // `run` with an observer.
+    std::function<int(std::span<const std::string_view>, std::ostream&, const FitObserver&)>
+        runObserved;
 };
 
 // The help of eprsim fit PROGRAM.
@@ -571,7 +595,11 @@ FitEntry fitEntry(FitProgram<Record> program) {
             [program](std::span<const std::string_view> arguments, std::ostream& out) {
                 return runFit(program, arguments, out);
             },
-            [program](std::ostream& out) { printFitHelp(out, program); }};
+            [program](std::ostream& out) { printFitHelp(out, program); },
+            [program](std::span<const std::string_view> arguments, std::ostream& out,
+                      const FitObserver& observer) {
+                return runFit(program, arguments, out, observer);
+            }};
 }
 
 }  // namespace epr::batch

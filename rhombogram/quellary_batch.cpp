@@ -77,7 +77,8 @@ void refuseWhatTheDialogWouldNotTake(std::span<const batch::CheckedAssignment> a
 // The batch is the dialog driven without a window: the radio buttons clicked, the up-down
 // stepped, every other NAME=VALUE typed into its field (E/D set on the record), then "Update
 // Spectrum" or "Distributed Spectrum" pressed.
-int run(std::span<const std::string_view> arguments, std::ostream& out) {
+int run(std::span<const std::string_view> arguments, std::ostream& out,
+        const batch::ColumnsSink& columns) {
     QuellaryDialog dialog;
     Record& record = dialog.parameters();
     QuellaryOptions own;
@@ -115,7 +116,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     // "Update Spectrum" is pressed only for an output that shows the sum spectrum: the g-value
     // table alone is there once the assignments are given.
     const bool sumSpectrumWanted = parsed.spectrum.output || parsed.spectrum.outputXy ||
-                                   parsed.pictures.any() || parsed.listFields;
+                                   parsed.pictures.any() || parsed.listFields || columns;
     batch::runThroughDialog(
         resources, dialog, parsed.pictures,
         [&](platform::DialogHost& host, platform::UserInput& input) {
@@ -155,6 +156,9 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             if (parsed.spectrum.outputXy) {
                 batch::holdFieldAxis(outputs, kName, *parsed.spectrum.outputXy, dialog.axisTable());
             }
+            if (columns) {
+                columns(dialog.axisTable());
+            }
             if (own.gValueFile) {
                 outputs.hold(
                     *own.gValueFile, gValueText(record.doubletGValues),
@@ -188,9 +192,9 @@ void help(std::ostream& out) {
 }  // namespace
 
 const batch::Program& quellaryBatch() {
-    static const batch::Program program{
+    static const batch::Program program = batch::simulatorProgram(
         kName, "effective g-values, sum and distributed-rhombicity spectra of S = 3/2 ... 9/2", run,
-        help};
+        help);
     return program;
 }
 
