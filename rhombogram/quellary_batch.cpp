@@ -183,7 +183,14 @@ void help(std::ostream& out) {
            "  model=exact (anywhere among the assignments) diagonalises the spin Hamiltonian\n"
            "  with dValue (cm-1) at every field instead and weighs every transition by its\n"
            "  Boltzmann populations at the temperature (K); the g-value rows then come from\n"
-           "  the exact levels with that D.\n\n"
+           "  the exact levels with that D.\n"
+           "  powder=converged (Options > Converged powder average in the window) averages\n"
+           "  each doublet of the effective model by a Gauss-Legendre x midpoint quadrature\n"
+           "  sized by how far its line moves inside the sweep, instead of the stepZ rings:\n"
+           "  the spectrum of the true orientation average, whatever stepZ (stepZ x stepXY\n"
+           "  only sets the size of the sum); slower, but within 0.1 % of the peak-to-peak\n"
+           "  of a four times finer rule for a distribution of 51 steps. The distribution's\n"
+           "  steps run on all processors, with the same result on any number.\n\n"
            "Parameters (default, unit):\n";
     batch::printParameterHelp<Record>(out, quellaryParameters());
     out << "\nOptions:\n";
