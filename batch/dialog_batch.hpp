@@ -23,6 +23,7 @@
 #include "platform/user_input.hpp"
 #include "shell/field_axis_table.hpp"
 #include "shell/flat_spectrum.hpp"
+#include "shell/session_file.hpp"
 
 namespace epr::batch {
 
@@ -46,15 +47,77 @@ inline constexpr OptionHelp kPictureOptions[] = {
 bool takePictureOption(ArgumentCursor& cursor, std::string_view argument,
                        platform::PictureRequest& request);
 
+// A session read by --session FILE: its values (which the assignments point into) and its
+// measured files by their tag ("measured", "measured2", ...), found relative to the session's
+// folder (a missing one left out).
+struct SessionArguments {
+    std::string file;
+    Session session;
+    std::vector<std::pair<std::string, std::string>> measured;
+
+    std::optional<std::string_view> measuredFile(std::string_view tag) const {
+        for (const auto& [kept, path] : measured) {
+            if (kept == tag) {
+                return std::string_view(path);
+            }
+        }
+        return std::nullopt;
+    }
+};
+
 // The arguments of a program run through its dialog: assignments in their order (each checked
 // by its parameter's description, so a bad value is an error before anything runs), the
-// spectrum options, the pictures and the field listing.
+// spectrum options, the pictures, the field listing and the sessions read and saved.
 struct DialogArguments {
     std::vector<CheckedAssignment> assignments;
     SpectrumOptions spectrum;
     platform::PictureRequest pictures;
     bool listFields = false;
+    std::vector<std::shared_ptr<const SessionArguments>> sessions;  // --session, in order
+    std::optional<std::string_view> saveSession;                    // --save-session FILE
 };
+
+// --session FILE: the session's values become assignments in their place, so that NAME=VALUE
+// after it wins; its measured files are for the caller to load (a missing or changed one is
+// warned about). A session of another program or a newer version, or no session, is an error.
+template <class Record>
+std::shared_ptr<const SessionArguments> takeSession(
+    std::string_view program, std::span<const ParameterDescription<Record>> table,
+    std::string_view file, std::vector<CheckedAssignment>& assignments) {
+    const std::filesystem::path path(file);
+    SessionReading reading = readSessionFile(path, program);
+    if (!reading.session) {
+        throw UsageError(std::string(program) + ": " + path.string() + ": " + reading.refusal);
+    }
+    auto read = std::make_shared<SessionArguments>();
+    read->file = path.string();
+    read->session = std::move(*reading.session);
+    for (const SessionEntry& entry : read->session.entries) {
+        if (!entry.name.starts_with("file.")) {
+            continue;
+        }
+        const std::string tag = entry.name.substr(5);
+        if (tag.find('.') != std::string::npos) {
+            continue;  // the file's checksum
+        }
+        const std::filesystem::path measured = resolvedSessionPath(entry.value, path);
+        if (const auto warning =
+                sessionFileWarning(measured, read->session.value(entry.name + ".checksum"))) {
+            const std::string text[] = {*warning};
+            warnAboutFile(path, text);
+        }
+        if (std::filesystem::is_regular_file(measured)) {
+            read->measured.emplace_back(tag, measured.string());
+        }
+    }
+    for (const SessionEntry& entry : read->session.entries) {
+        if (!entry.name.starts_with("file.") && entry.name != "shown") {
+            assignments.push_back(
+                checkAssignment(program, table, Assignment{entry.name, entry.value}));
+        }
+    }
+    return read;
+}
 
 // A program's own options: takes `argument` (and its value from the cursor) and returns true,
 // or returns false when it is none of them.
@@ -74,6 +137,14 @@ DialogArguments parseDialogArguments(std::string_view program,
         const std::string_view argument = cursor.next();
         if (const auto assignment = splitAssignment(argument)) {
             parsed.assignments.push_back(checkAssignment(program, table, *assignment));
+        } else if (argument == "--session") {
+            parsed.sessions.push_back(
+                takeSession(program, table, cursor.valueOf(argument), parsed.assignments));
+            if (const auto measured = parsed.sessions.back()->measuredFile("measured")) {
+                parsed.spectrum.experimental = measured;
+            }
+        } else if (argument == "--save-session") {
+            takeOutputOption(cursor, argument, parsed.saveSession);
         } else if (!takeSpectrumOption(cursor, argument, parsed.spectrum) &&
                    !takePictureOption(cursor, argument, parsed.pictures) &&
                    !takeFieldsOption(argument, parsed.listFields) &&
@@ -165,7 +236,11 @@ struct SimulatorHooks {
     std::function<void(platform::DialogHost&)> showSettings;
     // The --exp file lies in the record now with the field axis it brought: the window keeps
     // that sweep for the trace, whatever the assignments then give the simulation.
-    std::function<void()> measuredLoaded;
+    std::function<void(const std::string& file)> measuredLoaded;
+    // The window's session for a session file at that path (--save-session); none: the program
+    // saves no session.
+    std::function<std::string(const platform::DialogHost&, const std::filesystem::path&)>
+        sessionText;
 };
 
 // Holds the --out-xy columns of `path` (shell/field_axis_table.hpp: the program's traces beside
@@ -176,14 +251,14 @@ void holdFieldAxis(PendingOutputs& outputs, std::string_view program,
 
 // The end of a simulator's scenario, as a user finishes it: the compute command pressed (the
 // bar of `progress` cleared after it), the --out file held from `simulated` and the --out-xy
-// file from the sweep, `simulated` and a loaded `experimental`, and a warning when the
-// spectrum is flat.
+// file from the sweep, `simulated` and a loaded `experimental`, a warning when the spectrum is
+// flat, and the same columns given to `columns` where there is a sink.
 void computeAndStore(std::string_view program, platform::DialogHost& host,
                      platform::DialogProcedure& procedure, int computeCommand,
                      const SpectrumOptions& options, const SpectrumTrace& simulated,
                      const SweepSettings& sweep, PendingOutputs& outputs,
                      const std::function<std::string()>& flatReason, TerminalProgress& progress,
-                     const std::function<AxisTable()>& axisTable);
+                     const std::function<AxisTable()>& axisTable, const ColumnsSink& columns = {});
 
 // One warning line on stderr: "eprsim: PROGRAM: warning: TEXT".
 void warn(std::string_view program, std::string_view text);
@@ -203,8 +278,9 @@ void runThroughDialog(const platform::ProgramResources& resources,
 
 // A simulator run through its dialog: the --exp file loaded with its sweep, the assignments
 // given in order, then the compute command pressed and the --out and --out-xy files stored;
-// pictures and the field listing as asked. `record` is the dialog's own record. Every output is
-// checked before the program starts and written only when the whole run has succeeded.
+// pictures and the field listing as asked; the columns given to `columns` where there is a sink.
+// `record` is the dialog's own record. Every output is checked before the program starts and
+// written only when the whole run has succeeded.
 template <class Record>
 int runSimulatorThroughDialog(std::string_view program,
                               std::span<const ParameterDescription<Record>> table,
@@ -212,12 +288,19 @@ int runSimulatorThroughDialog(std::string_view program,
                               platform::DialogProcedure& dialog, Record& record, int computeCommand,
                               SpectrumTrace& experimental, const SpectrumTrace& simulated,
                               std::span<const std::string_view> arguments, std::ostream& out,
-                              const SimulatorHooks& hooks) {
+                              const SimulatorHooks& hooks, const ColumnsSink& columns = {}) {
     const DialogArguments parsed = parseDialogArguments(program, table, arguments);
     PendingOutputs outputs(program, parsed.spectrum.force);
     outputs.input("--exp", parsed.spectrum.experimental);
     outputs.name("--out", parsed.spectrum.output);
     outputs.name("--out-xy", parsed.spectrum.outputXy);
+    if (parsed.saveSession && !hooks.sessionText) {
+        throw UsageError(std::string(program) + ": --save-session is not offered here");
+    }
+    outputs.name("--save-session", parsed.saveSession);
+    for (const auto& session : parsed.sessions) {
+        outputs.input("--session", std::filesystem::path(session->file));
+    }
     TerminalProgress progress(program);
     if (hooks.watchProgress) {
         hooks.watchProgress(progress.watcher());
@@ -228,7 +311,7 @@ int runSimulatorThroughDialog(std::string_view program,
             if (loadExperimentalWithSweep(host, table, parsed.spectrum, experimental,
                                           record.sweep.pointCount) &&
                 hooks.measuredLoaded) {
-                hooks.measuredLoaded();
+                hooks.measuredLoaded(std::string(*parsed.spectrum.experimental));
             }
             if (hooks.showSettings) {
                 std::vector<CheckedAssignment> ordered = parsed.assignments;
@@ -242,7 +325,13 @@ int runSimulatorThroughDialog(std::string_view program,
                                 std::span<const CheckedAssignment>(parsed.assignments));
             }
             computeAndStore(program, host, dialog, computeCommand, parsed.spectrum, simulated,
-                            record.sweep, outputs, hooks.flatReason, progress, hooks.axisTable);
+                            record.sweep, outputs, hooks.flatReason, progress, hooks.axisTable,
+                            columns);
+            if (parsed.saveSession && hooks.sessionText) {
+                const std::filesystem::path path(*parsed.saveSession);
+                outputs.hold(path, hooks.sessionText(host, path),
+                             std::string(program) + ": session saved in " + path.string());
+            }
         },
         parsed.listFields ? &out : nullptr, outputs);
     outputs.commit(out);

@@ -1,5 +1,8 @@
 #include "fitpanel/fit_panel_settings.hpp"
 
+#include <charconv>
+#include <sstream>
+
 namespace epr::fitpanel {
 
 namespace {
@@ -27,7 +30,92 @@ const Entry* named(const std::vector<Entry>& entries, const std::string& name) {
     return nullptr;
 }
 
+// A field's text on one line of its own, its tabs and line ends made spaces.
+std::string oneField(std::string text) {
+    for (char& c : text) {
+        if (c == '\t' || c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+std::optional<int> smallInteger(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < -1 || value > 99) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::vector<std::string> tabFields(std::string_view text) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab = text.find('\t'); tab != std::string_view::npos;
+         tab = text.find('\t', start)) {
+        fields.emplace_back(text.substr(start, tab - start));
+        start = tab + 1;
+    }
+    fields.emplace_back(text.substr(start));
+    return fields;
+}
+
 }  // namespace
+
+std::string settingsText(const FitPanelSettings& settings) {
+    std::string text;
+    text += "method " + std::to_string(settings.method) + "\n";
+    text += "baseline " + std::to_string(settings.baseline) + "\n";
+    text += "spectra " + std::to_string(settings.spectra) + "\n";
+    text += std::string("experimental ") + (settings.experimentalShown ? "1" : "0") + "\n";
+    text += "includeLow " + oneField(settings.includeLow) + "\n";
+    text += "includeHigh " + oneField(settings.includeHigh) + "\n";
+    for (const FitPanelRowSettings& row : settings.rows) {
+        text += "row " + oneField(row.name) + "\t" + (row.varied ? "1" : "0") + "\t" +
+                oneField(row.lower) + "\t" + oneField(row.upper) + "\t" + oneField(row.tie) + "\n";
+    }
+    return text;
+}
+
+std::optional<FitPanelSettings> settingsFromText(std::string_view text) {
+    FitPanelSettings settings;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t space = line.find(' ');
+        const std::string_view key = line.substr(0, space);
+        const std::string_view value =
+            space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+        if (key == "method" || key == "baseline" || key == "spectra") {
+            const auto number = smallInteger(value);
+            if (!number) {
+                return std::nullopt;
+            }
+            (key == "method"     ? settings.method
+             : key == "baseline" ? settings.baseline
+                                 : settings.spectra) = *number;
+        } else if (key == "experimental") {
+            settings.experimentalShown = value == "1";
+        } else if (key == "includeLow") {
+            settings.includeLow = std::string(value);
+        } else if (key == "includeHigh") {
+            settings.includeHigh = std::string(value);
+        } else if (key == "row") {
+            const std::vector<std::string> fields = tabFields(value);
+            if (fields.size() != 5 || fields[0].empty()) {
+                return std::nullopt;
+            }
+            settings.rows.push_back({fields[0], fields[1] == "1", fields[2], fields[3], fields[4]});
+        }
+    }
+    return settings;
+}
 
 FitPanelSettings readSettings(const platform::PanelHost& panel, const FitPanelLayout& layout) {
     FitPanelSettings settings;

@@ -4,7 +4,9 @@
 // kept while the panel is shown again with its sweep's rows folded or unfolded, and what the
 // user's settings store keeps between runs (FitWindow::saveSettings / restoreSettings).
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,16 @@ struct FitPanelTexts {
     std::string status;
     std::string rounded;
 };
+
+// Where the user's settings store keeps a program's Fit panel settings.
+inline constexpr std::string_view kFitPanelSettingsKey = "fit/panel";
+
+// The settings as the store keeps them: one line per setting ("method 3"), a row as
+// "row NAME<tab>1<tab>LOWER<tab>UPPER<tab>TIE"; tabs and line ends in a field become spaces.
+std::string settingsText(const FitPanelSettings& settings);
+// Read back from settingsText's form; unknown lines are skipped (a later version's), and a
+// line that does not parse leaves nothing read (the panel then opens with its defaults).
+std::optional<FitPanelSettings> settingsFromText(std::string_view text);
 
 FitPanelSettings readSettings(const platform::PanelHost& panel, const FitPanelLayout& layout);
 // Rows the layout does not have are left out; the others keep what they show.

@@ -37,6 +37,7 @@
 #include "shell/figure.hpp"
 #include "shell/parameter_description.hpp"
 #include "shell/plot.hpp"
+#include "shell/simulator_scene.hpp"
 #include "shell/spectrum_trace.hpp"
 #include "shell/status_line.hpp"
 
@@ -53,9 +54,12 @@ struct FitWindowProgram {
     // without them the window draws nothing of its own.
     std::function<PlotFrame()> plotFrame = {};
     std::function<FigureContent()> figure = {};
+    // The dialog's scene, for the legend's key of the residual below the scene's own.
+    std::function<SimulatorScene()> scene = {};
 };
 
-// The program of a simulator dialog that has parameters(), plotFrame() and figureContent().
+// The program of a simulator dialog that has parameters(), plotFrame(), figureContent() and
+// scene().
 template <class Record, class Dialog>
 FitWindowProgram<Record> fitWindowProgram(const platform::ProgramResources& resources,
                                           Dialog& dialog, const fitting::ProgramFit<Record>& fit) {
@@ -64,7 +68,8 @@ FitWindowProgram<Record> fitWindowProgram(const platform::ProgramResources& reso
             dialog.parameters(),
             fit,
             [&dialog] { return dialog.plotFrame(); },
-            [&dialog] { return dialog.figureContent(); }};
+            [&dialog] { return dialog.figureContent(); },
+            [&dialog] { return dialog.scene(); }};
 }
 
 inline constexpr std::string_view kNoMeasuredSpectrum =
@@ -102,6 +107,10 @@ class FitWindow final : public platform::DialogProcedure, private platform::Pane
                        std::optional<platform::PlotPoint> point) override {
         program_.dialog.mouseOverPlot(host, point);
     }
+    void beginStep(platform::DialogHost& host, std::string_view name) override {
+        program_.dialog.beginStep(host, name);
+    }
+    void endStep(platform::DialogHost& host) override { program_.dialog.endStep(host); }
     // The program ends: a running fit stops inside its simulation, and the window waits for
     // its threads, so that none of them reaches the host once it has gone.
     void end(platform::DialogHost& host) override {
@@ -123,9 +132,9 @@ class FitWindow final : public platform::DialogProcedure, private platform::Pane
     // Called on the interface thread after each progress delivery (tests press Stop here).
     std::function<void()> onProgressShown;
 
-    // Where the panel's settings are kept between openings and runs (the user's settings
-    // store): asked for when the panel opens, told when it closes. None: the panel opens with
-    // the descriptions' defaults.
+    // Where the panel's settings are kept between openings and runs: asked for when the panel
+    // opens, told when it closes. Unset: the host's settings store (the user's settings file in
+    // a window, the run's memory in the batch and the tests) under kFitPanelSettingsKey.
     std::function<std::optional<FitPanelSettings>()> restoreSettings;
     std::function<void(const FitPanelSettings&)> saveSettings;
 
@@ -248,6 +257,8 @@ void FitWindow<Record>::openPanel(platform::DialogHost& host) {
     std::optional<FitPanelSettings> settings;
     if (restoreSettings) {
         settings = restoreSettings();
+    } else if (const auto kept = host.settings().value(kFitPanelSettingsKey)) {
+        settings = settingsFromText(*kept);
     }
     experimentalShown_ = settings && settings->experimentalShown;
     showPanel(settings, std::nullopt);
@@ -651,6 +662,8 @@ void FitWindow<Record>::acceptFit(platform::PanelHost& panel) {
         toneWithReason(*host_, 1000, 50, "No fit to accept yet.");
         return;
     }
+    // The values given, the computation and the scale on the simulation are one step to undo.
+    program_.dialog.beginStep(*host_, "Accept fit");
     Record& record = program_.record;
     const fitting::FitResult& r = *result_;
     const auto& checked = problem_->checked;
@@ -700,6 +713,7 @@ void FitWindow<Record>::acceptFit(platform::PanelHost& panel) {
     accepted.caption += ", rms " + rmsText(shown.rms);
     accepted_ = std::move(accepted);
     drawn_.clear();  // accepted: Close keeps it
+    program_.dialog.endStep(*host_);
     host_->requestRepaint();
 
     std::string text = "Accepted: rms of the values as shown " + rmsText(shown.rms) + " (best " +
@@ -735,6 +749,9 @@ void FitWindow<Record>::paint(platform::DialogHost& host, platform::Canvas& canv
     for (const auto& [measured, residual] : accepted_->residuals) {
         // Drawn as the measured trace is, point over point.
         drawTrace(canvas, frame, residual, kResidualPen);
+    }
+    if (program_.scene && !accepted_->residuals.empty()) {
+        drawLegendKey(canvas, frame, legendRows(program_.scene()), kResidualPen, "residual");
     }
 }
 
@@ -789,8 +806,13 @@ void FitWindow<Record>::closed() {
         return;
     }
     stop_->store(true);
-    if (saveSettings && !layouts_.empty() && panel_ != nullptr) {
-        saveSettings(readSettings(*panel_, *layouts_.back()));
+    if (!layouts_.empty() && panel_ != nullptr) {
+        const FitPanelSettings settings = readSettings(*panel_, *layouts_.back());
+        if (saveSettings) {
+            saveSettings(settings);
+        } else if (host_ != nullptr) {
+            host_->settings().setValue(kFitPanelSettingsKey, settingsText(settings));
+        }
     }
     if (host_ != nullptr) {
         restoreDrawn();

@@ -6,6 +6,7 @@
 #include "shell/frame.hpp"
 #include "shell/model_menu.hpp"
 #include "shell/powder_menu.hpp"
+#include "shell/session_menu.hpp"
 
 namespace epr::hyperfine {
 
@@ -297,9 +298,11 @@ constexpr platform::VersionEntry kVersionBlock[] = {
 };
 
 // The program's own menu: the orientation average.
-constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
-                                                     kExportFigureEntry, kConvergedPowderEntry,
-                                                     kExactModelEntry};
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {
+    kUndoEntry,           kRedoEntry,         kCopyEntry,
+    kOpenSessionEntry,    kSaveSessionEntry,  kFieldLabelsEntry,
+    kStoreFieldAxisEntry, kExportFigureEntry, kConvergedPowderEntry,
+    kExactModelEntry};
 
 }  // namespace
 

@@ -30,6 +30,9 @@ constexpr batch::OptionHelp kOptions[] = {
     {"--out FILE", "store the parallel-mode simulated spectrum"},
     {"--out-normal FILE", "store the normal-mode simulated spectrum"},
     {"--out-xy FILE", "store field (gauss), both simulated and the measured values in columns"},
+    {"--session FILE", "take the values and measured files of a saved session (.eprsession);"},
+    {"", "NAME=VALUE and --exp given after it win"},
+    {"--save-session FILE", "save the run's values and measured files as a session"},
     {"--force", "replace existing output files"},
 };
 
@@ -49,6 +52,8 @@ struct Arguments {
     bool force = false;
     platform::PictureRequest pictures;
     bool listFields = false;
+    std::vector<std::shared_ptr<const batch::SessionArguments>> sessions;
+    std::optional<std::string_view> saveSession;
 };
 
 Arguments parseArguments(std::span<const std::string_view> arguments) {
@@ -59,6 +64,16 @@ Arguments parseArguments(std::span<const std::string_view> arguments) {
         if (const auto assignment = batch::splitAssignment(argument)) {
             parsed.assignments.push_back(
                 batch::checkAssignment<Record>(kName, dunmerrowParameters(), *assignment));
+        } else if (argument == "--session") {
+            parsed.sessions.push_back(batch::takeSession<Record>(
+                kName, dunmerrowParameters(), cursor.valueOf(argument), parsed.assignments));
+            for (const auto& [tag, path] : parsed.sessions.back()->measured) {
+                if (tag == "measured" || tag == "measured2") {
+                    parsed.loadings.push_back({path, tag == "measured2"});
+                }
+            }
+        } else if (argument == "--save-session") {
+            batch::takeOutputOption(cursor, argument, parsed.saveSession);
         } else if (argument == "--exp" || argument == "--exp-normal") {
             parsed.loadings.push_back({cursor.valueOf(argument), argument == "--exp-normal"});
         } else if (argument == "--out") {
@@ -97,7 +112,8 @@ std::vector<int> checkLoadings(std::span<const Loading> loadings) {
 // The batch is the dialog driven without a window: each measured file is chosen through its "Get
 // Exp File" button in the order given, each NAME=VALUE is typed into its field, then "Update
 // simulation" is pressed and the spectra are stored.
-int run(std::span<const std::string_view> arguments, std::ostream& out) {
+int run(std::span<const std::string_view> arguments, std::ostream& out,
+        const batch::ColumnsSink& columns) {
     const Arguments parsed = parseArguments(arguments);
     batch::PendingOutputs outputs(kName, parsed.force);
     for (const Loading& loading : parsed.loadings) {
@@ -107,6 +123,10 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     outputs.name("--out", parsed.parallelOutput);
     outputs.name("--out-normal", parsed.normalOutput);
     outputs.name("--out-xy", parsed.columnsOutput);
+    outputs.name("--save-session", parsed.saveSession);
+    for (const auto& session : parsed.sessions) {
+        outputs.input("--session", std::filesystem::path(session->file));
+    }
     const std::vector<int> counts = checkLoadings(parsed.loadings);
 
     DunmerrowDialog dialog;
@@ -147,6 +167,14 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             if (parsed.columnsOutput) {
                 batch::holdFieldAxis(outputs, kName, *parsed.columnsOutput, dialog.axisTable());
             }
+            if (parsed.saveSession) {
+                const std::filesystem::path path(*parsed.saveSession);
+                outputs.hold(path, sessionText(dialog.session(host, path)),
+                             std::string(kName) + ": session saved in " + path.string());
+            }
+            if (columns) {
+                columns(dialog.axisTable());
+            }
         },
         parsed.listFields ? &out : nullptr, outputs);
     outputs.commit(out);
@@ -155,7 +183,8 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
 
 void help(std::ostream& out) {
     out << "eprsim dunmerrow [NAME=VALUE ...] [--exp FILE] [--exp-normal FILE] [--out FILE]\n"
-           "                 [--out-normal FILE] [--out-xy FILE] [--force] [--plot FILE.png]\n"
+           "                 [--out-normal FILE] [--out-xy FILE] [--session FILE]\n"
+           "                 [--save-session FILE] [--force] [--plot FILE.png]\n"
            "                 [--screenshot FILE.png] [--screen WxH] [--fields]\n"
            "  Parallel-mode and normal-mode powder spectra of one non-Kramers doublet with a\n"
            "  distributed zero-field splitting; both are scaled by the parallel-mode\n"
@@ -175,8 +204,8 @@ void help(std::ostream& out) {
 }  // namespace
 
 const batch::Program& dunmerrowBatch() {
-    static const batch::Program program{
-        kName, "parallel- and normal-mode spectra of a non-Kramers doublet", run, help};
+    static const batch::Program program = batch::simulatorProgram(
+        kName, "parallel- and normal-mode spectra of a non-Kramers doublet", run, help);
     return program;
 }
 

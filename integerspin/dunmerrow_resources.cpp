@@ -5,6 +5,7 @@
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 #include "shell/powder_menu.hpp"
+#include "shell/session_menu.hpp"
 
 namespace epr::integerspin {
 
@@ -119,9 +120,11 @@ constexpr platform::ExtraMenuEntry kTextbookLawEntry{"&Options", "&Textbook inte
                                                      kTextbookLawCommand, true, false};
 
 // The program's own menu: the orientation average and the intensity law.
-constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
-                                                     kExportFigureEntry, kConvergedPowderEntry,
-                                                     kTextbookLawEntry};
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {
+    kUndoEntry,           kRedoEntry,         kCopyEntry,
+    kOpenSessionEntry,    kSaveSessionEntry,  kFieldLabelsEntry,
+    kStoreFieldAxisEntry, kExportFigureEntry, kConvergedPowderEntry,
+    kTextbookLawEntry};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 // host, by control id.
 
 #include <optional>
+#include <string_view>
 
 #include "platform/canvas.hpp"
 #include "platform/figure_file.hpp"
@@ -60,6 +61,15 @@ class DialogProcedure {
     // gone: stop the work the procedure runs off the interface thread and wait for it, so that
     // nothing reaches the host afterwards. Called once, before the host goes.
     virtual void end(DialogHost& host) { (void)host; }
+
+    // What follows until endStep is one step of the user's, named `name` ("Accept fit"): the
+    // values it gives through the controls are taken back and given again together (Edit >
+    // Undo and Redo). Steps may nest; the outermost one counts.
+    virtual void beginStep(DialogHost& host, std::string_view name) {
+        (void)host;
+        (void)name;
+    }
+    virtual void endStep(DialogHost& host) { (void)host; }
 
     // The mouse moved over the main window's plot to `point`, or left it (nothing).
     virtual void mouseOverPlot(DialogHost& host, std::optional<PlotPoint> point) {

@@ -59,7 +59,22 @@ std::string buttonEntryText(const platform::ProgramResources& resources, int but
     return text + "\xE2\x80\xA6\t" + std::string(shortcut);
 }
 
-void addToColumn(std::vector<MenuColumn>& columns, std::string_view title, const MenuEntry& entry) {
+// Where the entries of the program's own went last, by column: the next of the same column
+// follows it.
+struct ColumnPlaces {
+    std::vector<std::pair<std::string, std::size_t>> after;
+    std::size_t* find(std::string_view title) {
+        for (auto& [column, place] : after) {
+            if (column == title) {
+                return &place;
+            }
+        }
+        return nullptr;
+    }
+};
+
+void addToColumn(std::vector<MenuColumn>& columns, std::string_view title, const MenuEntry& entry,
+                 ColumnPlaces& places) {
     auto column = std::find_if(columns.begin(), columns.end(),
                                [&](const MenuColumn& c) { return c.title == title; });
     if (column == columns.end()) {
@@ -67,34 +82,54 @@ void addToColumn(std::vector<MenuColumn>& columns, std::string_view title, const
                                        [](const MenuColumn& c) { return c.title == "&Help"; });
         column = columns.insert(help, MenuColumn{std::string(title), {}});
     }
-    // A program's entry of the File menu goes above Exit and the separator before it.
-    auto at = column->entries.end();
-    if (at != column->entries.begin() && std::prev(at)->command == kExitCommand) {
-        --at;
-        if (at != column->entries.begin() && std::prev(at)->separator) {
+    auto& entries = column->entries;
+    const auto same = std::find_if(entries.begin(), entries.end(), [&](const MenuEntry& e) {
+        return !e.separator && e.command == entry.command;
+    });
+    std::size_t at = entries.size();
+    if (same != entries.end()) {
+        at = static_cast<std::size_t>(same - entries.begin());
+        entries[at] = entry;
+    } else {
+        if (const std::size_t* last = places.find(title)) {
+            at = *last + 1;
+        } else if (at != 0 && entries[at - 1].command == kExitCommand) {
+            // A program's entry of the File menu goes above Exit and the separator before it.
             --at;
+            if (at != 0 && entries[at - 1].separator) {
+                --at;
+            }
         }
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
     }
-    column->entries.insert(at, entry);
+    if (std::size_t* last = places.find(title)) {
+        *last = at;
+    } else {
+        places.after.emplace_back(std::string(title), at);
+    }
 }
 
 }  // namespace
 
 std::vector<MenuColumn> buildMenu(const platform::ProgramResources& resources, int loadButton) {
     std::vector<MenuColumn> columns = buildMenu(resources.menuShape, resources.name);
+    ColumnPlaces places;
     if (loadButton != 0 && resources.control(loadButton) != nullptr) {
         addToColumn(columns, "&File",
-                    {buttonEntryText(resources, loadButton, "Ctrl+O"), kLoadCommand, false, false});
+                    {buttonEntryText(resources, loadButton, "Ctrl+O"), kLoadCommand, false, false},
+                    places);
     }
     if (resources.storeButton != 0 && resources.control(resources.storeButton) != nullptr) {
         addToColumn(columns, "&File",
                     {buttonEntryText(resources, resources.storeButton, "Ctrl+S"), kStoreCommand,
-                     false, false});
+                     false, false},
+                    places);
     }
     for (const auto& extra : resources.menuEntries) {
         addToColumn(
             columns, extra.menu,
-            {std::string(extra.text), extra.command, false, false, extra.checkable, extra.checked});
+            {std::string(extra.text), extra.command, false, false, extra.checkable, extra.checked},
+            places);
     }
     return columns;
 }
@@ -206,6 +241,23 @@ ScreenPoint placeBelowMenuBar(ScreenRect window, ScreenRect plot, int menuBarBot
                               platform::ScreenSize screen) {
     ScreenPoint p = centerOnOwner(window, plot, screen);
     p.y = std::max(p.y, menuBarBottom);
+    return p;
+}
+
+ScreenPoint placeBesideOwner(ScreenRect window, ScreenRect owner, int menuBarBottom,
+                             platform::ScreenSize screen) {
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    ScreenPoint p;
+    if (screen.width - owner.right >= width) {
+        p.x = owner.right;
+    } else if (owner.left >= width) {
+        p.x = owner.left - width;
+    } else {
+        p.x = std::max(0, screen.width - width);
+    }
+    const int lowest = std::max(menuBarBottom, screen.height - height);
+    p.y = std::max(menuBarBottom, std::min(std::max(owner.top, menuBarBottom), lowest));
     return p;
 }
 

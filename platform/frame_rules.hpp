@@ -27,12 +27,21 @@ inline constexpr int kLoadCommand = 30020;
 inline constexpr int kStoreCommand = 30021;
 // "Export Figure..." in the File menu of every program (shell/figure_export.hpp answers it).
 inline constexpr int kExportFigureCommand = 30102;
+// Edit > Undo and Redo: the full shape's Undo entry, and a menu of its own in the others.
+inline constexpr int kUndoCommand = 30008;
+inline constexpr int kRedoCommand = 30013;
+inline constexpr platform::ExtraMenuEntry kUndoEntry{"&Edit", "&Undo\tCtrl+Z", kUndoCommand};
+// Edit > Copy: the plot as an image and its traces as tab-separated columns.
+inline constexpr int kCopyCommand = 30010;
+inline constexpr platform::ExtraMenuEntry kCopyEntry{"&Edit", "&Copy Plot and Traces",
+                                                     kCopyCommand};
+inline constexpr platform::ExtraMenuEntry kRedoEntry{"&Edit", "&Redo\tCtrl+Shift+Z", kRedoCommand};
 
 // The keys every program takes wherever the focus is in its windows.
 inline constexpr platform::Accelerator kSharedAccelerators[] = {
     {"F1", kHelpContentsCommand}, {"Alt+?", kAboutMenuCommand}, {"Alt+/", kAboutMenuCommand},
     {"Ctrl+O", kLoadCommand},     {"Ctrl+S", kStoreCommand},    {"Ctrl+E", kExportFigureCommand},
-    {"Ctrl+Q", kExitCommand},
+    {"Ctrl+Q", kExitCommand},     {"Ctrl+Z", kUndoCommand},     {"Ctrl+Shift+Z", kRedoCommand},
 };
 
 inline constexpr std::string_view kStartupErrorTitle = "Error";
@@ -58,7 +67,8 @@ std::vector<MenuColumn> buildMenu(platform::MenuShape shape, std::string_view pr
 
 // The menu bar of the program: its shape with the entries that press its load button
 // (`loadButton`, 0: none) and its first store button, then its own entries, in the File menu
-// above Exit.
+// above Exit. An entry of the program's own with the command of one of the shape's takes its
+// place (Edit > Undo); the next entry of the same menu follows it.
 std::vector<MenuColumn> buildMenu(const platform::ProgramResources& resources, int loadButton = 0);
 
 // The letter after the '&' of a menu title or caption, in lower case; 0 when it has none.
@@ -127,6 +137,13 @@ inline constexpr int kMenuBarMaxHeight = 24;
 // plot, on the screen, and never over the menu bar (its top at `menuBarBottom` or lower).
 ScreenPoint placeBelowMenuBar(ScreenRect window, ScreenRect plot, int menuBarBottom,
                               platform::ScreenSize screen);
+
+// Where a panel that works on the plot (the Fit panel) goes: beside the main window where the
+// screen has room for it (right, else left), else at the screen's right edge, over the plot's
+// high-field end; its top level with the main window's and never over the menu bar, the whole
+// panel on the screen where it fits.
+ScreenPoint placeBesideOwner(ScreenRect window, ScreenRect owner, int menuBarBottom,
+                             platform::ScreenSize screen);
 
 inline bool overlaps(const ScreenRect& a, const ScreenRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;

@@ -155,6 +155,33 @@ void HeadlessHost::setMenuChecked(int command, bool checked) {
     }
 }
 
+void HeadlessHost::setMenuText(int command, std::string_view text) {
+    if (const auto it = menuTexts_.find(command); it != menuTexts_.end()) {
+        it->second = std::string(text);
+    }
+}
+
+void HeadlessHost::copyToClipboard(std::string_view text) {
+    clipboardText_ = std::string(text);
+    clipboardPicture_ = mainWindowPicture();
+}
+
+void HeadlessHost::setMenuEnabled(int command, bool enabled) {
+    if (const auto it = menuEnabled_.find(command); it != menuEnabled_.end()) {
+        it->second = enabled;
+    }
+}
+
+std::string HeadlessHost::menuText(int command) const {
+    const auto it = menuTexts_.find(command);
+    return it == menuTexts_.end() ? std::string() : it->second;
+}
+
+bool HeadlessHost::isMenuEnabled(int command) const {
+    const auto it = menuEnabled_.find(command);
+    return it != menuEnabled_.end() && it->second;
+}
+
 void HeadlessHost::moveMouseOverPlot(std::optional<PlotPoint> point) {
     if (procedure_ != nullptr && running()) {
         procedure_->mouseOverPlot(*this, point);
@@ -163,6 +190,14 @@ void HeadlessHost::moveMouseOverPlot(std::optional<PlotPoint> point) {
 
 void HeadlessHost::start(DialogProcedure& procedure) {
     procedure_ = &procedure;
+    for (const MenuColumn& column : buildMenu(resources_, procedure.openFileCommand())) {
+        for (const MenuEntry& entry : column.entries) {
+            if (!entry.separator) {
+                menuTexts_[entry.command] = entry.text;
+                menuEnabled_[entry.command] = !entry.grayed;
+            }
+        }
+    }
     model_.connect(*this);
     procedure.init(*this);
 }
@@ -224,6 +259,9 @@ void HeadlessHost::closeDialog() {
 void HeadlessHost::menuCommand(int command) {
     if (!running()) {
         return;
+    }
+    if (const auto it = menuEnabled_.find(command); it != menuEnabled_.end() && !it->second) {
+        return;  // a greyed entry, chosen or through its shortcut
     }
     // Choosing an entry leaves the field typed into.
     model_.finishTyping();

@@ -218,6 +218,16 @@ class HeadlessHost final : public ModelControlHost<DialogHost>,
     void setStatusText(std::string_view text) override { statusText_ = std::string(text); }
     bool isMenuChecked(int command) const override;
     void setMenuChecked(int command, bool checked) override;
+    void setMenuText(int command, std::string_view text) override;
+    // The last copy to the clipboard: its text and the plot as it was shown then.
+    void copyToClipboard(std::string_view text) override;
+    const std::optional<std::string>& clipboardText() const { return clipboardText_; }
+    const std::vector<CanvasCall>& clipboardPicture() const { return clipboardPicture_; }
+    void setMenuEnabled(int command, bool enabled) override;
+    // A menu entry's text and whether it can be chosen, as the program last set them (the
+    // menu bar's own before); an empty text for a command the menu lacks.
+    std::string menuText(int command) const;
+    bool isMenuEnabled(int command) const;
     void tone(int frequencyHz, int durationMs) override;
     std::optional<std::string> chooseFile(FileDialogKind kind,
                                           FileDialogSettings& settings) override;
@@ -256,6 +266,10 @@ class HeadlessHost final : public ModelControlHost<DialogHost>,
     bool repaintPending_ = true;  // the first showing paints the window
     std::map<int, std::string> aboutLabels_;
     std::map<int, bool> menuChecks_;
+    std::map<int, std::string> menuTexts_;
+    std::optional<std::string> clipboardText_;
+    std::vector<CanvasCall> clipboardPicture_;
+    std::map<int, bool> menuEnabled_;
     std::string statusText_;
     std::vector<std::unique_ptr<HeadlessPanel>> panels_;
     int repaintRequests_ = 0;

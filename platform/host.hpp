@@ -107,6 +107,15 @@ class DialogHost : public ControlHost {
     // The program's own menu entries (ProgramResources::menuEntries) that can be checked.
     virtual bool isMenuChecked(int command) const = 0;
     virtual void setMenuChecked(int command, bool checked) = 0;
+    // A menu entry's text (with its '&' and its shortcut after a tab) and whether it can be
+    // chosen: Edit > Undo names the step it takes back, and is greyed when there is none. A
+    // greyed entry does nothing, also through its shortcut.
+    virtual void setMenuText(int command, std::string_view text) = 0;
+    virtual void setMenuEnabled(int command, bool enabled) = 0;
+
+    // Edit > Copy: `text` (the traces as tab-separated columns) on the clipboard, with the main
+    // window's plot as it is shown as an image beside it.
+    virtual void copyToClipboard(std::string_view text) = 0;
 
     // A tone of the given pitch and length; returns when it has finished. The dialog also
     // shows a brief visible signal.

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QDialog>
@@ -321,6 +323,7 @@ struct QtHost::Impl final : public ControlEvents {
     void placeDialog();
     // A further window of the program centred over the plot, below the menu bar.
     void placeBelowMenu(QWidget& window);
+    void placeBesideWindow(QWidget& window);
     void showHelp();
 
     QtHost& host;
@@ -490,6 +493,17 @@ void QtHost::Impl::placeBelowMenu(QWidget& window) {
                           {plotRect.left(), plotRect.top(), plotRect.left() + plotRect.width(),
                            plotRect.top() + plotRect.height()},
                           menuBottom, host.screenSize());
+    window.move(at.x, at.y);
+}
+
+void QtHost::Impl::placeBesideWindow(QWidget& window) {
+    const QRect owner = main->frameGeometry();
+    const QRect own = window.frameGeometry();
+    const int menuBottom = main->menuBar()->mapToGlobal(QPoint(0, main->menuBar()->height())).y();
+    const ScreenPoint at = placeBesideOwner(
+        {0, 0, own.width(), own.height()},
+        {owner.left(), owner.top(), owner.left() + owner.width(), owner.top() + owner.height()},
+        menuBottom, host.screenSize());
     window.move(at.x, at.y);
 }
 
@@ -825,6 +839,25 @@ void QtHost::setMenuChecked(int command, bool checked) {
     }
 }
 
+void QtHost::setMenuText(int command, std::string_view text) {
+    if (const auto it = impl_->menuActions.find(command); it != impl_->menuActions.end()) {
+        it->second->setText(toQString(text));
+    }
+}
+
+void QtHost::copyToClipboard(std::string_view text) {
+    auto* data = new QMimeData;
+    data->setText(toQString(text));
+    data->setImageData(plotImage());
+    QGuiApplication::clipboard()->setMimeData(data);  // the clipboard owns it
+}
+
+void QtHost::setMenuEnabled(int command, bool enabled) {
+    if (const auto it = impl_->menuActions.find(command); it != impl_->menuActions.end()) {
+        it->second->setEnabled(enabled);
+    }
+}
+
 void QtHost::tone(int frequencyHz, int durationMs) {
     impl_->flash();
     if (impl_->options.toneSink) {
@@ -1016,7 +1049,7 @@ void QtHost::showAboutBox() {
 PanelHost& QtHost::openPanel(const PanelDescription& panel, PanelProcedure& procedure) {
     impl_->panels.push_back(std::make_unique<QtPanel>(
         panel, procedure, impl_->main.get(), *this,
-        [impl = impl_.get()](QWidget& window) { impl->placeBelowMenu(window); }));
+        [impl = impl_.get()](QWidget& window) { impl->placeBesideWindow(window); }));
     return *impl_->panels.back();
 }
 

@@ -120,6 +120,9 @@ class QtHost final : public DialogHost, public UserInput {
     void setStatusText(std::string_view text) override;
     bool isMenuChecked(int command) const override;
     void setMenuChecked(int command, bool checked) override;
+    void setMenuText(int command, std::string_view text) override;
+    void copyToClipboard(std::string_view text) override;
+    void setMenuEnabled(int command, bool enabled) override;
     void tone(int frequencyHz, int durationMs) override;
     std::optional<std::string> renderFigure(const FigureOptions& options,
                                             const std::function<void(Canvas&)>& draw) override;

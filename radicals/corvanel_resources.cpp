@@ -4,6 +4,7 @@
 
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
+#include "shell/session_menu.hpp"
 
 namespace epr::radicals {
 
@@ -172,6 +173,10 @@ constexpr std::string_view kAboutSentences[] = {
     "field limit).",
 };
 
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {
+    kUndoEntry,        kRedoEntry,        kCopyEntry,           kOpenSessionEntry,
+    kSaveSessionEntry, kFieldLabelsEntry, kStoreFieldAxisEntry, kExportFigureEntry};
+
 constexpr platform::VersionEntry kVersionBlock[] = {
     {"CompanyName", "Bio-EPR Suite"},
     {"FileDescription", "Application:  Corvanel"},
@@ -209,7 +214,7 @@ const platform::ProgramResources& corvanelResources() {
                    .height = 158,
                    .controls = kControls},
         .menuShape = platform::MenuShape::full,
-        .menuEntries = kPlotMenuEntries,
+        .menuEntries = kMenuEntries,
         .accelerators = kSharedAccelerators,
         .storeButton = kStoreSimFile,
         .help = corvanelHelp(),

@@ -5,6 +5,7 @@
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 #include "shell/powder_menu.hpp"
+#include "shell/session_menu.hpp"
 
 namespace epr::rhombic {
 
@@ -105,8 +106,10 @@ constexpr platform::VersionEntry kVersionBlock[] = {
 };
 
 // The program's own menu: the orientation average.
-constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
-                                                     kExportFigureEntry, kConvergedPowderEntry};
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {
+    kUndoEntry,           kRedoEntry,         kCopyEntry,
+    kOpenSessionEntry,    kSaveSessionEntry,  kFieldLabelsEntry,
+    kStoreFieldAxisEntry, kExportFigureEntry, kConvergedPowderEntry};
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,11 +26,14 @@
 #include "platform/file_dialog.hpp"
 #include "platform/frame_rules.hpp"
 #include "shell/described_fields.hpp"
+#include "shell/described_session.hpp"
+#include "shell/described_state.hpp"
 #include "shell/field_axis.hpp"
 #include "shell/field_axis_table.hpp"
 #include "shell/figure.hpp"
 #include "shell/figure_export.hpp"
 #include "shell/file_commands.hpp"
+#include "shell/file_store.hpp"
 #include "shell/frame.hpp"
 #include "shell/model_menu.hpp"
 #include "shell/parameter_description.hpp"
@@ -38,10 +43,14 @@
 #include "shell/plot_scaling_bars.hpp"
 #include "shell/powder_menu.hpp"
 #include "shell/progress.hpp"
+#include "shell/reason_text.hpp"
+#include "shell/session_file.hpp"
+#include "shell/session_menu.hpp"
 #include "shell/simulator_scene.hpp"
 #include "shell/spectrum_trace.hpp"
 #include "shell/status_line.hpp"
 #include "shell/trace_placement.hpp"
+#include "shell/undo_history.hpp"
 
 namespace epr {
 
@@ -182,10 +191,23 @@ std::string simulatorCaption(const SimulatorSpec<Record>& spec, const Record& p)
 template <class Record>
 class SimulatorWindow : public platform::DialogProcedure {
   public:
+    // What a step keeps: the record, the controls as shown, and the window's notes of the
+    // measured files.
+    struct WindowState {
+        std::shared_ptr<const Record> record;
+        std::vector<ControlValue> controls;
+        std::vector<double> values;
+        std::array<int, 2> scalingBars{};
+        std::array<int, 4> measuredLengths{};
+        std::array<std::optional<SweepSettings>, 4> measuredSweeps;
+        std::array<std::string, 4> measuredFiles;
+    };
+
     explicit SimulatorWindow(const SimulatorSpec<Record>& spec)
         : spec_(spec), record_(std::make_unique<Record>()) {}
 
     void init(platform::DialogHost& host) override {
+        ++busy_;  // the start values are no step
         plotFrame_ = plotFrameFor(host, spec_.zeroFraction);
         fileDialogs_ = initFileDialogs();
         if (spec_.scaling) {
@@ -197,9 +219,42 @@ class SimulatorWindow : public platform::DialogProcedure {
         record_->sweep.pointCount = kTraceCapacity;
         measuredLengths_.fill(0);
         writeStartFields(host);
+        --busy_;
+        history_.clear();
+        current_ = capture(host);
+        showUndoEntries(host, history_);
     }
 
+    // Every command but Undo and Redo that changes what the window holds (a committed edit, a
+    // loaded file, File > New, a menu setting) is one step, however many fields it writes.
     bool command(platform::DialogHost& host, int id, platform::Notification notification) override {
+        if (id == kUndoCommand || id == kRedoCommand) {
+            takeStepBack(host, id == kUndoCommand);
+            return false;
+        }
+        ++busy_;
+        const bool handled = windowCommand(host, id, notification);
+        --busy_;
+        noteStep(host, stepName(id));
+        return handled;
+    }
+
+    void beginStep(platform::DialogHost&, std::string_view name) override {
+        if (steps_++ == 0) {
+            stepName_ = std::string(name);
+        }
+    }
+    void endStep(platform::DialogHost& host) override {
+        if (steps_ > 0 && --steps_ == 0) {
+            noteStep(host, stepName_);
+        }
+    }
+
+    // What Edit > Undo and Redo would take back and give again.
+    const UndoHistory<WindowState>& history() const { return history_; }
+
+  private:
+    bool windowCommand(platform::DialogHost& host, int id, platform::Notification notification) {
         Record& p = *record_;
         if (handlePlotMenuCommand(host, id, *this, fieldLabels_, figureExport_, fileDialogs_,
                                   [this] { return axisTable(); })) {
@@ -207,6 +262,23 @@ class SimulatorWindow : public platform::DialogProcedure {
         }
         if (id == kNewCommand) {
             writeStartFields(host);
+            return false;
+        }
+        if (id == kCopyCommand) {
+            copyPlotAndTraces(host);
+            return false;
+        }
+        if (id == kSaveSessionCommand) {
+            saveSession(host);
+            return false;
+        }
+        if (id == kOpenSessionCommand) {
+            if (const auto chosen =
+                    host.chooseFile(platform::FileDialogKind::open, sessionDialogs_)) {
+                openSession(host, *chosen);
+            } else {
+                errorBeep(host, kNothingLoaded);
+            }
             return false;
         }
         for (std::size_t k = 0; k < spec_.measured.size(); ++k) {
@@ -261,13 +333,20 @@ class SimulatorWindow : public platform::DialogProcedure {
         return false;
     }
 
+  public:
     bool scroll(platform::DialogHost& host, int) override {
         if (!spec_.scaling) {
             return false;
         }
         Record& p = *record_;
+        ++busy_;
         followPlotScalingBars(host, spec_.scaling->controls, p.*spec_.scaling->blowup,
                               p.*spec_.scaling->offset);
+        --busy_;
+        // A bar dragged along is one step, however many positions it passes.
+        noteStep(host, "Blow-up and offset",
+                 history_.undoName() == "Blow-up and offset" && lastStepScrolled_);
+        lastStepScrolled_ = true;
         return true;
     }
 
@@ -303,7 +382,132 @@ class SimulatorWindow : public platform::DialogProcedure {
     }
     // A measured trace with its own field axis was loaded into the record from outside the
     // window (the batch's --exp): it keeps the record's sweep as it is now.
-    void measuredLoaded(std::size_t k) { measuredSweeps_[k] = record_->sweep; }
+    void measuredLoaded(std::size_t k, std::string file = {}) {
+        measuredSweeps_[k] = record_->sweep;
+        measuredFiles_[k] = std::move(file);
+    }
+
+    // The program list's name of the program ("pellion"), as its sessions name it.
+    std::string programName() const {
+        std::string name(spec_.title);
+        for (char& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return name;
+    }
+    // The session of what the window holds, for a session file at `path`: every described
+    // parameter as shown, each loaded measured file relative to the session's folder with its
+    // checksum, and whether a simulation is shown.
+    Session session(const platform::DialogHost& host, const std::filesystem::path& path) const {
+        Session kept;
+        kept.program = programName();
+        addSessionValues<Record>(kept, host, spec_.parameters(), *record_);
+        for (std::size_t k = 0; k < spec_.measured.size(); ++k) {
+            if ((*record_.*spec_.measured[k].trace).amplitude > 0.0f &&
+                !measuredFiles_[k].empty()) {
+                const std::string tag = "file." + measuredTag(k);
+                kept.add(tag, sessionPathOf(measuredFiles_[k], path));
+                if (auto checksum = fileChecksum(measuredFiles_[k])) {
+                    kept.add(tag + ".checksum", std::move(*checksum));
+                }
+            }
+        }
+        if (computed_ && !spec_.simulated.empty() &&
+            (*record_.*spec_.simulated.front().trace).amplitude > 0.0f) {
+            kept.add("shown", "simulation");
+        }
+        return kept;
+    }
+    // Opens the session file at `path` as one step: its measured files loaded (a missing or
+    // changed one warned about), then its values given through the controls, then computed
+    // when it showed a simulation. A session of another program, of a newer version, or no
+    // session at all is refused with its reason and changes nothing.
+    void openSession(platform::DialogHost& host, const std::filesystem::path& path) {
+        const SessionReading reading = readSessionFile(path, programName());
+        if (!reading.session) {
+            errorBeep(host, "cannot open " + path.filename().string() + ": " + reading.refusal);
+            return;
+        }
+        const Session& opened = *reading.session;
+        beginStep(host, "Open session");
+        std::vector<std::string> warnings;
+        for (std::size_t k = 0; k < spec_.measured.size(); ++k) {
+            const std::string tag = "file." + measuredTag(k);
+            const auto kept = opened.value(tag);
+            if (!kept) {
+                continue;
+            }
+            const std::filesystem::path file = resolvedSessionPath(*kept, path);
+            const auto warning = sessionFileWarning(file, opened.value(tag + ".checksum"));
+            if (warning) {
+                warnings.push_back(*warning);
+            }
+            if (std::filesystem::is_regular_file(file)) {
+                if (auto refusal = loadMeasuredFile(host, k, file)) {
+                    warnings.push_back(std::move(*refusal));
+                }
+            }
+        }
+        for (const SessionEntry& entry : opened.entries) {
+            if (entry.name.starts_with("file.") || entry.name == "shown") {
+                continue;
+            }
+            const auto* parameter = findParameter<Record>(spec_.parameters(), entry.name);
+            if (parameter == nullptr) {
+                warnings.push_back("no parameter " + entry.name + ": left out");
+                continue;
+            }
+            if (std::string refusal = giveSessionValue(host, *parameter, *record_, entry.value);
+                !refusal.empty()) {
+                warnings.push_back(std::move(refusal));
+            }
+        }
+        showSettings(host);
+        if (opened.value("shown") == "simulation") {
+            simulate(host);
+        } else {
+            host.requestRepaint();
+        }
+        endStep(host);
+        if (warnings.empty()) {
+            host.setStatusText("Session " + path.filename().string() + " opened");
+        } else {
+            std::string text;
+            for (const std::string& warning : warnings) {
+                text += (text.empty() ? "" : "; ") + warning;
+            }
+            errorBeep(host, text);
+        }
+    }
+    // Edit > Copy: the traces beside their field axis as "Store with field axis..." writes them,
+    // and the plot as shown; the tone with the reason when there is no table.
+    void copyPlotAndTraces(platform::DialogHost& host) {
+        const AxisTableText table = axisTableText(axisTable());
+        if (table.refusal != AxisTableRefusal::none) {
+            errorBeep(host, "nothing copied: " + std::string(describe(table.refusal)));
+            return;
+        }
+        host.copyToClipboard(table.text);
+        host.setStatusText("Plot and traces copied");
+    }
+    // File > Save Session...: a new file (never one that exists) of the window's session.
+    void saveSession(platform::DialogHost& host) {
+        const auto chosen = host.chooseFile(platform::FileDialogKind::save, sessionDialogs_);
+        if (!chosen) {
+            errorBeep(host, kNothingStored);
+            return;
+        }
+        if (const StoreOutcome outcome =
+                storeTextFile(*chosen, sessionText(session(host, *chosen)));
+            outcome != StoreFailure::none) {
+            errorBeep(host, cannotStoreText(*chosen, describe(outcome)));
+            return;
+        }
+        host.setStatusText("Session saved as " +
+                           std::filesystem::path(*chosen).filename().string());
+    }
+    // The measured file the k-th trace was loaded from ("": none known).
+    const std::string& measuredFile(std::size_t k) const { return measuredFiles_[k]; }
 
     const SimulatorSpec<Record>& spec() const { return spec_; }
     Record& parameters() { return *record_; }
@@ -382,6 +586,144 @@ class SimulatorWindow : public platform::DialogProcedure {
     platform::FileDialogSettings& fileDialogs() { return fileDialogs_; }
 
   private:
+    WindowState capture(const platform::DialogHost& host) const {
+        WindowState state;
+        state.record = std::make_shared<const Record>(*record_);
+        state.controls = describedControlValues<Record>(host, spec_.parameters());
+        state.values = describedValues<Record>(spec_.parameters(), *record_);
+        if (spec_.scaling) {
+            state.scalingBars = {host.trackBarPosition(spec_.scaling->controls.blowupBar),
+                                 host.trackBarPosition(spec_.scaling->controls.offsetBar)};
+        }
+        state.measuredLengths = measuredLengths_;
+        state.measuredSweeps = measuredSweeps_;
+        state.measuredFiles = measuredFiles_;
+        return state;
+    }
+    // True when the window holds what `state` holds (the simulated traces aside: they are
+    // computed from the rest).
+    bool holds(const platform::DialogHost& host, const WindowState& state) const {
+        if (state.record == nullptr || measuredLengths_ != state.measuredLengths ||
+            describedValues<Record>(spec_.parameters(), *record_) != state.values ||
+            describedControlValues<Record>(host, spec_.parameters()) != state.controls) {
+            return false;
+        }
+        if (spec_.scaling &&
+            (host.trackBarPosition(spec_.scaling->controls.blowupBar) != state.scalingBars[0] ||
+             host.trackBarPosition(spec_.scaling->controls.offsetBar) != state.scalingBars[1])) {
+            return false;
+        }
+        for (const MeasuredTraceSpec<Record>& m : spec_.measured) {
+            const SpectrumTrace& now = *record_.*m.trace;
+            const SpectrumTrace& then = *state.record.*m.trace;
+            if (now.amplitude != then.amplitude || now.values != then.values) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // After a command: when it changed what the window holds, the state before it becomes a
+    // step (`merged`: the step goes on the last one, which keeps its state before).
+    void noteStep(platform::DialogHost& host, std::string_view name, bool merged = false) {
+        if (busy_ > 0 || steps_ > 0) {
+            return;
+        }
+        if (current_.record == nullptr) {
+            current_ = capture(host);
+            return;
+        }
+        if (holds(host, current_)) {
+            return;
+        }
+        lastStepScrolled_ = false;
+        WindowState now = capture(host);
+        if (!merged) {
+            history_.record(std::string(name), std::move(current_));
+        }
+        current_ = std::move(now);
+        showUndoEntries(host, history_);
+    }
+    // The step's name in the Edit menu.
+    std::string stepName(int id) const {
+        if (id == kNewCommand) {
+            return "New";
+        }
+        if (id == kOpenSessionCommand) {
+            return "Open session";
+        }
+        for (const MeasuredTraceSpec<Record>& m : spec_.measured) {
+            if (id == m.loadCommand) {
+                return "Load " + std::string(m.legend);
+            }
+        }
+        if (id == kConvergedPowderCommand && spec_.powderMenu) {
+            return "Converged powder average";
+        }
+        if (id == kExactModelCommand && spec_.modelMenu) {
+            return "Exact model";
+        }
+        if (const auto* parameter = parameterWithControl<Record>(spec_.parameters(), id)) {
+            return "Edit " + parameter->name;
+        }
+        return "Edit";
+    }
+    // Edit > Undo or Redo: the window as the step left it, computed again when a spectrum is
+    // shown, as the compute button computes it.
+    void takeStepBack(platform::DialogHost& host, bool undo) {
+        noteStep(host, "Edit");
+        std::optional<WindowState> target =
+            undo ? history_.undo(capture(host)) : history_.redo(capture(host));
+        if (!target) {
+            return;
+        }
+        ++busy_;
+        showControlValues(host, target->controls);
+        if (spec_.scaling) {
+            host.setTrackBarPosition(spec_.scaling->controls.blowupBar, target->scalingBars[0]);
+            host.setTrackBarPosition(spec_.scaling->controls.offsetBar, target->scalingBars[1]);
+        }
+        *record_ = *target->record;
+        measuredLengths_ = target->measuredLengths;
+        measuredSweeps_ = target->measuredSweeps;
+        measuredFiles_ = target->measuredFiles;
+        if (computed_) {
+            simulate(host);
+        } else {
+            showSettings(host);
+            host.requestRepaint();
+        }
+        --busy_;
+        lastStepScrolled_ = false;
+        current_ = capture(host);
+        showUndoEntries(host, history_);
+    }
+
+    // A measured trace's name in a session: "measured", then "measured2", ...
+    static std::string measuredTag(std::size_t k) {
+        return k == 0 ? std::string("measured") : "measured" + std::to_string(k + 1);
+    }
+    // Loads `file` into the k-th measured trace as its load button does with that file chosen;
+    // the reason when it is refused.
+    std::optional<std::string> loadMeasuredFile(platform::DialogHost& host, std::size_t k,
+                                                const std::filesystem::path& file) {
+        Record& p = *record_;
+        SpectrumTrace& trace = p.*spec_.measured[k].trace;
+        int loaded = spec_.measuredKeepsItsLength ? 0 : p.sweep.pointCount;
+        const importers::MeasuredLoad load =
+            importers::loadMeasuredSpectrumFile(file, trace, loaded);
+        if (!load.accepted()) {
+            return cannotLoadText(file.string(), load.refusal);
+        }
+        if (spec_.measuredKeepsItsLength) {
+            measuredLengths_[k] = loaded;
+        }
+        p.sweep.pointCount = loaded;
+        importers::writeMeasuredSweep<Record>(host, spec_.parameters(), load.sweep);
+        measuredSweeps_[k] = load.sweep.axis ? std::optional<SweepSettings>(p.sweep) : std::nullopt;
+        measuredFiles_[k] = file.string();
+        return std::nullopt;
+    }
+
     void loadMeasured(platform::DialogHost& host, std::size_t k) {
         Record& p = *record_;
         SpectrumTrace& trace = p.*spec_.measured[k].trace;
@@ -404,6 +746,7 @@ class SimulatorWindow : public platform::DialogProcedure {
             // without lies on the sweep, as it is drawn now and as it is changed.
             measuredSweeps_[k] =
                 brought->axis ? std::optional<SweepSettings>(p.sweep) : std::nullopt;
+            measuredFiles_[k] = fileDialogs_.fileName;
         }
     }
 
@@ -417,7 +760,15 @@ class SimulatorWindow : public platform::DialogProcedure {
     std::array<int, 4> measuredLengths_{};
     std::optional<SweepSettings> computedSweep_;  // the sweep of the last computation
     std::array<std::optional<SweepSettings>, 4> measuredSweeps_;  // each file's, once loaded
+    std::array<std::string, 4> measuredFiles_;                    // each file's name, once loaded
+    platform::FileDialogSettings sessionDialogs_ = sessionFileDialogs();
     bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
+    UndoHistory<WindowState> history_;
+    WindowState current_;   // what the window held after the last step
+    int busy_ = 0;          // commands under way: the outermost one makes the step
+    int steps_ = 0;         // steps begun (beginStep) and not yet ended
+    std::string stepName_;  // the outermost begun step's
+    bool lastStepScrolled_ = false;
 };
 
 }  // namespace epr

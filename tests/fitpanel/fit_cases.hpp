@@ -165,7 +165,9 @@ struct FitHarness {
     // Ticks the case's parameter, types its start and the method, and fits.
     void fit(platform::HeadlessPanel& panel, int method = kFirstMethod + 2) {
         const std::size_t r = row(Case::varied);
-        panel.click(rowControl(r, kVaryBox));
+        if (!panel.isChecked(rowControl(r, kVaryBox))) {  // a reopened panel keeps its ticks
+            panel.click(rowControl(r, kVaryBox));
+        }
         panel.type(rowControl(r, kStartField), fitpanel::valueText(Case::start));
         panel.click(method);
         panel.click(kFirstBaseline + 1);  // constant

@@ -12,6 +12,7 @@
 
 #include "fitting/search_box.hpp"
 #include "tests/fitpanel/fit_cases.hpp"
+#include "tests/support/painted_polylines.hpp"
 
 namespace epr::fitpanel {
 namespace {
@@ -113,6 +114,12 @@ TYPED_TEST(FitPanelOnEverySimulator, AcceptGivesTheValuesToTheDialogAndShowsTheF
     EXPECT_TRUE(std::any_of(picture.begin(), picture.end(), [](const platform::CanvasCall& c) {
         return c.op == platform::CanvasCall::Op::setPen && c.pen == kResidualPen;
     }));
+    // The legend names it, below the traces of the scene.
+    const auto lines = epr::testing::paintedPolylines(picture, true);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(epr::testing::isLegendKey(lines.back()));
+    EXPECT_EQ(lines.back().pen, kResidualPen);
+    EXPECT_EQ(lines.back().points.back().text, "residual");
     const auto figure = s.window.figureContent();
     ASSERT_TRUE(figure.has_value());
     EXPECT_TRUE(std::any_of(figure->traces.begin(), figure->traces.end(), [](const auto& t) {
@@ -194,6 +201,44 @@ TEST(FitPanelBounds, GlobalSearchesTheBoxItsBoundFieldsShow) {
     ASSERT_TRUE(s.window.result().has_value()) << panel.text(kStatusLabel);
     EXPECT_NEAR(s.window.result()->values[0], 24.0, 0.05);
     EXPECT_FALSE(s.window.result()->atBound[0]);
+}
+
+TEST(FitPanelSettings, AReopenedPanelKeepsTicksBoundsTiesMethodAndBaseline) {
+    FitHarness<testing::PellionCase> s;
+    s.loadMeasured("widthZ", 24.0);
+    platform::HeadlessPanel& panel = s.openPanel();
+    const std::size_t width = s.row("widthZ");
+    const std::size_t widthY = s.row("widthY");
+    panel.click(rowControl(width, kVaryBox));
+    panel.type(rowControl(width, kUpperField), "300");
+    panel.type(rowControl(widthY, kTieField), "widthZ");
+    panel.click(kFirstMethod + 3);
+    panel.click(kFirstBaseline + 2);
+    panel.click(kCloseButton);
+    // Kept in the host's settings store as text, under the panel's key.
+    const auto kept = s.host.settings().value(kFitPanelSettingsKey);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_NE(kept->find("row widthZ\t1\t"), std::string::npos) << *kept;
+
+    platform::HeadlessPanel& again = s.openPanel();
+    EXPECT_TRUE(again.isChecked(rowControl(width, kVaryBox)));
+    EXPECT_EQ(again.text(rowControl(width, kUpperField)), "300");
+    EXPECT_EQ(again.text(rowControl(widthY, kTieField)), "widthZ");
+    EXPECT_TRUE(again.isChecked(kFirstMethod + 3));
+    EXPECT_TRUE(again.isChecked(kFirstBaseline + 2));
+
+    // A damaged or foreign text opens the panel with its defaults, never with half of it.
+    EXPECT_FALSE(settingsFromText("method x\n").has_value());
+    EXPECT_FALSE(settingsFromText("row widthZ\t1\n").has_value());
+    const auto future = settingsFromText("colour blue\nmethod 1\n");
+    ASSERT_TRUE(future.has_value());
+    EXPECT_EQ(future->method, 1);
+    const FitPanelSettings written{{{"a b", true, "1", "2\t3", ""}}, 3, 1, "10", "20", -1, true};
+    const auto read = settingsFromText(settingsText(written));
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->rows.size(), 1u);
+    EXPECT_EQ(read->rows[0].upper, "2 3");
+    EXPECT_EQ(settingsText(*read), settingsText(written));
 }
 
 TEST(FitPanelNumbers, ValuesAreRoundedWhereTheirUncertaintyEnds) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -136,7 +138,10 @@ TEST(EveryQtFrame, ShortcutsReachTheirCommandsFromAFocusedFieldAndShowInTheMenus
             }
         }
         for (const char* text : {"\tCtrl+O", "\tCtrl+S", "\tCtrl+E", "\tCtrl+Q", "\tF1"}) {
-            EXPECT_EQ(shown.filter(text).size(), 1) << text;
+            EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                                    [&](const QString& entry) { return entry.endsWith(text); }),
+                      1)
+                << text;
         }
         QTest::keyClick(window.focusedEdit(), Qt::Key_Q, Qt::ControlModifier);
         EXPECT_TRUE(host.finished());

@@ -432,6 +432,17 @@ TYPED_TEST(Conformance, ProgramMenuEntriesReachTheProcedureCheckableOnesFlipFirs
     EXPECT_FALSE(this->side.running());
 }
 
+TYPED_TEST(Conformance, AnEntryTheProgramGreysDoesNothingChosenOrThroughItsKey) {
+    this->host().setMenuText(kFitEntry, "&Start fit again\tF5");
+    this->host().setMenuEnabled(kFitEntry, false);
+    this->input().menuCommand(kFitEntry);
+    this->input().pressKey("F5");
+    EXPECT_TRUE(this->procedure.events.empty());
+    this->host().setMenuEnabled(kFitEntry, true);
+    this->input().pressKey("F5");
+    EXPECT_EQ(this->procedure.events, (std::vector<std::string>{"menu 40002"}));
+}
+
 TYPED_TEST(Conformance, TheMouseOverThePlotReachesTheProcedureWhichSetsTheStatusLine) {
     this->input().moveMouseOverPlot(PlotPoint{120, 45});
     EXPECT_EQ(this->side.statusText(), "x 120, y 45");

@@ -79,6 +79,34 @@ TEST(Menu, TheLoadAndStoreButtonsHaveFileEntriesWithTheirShortcuts) {
     EXPECT_EQ(buildMenu(buttonsProgram(platform::MenuShape::brief), 0)[0].entries.size(), 4u);
 }
 
+TEST(Menu, UndoAndRedoTakeTheFullShapesUndoEntryOrMakeAnEditMenuAfterFile) {
+    constexpr platform::ExtraMenuEntry kEditEntries[] = {
+        kUndoEntry, kRedoEntry, {"&View", "&Zoom", 31001}};
+    const auto texts = [](const MenuColumn& column) {
+        std::vector<std::string> shown;
+        for (const MenuEntry& entry : column.entries) {
+            shown.push_back(entry.text);
+        }
+        return shown;
+    };
+    platform::ProgramResources program = buttonsProgram(platform::MenuShape::full);
+    program.menuEntries = kEditEntries;
+    const auto full = buildMenu(program);
+    ASSERT_EQ(full[1].title, "&Edit");
+    EXPECT_EQ(texts(full[1]),
+              (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "", "Cu&t\tCtrl+X",
+                                        "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
+    EXPECT_FALSE(full[1].entries[0].grayed);
+    EXPECT_TRUE(isProcedureMenuCommand(program, kUndoCommand));
+
+    program.menuShape = platform::MenuShape::brief;
+    std::vector<std::string> titles;
+    for (const MenuColumn& column : buildMenu(program)) {
+        titles.push_back(column.title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&View", "&Help"}));
+}
+
 TEST(Menu, WhatTheFrameDoesWithEachCommand) {
     const auto resources = buttonsProgram(platform::MenuShape::full);
     struct Case {
@@ -108,7 +136,8 @@ TEST(Menu, WhatTheFrameDoesWithEachCommand) {
     // Every shortcut names a command the frame or the program answers.
     for (const platform::Accelerator& key : kSharedAccelerators) {
         EXPECT_TRUE(mainWindowCommand(resources, 4, key.command) != FrameAction{} ||
-                    key.command == kExportFigureCommand)
+                    key.command == kExportFigureCommand || key.command == kUndoCommand ||
+                    key.command == kRedoCommand)
             << key.key;
     }
 }
@@ -137,6 +166,26 @@ TEST(PlaceBelowMenuBar, CentresOverThePlotButNeverCoversTheMenuBar) {
     EXPECT_EQ(small.y, 423);
     // A window as tall as the screen starts below the menu bar.
     EXPECT_EQ(placeBelowMenuBar({0, 0, 700, 1024}, plot, 22, screen).y, 22);
+}
+
+TEST(PlaceBesideOwner, TakesTheRoomBesideTheWindowElseTheScreensRightEdge) {
+    struct Case {
+        platform::ScreenSize screen;
+        ScreenRect owner;
+        int x, y;
+    };
+    const ScreenRect panel{0, 0, 500, 700};
+    const Case cases[] = {
+        {{1920, 1080}, {0, 0, 1280, 1024}, 1280, 22},    // room on the right
+        {{1920, 1080}, {640, 30, 1920, 1054}, 140, 30},  // room on the left only
+        {{1280, 1024}, {0, 0, 1280, 1024}, 780, 22},     // none: the right edge, below the menus
+        {{1280, 600}, {0, 0, 1280, 600}, 780, 22},       // taller than the screen: below the menus
+    };
+    for (const Case& c : cases) {
+        const ScreenPoint at = placeBesideOwner(panel, c.owner, 22, c.screen);
+        EXPECT_EQ(at.x, c.x) << c.screen.width << " " << c.owner.left;
+        EXPECT_EQ(at.y, c.y) << c.screen.width << " " << c.owner.left;
+    }
 }
 
 TEST(DialogUnits, ConvertWithTheFontBaseUnitsRounded) {
