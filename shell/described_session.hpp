@@ -83,6 +83,10 @@ template <class Record>
 void addSessionValues(Session& session, const platform::DialogHost& host,
                       std::span<const ParameterDescription<Record>> table, const Record& record) {
     for (const auto& parameter : table) {
+        // A list holds no value of its own: its elements, which follow it, carry them.
+        if (parameter.kind == ParameterKind::list) {
+            continue;
+        }
         if (auto value = sessionValue(host, parameter, record)) {
             session.add(parameter.name, std::move(*value));
         }

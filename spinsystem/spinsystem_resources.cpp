@@ -6,6 +6,7 @@
 
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
+#include "shell/session_menu.hpp"
 #include "spinsystem/spinsystem_help.hpp"
 #include "spinsystem/spinsystem_parameters.hpp"
 
@@ -212,8 +213,9 @@ constexpr platform::VersionEntry kVersionBlock[] = {
     {"LegalCopyright", "Free for use in research and teaching."},
 };
 
-constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
-                                                     kExportFigureEntry};
+constexpr platform::ExtraMenuEntry kMenuEntries[] = {
+    kUndoEntry,        kRedoEntry,        kCopyEntry,           kOpenSessionEntry,
+    kSaveSessionEntry, kFieldLabelsEntry, kStoreFieldAxisEntry, kExportFigureEntry};
 
 // A nitroxide's three lines.
 platform::ProgramIconShape spinSystemIcon() {

@@ -92,7 +92,7 @@ TEST(WindowUndo, EveryWindowTakesAnEditBackAndGivesItAgainComputingAsTheButtonDo
             EXPECT_TRUE(host.tones().empty());
         }
     });
-    EXPECT_EQ(windows, 5);
+    EXPECT_EQ(windows, 6);
 }
 
 TEST(WindowUndo, ALoadedFileAndFileNewAreStepsAndANewStepDropsTheRedo) {
