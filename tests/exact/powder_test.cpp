@@ -19,15 +19,14 @@ using powder::evenGaussLegendre;
 using powder::midpointNodes;
 using powder::QuadratureNodes;
 
-constexpr double kFieldMin = 2600.0;
-constexpr double kFieldMax = 3700.0;
 constexpr int kPoints = 1100;
 constexpr double kHalfWidth = 30.0;
 
-void addGaussian(std::vector<double>& trace, double field, double weight) {
-    const double step = (kFieldMax - kFieldMin) / (kPoints - 1);
+void addGaussian(std::vector<double>& trace, const PowderSweep& sweep, double field,
+                 double weight) {
+    const double step = (sweep.fieldMax - sweep.fieldMin) / (kPoints - 1);
     for (int i = 0; i < kPoints; ++i) {
-        const double x = (kFieldMin + i * step - field) / kHalfWidth;
+        const double x = (sweep.fieldMin + i * step - field) / kHalfWidth;
         trace[static_cast<std::size_t>(i)] += weight * std::exp(-std::numbers::ln2 * x * x);
     }
 }
@@ -55,7 +54,7 @@ std::vector<double> solvedAtEveryNode(const SpinHamiltonian& h, PowderSymmetry s
             const double w = cosTheta.weight[static_cast<std::size_t>(i)] *
                              phi.weight[static_cast<std::size_t>(j)];
             for (const Resonance& r : found) {
-                addGaussian(trace, r.position, r.intensity() * w);
+                addGaussian(trace, sweep, r.position, r.intensity() * w);
             }
         }
     }
@@ -66,6 +65,7 @@ struct PowderCase {
     const char* name;
     SpinSystem system;
     PowderSymmetry symmetry;
+    PowderSweep sweep{2600.0, 3700.0, 9500.0};
 };
 
 SpinSystem copper(const std::array<double, 3>& g, const std::array<double, 3>& aMHz,
@@ -87,15 +87,21 @@ TEST(ExactPowder, InterpolationAgreesWithEveryNodeSolved) {
     SpinSystem triplet;
     triplet.electronSpin = 1.0;
     triplet.zeroField = zeroFieldTensor(1500.0, 300.0);
+    // D near h nu: lines leave the sweep and looping pairs open and close, so the lines of
+    // many fine nodes are followed from their neighbours rather than interpolated.
+    SpinSystem iron;
+    iron.electronSpin = 2.5;
+    iron.zeroField = zeroFieldTensor(0.2 * kMHzPerWavenumber, 0.02 * kMHzPerWavenumber);
     const PowderCase cases[] = {
         {"axial copper", copper({2.05, 2.05, 2.26}, {45.0, 45.0, 560.0}, {}),
          PowderSymmetry::axial},
         {"rhombic copper", copper({2.03, 2.08, 2.25}, {30.0, 60.0, 540.0}, {}),
          PowderSymmetry::octant},
         {"triplet", triplet, PowderSymmetry::octant},
+        {"S = 5/2, D = 0.2 cm-1", iron, PowderSymmetry::octant, {0.0, 5000.0, 9400.0}},
     };
-    const PowderSweep sweep{kFieldMin, kFieldMax, 9500.0};
     for (const PowderCase& c : cases) {
+        const PowderSweep& sweep = c.sweep;
         EXPECT_EQ(powderSymmetry(c.system), c.symmetry) << c.name;
         const SpinHamiltonian h = buildHamiltonian(c.system);
         PowderOptions options;
@@ -105,7 +111,7 @@ TEST(ExactPowder, InterpolationAgreesWithEveryNodeSolved) {
         const PowderSummary summary = averageOverPowder(
             h, c.symmetry, sweep, options, [&](std::span<const PowderLine> lines) {
                 for (const PowderLine& line : lines) {
-                    addGaussian(interpolated, line.field, line.weight);
+                    addGaussian(interpolated, sweep, line.field, line.weight);
                 }
             });
         const std::vector<double> solved =
