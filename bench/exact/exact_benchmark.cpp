@@ -94,6 +94,7 @@ void powderAverage(benchmark::State& state) {
     PowderOptions options;
     options.narrowestHalfWidth = c.halfWidth;
     options.margin = 4.0 * c.halfWidth;
+    options.threads = static_cast<int>(state.range(1));
     PowderSummary summary;
     double total = 0.0;
     for (auto _ : state) {
@@ -113,7 +114,11 @@ void powderAverage(benchmark::State& state) {
     state.counters["searched"] = summary.searchedOrientations;
     state.counters["searchSolves"] = static_cast<double>(summary.searchDiagonalisations);
 }
-BENCHMARK(powderAverage)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+// Arguments: the case as above, the threads.
+BENCHMARK(powderAverage)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1}})
+    ->Args({5, 8})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace epr::exact

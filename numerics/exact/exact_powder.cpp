@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <thread>
 
 #include "powder/orientation_quadrature.hpp"
 
@@ -497,6 +498,11 @@ int nodesFor(double rate, double range, double halfWidthsPerNode) {
 
 }  // namespace
 
+int availableThreads() {
+    constexpr unsigned kMostThreads = 8;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads));
+}
+
 long diagonalisationsFor(double work, int dimension) {
     constexpr double kFewest = 20000.0;
     const double cube = std::pow(std::max(dimension, 1), 3.0);
@@ -530,9 +536,10 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
     ResonanceFinder finder(hamiltonian);
     std::vector<Resonance> found;
     const int dimension = hamiltonian.dimension;
+    long fineDiagonalisations = 0;  // by the fine quadrature's workers
     const auto overBudget = [&] {
         return options.mostDiagonalisations > 0 &&
-               finder.diagonalisations() > options.mostDiagonalisations;
+               finder.diagonalisations() + fineDiagonalisations > options.mostDiagonalisations;
     };
     std::vector<ResonanceSeed> seeds;
     const auto setSeeds = [&](std::span<const TrackValue> tracks) {
@@ -579,7 +586,7 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
     };
 
     const auto tally = [&] {
-        summary.diagonalisations = finder.diagonalisations();
+        summary.diagonalisations = finder.diagonalisations() + fineDiagonalisations;
         summary.searchedOrientations = static_cast<int>(searches.count);
         summary.searchDiagonalisations = searches.solves;
     };
@@ -710,17 +717,24 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
     }
     const int phiStencilSize = grid.axial() ? 1 : 4;
 
-    progress.range(1, cosTheta.count);
-    std::vector<PowderLine> row;
-    std::vector<const std::vector<TrackValue>*> stencil(16);
-    std::vector<const std::vector<TrackValue>*> nodes;
-    for (int i = 0; i < cosTheta.count; ++i) {
+    // The rows of the fine quadrature in blocks, each row computed into its own slot by one
+    // worker (so the lines do not depend on how many there are), then handed over in order.
+    struct FineWorker {
+        explicit FineWorker(const SpinHamiltonian& h) : finder(h) {}
+        ResonanceFinder finder;
+        std::vector<Resonance> found;
+        std::array<const std::vector<TrackValue>*, 16> stencil{};
+        std::vector<const std::vector<TrackValue>*> nodes;
+        std::vector<TrackValue> scratch;
+        int solved = 0;
+    };
+    const auto fineRow = [&](int i, FineWorker& worker, std::vector<PowderLine>& row) {
+        row.clear();
         const double c = cosTheta.position[static_cast<std::size_t>(i)];
         const double theta = std::acos(std::clamp(c, 0.0, 1.0));
         const int k = grid.thetaCell(theta);
         const Stencil ts = grid.thetaStencil(k);
         const std::array<double, 4> wt = lagrangeWeights(ts.position, theta);
-        row.clear();
         for (int j = 0; j < phi.count; ++j) {
             const PhiPlace& place = phiPlaces[static_cast<std::size_t>(j)];
             const double p = phi.position[static_cast<std::size_t>(j)];
@@ -732,14 +746,15 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
             for (std::size_t a = 0; a < 4; ++a) {
                 for (int b = 0; b < phiStencilSize; ++b) {
                     const int column = place.stencil.index[static_cast<std::size_t>(b)];
-                    stencil[a * 4 + static_cast<std::size_t>(b)] =
+                    worker.stencil[a * 4 + static_cast<std::size_t>(b)] =
                         &grid.at(ts.index[a], ts.opposite[a] ? grid.opposite(column) : column);
                 }
             }
-            const std::vector<TrackValue>& corner = *stencil[1 * 4 + (grid.axial() ? 0 : 1)];
+            const std::vector<TrackValue>& corner = *worker.stencil[1 * 4 + (grid.axial() ? 0 : 1)];
             for (std::size_t a = 0; a < 4 && regular; ++a) {
                 for (int b = 0; b < phiStencilSize && regular; ++b) {
-                    regular = sameTracks(corner, *stencil[a * 4 + static_cast<std::size_t>(b)]);
+                    regular =
+                        sameTracks(corner, *worker.stencil[a * 4 + static_cast<std::size_t>(b)]);
                 }
             }
             const auto interpolate = [&](long key, long index) {
@@ -749,7 +764,7 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
                     for (int b = 0; b < phiStencilSize; ++b) {
                         const auto bb = static_cast<std::size_t>(b);
                         const double w = wt[a] * (grid.axial() ? 1.0 : place.weights[bb]);
-                        const std::vector<TrackValue>& at = *stencil[a * 4 + bb];
+                        const std::vector<TrackValue>& at = *worker.stencil[a * 4 + bb];
                         const TrackValue& v =
                             at[static_cast<std::size_t>(index >= 0 ? index : indexOf(at, key))];
                         field += w * v.field;
@@ -771,13 +786,13 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
             }
             // The transitions change inside the stencil only far from the sweep: the others
             // are interpolated.
-            nodes.clear();
+            worker.nodes.clear();
             for (std::size_t a = 0; a < 4; ++a) {
                 for (int b = 0; b < phiStencilSize; ++b) {
-                    nodes.push_back(stencil[a * 4 + static_cast<std::size_t>(b)]);
+                    worker.nodes.push_back(worker.stencil[a * 4 + static_cast<std::size_t>(b)]);
                 }
             }
-            if (const auto keys = commonKeys(nodes, bands, scratch)) {
+            if (const auto keys = commonKeys(worker.nodes, bands, worker.scratch)) {
                 for (const long key : *keys) {
                     interpolate(key, -1);
                 }
@@ -786,21 +801,67 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
             // Where the transitions near the sweep change inside the stencil (a line leaving
             // it, a looping pair opening or closing) the node is searched in full: a line
             // followed from its neighbours may settle on another resonance of its pair there.
-            found.clear();
-            finder.fieldResonances(n, sweep.frequency, low, high, options.resonance, found);
-            ++summary.solvedFineOrientations;
-            for (const Resonance& r : found) {
+            worker.found.clear();
+            worker.finder.fieldResonances(n, sweep.frequency, low, high, options.resonance,
+                                          worker.found);
+            ++worker.solved;
+            for (const Resonance& r : worker.found) {
                 row.push_back({r.position, r.intensity() * weight, r.lower, r.upper, n});
             }
         }
-        if (overBudget()) {
-            stopped();
-            return summary;
+    };
+    const int threads = std::max(options.threads, 1);
+    std::vector<FineWorker> workers;
+    workers.reserve(static_cast<std::size_t>(threads));
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back(hamiltonian);
+    }
+    const auto workersSolved = [&] {
+        long solves = 0;
+        int nodes = 0;
+        for (const FineWorker& w : workers) {
+            solves += w.finder.diagonalisations();
+            nodes += w.solved;
         }
-        add(row);
-        progress.report(0, i + 1);
-        if (stopped()) {
-            return summary;
+        fineDiagonalisations = solves;
+        summary.solvedFineOrientations = nodes;
+    };
+    constexpr int kRowsPerBlock = 16;
+    // Threads pay only where the rows search many nodes; the first block tells.
+    constexpr long kWorthThreads = 2000;
+    std::vector<std::vector<PowderLine>> rows(kRowsPerBlock);
+    progress.range(1, cosTheta.count);
+    long blockSolves = 0;
+    for (int start = 0; start < cosTheta.count; start += kRowsPerBlock) {
+        const int end = std::min(start + kRowsPerBlock, cosTheta.count);
+        const long before = fineDiagonalisations;
+        const auto work = [&](int t, int stride) {
+            for (int i = start + t; i < end; i += stride) {
+                fineRow(i, workers[static_cast<std::size_t>(t)],
+                        rows[static_cast<std::size_t>(i - start)]);
+            }
+        };
+        if (threads > 1 && blockSolves > kWorthThreads) {
+            std::vector<std::jthread> pool;
+            for (int t = 1; t < threads; ++t) {
+                pool.emplace_back(work, t, threads);
+            }
+            work(0, threads);
+        } else {
+            work(0, 1);
+        }
+        workersSolved();
+        blockSolves = fineDiagonalisations - before;
+        for (int i = start; i < end; ++i) {
+            if (overBudget()) {
+                stopped();
+                return summary;
+            }
+            add(rows[static_cast<std::size_t>(i - start)]);
+            progress.report(0, i + 1);
+            if (stopped()) {
+                return summary;
+            }
         }
     }
     tally();

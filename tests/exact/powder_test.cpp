@@ -107,13 +107,26 @@ TEST(ExactPowder, InterpolationAgreesWithEveryNodeSolved) {
         PowderOptions options;
         options.narrowestHalfWidth = kHalfWidth;
         options.margin = 4.0 * kHalfWidth;
+        // Threads share the rows out, and the lines come out the same.
+        options.threads = 3;
         std::vector<double> interpolated(kPoints, 0.0);
+        std::vector<PowderLine> threaded;
+        averageOverPowder(h, c.symmetry, sweep, options, [&](std::span<const PowderLine> lines) {
+            threaded.insert(threaded.end(), lines.begin(), lines.end());
+        });
+        options.threads = 1;
+        std::size_t matched = 0;
+        std::size_t count = 0;
         const PowderSummary summary = averageOverPowder(
             h, c.symmetry, sweep, options, [&](std::span<const PowderLine> lines) {
                 for (const PowderLine& line : lines) {
                     addGaussian(interpolated, sweep, line.field, line.weight);
+                    ++count;
+                    matched += matched < threaded.size() && threaded[matched].field == line.field &&
+                               threaded[matched].weight == line.weight;
                 }
             });
+        EXPECT_TRUE(matched == count && count == threaded.size()) << c.name;
         const std::vector<double> solved =
             solvedAtEveryNode(h, c.symmetry, sweep, options, summary);
         const double height = *std::max_element(solved.begin(), solved.end());
