@@ -39,15 +39,17 @@ void storeNormalised(SpectrumTrace& simulated, std::span<const float> values, fl
 }
 
 // The exact model's sum spectrum for the rhombicity and D (cm-1) into unscaledSum, normalised
-// into simulatedTrace.
-void exactSumSpectrum(QuellaryState& state, float rhombicity, float d) {
+// into simulatedTrace. False (and a flat spectrum) when the engine stopped at its limit of work.
+bool exactSumSpectrum(QuellaryState& state, float rhombicity, float d) {
     std::fill(state.unscaledSum.begin(), state.unscaledSum.end(), 0.0f);
     buildQuellaryLineTable(state.lineTable);
-    if (!addExactAbsorption(state, rhombicity, d, state.unscaledSum)) {
+    const bool complete = addExactAbsorption(state, rhombicity, d, state.unscaledSum);
+    if (!complete) {
         std::fill(state.unscaledSum.begin(), state.unscaledSum.end(), 0.0f);
     }
     differentiateTrace(state.unscaledSum, DerivativeForm::first);
     storeNormalised(state.simulatedTrace, state.unscaledSum, state.blowUp);
+    return complete;
 }
 
 }  // namespace
@@ -104,6 +106,9 @@ Completion distributedSpectrum(QuellaryState& state, const Progress& progress) {
 
     const AzimuthGrid azimuths = azimuthGrid(state.stepZ);
     std::fill(state.distributedSum.begin(), state.distributedSum.end(), 0.0f);
+    // A step the exact engine stopped on would leave a sum that looks whole but is not: the
+    // spectrum is then flat, and the status line and the batch say why.
+    bool complete = true;
     float x = -h;
     for (int k = 1; k <= steps; ++k) {
         std::fill(state.unscaledSum.begin(), state.unscaledSum.end(), 0.0f);
@@ -115,7 +120,8 @@ Completion distributedSpectrum(QuellaryState& state, const Progress& progress) {
             const float r = foldRhombicity(std::fabs((10.0f * lambda0 - x * b) / denominator));
             if (std::isfinite(r) && state.model == QuellaryModel::exact) {
                 // D moves with the step as it does on the scale D = 10.
-                exactSumSpectrum(state, r, state.exactD * denominator / 10.0f);
+                complete =
+                    exactSumSpectrum(state, r, state.exactD * denominator / 10.0f) && complete;
                 for (std::size_t i = 0; i < state.distributedSum.size(); ++i) {
                     state.distributedSum[i] += weight * state.unscaledSum[i];
                 }
@@ -137,6 +143,9 @@ Completion distributedSpectrum(QuellaryState& state, const Progress& progress) {
             return Completion::cancelled;
         }
         x += 1.0f;
+    }
+    if (!complete) {
+        std::fill(state.distributedSum.begin(), state.distributedSum.end(), 0.0f);
     }
     storeNormalised(state.simulatedTrace, state.distributedSum, state.blowUp);
     state.amplitude = state.simulatedTrace.amplitude;
