@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/batch.hpp"
 #include "platform/host.hpp"
@@ -22,11 +23,13 @@
 
 namespace epr::batch {
 
-// An assignment with the value it stands for, checked before anything runs.
+// An assignment with the value it stands for, checked before anything runs. A list's holds
+// one checked assignment per element instead.
 struct CheckedAssignment {
     std::string_view name;
     std::string_view text;
     double value = 0.0;
+    std::vector<CheckedAssignment> elements = {};
 };
 
 [[noreturn]] void unknownParameter(std::string_view program, std::string_view name);
@@ -38,9 +41,75 @@ struct CheckedAssignment {
 // a whole number in the integer range, is an error.
 double numberFor(ParameterKind kind, std::string_view name, std::string_view text);
 
+// A list's values as given: the texts between its commas.
+inline std::vector<std::string_view> listItems(std::string_view text) {
+    std::vector<std::string_view> items;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        items.push_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) {
+            return items;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// Whole numbers on both sides of every comma ("2,0023"): decimal commas, more likely than a
+// list of the wrong length.
+inline bool looksLikeDecimalCommas(std::span<const std::string_view> items) {
+    if (items.size() < 2) {
+        return false;
+    }
+    return std::all_of(items.begin(), items.end(), [](std::string_view item) {
+        while (!item.empty() && item.front() == ' ') {
+            item.remove_prefix(1);
+        }
+        while (!item.empty() && item.back() == ' ') {
+            item.remove_suffix(1);
+        }
+        if (!item.empty() && (item.front() == '-' || item.front() == '+')) {
+            item.remove_prefix(1);
+        }
+        return !item.empty() &&
+               std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+    });
+}
+
+// "bad value for g: '2,0023' (g takes 1 or 3 values; use a decimal point)".
+[[noreturn]] inline void refusedListLength(std::string_view name, std::string_view text,
+                                           const ListShape& list,
+                                           std::span<const std::string_view> items) {
+    std::string reason = std::string(name) + " takes " + listValuesText(list);
+    reason += looksLikeDecimalCommas(items)
+                  ? "; use a decimal point"
+                  : ", separated by commas (" + std::to_string(items.size()) + " given)";
+    throw UsageError("bad value for " + std::string(name) + ": '" + std::string(text) + "' (" +
+                     reason + ")");
+}
+
+// The number `text` gives a real, count or position parameter, checked by its rules; errors
+// name the parameter as `shownName` (a list given one value for all names the list).
+template <class Record>
+double checkedNumber(const ParameterDescription<Record>& parameter, std::string_view shownName,
+                     std::string_view text) {
+    const double typed = numberFor(parameter.kind, shownName, text);
+    if (parameter.kind == ParameterKind::position &&
+        !(typed >= parameter.bounds.lower && typed <= parameter.bounds.upper)) {
+        requireRange(shownName, typed, parameter.bounds.lower, parameter.bounds.upper);
+    }
+    const Coerced coerced = coerceTyped(parameter, typed, parameter.start);
+    if (coerced.outcome == Coercion::refused) {
+        refusedValue(shownName, text, parameter.allowed);
+    }
+    return typed;
+}
+
 // The value of NAME=VALUE by its parameter's description. An unknown name, a value that is not
 // a number (or not on/off, or none of the choices), and a value the dialog would store as
 // another value or ignore are errors: a typo in a script must not silently become another value.
+// A list takes its values separated by commas (g=2.25,2.05,2.05), exactly its count or, where
+// it allows it, one for all; each element is checked by its own rules (and may be given alone,
+// g.2=2.05).
 template <class Record>
 CheckedAssignment checkAssignment(std::string_view program,
                                   std::span<const ParameterDescription<Record>> table,
@@ -62,21 +131,27 @@ CheckedAssignment checkAssignment(std::string_view program,
             checked.value = choice->value;
             return checked;
         }
+        case ParameterKind::list: {
+            const std::vector<std::string_view> items = listItems(assignment.value);
+            const auto elements = listElements(table, *parameter);
+            const bool forAll = items.size() == 1 && parameter->list.oneForAll;
+            if (items.size() != elements.size() && !forAll) {
+                refusedListLength(assignment.name, assignment.value, parameter->list, items);
+            }
+            for (std::size_t k = 0; k < elements.size(); ++k) {
+                const std::string_view item = items[forAll ? 0 : k];
+                const double value =
+                    checkedNumber(*elements[k], forAll ? assignment.name : elements[k]->name, item);
+                checked.elements.push_back({elements[k]->name, item, value});
+            }
+            return checked;
+        }
         case ParameterKind::real:
         case ParameterKind::count:
         case ParameterKind::position:
             break;
     }
-    const double typed = numberFor(parameter->kind, assignment.name, assignment.value);
-    if (parameter->kind == ParameterKind::position &&
-        !(typed >= parameter->bounds.lower && typed <= parameter->bounds.upper)) {
-        requireRange(assignment.name, typed, parameter->bounds.lower, parameter->bounds.upper);
-    }
-    const Coerced coerced = coerceTyped(*parameter, typed, parameter->start);
-    if (coerced.outcome == Coercion::refused) {
-        refusedValue(assignment.name, assignment.value, parameter->allowed);
-    }
-    checked.value = typed;
+    checked.value = checkedNumber(*parameter, assignment.name, assignment.value);
     return checked;
 }
 
@@ -118,9 +193,10 @@ void checkGridOrientations(std::string_view program,
 platform::ControlKind controlKind(const platform::ProgramResources& resources, int id);
 
 // Gives a checked assignment to the running program as a person would: typed into its edit, its
-// check box clicked when it must change, its radio button clicked, its up-down stepped or its
-// track bar moved to the position. A parameter without a control (a choice without radio
-// buttons too) is set on the record.
+// check box clicked when it must change, its radio button clicked or its combo box's item
+// picked, its up-down stepped or its track bar moved to the position; a list's elements one
+// after the other. A parameter without a control (a choice without radio buttons too) is set on
+// the record.
 template <class Record>
 void giveAssignment(platform::DialogHost& host, platform::UserInput& input,
                     const platform::ProgramResources& resources,
@@ -145,6 +221,10 @@ void giveAssignment(platform::DialogHost& host, platform::UserInput& input,
             }
             return;
         case ParameterKind::choice: {
+            if (parameter.shownByComboBox()) {
+                input.choose(id, parameter.choiceIndex(assignment.value));
+                return;
+            }
             // A choice without radio buttons (a menu's setting, say) is set on the record.
             const auto& choice = *parameter.choiceFor(assignment.value);
             if (choice.controlId == 0) {
@@ -163,6 +243,11 @@ void giveAssignment(platform::DialogHost& host, platform::UserInput& input,
             }
             return;
         }
+        case ParameterKind::list:
+            for (const auto& element : assignment.elements) {
+                giveAssignment(host, input, resources, table, record, element);
+            }
+            return;
     }
 }
 
@@ -182,8 +267,21 @@ std::string startText(const ParameterDescription<Record>& parameter) {
                 return std::string(choice->name);
             }
             break;
+        case ParameterKind::list:
+            break;  // the elements' starts: listStartText
     }
     return {};
+}
+
+// A list's start as the batch would give it: its elements' starts separated by commas.
+template <class Record>
+std::string listStartText(std::span<const ParameterDescription<Record>> table,
+                          const ParameterDescription<Record>& list) {
+    std::string text;
+    for (const auto* element : listElements(table, list)) {
+        text += (text.empty() ? "" : ",") + startText(*element);
+    }
+    return text;
 }
 
 template <class Record>
@@ -201,10 +299,21 @@ std::string unitText(const ParameterDescription<Record>& parameter) {
     return parameter.unit;
 }
 
-// One line per parameter: NAME=START UNIT and its meaning.
+// One line per parameter: NAME=START UNIT and its meaning. A list has one line, which names how
+// many values it takes and its elements (fitted one by one); the elements have none.
 template <class Record>
 void printParameterHelp(std::ostream& out, std::span<const ParameterDescription<Record>> table) {
     for (const auto& parameter : table) {
+        if (parameter.isListElement()) {
+            continue;
+        }
+        if (parameter.kind == ParameterKind::list) {
+            printParameterLine(
+                out, parameter.name, listStartText(table, parameter), unitText(parameter),
+                parameter.meaning + "; " + listValuesText(parameter.list) + ", " +
+                    listElementsText(parameter.name, parameter.list.count) + " each");
+            continue;
+        }
         printParameterLine(out, parameter.name, startText(parameter), unitText(parameter),
                            parameter.meaning);
     }

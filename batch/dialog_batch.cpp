@@ -189,10 +189,18 @@ bool takeFieldsOption(std::string_view argument, bool& listFields) {
 void printFields(std::ostream& out, const platform::DialogHost& host,
                  const platform::ProgramResources& resources) {
     for (const auto& control : resources.dialog.controls) {
-        if (control.kind == platform::ControlKind::edit && control.id != platform::kStaticId &&
-            host.isVisible(control.id)) {
+        if (control.id == platform::kStaticId || !host.isVisible(control.id)) {
+            continue;
+        }
+        if (control.kind == platform::ControlKind::edit) {
             out << control.id << " \"" << control.label << "\" \"" << host.text(control.id)
                 << "\"\n";
+        } else if (control.kind == platform::ControlKind::comboBox) {
+            // A combo box shows its chosen item.
+            const auto items = host.choiceItems(control.id);
+            const auto chosen = static_cast<std::size_t>(host.choiceIndex(control.id));
+            out << control.id << " \"" << control.label << "\" \""
+                << (chosen < items.size() ? items[chosen] : std::string()) << "\"\n";
         }
     }
 }

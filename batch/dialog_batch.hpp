@@ -104,7 +104,7 @@ std::size_t settingsFirst(std::span<const ParameterDescription<Record>> table,
                           std::vector<CheckedAssignment>& assignments) {
     const auto isSetting = [&](const CheckedAssignment& a) {
         const auto& parameter = *findParameter(table, a.name);
-        return parameter.kind == ParameterKind::choice &&
+        return parameter.kind == ParameterKind::choice && !parameter.shownByComboBox() &&
                std::all_of(parameter.choices.begin(), parameter.choices.end(),
                            [](const ParameterChoice& c) { return c.controlId == 0; });
     };
@@ -112,26 +112,28 @@ std::size_t settingsFirst(std::span<const ParameterDescription<Record>> table,
     return static_cast<std::size_t>(rest - assignments.begin());
 }
 
-// One line per visible edit of the dialog, in template order: its id, its label and its text
-// exactly as shown, both in double quotes.
+// One line per visible edit or combo box of the dialog, in template order: its id, its label
+// and its text exactly as shown (a combo box's chosen item), both in double quotes.
 void printFields(std::ostream& out, const platform::DialogHost& host,
                  const platform::ProgramResources& resources);
 
 // The --exp file loaded as "Get Exp File" loads it, its field axis and frequency written into
 // the sweep fields (then a repaint). A scenario does this before it gives the assignments, so
-// that a sweep parameter given on the command line wins over the file's.
+// that a sweep parameter given on the command line wins over the file's for the simulation.
+// True when the file brought its own field axis.
 template <class Record>
-void loadExperimentalWithSweep(platform::DialogHost& host,
+bool loadExperimentalWithSweep(platform::DialogHost& host,
                                std::span<const ParameterDescription<Record>> table,
                                const SpectrumOptions& options, SpectrumTrace& experimental,
                                int& pointCount) {
     if (!options.experimental) {
-        return;
+        return false;
     }
     const importers::MeasuredSweep sweep =
         loadExperimentalOption(options, experimental, pointCount);
     warnAboutFile(*options.experimental, importers::writeMeasuredSweep(host, table, sweep));
     host.requestRepaint();
+    return sweep.axis.has_value();
 }
 
 // The same for a run whose only outputs are its pictures: they are refused when they exist and
@@ -161,6 +163,9 @@ struct SimulatorHooks {
     // Shows what the menu's settings, given first, change in the window (fields that only one
     // model reads), before the other assignments are typed.
     std::function<void(platform::DialogHost&)> showSettings;
+    // The --exp file lies in the record now with the field axis it brought: the window keeps
+    // that sweep for the trace, whatever the assignments then give the simulation.
+    std::function<void()> measuredLoaded;
 };
 
 // Holds the --out-xy columns of `path` (shell/field_axis_table.hpp: the program's traces beside
@@ -220,8 +225,11 @@ int runSimulatorThroughDialog(std::string_view program,
     runThroughDialog(
         resources, dialog, parsed.pictures,
         [&](platform::DialogHost& host, platform::UserInput& input) {
-            loadExperimentalWithSweep(host, table, parsed.spectrum, experimental,
-                                      record.sweep.pointCount);
+            if (loadExperimentalWithSweep(host, table, parsed.spectrum, experimental,
+                                          record.sweep.pointCount) &&
+                hooks.measuredLoaded) {
+                hooks.measuredLoaded();
+            }
             if (hooks.showSettings) {
                 std::vector<CheckedAssignment> ordered = parsed.assignments;
                 const std::size_t settings = settingsFirst(table, ordered);

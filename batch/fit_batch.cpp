@@ -1,5 +1,6 @@
 #include "batch/fit_batch.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
@@ -104,9 +105,10 @@ bool takeFitOption(ArgumentCursor& cursor, std::string_view argument, FitArgumen
     return true;
 }
 
-void requireFitInputs(std::string_view program, const FitArguments& fit) {
-    if (!fit.experimental) {
-        throw UsageError(std::string(program) + ": a fit needs a measured spectrum (--exp FILE)");
+void requireFitInputs(std::string_view program, const FitArguments& fit, std::string_view inputs) {
+    if (!fit.experimental && !fit.secondExperimental) {
+        throw UsageError(std::string(program) + ": a fit needs a measured spectrum (" +
+                         std::string(inputs) + ")");
     }
     if (fit.varied.empty()) {
         throw UsageError(std::string(program) + ": a fit needs parameters to vary (--vary NAME)");
@@ -125,6 +127,14 @@ MeasuredSweep loadFitSpectrum(const std::string& path, SpectrumTrace& trace, int
     return sweep;
 }
 
+double peakToPeak(std::span<const double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return *high - *low;
+}
+
 std::string fittedText(double value) {
     std::ostringstream text;
     text << std::setprecision(9) << value;
@@ -134,6 +144,9 @@ std::string fittedText(double value) {
 namespace {
 
 std::string uncertaintyText(const fitting::FitResult& result, std::size_t j) {
+    if (j < result.atBound.size() && result.atBound[j]) {
+        return "at bound";
+    }
     if (!result.determined[j]) {
         return "undetermined";
     }
@@ -172,11 +185,23 @@ void printFitTable(std::ostream& out, const fitting::FitProblem& problem,
 }
 
 std::string fitReportText(const fitting::FitProblem& problem, const fitting::FitResult& result,
-                          double measuredPeakToPeak) {
+                          double measuredPeakToPeak,
+                          std::span<const std::string_view> spectrumNames) {
     std::ostringstream out;
     out << tableText(problem, result, measuredPeakToPeak);
-    out << "scale=" << fittedText(result.scale) << " offset=" << fittedText(result.offset)
-        << " slope=" << fittedText(result.slope) << " (per half sweep)\n";
+    if (result.linear.size() > 1) {
+        for (std::size_t s = 0; s < result.linear.size(); ++s) {
+            const auto& model = result.linear[s];
+            if (s < spectrumNames.size()) {
+                out << spectrumNames[s] << ": ";
+            }
+            out << "scale=" << fittedText(model.scale) << " offset=" << fittedText(model.offset)
+                << " slope=" << fittedText(model.slope) << " (per half sweep)\n";
+        }
+    } else {
+        out << "scale=" << fittedText(result.scale) << " offset=" << fittedText(result.offset)
+            << " slope=" << fittedText(result.slope) << " (per half sweep)\n";
+    }
     out << "correlation:\n";
     const std::size_t p = problem.parameters.size();
     for (std::size_t a = 0; a < p; ++a) {

@@ -21,6 +21,7 @@
 #include "batch/dialog_batch.hpp"
 #include "fitting/fit_problem.hpp"
 #include "fitting/fit_request.hpp"
+#include "fitting/program_problem.hpp"
 #include "fitting/record_simulation.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/resources.hpp"
@@ -34,6 +35,8 @@ namespace epr::batch {
 struct FitArguments {
     std::vector<CheckedAssignment> assignments;
     std::optional<std::string> experimental;
+    // The measured spectrum of a program's second spectrum (--exp-normal), where it has one.
+    std::optional<std::string> secondExperimental;
     std::vector<std::string> varied;
     std::vector<std::pair<std::string, std::string>> ties;  // follower, leader
     std::vector<std::pair<std::string, std::pair<double, double>>> ranges;
@@ -49,15 +52,20 @@ struct FitArguments {
 
 // Takes a fit option with its value; false when `argument` is none of them.
 bool takeFitOption(ArgumentCursor& cursor, std::string_view argument, FitArguments& fit);
-// Refuses what cannot be fitted: no --exp, no --vary.
-void requireFitInputs(std::string_view program, const FitArguments& fit);
+// Refuses what cannot be fitted: no measured spectrum (`inputs` names its options, "--exp
+// FILE"), no --vary.
+void requireFitInputs(std::string_view program, const FitArguments& fit,
+                      std::string_view inputs = "--exp FILE");
 
-// One varied parameter's line of the result: name, start, fitted value, uncertainty, unit.
+// One varied parameter's line of the result: name, start, fitted value, uncertainty (or "at
+// bound", "undetermined"), unit.
 void printFitTable(std::ostream& out, const fitting::FitProblem& problem,
                    const fitting::FitResult& result, double measuredPeakToPeak);
-// The table, the linear model and the correlation matrix as a text file's contents.
+// The table, each spectrum's linear model (named by `spectrumNames` where there are several)
+// and the correlation matrix as a text file's contents.
 std::string fitReportText(const fitting::FitProblem& problem, const fitting::FitResult& result,
-                          double measuredPeakToPeak);
+                          double measuredPeakToPeak,
+                          std::span<const std::string_view> spectrumNames = {});
 // The sweep a measured file carries, where it carries one.
 struct MeasuredSweep {
     std::optional<double> fieldMin;
@@ -70,42 +78,57 @@ struct MeasuredSweep {
 MeasuredSweep loadFitSpectrum(const std::string& path, SpectrumTrace& trace, int& pointCount);
 // A value as typed back into a field for the picture: enough digits to stand for the double.
 std::string fittedText(double value);
+// The measured spectra's peak-to-peak, over all of them.
+double peakToPeak(std::span<const double> values);
 
-// A program the fit can run: its descriptions, resources, dialog and computation.
+// A program the fit can run: its resources, dialog and fit.
 template <class Record>
 struct FitProgram {
     std::string_view name;
     const platform::ProgramResources& (*resources)();
     std::function<std::unique_ptr<platform::DialogProcedure>()> makeDialog;
     std::function<Record&(platform::DialogProcedure&)> record;
-    fitting::FitTarget<Record> target;
-    SpectrumTrace Record::*experimental = nullptr;
-    int computeCommand = 1;
+    const fitting::ProgramFit<Record>& fit;
 };
+
+// The option that loads a program's second measured spectrum ("--exp-normal"); empty without.
+template <class Record>
+std::string secondSpectrumOption(const fitting::ProgramFit<Record>& fit) {
+    return fit.second.measured == nullptr ? std::string() : "--exp-" + std::string(fit.second.name);
+}
 
 template <class Record>
 int runFit(const FitProgram<Record>& program, std::span<const std::string_view> arguments,
            std::ostream& out) {
-    const auto& table = program.target.parameters();
+    const fitting::ProgramFit<Record>& programFit = program.fit;
+    const auto& table = programFit.target.parameters();
     const std::span<const ParameterDescription<Record>> described(table);
+    const std::string secondOption = secondSpectrumOption(programFit);
     FitArguments fit;
     ArgumentCursor cursor(program.name, arguments);
     while (!cursor.done()) {
         const std::string_view argument = cursor.next();
         if (const auto assignment = splitAssignment(argument)) {
             fit.assignments.push_back(checkAssignment(program.name, described, *assignment));
+        } else if (!secondOption.empty() && argument == secondOption) {
+            fit.secondExperimental = std::string(cursor.valueOf(argument));
         } else if (!takeFitOption(cursor, argument, fit)) {
             unknownArgument(program.name, argument);
         }
     }
     checkGridOrientations(program.name, described,
                           std::span<const CheckedAssignment>(fit.assignments));
-    requireFitInputs(program.name, fit);
+    requireFitInputs(program.name, fit,
+                     secondOption.empty() ? std::string("--exp FILE")
+                                          : "--exp FILE or " + secondOption + " FILE");
     const platform::ProgramResources& resources = program.resources();
     // Every output named before the fit runs, written only when all of it has succeeded.
     PendingOutputs outputs(program.name, fit.force);
     if (fit.experimental) {
         outputs.input("--exp", std::filesystem::path(*fit.experimental));
+    }
+    if (fit.secondExperimental) {
+        outputs.input(secondOption, std::filesystem::path(*fit.secondExperimental));
     }
     if (fit.output) {
         outputs.name("--out", std::filesystem::path(*fit.output));
@@ -115,11 +138,44 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
     }
     outputs.namePictures(fit.pictures);
 
+    // The measured files, each loaded as "Get Exp File" loads it into its own trace.
+    struct Measured {
+        const std::string* path;
+        SpectrumTrace Record::*trace;
+    };
+    std::vector<Measured> files;
+    if (fit.experimental) {
+        files.push_back({&*fit.experimental, programFit.measured});
+    }
+    if (fit.secondExperimental) {
+        files.push_back({&*fit.secondExperimental, programFit.second.measured});
+    }
+    const auto loadFiles = [&files](Record& into) {
+        for (const auto& file : files) {
+            loadFitSpectrum(*file.path, into.*file.trace, into.sweep.pointCount);
+        }
+    };
+
     // The measured file's sweep comes first, so that one given on the command line wins.
     {
         auto probe = std::make_unique<SpectrumTrace>();
         int points = kTraceCapacity;
-        const MeasuredSweep sweep = loadFitSpectrum(*fit.experimental, *probe, points);
+        const MeasuredSweep sweep = loadFitSpectrum(*files.front().path, *probe, points);
+        if (files.size() > 1) {
+            // Both spectra are compared on one sweep.
+            int otherPoints = kTraceCapacity;
+            const MeasuredSweep other = loadFitSpectrum(*files[1].path, *probe, otherPoints);
+            const bool sameAxis =
+                sweep.fieldMin.has_value() == other.fieldMin.has_value() &&
+                (!sweep.fieldMin ||
+                 (static_cast<float>(*sweep.fieldMin) == static_cast<float>(*other.fieldMin) &&
+                  static_cast<float>(*sweep.fieldMax) == static_cast<float>(*other.fieldMax)));
+            if (points != otherPoints || !sameAxis) {
+                throw UsageError(std::string(program.name) + ": --exp and " + secondOption +
+                                 " must hold spectra of one sweep (" + std::to_string(points) +
+                                 " and " + std::to_string(otherPoints) + " points)");
+            }
+        }
         std::vector<CheckedAssignment> fromFile;
         const auto add = [&](SweepPart part, const std::optional<double>& value) {
             const auto* parameter = findSweepParameter(described, part);
@@ -142,105 +198,66 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
         }
         fit.assignments.insert(fit.assignments.begin(), fromFile.begin(), fromFile.end());
     }
-    // The start: the dialog given the assignments, then the measured spectrum loaded.
+    // The start: the dialog given the assignments, then the measured spectra loaded.
     auto dialog = program.makeDialog();
     Record& record = program.record(*dialog);
     runThroughDialog(resources, *dialog, {},
                      [&](platform::DialogHost& host, platform::UserInput& input) {
                          giveAssignments(host, input, resources, described, record,
                                          std::span<const CheckedAssignment>(fit.assignments));
-                         loadFitSpectrum(*fit.experimental, record.*program.experimental,
-                                         record.sweep.pointCount);
+                         loadFiles(record);
                      });
     const int n = usablePointCount(record.sweep);
-    const SpectrumTrace& measuredTrace = record.*program.experimental;
 
-    // The request checked on the descriptions and the measured trace's sweep before anything
-    // is fitted: what cannot be fitted, or contradicts itself, is refused with its reason.
-    fitting::FitRequest request{fit.varied, fit.ties, {}, fit.included, fit.baseline};
-    for (const auto& ranged : fit.ranges) {
-        request.ranged.push_back(ranged.first);
+    // The request checked on the descriptions, the record and the measured trace's sweep before
+    // anything is fitted: what cannot be fitted, or contradicts itself, is refused with its
+    // reason; the problem is built as the Fit panel builds it.
+    fitting::FitChoices choices;
+    choices.request = {fit.varied, fit.ties, {}, fit.included, fit.baseline};
+    for (const auto& [name, range] : fit.ranges) {
+        choices.request.ranged.push_back(name);
+        choices.ranges.push_back({name, range.first, range.second});
     }
-    const fitting::CheckedRequest<Record> checked =
-        fitting::checkFitRequest(described, record.sweep, request);
-    if (!checked.refusal.empty()) {
-        throw UsageError(std::string(program.name) + ": " + checked.refusal);
+    choices.spectra = !fit.experimental        ? fitting::FittedSpectra::second
+                      : fit.secondExperimental ? fitting::FittedSpectra::both
+                                               : fitting::FittedSpectra::first;
+    const fitting::ProgramProblem<Record> built =
+        fitting::buildFitProblem(programFit, record, choices);
+    if (!built.refusal.empty()) {
+        throw UsageError(std::string(program.name) + ": " + built.refusal);
     }
-    fitting::FitProblem problem;
-    for (int i = 0; i < n; ++i) {
-        problem.measured.push_back(measuredTrace.values[static_cast<std::size_t>(i)]);
-    }
-    problem.included = checked.included;
-    problem.baseline = fit.baseline;
-    problem.firstField = record.sweep.fieldMin;
-    problem.fieldStep =
-        n > 1 ? (static_cast<double>(record.sweep.fieldMax) - record.sweep.fieldMin) / (n - 1)
-              : 0.0;
-    problem.frequency = record.sweep.frequency;
-    const std::vector<const ParameterDescription<Record>*>& varied = checked.varied;
-    for (const auto* parameter : varied) {
-        const double start = parameter->get(record);
-        fitting::VariedParameter v{
-            parameter->name,         parameter->unit,         start,
-            parameter->bounds.lower, parameter->bounds.upper, fitting::stepKindOf(*parameter)};
-        if (fit.method == fitting::Method::global) {
-            // Without a range a global search looks within a quarter of the start around it.
-            const double reach = std::max(0.25 * std::fabs(start), 1.0e-3);
-            v.lower = std::max(v.lower, start - reach);
-            v.upper = std::min(v.upper, start + reach);
-        }
-        for (const auto& [rangeName, range] : fit.ranges) {
-            if (rangeName == parameter->name) {
-                v.lower = range.first;
-                v.upper = range.second;
-            }
-        }
-        problem.parameters.push_back(v);
-    }
-    for (const auto& tie : checked.fixedTies) {
-        // Tied to a fixed parameter: it takes that value once.
-        tie.follower->set(record, tie.leader->get(record));
-    }
-    const std::vector<fitting::Tie<Record>>& ties = checked.ties;
-    const Record base = record;
-    const fitting::FitTarget<Record>& target = program.target;
-    problem.makeSimulation = [&base, &target, varied, ties] {
-        return std::make_unique<fitting::RecordSimulation<Record>>(base, target, varied, ties,
-                                                                   Progress{});
-    };
+    const fitting::FitProblem& problem = built.problem;
     fitting::FitOptions options;
     options.method = fit.method;
     const fitting::FitResult result = fitting::fitSpectrum(problem, options);
 
-    double low = problem.measured.empty() ? 0.0 : problem.measured.front();
-    double high = low;
-    for (const double value : problem.measured) {
-        low = std::min(low, value);
-        high = std::max(high, value);
-    }
-    printFitTable(out, problem, result, high - low);
+    const double range = peakToPeak(problem.measured);
+    printFitTable(out, problem, result, range);
     if (fit.report) {
-        outputs.hold(*fit.report, fitReportText(problem, result, high - low),
+        std::vector<std::string_view> names;
+        if (built.measured.size() > 1) {
+            names = {programFit.second.firstName, programFit.second.name};
+        }
+        outputs.hold(*fit.report, fitReportText(problem, result, range, names),
                      std::string(program.name) + ": fit report in " + *fit.report);
     }
 
     // The best simulation, as the program computes it with the fitted values.
-    auto best = std::make_unique<Record>(base);
-    for (std::size_t j = 0; j < varied.size(); ++j) {
-        varied[j]->set(*best, result.values[j]);
-    }
-    for (const auto& tie : ties) {
-        tie.follower->set(*best, result.values[tie.leader]);
-    }
+    auto best = std::make_unique<Record>(*built.base);
+    fitting::setFittedValues(built.checked, result.values, *best);
     // At the measured points' fields, as the fit compared it.
-    fitting::computeAtSweepFields(target, *best, Progress{});
+    fitting::computeAtSweepFields(programFit.target, *best, Progress{});
     if (fit.output) {
-        outputs.hold(*fit.output, spectrumFileText(((*best).*target.simulated).first(n)),
+        // The first spectrum compared.
+        outputs.hold(*fit.output,
+                     spectrumFileText(((*best).*built.simulated.front().trace).first(n)),
                      std::string(program.name) + ": stored the best simulation (" +
                          std::to_string(n) + " points) in " + *fit.output);
     }
     if (fit.pictures.any()) {
         // The program's own plot with the fitted values typed into its fields.
+        const auto& varied = built.checked.varied;
+        const auto& ties = built.checked.ties;
         auto shown = program.makeDialog();
         Record& shownRecord = program.record(*shown);
         runThroughDialog(
@@ -259,10 +276,9 @@ int runFit(const FitProgram<Record>& program, std::span<const std::string_view> 
                         host, input, resources, described, shownRecord,
                         CheckedAssignment{tie.follower->name, text, result.values[tie.leader]});
                 }
-                loadFitSpectrum(*fit.experimental, shownRecord.*program.experimental,
-                                shownRecord.sweep.pointCount);
+                loadFiles(shownRecord);
                 host.requestRepaint();
-                shown->command(host, program.computeCommand, platform::Notification::clicked);
+                shown->command(host, programFit.computeCommand, platform::Notification::clicked);
             },
             nullptr, outputs);
     }
@@ -280,8 +296,11 @@ struct FitEntry {
 // The help of eprsim fit PROGRAM.
 template <class Record>
 void printFitHelp(std::ostream& out, const FitProgram<Record>& program) {
+    const std::string secondOption = secondSpectrumOption(program.fit);
     out << "eprsim fit " << program.name
-        << " --exp FILE --vary NAME[,NAME ...] [--tie NAME=OTHER ...]\n"
+        << (secondOption.empty() ? std::string(" --exp FILE")
+                                 : " [--exp FILE] [" + secondOption + " FILE]")
+        << " --vary NAME[,NAME ...] [--tie NAME=OTHER ...]\n"
            "    [--range NAME=LOW:HIGH ...] [--method simplex|bobyqa|levmar|global]\n"
            "    [--include LOW:HIGH ...] [--baseline none|constant|linear] [NAME=VALUE ...]\n"
            "    [--out BEST.txt] [--report FILE] [--plot FILE.png] [--figure FILE.svg|pdf|png]\n"
@@ -289,8 +308,17 @@ void printFitHelp(std::ostream& out, const FitProgram<Record>& program) {
            "  Fits the continuous parameters named by --vary to the measured spectrum; NAME=VALUE\n"
            "  sets the start values and the fixed parameters. The simulation is scaled and a\n"
            "  baseline added by linear least squares, so amplitude and offset are never searched.\n"
-           "\nParameters a fit may vary (start, unit):\n";
-    for (const auto& parameter : program.target.parameters()) {
+           "  Without --range a parameter is searched within its bounds narrowed to what the\n"
+           "  sweep can show (a g-value between those of the sweep's ends, a width or splitting\n"
+           "  between one field step and the sweep's width); a value that ends on a bound is\n"
+           "  printed \"at bound\" in place of its uncertainty.\n";
+    if (!secondOption.empty()) {
+        out << "  The " << program.fit.second.name << " spectrum is fitted with " << secondOption
+            << " FILE, both spectra at once (one sweep, shared\n"
+               "  parameters, each its own scale and baseline) with --exp FILE as well.\n";
+    }
+    out << "\nParameters a fit may vary (start, unit):\n";
+    for (const auto& parameter : program.fit.target.parameters()) {
         if (parameter.fittable()) {
             printParameterLine(out, parameter.name, startText(parameter), parameter.unit,
                                parameter.meaning);

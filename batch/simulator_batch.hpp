@@ -34,7 +34,8 @@ int runSimulatorWindow(std::string_view program, SimulatorWindow<Record>& window
          spec.settingsFirst
              ? std::function<void(platform::DialogHost&)>(
                    [&window](platform::DialogHost& host) { window.showSettings(host); })
-             : std::function<void(platform::DialogHost&)>()});
+             : std::function<void(platform::DialogHost&)>(),
+         [&window] { window.measuredLoaded(0); }});
 }
 
 }  // namespace epr::batch

@@ -91,9 +91,10 @@ double featureStep(const FitProblem& problem, const VariedParameter& parameter, 
         }
         case StepKind::frequency: {
             // The highest field of the sweep moves the most: by B dv / v.
+            const std::size_t points = problem.spectrumSpans().front().count;
             const double last =
                 problem.firstField +
-                problem.fieldStep * static_cast<double>(problem.measured.size() - 1);
+                problem.fieldStep * static_cast<double>(std::max<std::size_t>(points, 1) - 1);
             const double field = std::max(std::fabs(problem.firstField), std::fabs(last));
             return field > 0.0 ? std::fabs(value) * fieldMove / field : 0.0;
         }
@@ -149,7 +150,14 @@ std::vector<double> differenceSteps(Evaluator& evaluator, const FitProblem& prob
     if (problem.fieldStep > 0.0 && p > 0) {
         Worker& centre = evaluator.worker(0);
         if (std::isfinite(evaluator.evaluate(x, centre))) {
-            halfWidth = narrowestHalfWidth(centre.trace);
+            // Each spectrum on its own: the seam between two is no line.
+            for (const auto& span : problem.spectrumSpans()) {
+                const double width = narrowestHalfWidth(
+                    std::span<const double>(centre.trace).subspan(span.first, span.count));
+                if (width > 0.0 && (halfWidth == 0.0 || width < halfWidth)) {
+                    halfWidth = width;
+                }
+            }
         }
     }
     std::vector<StepLadder> ladders;

@@ -1,10 +1,11 @@
 #include "fitting/evaluator.hpp"
 
-#include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
+
+#include "fitting/linear_model.hpp"
 
 namespace epr::fitting {
 
@@ -47,10 +48,21 @@ void smooth(std::span<double> values, double width, std::vector<double>& scratch
 }
 
 Evaluator::Evaluator(const FitProblem& problem, const FitOptions& options, const Progress& progress)
-    : problem_(problem), options_(options), progress_(progress), bestSum_(kInfinity) {
-    for (std::size_t i = 0; i < problem.measured.size(); ++i) {
-        if (problem.included.empty() || (i < problem.included.size() && problem.included[i])) {
-            included_.push_back(i);
+    : problem_(problem),
+      options_(options),
+      progress_(progress),
+      spans_(problem.spectrumSpans()),
+      bestSum_(kInfinity),
+      resultSum_(kInfinity) {
+    for (const auto& span : spans_) {
+        auto& own = includedBySpectrum_.emplace_back();
+        for (std::size_t i = 0; i < span.count; ++i) {
+            const std::size_t at = span.first + i;
+            if (problem.included.empty() ||
+                (at < problem.included.size() && problem.included[at])) {
+                own.push_back(i);
+                included_.push_back(at);
+            }
         }
     }
     const std::size_t n = threadCount(options);
@@ -67,47 +79,69 @@ Evaluator::Evaluator(const FitProblem& problem, const FitOptions& options, const
     for (const auto& parameter : problem.parameters) {
         best_.push_back(parameter.start);
     }
+    result_ = best_;
 }
 
-double Evaluator::pointPlace(std::size_t point) const {
-    const double n = static_cast<double>(problem_.measured.size());
-    return n > 1.0 ? 2.0 * static_cast<double>(point) / (n - 1.0) - 1.0 : 0.0;
-}
-
-void Evaluator::beginStage(double width) {
+void Evaluator::beginStage(double width, int stage, int stages) {
     smoothing_ = width;
     measured_ = problem_.measured;
     std::vector<double> scratch;
-    smooth(measured_, width, scratch);
-    const std::lock_guard lock(bestMutex_);
-    bestSum_ = kInfinity;
+    for (const auto& span : spans_) {
+        smooth(std::span<double>(measured_).subspan(span.first, span.count), width, scratch);
+    }
+    {
+        const std::lock_guard lock(bestMutex_);
+        bestSum_ = kInfinity;
+    }
+    const std::lock_guard lock(resultMutex_);
+    stage_ = stage;
+    stages_ = stages;
+    tellWatcher();
 }
 
-LinearModel Evaluator::linearModel(std::span<const double> trace) const {
-    const int columns = problem_.baseline == Baseline::none       ? 1
-                        : problem_.baseline == Baseline::constant ? 2
-                                                                  : 3;
-    Eigen::Matrix3d normal = Eigen::Matrix3d::Zero();
-    Eigen::Vector3d right = Eigen::Vector3d::Zero();
-    for (const std::size_t i : included_) {
-        const Eigen::Vector3d row(trace[i], 1.0, pointPlace(i));
-        normal += row * row.transpose();
-        right += row * measured_[i];
+double Evaluator::compare(std::span<const double> trace, std::span<const double> measured,
+                          std::span<double> residuals) const {
+    double sum = 0.0;
+    std::size_t k = 0;
+    for (std::size_t s = 0; s < spans_.size(); ++s) {
+        const auto& span = spans_[s];
+        const std::span<const double> own = measured.subspan(span.first, span.count);
+        const std::span<const double> simulated = trace.subspan(span.first, span.count);
+        const LinearModel model =
+            solveLinearModel(own, simulated, includedBySpectrum_[s], problem_.baseline);
+        for (const std::size_t i : includedBySpectrum_[s]) {
+            const double residual =
+                own[i] - modelValue(model, simulated[i], pointPlace(i, span.count));
+            if (!residuals.empty()) {
+                residuals[k] = residual;
+            }
+            ++k;
+            sum += residual * residual;
+        }
     }
-    const auto block = normal.topLeftCorner(columns, columns);
-    const Eigen::VectorXd solution = block.colPivHouseholderQr().solve(right.head(columns)).eval();
-    LinearModel model;
-    model.scale = std::isfinite(solution[0]) ? solution[0] : 0.0;
-    model.offset = columns > 1 && std::isfinite(solution[1]) ? solution[1] : 0.0;
-    model.slope = columns > 2 && std::isfinite(solution[2]) ? solution[2] : 0.0;
-    return model;
+    return sum;
+}
+
+std::vector<LinearModel> Evaluator::linearModels(std::span<const double> trace) const {
+    std::vector<LinearModel> models;
+    for (std::size_t s = 0; s < spans_.size(); ++s) {
+        const auto& span = spans_[s];
+        models.push_back(solveLinearModel(
+            std::span<const double>(measured_).subspan(span.first, span.count),
+            trace.subspan(span.first, span.count), includedBySpectrum_[s], problem_.baseline));
+    }
+    return models;
 }
 
 std::vector<double> Evaluator::modelTrace(std::span<const double> trace,
-                                          const LinearModel& model) const {
-    std::vector<double> result(trace.size());
-    for (std::size_t i = 0; i < trace.size(); ++i) {
-        result[i] = model.scale * trace[i] + model.offset + model.slope * pointPlace(i);
+                                          std::span<const LinearModel> models) const {
+    std::vector<double> result(trace.size(), 0.0);
+    for (std::size_t s = 0; s < spans_.size() && s < models.size(); ++s) {
+        const auto& span = spans_[s];
+        for (std::size_t i = 0; i < span.count && span.first + i < trace.size(); ++i) {
+            result[span.first + i] =
+                modelValue(models[s], trace[span.first + i], pointPlace(i, span.count));
+        }
     }
     return result;
 }
@@ -123,42 +157,69 @@ double Evaluator::evaluate(std::span<const double> values, Worker& worker) {
         return kInfinity;
     }
     worker.raw = worker.trace;
-    smooth(worker.trace, smoothing_, worker.scratch);
-    const LinearModel model = linearModel(worker.trace);
-    double sum = 0.0;
-    for (std::size_t k = 0; k < included_.size(); ++k) {
-        const std::size_t i = included_[k];
-        const double fitted =
-            model.scale * worker.trace[i] + model.offset + model.slope * pointPlace(i);
-        worker.residuals[k] = measured_[i] - fitted;
-        sum += worker.residuals[k] * worker.residuals[k];
+    for (const auto& span : spans_) {
+        smooth(std::span<double>(worker.trace).subspan(span.first, span.count), smoothing_,
+               worker.scratch);
     }
+    const double sum = compare(worker.trace, measured_, worker.residuals);
     if (!std::isfinite(sum)) {
         return kInfinity;
     }
-    const std::lock_guard lock(bestMutex_);
-    if (sum < bestSum_) {
-        bestSum_ = sum;
-        best_.assign(values.begin(), values.end());
-        bestTrace_ = worker.raw;
+    {
+        const std::lock_guard lock(bestMutex_);
+        if (sum < bestSum_) {
+            bestSum_ = sum;
+            best_.assign(values.begin(), values.end());
+        }
+    }
+    // The result is judged on the spectra as they are, whatever the stage compares.
+    const double unsmoothed = smoothing_ > 0.0 ? compare(worker.raw, problem_.measured, {}) : sum;
+    if (!std::isfinite(unsmoothed)) {
+        return sum;
+    }
+    const std::lock_guard lock(resultMutex_);
+    if (unsmoothed < resultSum_) {
+        resultSum_ = unsmoothed;
+        result_.assign(values.begin(), values.end());
+        resultTrace_ = worker.raw;
+        if (options_.watch) {
+            tellWatcher();
+        }
     }
     return sum;
+}
+
+void Evaluator::tellWatcher() {
+    if (!options_.watch || stages_ == 0) {
+        return;
+    }
+    if (!resultTrace_.empty()) {
+        ModelFit fit = fitLinearModels(problem_, resultTrace_);
+        resultModel_ = std::move(fit.model);
+    }
+    const auto count = static_cast<double>(std::max<std::size_t>(included_.size(), 1));
+    FitStatus status;
+    status.stage = stage_;
+    status.stages = stages_;
+    status.smoothing = smoothing_;
+    status.bestRms = std::sqrt(resultSum_ / count);
+    status.simulations = simulations_.load();
+    status.bestModel = resultModel_;
+    options_.watch(status);
 }
 
 double Evaluator::sumOfSquares(std::span<const double> trace) const {
-    const LinearModel model = linearModel(trace);
-    double sum = 0.0;
-    for (const std::size_t i : included_) {
-        const double residual =
-            measured_[i] - (model.scale * trace[i] + model.offset + model.slope * pointPlace(i));
-        sum += residual * residual;
-    }
-    return sum;
+    return compare(trace, measured_, {});
 }
 
-std::vector<double> Evaluator::bestTrace() const {
-    const std::lock_guard lock(bestMutex_);
-    return bestTrace_;
+std::vector<double> Evaluator::resultValues() const {
+    const std::lock_guard lock(resultMutex_);
+    return result_;
+}
+
+std::vector<double> Evaluator::resultTrace() const {
+    const std::lock_guard lock(resultMutex_);
+    return resultTrace_;
 }
 
 void Evaluator::forEach(std::size_t count, const std::function<void(std::size_t, Worker&)>& task) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// The fit's objective: simulate, scale and add the baseline by linear least squares, and sum
-// the squared residual over the included points. Keeps the best point seen by any thread and
-// counts the simulations.
+// The fit's objective: simulate, scale and add the baseline of each spectrum by linear least
+// squares, and sum the squared residual over the included points. Keeps the best point of the
+// stage for the searches, the best point on the spectra as they are for the result, and counts
+// the simulations.
 
 #include <atomic>
 #include <functional>
@@ -14,14 +15,6 @@
 #include "fitting/fit_problem.hpp"
 
 namespace epr::fitting {
-
-// The linear part of the model at one simulation: model = scale s + offset + slope x, with x
-// the point's place around the middle of the trace, -1 ... 1.
-struct LinearModel {
-    double scale = 0.0;
-    double offset = 0.0;
-    double slope = 0.0;
-};
 
 // One simulator with its buffers, used by one thread at a time.
 struct Worker {
@@ -45,19 +38,20 @@ class Evaluator {
     std::size_t workerCount() const { return workers_.size(); }
     Worker& worker(std::size_t index) { return *workers_[index]; }
 
-    // Compares smoothed spectra from now on: both the measured and every simulated trace are
+    // Compares smoothed spectra from now on: both the measured and every simulated spectrum are
     // smoothed over about `width` points (0: not at all). A coarse stage widens the basin of a
     // line that starts far from its place; the best point of the stage before is kept as the
-    // start, its sum is forgotten.
-    void beginStage(double width);
+    // start, its sum is forgotten. `stage` of `stages` is what a watcher is told.
+    void beginStage(double width, int stage = 0, int stages = 1);
 
     // The sum of squared residuals at `values`, its residuals left in the worker; infinite when
     // no spectrum could be made. Every evaluation counts as one simulation.
     double evaluate(std::span<const double> values, Worker& worker);
-    // The model's linear part for the worker's last trace.
-    LinearModel linearModel(std::span<const double> trace) const;
-    // scale s + offset + slope x at every point.
-    std::vector<double> modelTrace(std::span<const double> trace, const LinearModel& model) const;
+    // Each spectrum's linear model for a trace, against the spectra as now compared.
+    std::vector<LinearModel> linearModels(std::span<const double> trace) const;
+    // The models' scale s + offset + slope x at every point.
+    std::vector<double> modelTrace(std::span<const double> trace,
+                                   std::span<const LinearModel> models) const;
 
     // Runs `task(index, worker)` for index 0 ... count - 1 on the workers in parallel.
     void forEach(std::size_t count, const std::function<void(std::size_t, Worker&)>& task);
@@ -67,28 +61,44 @@ class Evaluator {
     bool cancelled() const { return cancelled_.load(); }
     int simulations() const { return simulations_.load(); }
 
+    // The stage's best point, where its searches go on from.
     std::vector<double> bestValues() const;
     double bestSum() const;
-    // The simulation at the best values, as it came (not smoothed).
-    std::vector<double> bestTrace() const;
+    // The best point of every stage judged on the spectra as they are, and its simulation as
+    // it came: the fit's result, never worse than the first point evaluated.
+    std::vector<double> resultValues() const;
+    std::vector<double> resultTrace() const;
     // The sum of squared residuals of a simulated trace against the spectra as now compared.
     double sumOfSquares(std::span<const double> trace) const;
-    double pointPlace(std::size_t point) const;  // x of a point, -1 ... 1
 
   private:
+    // The sum of squared residuals of `trace` against `measured` (residuals left in
+    // `residuals` when given), each spectrum's linear model solved over its included points.
+    double compare(std::span<const double> trace, std::span<const double> measured,
+                   std::span<double> residuals) const;
+    void tellWatcher();  // with resultMutex_ held
+
     const FitProblem& problem_;
     const FitOptions& options_;
     const Progress& progress_;
-    std::vector<std::size_t> included_;
+    std::vector<FitProblem::Span> spans_;
+    std::vector<std::vector<std::size_t>> includedBySpectrum_;  // indices within each spectrum
+    std::vector<std::size_t> included_;                         // indices of the whole trace
     std::vector<double> measured_;  // as compared: smoothed in a coarse stage
     double smoothing_ = 0.0;
+    int stage_ = 0;
+    int stages_ = 0;  // 0 until the first stage begins: the start is no stage
     std::vector<std::unique_ptr<Worker>> workers_;
     std::atomic<int> simulations_{0};
     mutable std::atomic<bool> cancelled_{false};
     mutable std::mutex bestMutex_;
     std::vector<double> best_;
-    std::vector<double> bestTrace_;
     double bestSum_;
+    mutable std::mutex resultMutex_;
+    std::vector<double> result_;
+    std::vector<double> resultTrace_;
+    std::vector<double> resultModel_;
+    double resultSum_;
 };
 
 }  // namespace epr::fitting

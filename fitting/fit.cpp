@@ -176,7 +176,8 @@ void levenbergMarquardt(Evaluator& evaluator, const FitProblem& problem, std::ve
 // ---- global search: local searches from starts spread over the box, in parallel -------------
 
 // Starts spread over the box: a Latin hypercube (each parameter's range cut into `count` slices,
-// every slice taken once), drawn from a fixed seed so that a fit is repeatable.
+// every slice taken once; a logarithmic parameter's range in its logarithm), drawn from a fixed
+// seed so that a fit is repeatable.
 std::vector<std::vector<double>> spreadStarts(const FitProblem& problem, std::size_t count,
                                               unsigned seed) {
     std::mt19937 random(seed);
@@ -189,10 +190,17 @@ std::vector<std::vector<double>> spreadStarts(const FitProblem& problem, std::si
             std::swap(slices[i - 1], slices[random() % i]);
         }
         const auto& parameter = problem.parameters[j];
+        // A width or splitting over decades: evenly in its logarithm.
+        const bool logarithmic =
+            parameter.spreadFrom > 0.0 && parameter.upper > parameter.spreadFrom;
+        const double low = logarithmic ? std::log(parameter.spreadFrom) : parameter.lower;
+        const double high = logarithmic ? std::log(parameter.upper) : parameter.upper;
         for (std::size_t i = 0; i < count; ++i) {
             const double place =
                 (static_cast<double>(slices[i]) + uniform()) / static_cast<double>(count);
-            points[i][j] = parameter.lower + place * (parameter.upper - parameter.lower);
+            const double value = low + place * (high - low);
+            points[i][j] =
+                logarithmic ? std::clamp(std::exp(value), parameter.lower, parameter.upper) : value;
         }
     }
     return points;
@@ -255,19 +263,24 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
     result.startRms = std::sqrt(startSum / count);
 
     // Widths of the coarse stages, in points, then the spectra as they are.
+    std::size_t shortest = problem.measured.size();
+    for (const auto& span : problem.spectrumSpans()) {
+        shortest = std::min(shortest, span.count);
+    }
     std::vector<double> stages;
     for (const double width : options.coarseWidths) {
-        if (width > 0.0 && width * 8.0 <= static_cast<double>(problem.measured.size())) {
+        if (width > 0.0 && width * 8.0 <= static_cast<double>(shortest)) {
             stages.push_back(width);
         }
     }
     stages.push_back(0.0);
-    for (const double width : stages) {
+    for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+        const double width = stages[stage];
         const FitProblem& bounded = problem;
         if (problem.parameters.empty() || evaluator.shouldStop()) {
             break;
         }
-        evaluator.beginStage(width);
+        evaluator.beginStage(width, static_cast<int>(stage), static_cast<int>(stages.size()));
         const std::vector<double> from = evaluator.bestValues();
         if (width == 0.0 && stages.size() > 1) {
             // The start competes with where the coarse stages ended: they must never leave the
@@ -310,10 +323,13 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
     }
     if (stages.size() > 1) {
         // The result is judged on the spectra as they are.
-        evaluator.beginStage(0.0);
+        evaluator.beginStage(0.0, static_cast<int>(stages.size()) - 1,
+                             static_cast<int>(stages.size()));
     }
     result.cancelled = evaluator.cancelled();
-    result.values = evaluator.bestValues();
+    // The best point on the spectra as they are, whichever stage found it: a fit stopped in a
+    // smoothed stage keeps no point worse than the start.
+    result.values = evaluator.resultValues();
     describeBestPoint(evaluator, problem, result);
     result.simulations = evaluator.simulations();
     result.seconds =

@@ -43,20 +43,52 @@ struct VariedParameter {
     double lower = 0.0;
     double upper = 0.0;
     StepKind step = StepKind::relative;
+    // Above 0: a global search spreads its starts evenly in the logarithm from here to `upper`
+    // (a width or splitting, whose box spans decades); 0: evenly over the box.
+    double spreadFrom = 0.0;
+};
+
+// The linear part of the model of one measured spectrum: model = scale s + offset + slope x,
+// with x the point's place around the middle of that spectrum, -1 ... 1.
+struct LinearModel {
+    double scale = 0.0;
+    double offset = 0.0;
+    double slope = 0.0;
 };
 
 struct FitProblem {
     std::vector<VariedParameter> parameters;
     SimulationFactory makeSimulation;
-    std::vector<double> measured;  // the measured spectrum on the simulation's points
-    std::vector<bool> included;    // the points the fit sees; empty: all of them
+    // The measured spectrum on the simulation's points; several spectra of one sample (two
+    // modes, say) one after the other, `spectra` giving their lengths.
+    std::vector<double> measured;
+    std::vector<std::size_t> spectra;  // points of each spectrum in turn; empty: one spectrum
+    std::vector<bool> included;        // the points the fit sees; empty: all of them
     Baseline baseline = Baseline::none;
     // The measured points' first field and field step in gauss and the microwave frequency in
     // MHz, for the steps of field, g and frequency parameters; a step of 0 where they are not
-    // known (their steps are then relative).
+    // known (their steps are then relative). Every spectrum lies on the same sweep.
     double firstField = 0.0;
     double fieldStep = 0.0;
     double frequency = 0.0;
+
+    // The first point and the count of each spectrum.
+    struct Span {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    std::vector<Span> spectrumSpans() const;
+};
+
+// What a running fit shows: the stage and the best point so far, always judged on the spectra
+// as they are (a smoothed stage is only the search's way there).
+struct FitStatus {
+    int stage = 0;           // 0 ... stages - 1
+    int stages = 1;          // the smoothed stages and the last one on the spectra as they are
+    double smoothing = 0.0;  // the stage's smoothing width in points; 0: none
+    double bestRms = 0.0;    // of the best point so far, over the included points
+    int simulations = 0;
+    std::span<const double> bestModel;  // scale x its simulation + baseline, every point
 };
 
 struct FitOptions {
@@ -68,6 +100,9 @@ struct FitOptions {
     // fine), so that lines starting far from their place still find it; then on the spectra as
     // they are. A width above an eighth of the points is left out.
     std::vector<double> coarseWidths = {64.0, 24.0, 8.0};
+    // Told whenever a stage begins and whenever the best point improves, from the fit's
+    // threads one at a time; the spans are valid only during the call.
+    std::function<void(const FitStatus&)> watch;
 };
 
 struct FitResult {
@@ -78,21 +113,29 @@ struct FitResult {
     std::vector<double> uncertainties;
     // False for a parameter the spectrum does not depend on: it has no uncertainty.
     std::vector<bool> determined;
+    // True for a value that ended on a bound of its search box, or nearer to it than its
+    // uncertainty: held there by the bound, it has no uncertainty (not a number), and the
+    // others are those with it held there.
+    std::vector<bool> atBound;
     // Correlation coefficients of the varied parameters, row by row (p x p).
     std::vector<double> correlation;
     double startRms = 0.0;
-    double rms = 0.0;  // root mean square of the residual over the included points
-    double scale = 0.0;
+    // Root mean square of the residual over the included points, on the spectra as they are:
+    // the best point any stage found (a stopped fit's too), never worse than the start.
+    double rms = 0.0;
+    double scale = 0.0;  // the first spectrum's linear model
     double offset = 0.0;
-    double slope = 0.0;           // per point, the baseline's slope around the middle point
-    std::vector<double> bestFit;  // scale x best simulation + baseline, every point
+    double slope = 0.0;               // per half spectrum, the baseline's slope around its middle
+    std::vector<LinearModel> linear;  // each spectrum's, in turn
+    std::vector<double> bestFit;      // scale x best simulation + baseline, every point
     int simulations = 0;
     double seconds = 0.0;
     bool cancelled = false;
 };
 
 // Fits the problem. Cancellation (`progress.cancelled`) is asked between simulations; a
-// cancelled fit keeps the best point it found. `progress.reach(0, n)` tells the simulations made.
+// cancelled fit keeps the best point it found on the spectra as they are. `progress.reach(0, n)`
+// tells the simulations made.
 FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
                       const Progress& progress = {});
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "fitting/fit_problem.hpp"
+#include "fitting/linear_model.hpp"
 #include "fitting/record_simulation.hpp"
 #include "shell/parameter_description.hpp"
 #include "shell/spectrum_trace.hpp"
@@ -28,7 +30,13 @@ struct FitRequest {
     std::vector<std::string> ranged;                        // given a search range of their own
     std::vector<std::pair<double, double>> included;        // field ranges in gauss; none: all
     Baseline baseline = Baseline::none;
+    std::size_t spectra = 1;  // measured spectra fitted at once, each with its linear model
 };
+
+// Why a parameter takes no part in the spectrum of the program's record as it stands (a species
+// switched off, a component of intensity 0), or nothing when it does.
+template <class Record>
+using InactiveReason = std::function<std::string(const ParameterDescription<Record>&)>;
 
 // A parameter that takes the value of a fixed one once, before the fit.
 template <class Record>
@@ -45,12 +53,6 @@ struct CheckedRequest {
     std::vector<bool> included;  // per point of the sweep
     std::string refusal;         // empty: the request can be fitted
 };
-
-// The columns of the linear model solved beside the varied parameters: the scale, then the
-// baseline's offset and slope.
-inline std::size_t linearColumns(Baseline baseline) {
-    return baseline == Baseline::none ? 1 : baseline == Baseline::constant ? 2 : 3;
-}
 
 // A field or bound as a refusal names it: up to nine significant digits.
 inline std::string requestNumberText(double value) {
@@ -71,6 +73,8 @@ std::string natureOf(const ParameterDescription<Record>& parameter) {
             return "a choice";
         case ParameterKind::position:
             return "a control position";
+        case ParameterKind::list:
+            return "a list of " + std::to_string(parameter.list.count) + " values";
         case ParameterKind::real:
             break;
     }
@@ -106,6 +110,11 @@ std::string notFittable(const ParameterDescription<Record>& parameter) {
         case ParameterRole::constant:
             return parameter.name + " always holds one value and cannot be fitted";
         default:
+            if (parameter.kind == ParameterKind::list) {
+                return parameter.name + " holds " + std::to_string(parameter.list.count) +
+                       " values and is fitted element by element (" +
+                       listElementsText(parameter.name, parameter.list.count) + ")";
+            }
             return parameter.name + " is not a continuous parameter (" + natureOf(parameter) +
                    ") and cannot be fitted";
     }
@@ -159,10 +168,12 @@ inline std::vector<bool> pointsInRanges(const SweepSettings& sweep,
 }
 
 // Checks the request on the program's descriptions and the sweep of the measured trace. Ties
-// that follow a follower are taken to its leader; the points are those of the sweep.
+// that follow a follower are taken to its leader; the points are those of the sweep. A varied
+// parameter that `inactive` gives a reason for is refused with it.
 template <class Record>
 CheckedRequest<Record> checkFitRequest(std::span<const ParameterDescription<Record>> table,
-                                       const SweepSettings& sweep, const FitRequest& request) {
+                                       const SweepSettings& sweep, const FitRequest& request,
+                                       const InactiveReason<Record>& inactive = {}) {
     using Described = ParameterDescription<Record>;
     CheckedRequest<Record> checked;
     const auto refuse = [&checked](std::string reason) {
@@ -188,6 +199,11 @@ CheckedRequest<Record> checkFitRequest(std::span<const ParameterDescription<Reco
         }
         if (std::string reason = notFittable(*parameter); !reason.empty()) {
             return refuse(std::move(reason));
+        }
+        if (inactive) {
+            if (std::string reason = inactive(*parameter); !reason.empty()) {
+                return refuse(std::move(reason));
+            }
         }
         if (std::find(request.varied.begin(), request.varied.begin() + static_cast<long>(j),
                       name) != request.varied.begin() + static_cast<long>(j)) {
@@ -270,14 +286,16 @@ CheckedRequest<Record> checkFitRequest(std::span<const ParameterDescription<Reco
         }
     }
     checked.included = pointsInRanges(sweep, request.included);
-    const auto seen = static_cast<std::size_t>(
-        std::count(checked.included.begin(), checked.included.end(), true));
-    const std::size_t unknowns = checked.varied.size() + linearColumns(request.baseline);
+    const std::size_t spectra = std::max<std::size_t>(request.spectra, 1);
+    const auto seen = spectra * static_cast<std::size_t>(std::count(checked.included.begin(),
+                                                                    checked.included.end(), true));
+    const std::size_t linear = spectra * linearColumns(request.baseline);
+    const std::size_t unknowns = checked.varied.size() + linear;
     if (seen < unknowns) {
-        return refuse(
-            std::to_string(checked.varied.size()) + " varied parameters and the linear model's " +
-            std::to_string(linearColumns(request.baseline)) + " need at least " +
-            std::to_string(unknowns) + " included points; the fit sees " + std::to_string(seen));
+        return refuse(std::to_string(checked.varied.size()) +
+                      " varied parameters and the linear model's " + std::to_string(linear) +
+                      " need at least " + std::to_string(unknowns) +
+                      " included points; the fit sees " + std::to_string(seen));
     }
     return checked;
 }

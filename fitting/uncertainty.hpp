@@ -3,6 +3,9 @@
 #include "fitting/evaluator.hpp"
 #include "fitting/fit_problem.hpp"
 
+#include <span>
+#include <vector>
+
 namespace epr::fitting {
 
 // Fills in what the result says about its best point (result.values): the rms residual, the
@@ -11,5 +14,9 @@ namespace epr::fitting {
 // A parameter the spectrum does not change with is marked undetermined, never given a small
 // uncertainty.
 void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResult& result);
+
+// Which values lie on a bound of their search box (within a billionth of the box); the
+// uncertainties also mark those nearer a bound than their uncertainty.
+std::vector<bool> valuesAtBounds(const FitProblem& problem, std::span<const double> values);
 
 }  // namespace epr::fitting

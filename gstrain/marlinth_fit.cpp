@@ -17,9 +17,7 @@ const batch::FitEntry& marlinthFit() {
         .record = [](platform::DialogProcedure& dialog) -> MarlinthParameters& {
             return static_cast<MarlinthDialog&>(dialog).parameters();
         },
-        .target = marlinthFitTarget().target,
-        .experimental = marlinthFitTarget().measured,
-        .computeCommand = marlinthFitTarget().computeCommand,
+        .fit = marlinthFitTarget(),
     });
     return entry;
 }

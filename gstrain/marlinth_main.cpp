@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     epr::gstrain::MarlinthDialog dialog;
     epr::fitpanel::FitWindow<epr::gstrain::MarlinthParameters> window(
-        {epr::gstrain::marlinthResources(), dialog, dialog.parameters(),
-         epr::gstrain::marlinthFitTarget()});
+        epr::fitpanel::fitWindowProgram(epr::gstrain::marlinthResources(), dialog,
+                                        epr::gstrain::marlinthFitTarget()));
     return epr::platform::runProgram(argc, argv, window.resources(), window);
 }

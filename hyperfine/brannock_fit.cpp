@@ -17,9 +17,7 @@ const batch::FitEntry& brannockFit() {
         .record = [](platform::DialogProcedure& dialog) -> BrannockParameters& {
             return static_cast<BrannockDialog&>(dialog).parameters();
         },
-        .target = brannockFitTarget().target,
-        .experimental = brannockFitTarget().measured,
-        .computeCommand = brannockFitTarget().computeCommand,
+        .fit = brannockFitTarget(),
     });
     return entry;
 }

@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     epr::hyperfine::BrannockDialog dialog;
     epr::fitpanel::FitWindow<epr::hyperfine::BrannockParameters> window(
-        {epr::hyperfine::brannockResources(), dialog, dialog.parameters(),
-         epr::hyperfine::brannockFitTarget()});
+        epr::fitpanel::fitWindowProgram(epr::hyperfine::brannockResources(), dialog,
+                                        epr::hyperfine::brannockFitTarget()));
     return epr::platform::runProgram(argc, argv, window.resources(), window);
 }

@@ -130,15 +130,18 @@ std::vector<std::string> writeMeasuredSweep(platform::DialogHost& host,
     return warnings;
 }
 
-// "Get Exp File" of a simulator: the file loaded, then its sweep written into the fields.
+// "Get Exp File" of a simulator: the file loaded, then its sweep written into the fields. What
+// the file brought (its field axis, its frequency), or nothing when nothing was loaded (the
+// dialog cancelled, the file refused).
 template <class Record>
-void loadMeasuredSpectrumAndSweep(platform::DialogHost& host,
-                                  platform::FileDialogSettings& fileDialogSettings,
-                                  std::span<const ParameterDescription<Record>> table,
-                                  SpectrumTrace& trace, int& pointCount) {
-    if (const auto sweep = loadMeasuredSpectrum(host, fileDialogSettings, trace, pointCount)) {
+std::optional<MeasuredSweep> loadMeasuredSpectrumAndSweep(
+    platform::DialogHost& host, platform::FileDialogSettings& fileDialogSettings,
+    std::span<const ParameterDescription<Record>> table, SpectrumTrace& trace, int& pointCount) {
+    const auto sweep = loadMeasuredSpectrum(host, fileDialogSettings, trace, pointCount);
+    if (sweep) {
         showReadingWarnings(host, writeMeasuredSweep(host, table, *sweep));
     }
+    return sweep;
 }
 
 }  // namespace epr::importers

@@ -17,9 +17,7 @@ const batch::FitEntry& dunmerrowFit() {
         .record = [](platform::DialogProcedure& dialog) -> DoubletParameters& {
             return static_cast<DunmerrowDialog&>(dialog).parameters();
         },
-        .target = dunmerrowFitTarget().target,
-        .experimental = dunmerrowFitTarget().measured,
-        .computeCommand = dunmerrowFitTarget().computeCommand,
+        .fit = dunmerrowFitTarget(),
     });
     return entry;
 }

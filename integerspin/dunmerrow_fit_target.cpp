@@ -19,6 +19,11 @@ const fitting::ProgramFit<DoubletParameters>& dunmerrowFitTarget() {
                    &DoubletParameters::parallelTrace, kDunmerrowPlacement},
         .measured = &DoubletParameters::parallelExperimental,
         .computeCommand = kComputeCommand,
+        // Both modes come from one computation: either is fitted, or both with shared values.
+        .second = {"normal", "parallel", &DoubletParameters::normalTrace,
+                   &DoubletParameters::normalExperimental},
+        // The splittings spread the lines of one g-value far below and above 0.714484 v / g.
+        .gValuesPlaceLines = false,
     };
     return fit;
 }

@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     epr::integerspin::DunmerrowDialog dialog;
     epr::fitpanel::FitWindow<epr::integerspin::DoubletParameters> window(
-        {epr::integerspin::dunmerrowResources(), dialog, dialog.parameters(),
-         epr::integerspin::dunmerrowFitTarget()});
+        epr::fitpanel::fitWindowProgram(epr::integerspin::dunmerrowResources(), dialog,
+                                        epr::integerspin::dunmerrowFitTarget()));
     return epr::platform::runProgram(argc, argv, window.resources(), window);
 }

@@ -185,7 +185,55 @@ std::string ControlModel::mark(int id) const {
     return control == nullptr ? std::string() : control->mark;
 }
 
+void ControlModel::setItems(int id, std::vector<std::string> items) {
+    ControlState* control = find(id);
+    if (control == nullptr || !control->isComboBox()) {
+        return;
+    }
+    control->items = std::move(items);
+    if (control->chosen >= static_cast<int>(control->items.size())) {
+        control->chosen = -1;
+    }
+    shown(id);
+}
+
+std::vector<std::string> ControlModel::items(int id) const {
+    const ControlState* control = find(id);
+    return control == nullptr ? std::vector<std::string>() : control->items;
+}
+
+void ControlModel::setChosen(int id, int index) {
+    ControlState* control = find(id);
+    if (control == nullptr || !control->isComboBox()) {
+        return;
+    }
+    control->chosen = index >= 0 && index < static_cast<int>(control->items.size()) ? index : -1;
+    shown(id);
+}
+
+int ControlModel::chosen(int id) const {
+    const ControlState* control = find(id);
+    return control == nullptr ? -1 : control->chosen;
+}
+
+void ControlModel::setToolTip(int id, std::string_view text) {
+    ControlState* control = find(id);
+    if (control != nullptr && control->toolTip != text) {
+        control->toolTip = std::string(text);
+        shown(id);
+    }
+}
+
+std::string ControlModel::toolTip(int id) const {
+    const ControlState* control = find(id);
+    return control == nullptr ? std::string() : control->toolTip;
+}
+
 void ControlModel::type(int id, std::string_view text) {
+    if (takesInput(id) && find(id)->isComboBox()) {
+        chooseByLetters(*find(id), text);
+        return;
+    }
     if (!takesInput(id) || !find(id)->editable()) {
         return;
     }
@@ -248,6 +296,68 @@ bool ControlModel::click(int id) {
     }
     send(id, Notification::clicked);
     return true;
+}
+
+bool ControlModel::choose(int id, int index) {
+    if (!takesInput(id) || !find(id)->isComboBox()) {
+        return false;
+    }
+    finishTyping();
+    ControlState* control = find(id);
+    if (!takesInput(id) || index < 0 || index >= static_cast<int>(control->items.size())) {
+        return false;
+    }
+    control->chosen = index;
+    shown(id);
+    send(id, Notification::clicked);
+    return true;
+}
+
+// Chooses `index` when it is another item than the one shown: a command only for a change, as
+// keys on a closed list give it.
+bool ControlModel::chooseNow(ControlState& control, int index) {
+    if (index == control.chosen) {
+        return false;
+    }
+    finishTyping();
+    control.chosen = index;
+    shown(control.layout->id);
+    send(control.layout->id, Notification::clicked);
+    return true;
+}
+
+namespace {
+
+bool startsWithLetters(std::string_view item, std::string_view letters) {
+    if (item.size() < letters.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+        if (std::tolower(static_cast<unsigned char>(item[k])) !=
+            std::tolower(static_cast<unsigned char>(letters[k]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// The first item from the chosen one on (after it for a single letter, so that the same letter
+// again goes on to the next item it begins) whose text begins with the letters, wrapping round.
+bool ControlModel::chooseByLetters(ControlState& control, std::string_view letters) {
+    const int count = static_cast<int>(control.items.size());
+    if (letters.empty() || count == 0) {
+        return false;
+    }
+    const int first = control.chosen < 0 ? 0 : control.chosen + (letters.size() == 1 ? 1 : 0);
+    for (int k = 0; k < count; ++k) {
+        const int index = (first + k) % count;
+        if (startsWithLetters(control.items[static_cast<std::size_t>(index)], letters)) {
+            return chooseNow(control, index);
+        }
+    }
+    return false;
 }
 
 void ControlModel::stepUpDown(int id, int delta) {
@@ -382,6 +492,16 @@ bool ControlModel::pressKey(std::string_view key) {
         return true;
     }
     if (key == "Up" || key == "Down") {
+        if (takesInput(focused_) && find(focused_)->isComboBox()) {
+            ControlState& combo = *find(focused_);
+            const int last = static_cast<int>(combo.items.size()) - 1;
+            const int next =
+                key == "Up" ? std::max(combo.chosen - 1, 0) : std::min(combo.chosen + 1, last);
+            if (next >= 0) {
+                chooseNow(combo, next);
+            }
+            return true;
+        }
         const int upDown = arrowKeyUpDown();
         if (upDown != 0) {
             stepUpDown(upDown, key == "Up" ? 1 : -1);

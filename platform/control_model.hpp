@@ -35,11 +35,15 @@ struct ControlState {
     int radioGroup = -1;
     int buddy = 0;  // up-downs: the edit they write
     std::vector<int> progressHistory;
-    bool typedPending = false;  // edits: typed text that has not been committed yet
-    std::string mark;           // edits: why the text is not the value in use; empty: none
+    bool typedPending = false;       // edits: typed text that has not been committed yet
+    std::string mark;                // edits: why the text is not the value in use; empty: none
+    std::vector<std::string> items;  // combo boxes: what the list offers
+    int chosen = -1;                 // combo boxes: the item shown; -1: none
+    std::string toolTip;             // any control: shown when the pointer rests on it
 
     bool enabled() const { return !layout->has(style::disabled); }
     bool isEdit() const { return layout->kind == ControlKind::edit; }
+    bool isComboBox() const { return layout->kind == ControlKind::comboBox; }
     bool editable() const { return isEdit() && !layout->has(style::readOnly); }
 };
 
@@ -94,23 +98,37 @@ class ControlModel {
     bool isVisible(int id) const;
     void setMark(int id, std::string_view reason);
     std::string mark(int id) const;
+    // Combo boxes: new items keep the chosen index while it still names one (else none is
+    // chosen); an index outside the items chooses none. Neither sends a command.
+    void setItems(int id, std::vector<std::string> items);
+    std::vector<std::string> items(int id) const;
+    void setChosen(int id, int index);
+    int chosen(int id) const;
+    void setToolTip(int id, std::string_view text);
+    std::string toolTip(int id) const;
 
     // What a person does.
     // Typed text stays pending until it is committed; numbers-only edits keep only the digits.
     // Typing into an edit commits any other one typed into before, so that at most one waits.
+    // Letters typed into a combo box choose an item (chooseByLetters).
     void type(int id, std::string_view text);
     // Commits every edit typed into since its last commit, in template order.
     void finishTyping();
     bool click(int id);
+    // A combo box's item picked from its list: the typed edits are read, then the procedure gets
+    // `clicked`, also for the item already chosen (as a radio button sends it). False when the
+    // control takes no input or has no such item.
+    bool choose(int id, int index);
     void stepUpDown(int id, int delta);
     void moveTrackBar(int id, int position);
     void focus(int id);
     void blur(int id);  // the focus leaves the control for a place outside the model
     int focused() const { return focused_; }
     // "Enter", "Escape", "Up", "Down", "Left", "Right" or an accelerator key. True when the key
-    // did something. Up and Down step an up-down that takes the arrow keys; Left and Right step
-    // a horizontal one when it or its read-only buddy has the focus (an editable buddy keeps
-    // them for its text cursor).
+    // did something. Up and Down step an up-down that takes the arrow keys, or move a focused
+    // combo box to the item above or below (a command only when the item changes); Left and
+    // Right step a horizontal up-down when it or its read-only buddy has the focus (an editable
+    // buddy keeps them for its text cursor).
     bool pressKey(std::string_view key);
     // The button Enter presses: the first shown, enabled default button; 0 when there is none.
     // The one a view draws as the default.
@@ -122,6 +140,8 @@ class ControlModel {
     void shown(int id);
     void finishTypingBut(int keep);
     int arrowKeyUpDown() const;
+    bool chooseByLetters(ControlState& control, std::string_view letters);
+    bool chooseNow(ControlState& control, int index);
     int sidewaysKeyUpDown() const;
 
     ControlModelRules rules_;
@@ -163,6 +183,14 @@ class ModelControlHost : public Host {
     bool isVisible(int id) const override { return model_.isVisible(id); }
     void markField(int id, std::string_view reason) override { model_.setMark(id, reason); }
     std::string fieldMark(int id) const override { return model_.mark(id); }
+    void setChoiceItems(int id, std::vector<std::string> items) override {
+        model_.setItems(id, std::move(items));
+    }
+    std::vector<std::string> choiceItems(int id) const override { return model_.items(id); }
+    void setChoiceIndex(int id, int index) override { model_.setChosen(id, index); }
+    int choiceIndex(int id) const override { return model_.chosen(id); }
+    void setToolTip(int id, std::string_view text) override { model_.setToolTip(id, text); }
+    std::string toolTip(int id) const override { return model_.toolTip(id); }
 
   protected:
     ModelControlHost(std::span<const ControlTemplate> controls, ControlModelRules rules)

@@ -209,4 +209,21 @@ ScreenPoint placeBelowMenuBar(ScreenRect window, ScreenRect plot, int menuBarBot
     return p;
 }
 
+ScreenPoint placeBesideOwner(ScreenRect window, ScreenRect owner, int menuBarBottom,
+                             platform::ScreenSize screen) {
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    ScreenPoint p;
+    if (screen.width - owner.right >= width) {
+        p.x = owner.right;
+    } else if (owner.left >= width) {
+        p.x = owner.left - width;
+    } else {
+        p.x = std::max(0, screen.width - width);
+    }
+    const int lowest = std::max(menuBarBottom, screen.height - height);
+    p.y = std::max(menuBarBottom, std::min(std::max(owner.top, menuBarBottom), lowest));
+    return p;
+}
+
 }  // namespace epr

@@ -128,6 +128,13 @@ inline constexpr int kMenuBarMaxHeight = 24;
 ScreenPoint placeBelowMenuBar(ScreenRect window, ScreenRect plot, int menuBarBottom,
                               platform::ScreenSize screen);
 
+// Where a panel that works on the plot (the Fit panel) goes: beside the main window where the
+// screen has room for it (right, else left), else at the screen's right edge, over the plot's
+// high-field end; its top level with the main window's and never over the menu bar, the whole
+// panel on the screen where it fits.
+ScreenPoint placeBesideOwner(ScreenRect window, ScreenRect owner, int menuBarBottom,
+                             platform::ScreenSize screen);
+
 inline bool overlaps(const ScreenRect& a, const ScreenRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }

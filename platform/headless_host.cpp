@@ -195,6 +195,10 @@ bool HeadlessHost::click(int id) {
     return model_.click(id);
 }
 
+bool HeadlessHost::choose(int id, int index) {
+    return model_.choose(id, index);
+}
+
 void HeadlessHost::stepUpDown(int id, int delta) {
     model_.stepUpDown(id, delta);
 }

@@ -93,6 +93,7 @@ class HeadlessPanel final : public ModelControlHost<PanelHost>,
     void type(int id, std::string_view text) override { model_.type(id, text); }
     void finishTyping() override { model_.finishTyping(); }
     bool click(int id) override { return model_.click(id); }
+    bool choose(int id, int index) override { return model_.choose(id, index); }
     void stepUpDown(int id, int delta) override { model_.stepUpDown(id, delta); }
     void moveTrackBar(int id, int position) override { model_.moveTrackBar(id, position); }
     void focus(int id) override { model_.focus(id); }
@@ -149,11 +150,13 @@ class HeadlessHost final : public ModelControlHost<DialogHost>,
     void type(int id, std::string_view text) override;
     void finishTyping() override;
     bool click(int id) override;
+    bool choose(int id, int index) override;
     void stepUpDown(int id, int delta) override;
     void moveTrackBar(int id, int position) override;
     void focus(int id) override;
     // "Enter" (the default button, else command 1), "Escape" (command 2), "Up" and "Down" (the
-    // focused up-down, or the one whose buddy has the focus, when it takes the arrow keys),
+    // focused up-down, or the one whose buddy has the focus, when it takes the arrow keys; the
+    // item above or below in a focused combo box),
     // "Left" and "Right" (a horizontal one) or an accelerator key.
     void pressKey(std::string_view key) override;
     void closeDialog();  // the dialog's close box

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/canvas.hpp"
 #include "platform/figure_file.hpp"
@@ -62,6 +63,19 @@ class ControlHost {
     // red frame and a tooltip in the window. An empty reason takes the mark away.
     virtual void markField(int id, std::string_view reason) = 0;
     virtual std::string fieldMark(int id) const = 0;
+
+    // Combo boxes: the items of the list and the one chosen (-1: none). Setting sends no
+    // command; an item a person chooses sends the procedure `clicked`, as a radio button does.
+    // New items keep the chosen index while it still names one.
+    virtual void setChoiceItems(int id, std::vector<std::string> items) = 0;
+    virtual std::vector<std::string> choiceItems(int id) const = 0;
+    virtual void setChoiceIndex(int id, int index) = 0;
+    virtual int choiceIndex(int id) const = 0;
+
+    // A text any control shows when the pointer rests on it (what a field takes, say); empty:
+    // none. A marked field shows its reason above it.
+    virtual void setToolTip(int id, std::string_view text) = 0;
+    virtual std::string toolTip(int id) const = 0;
 };
 
 class PanelHost;

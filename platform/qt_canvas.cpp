@@ -1,5 +1,8 @@
 #include "platform/qt_canvas.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace epr::platform {
 
 QColor toQColor(Colour colour) {
@@ -23,10 +26,20 @@ void PainterCanvas::setPen(const Pen& pen) {
 
 void PainterCanvas::moveTo(int x, int y) {
     position_ = QPoint(x, y);
+    dashTravelled_ = 0.0;
 }
 
 void PainterCanvas::lineTo(int x, int y) {
     const QPoint to(x, y);
+    QPen pen = painter_.pen();
+    if (pen.style() != Qt::SolidLine) {
+        // A trace is a line to every point: its dashes run on from segment to segment, as on a
+        // path, instead of starting again at each (which draws a dashed trace solid). Qt counts
+        // the pattern in pen widths.
+        pen.setDashOffset(dashTravelled_ / std::max(1, pen.width()));
+        painter_.setPen(pen);
+        dashTravelled_ += std::hypot(to.x() - position_.x(), to.y() - position_.y());
+    }
     painter_.drawLine(position_, to);
     position_ = to;
 }

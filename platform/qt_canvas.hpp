@@ -23,6 +23,7 @@ class PainterCanvas final : public Canvas {
   private:
     QPainter& painter_;
     QPoint position_;
+    double dashTravelled_ = 0.0;  // along the lines since the last move, for a dashed pen
 };
 
 QColor toQColor(Colour colour);

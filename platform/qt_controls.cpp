@@ -3,8 +3,10 @@
 #include "platform/control_rules.hpp"
 #include "platform/qt_program_icon.hpp"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -20,6 +22,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -57,14 +60,13 @@ QString wrapCaption(const QString& text, const QFontMetrics& metrics, int width)
 }
 
 // A field whose text is not the value in use: a red frame laid over its own frame (the edit
-// keeps its look and its text margins) and the reason as its tooltip.
+// keeps its look and its text margins); the reason goes into its tooltip (toolTipText).
 void showFieldMark(QWidget& field, const std::string& reason) {
     auto* frame = field.findChild<QFrame*>(kFieldMarkName, Qt::FindDirectChildrenOnly);
     if (reason.empty()) {
         if (frame != nullptr) {
             frame->hide();
         }
-        field.setToolTip(QString());
         return;
     }
     if (frame == nullptr) {
@@ -76,8 +78,68 @@ void showFieldMark(QWidget& field, const std::string& reason) {
     frame->setGeometry(field.rect());
     frame->raise();
     frame->show();
-    field.setToolTip(QString::fromStdString(reason));
 }
+
+// What the pointer resting on a control shows: a marked field's reason first, then the
+// control's own text.
+QString toolTipText(const ControlState& state) {
+    if (state.mark.empty() || state.toolTip.empty()) {
+        return QString::fromStdString(state.mark + state.toolTip);
+    }
+    return QString::fromStdString(state.mark + "\n" + state.toolTip);
+}
+
+// Forwards a combo box's focus, Up and Down, and the letters typed on it into the model, which
+// chooses the item. Letters typed in quick succession search together, as on any list; the
+// same letter again goes on to the next item it begins.
+class ChoiceForwarder final : public QObject {
+  public:
+    ChoiceForwarder(ControlModel& model, int id, QObject* parent)
+        : QObject(parent), model_(model), id_(id) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            model_.focus(id_);
+        } else if (event->type() == QEvent::FocusOut) {
+            model_.blur(id_);
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool plain = (key->modifiers() &
+                                (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+            if (plain && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+                model_.focus(id_);
+                model_.pressKey(key->key() == Qt::Key_Up ? "Up" : "Down");
+                return true;
+            }
+            const QString text = key->text();
+            if (plain && text.size() == 1 && text.at(0).isPrint() && !text.at(0).isSpace()) {
+                typeLetter(text);
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    void typeLetter(const QString& letter) {
+        if (!sinceLetter_.isValid() ||
+            sinceLetter_.elapsed() > QApplication::keyboardInputInterval()) {
+            letters_.clear();
+        }
+        sinceLetter_.start();
+        if (letters_ != letter) {
+            letters_ += letter;
+        }
+        model_.focus(id_);
+        model_.type(id_, letters_.toStdString());
+    }
+
+    ControlModel& model_;
+    int id_;
+    QString letters_;
+    QElapsedTimer sinceLetter_;
+};
 
 // Forwards the focus and the arrow keys of one control into the model.
 class FocusForwarder final : public QObject {
@@ -178,7 +240,7 @@ QWidget* QtControlView::widget(int id) const {
 void QtControlView::build(const ControlTemplate& layout) {
     const int id = layout.id;
     const QString caption = toQString(layout.caption);
-    const QRect rect = pixels(layout.rect);
+    QRect rect = pixels(layout.rect);
     ControlModel& model = model_;
     QWidget* widget = nullptr;
     switch (layout.kind) {
@@ -323,6 +385,22 @@ void QtControlView::build(const ControlTemplate& layout) {
             widget = line;
             break;
         }
+        case ControlKind::comboBox: {
+            // The model keeps the chosen item; the box shows it and passes a person's pick on.
+            auto* combo = new QComboBox(&window_);
+            combo->setEditable(false);
+            combo->setFocusPolicy(Qt::StrongFocus);
+            QObject::connect(combo, &QComboBox::activated, combo, [this, id](int index) {
+                if (!model_.choose(id, index)) {
+                    show(id);
+                }
+            });
+            combo->installEventFilter(new ChoiceForwarder(model_, id, combo));
+            // A template gives a combo box the height of its open list; closed it is one line.
+            rect.setHeight(std::min(rect.height(), combo->sizeHint().height()));
+            widget = combo;
+            break;
+        }
     }
     widget->setGeometry(rect);
     widget->setVisible(!layout.has(style::hidden));
@@ -356,7 +434,27 @@ void QtControlView::show(int id) {
     if (state->isEdit()) {
         showFieldMark(*widget, state->mark);
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    if (const QString tip = toolTipText(*state); widget->toolTip() != tip) {
+        widget->setToolTip(tip);
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        const QSignalBlocker blocker(combo);
+        QStringList items;
+        for (const std::string& item : state->items) {
+            items.push_back(QString::fromStdString(item));
+        }
+        bool same = combo->count() == items.size();
+        for (int k = 0; same && k < combo->count(); ++k) {
+            same = combo->itemText(k) == items[k];
+        }
+        if (!same) {
+            combo->clear();
+            combo->addItems(items);
+        }
+        if (combo->currentIndex() != state->chosen) {
+            combo->setCurrentIndex(state->chosen);
+        }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         if (edit->text() != text) {
             // Typed and filtered, the cursor stays after what was typed; set by the program,
             // the text shows from its start.

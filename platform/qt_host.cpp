@@ -187,6 +187,7 @@ class QtPanel final : public ModelControlHost<PanelHost>, public UserInput, priv
     void type(int id, std::string_view text) override { model_.type(id, text); }
     void finishTyping() override { model_.finishTyping(); }
     bool click(int id) override { return model_.click(id); }
+    bool choose(int id, int index) override { return model_.choose(id, index); }
     void stepUpDown(int id, int delta) override { model_.stepUpDown(id, delta); }
     void moveTrackBar(int id, int position) override { model_.moveTrackBar(id, position); }
     void focus(int id) override {
@@ -320,6 +321,7 @@ struct QtHost::Impl final : public ControlEvents {
     void placeDialog();
     // A further window of the program centred over the plot, below the menu bar.
     void placeBelowMenu(QWidget& window);
+    void placeBesideWindow(QWidget& window);
     void showHelp();
 
     QtHost& host;
@@ -489,6 +491,17 @@ void QtHost::Impl::placeBelowMenu(QWidget& window) {
                           {plotRect.left(), plotRect.top(), plotRect.left() + plotRect.width(),
                            plotRect.top() + plotRect.height()},
                           menuBottom, host.screenSize());
+    window.move(at.x, at.y);
+}
+
+void QtHost::Impl::placeBesideWindow(QWidget& window) {
+    const QRect owner = main->frameGeometry();
+    const QRect own = window.frameGeometry();
+    const int menuBottom = main->menuBar()->mapToGlobal(QPoint(0, main->menuBar()->height())).y();
+    const ScreenPoint at = placeBesideOwner(
+        {0, 0, own.width(), own.height()},
+        {owner.left(), owner.top(), owner.left() + owner.width(), owner.top() + owner.height()},
+        menuBottom, host.screenSize());
     window.move(at.x, at.y);
 }
 
@@ -746,6 +759,24 @@ void QtHost::markField(int id, std::string_view reason) {
 std::string QtHost::fieldMark(int id) const {
     return impl_->model.mark(id);
 }
+void QtHost::setChoiceItems(int id, std::vector<std::string> items) {
+    impl_->model.setItems(id, std::move(items));
+}
+std::vector<std::string> QtHost::choiceItems(int id) const {
+    return impl_->model.items(id);
+}
+void QtHost::setChoiceIndex(int id, int index) {
+    impl_->model.setChosen(id, index);
+}
+int QtHost::choiceIndex(int id) const {
+    return impl_->model.chosen(id);
+}
+void QtHost::setToolTip(int id, std::string_view text) {
+    impl_->model.setToolTip(id, text);
+}
+std::string QtHost::toolTip(int id) const {
+    return impl_->model.toolTip(id);
+}
 
 ScreenSize QtHost::screenSize() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -997,7 +1028,7 @@ void QtHost::showAboutBox() {
 PanelHost& QtHost::openPanel(const PanelDescription& panel, PanelProcedure& procedure) {
     impl_->panels.push_back(std::make_unique<QtPanel>(
         panel, procedure, impl_->main.get(), *this,
-        [impl = impl_.get()](QWidget& window) { impl->placeBelowMenu(window); }));
+        [impl = impl_.get()](QWidget& window) { impl->placeBesideWindow(window); }));
     return *impl_->panels.back();
 }
 
@@ -1028,6 +1059,10 @@ void QtHost::finishTyping() {
 
 bool QtHost::click(int id) {
     return impl_->model.click(id);
+}
+
+bool QtHost::choose(int id, int index) {
+    return impl_->model.choose(id, index);
 }
 
 void QtHost::stepUpDown(int id, int delta) {

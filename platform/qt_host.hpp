@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dialog_procedure.hpp"
 #include "platform/dialog_units.hpp"
@@ -74,6 +75,7 @@ class QtHost final : public DialogHost, public UserInput {
     void type(int id, std::string_view text) override;
     void finishTyping() override;
     bool click(int id) override;
+    bool choose(int id, int index) override;
     void stepUpDown(int id, int delta) override;
     void moveTrackBar(int id, int position) override;
     void focus(int id) override;
@@ -103,6 +105,12 @@ class QtHost final : public DialogHost, public UserInput {
     bool isVisible(int id) const override;
     void markField(int id, std::string_view reason) override;
     std::string fieldMark(int id) const override;
+    void setChoiceItems(int id, std::vector<std::string> items) override;
+    std::vector<std::string> choiceItems(int id) const override;
+    void setChoiceIndex(int id, int index) override;
+    int choiceIndex(int id) const override;
+    void setToolTip(int id, std::string_view text) override;
+    std::string toolTip(int id) const override;
     ScreenSize screenSize() const override;
     int dialogHeight() const override;
     int dialogBottom() const override;

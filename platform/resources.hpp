@@ -27,6 +27,10 @@ enum class ControlKind {
     upDown,      // two arrow buttons that step a position and write it into their buddy
     blackFrame,  // narrow black rectangle that separates blocks
     separator,   // horizontal line
+    // A drop-down list of choices: the procedure gives its items and the chosen one, a person
+    // picks another from the list, with Up and Down or by typing its first letters. As in
+    // dialog templates, its height is that of the open list; closed it is one line high.
+    comboBox,
 };
 
 using StyleFlags = unsigned;

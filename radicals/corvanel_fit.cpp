@@ -17,9 +17,7 @@ const batch::FitEntry& corvanelFit() {
         .record = [](platform::DialogProcedure& dialog) -> CorvanelState& {
             return static_cast<CorvanelDialog&>(dialog).parameters();
         },
-        .target = corvanelFitTarget().target,
-        .experimental = corvanelFitTarget().measured,
-        .computeCommand = corvanelFitTarget().computeCommand,
+        .fit = corvanelFitTarget(),
     });
     return entry;
 }

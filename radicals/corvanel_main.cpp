@@ -8,8 +8,7 @@
 
 int main(int argc, char** argv) {
     epr::radicals::CorvanelDialog dialog;
-    epr::fitpanel::FitWindow<epr::radicals::CorvanelState> window(
-        {epr::radicals::corvanelResources(), dialog, dialog.parameters(),
-         epr::radicals::corvanelFitTarget()});
+    epr::fitpanel::FitWindow<epr::radicals::CorvanelState> window(epr::fitpanel::fitWindowProgram(
+        epr::radicals::corvanelResources(), dialog, epr::radicals::corvanelFitTarget()));
     return epr::platform::runProgram(argc, argv, window.resources(), window);
 }

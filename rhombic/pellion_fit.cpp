@@ -17,9 +17,7 @@ const batch::FitEntry& pellionFit() {
         .record = [](platform::DialogProcedure& dialog) -> PowderParameters& {
             return static_cast<PellionDialog&>(dialog).parameters();
         },
-        .target = pellionFitTarget().target,
-        .experimental = pellionFitTarget().measured,
-        .computeCommand = pellionFitTarget().computeCommand,
+        .fit = pellionFitTarget(),
     });
     return entry;
 }

@@ -8,8 +8,7 @@
 
 int main(int argc, char** argv) {
     epr::rhombic::PellionDialog dialog;
-    epr::fitpanel::FitWindow<epr::rhombic::PowderParameters> window(
-        {epr::rhombic::pellionResources(), dialog, dialog.parameters(),
-         epr::rhombic::pellionFitTarget()});
+    epr::fitpanel::FitWindow<epr::rhombic::PowderParameters> window(epr::fitpanel::fitWindowProgram(
+        epr::rhombic::pellionResources(), dialog, epr::rhombic::pellionFitTarget()));
     return epr::platform::runProgram(argc, argv, window.resources(), window);
 }

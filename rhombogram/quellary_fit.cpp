@@ -17,9 +17,7 @@ const batch::FitEntry& quellaryFit() {
         .record = [](platform::DialogProcedure& dialog) -> QuellaryState& {
             return static_cast<QuellaryDialog&>(dialog).parameters();
         },
-        .target = quellaryFitTarget().target,
-        .experimental = quellaryFitTarget().measured,
-        .computeCommand = quellaryFitTarget().computeCommand,
+        .fit = quellaryFitTarget(),
     });
     return entry;
 }

@@ -9,8 +9,7 @@
 
 int main(int argc, char** argv) {
     epr::rhombogram::QuellaryDialog dialog;
-    epr::fitpanel::FitWindow<epr::rhombogram::QuellaryState> window(
-        {epr::rhombogram::quellaryResources(), dialog, dialog.parameters(),
-         epr::rhombogram::quellaryFitTarget()});
+    epr::fitpanel::FitWindow<epr::rhombogram::QuellaryState> window(epr::fitpanel::fitWindowProgram(
+        epr::rhombogram::quellaryResources(), dialog, epr::rhombogram::quellaryFitTarget()));
     return epr::platform::runProgram(argc, argv, window.resources(), window);
 }

@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev fonts-dejavu-core
           fonts-dejavu-extra libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
           libnlopt-dev libceres-dev desktop-file-utils appstream lintian dpkg-dev file man-db
+          # the Faddeeva function behind the Voigt line shapes
+          libcerf-dev
           # figures: Qt's SVG generator, and pdftoppm to render a PDF figure in the tests
           qt6-svg-dev poppler-utils
           # real windows under a virtual X server, driven and photographed as a person would

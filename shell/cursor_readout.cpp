@@ -15,6 +15,19 @@ void append(std::string& text, const char* format, double value) {
     text += buffer;
 }
 
+// The point (1-based) of `axis` nearest `value`, or 0 beyond its ends by more than half a step.
+long nearestPoint(const PlotAxis& axis, double value) {
+    if (axis.points < 2 || !(axis.last != axis.first)) {
+        return 0;
+    }
+    const double step = (axis.last - axis.first) / (axis.points - 1);
+    const double position = std::round((value - axis.first) / step);
+    if (!(position >= 0.0 && position < axis.points)) {
+        return 0;
+    }
+    return static_cast<long>(position) + 1;
+}
+
 }  // namespace
 
 std::string cursorReadout(const PlotFrame& frame, const PlotAxis& axis, float frequency,
@@ -36,7 +49,13 @@ std::string cursorReadout(const PlotFrame& frame, const PlotAxis& axis, float fr
     }
     const int index = pointAtColumn(frame, axis, point.x);
     for (const ReadoutTrace& trace : traces) {
-        const long own = static_cast<long>(index) - trace.shift;
+        long own = static_cast<long>(index) - trace.shift;
+        if (trace.axis) {
+            own = nearestPoint(*trace.axis, value);
+            if (index < 1) {
+                continue;
+            }
+        }
         if (index < 1 || own < 1 || static_cast<std::size_t>(own) > trace.values.size()) {
             continue;
         }

@@ -20,6 +20,9 @@ struct ReadoutTrace {
     std::string_view name;
     std::span<const float> values;
     int shift = 0;
+    // The trace's own fields where they are not the axis's (a measured trace read on another
+    // sweep): it is read at its point nearest the field under the cursor.
+    std::optional<PlotAxis> axis;
 };
 
 // The read-out at column point.x: "B 3000.0 G = 300.00 mT  g 2.2386  sim 0.1234  exp -0.0456".

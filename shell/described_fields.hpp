@@ -6,6 +6,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/host.hpp"
 #include "shell/dialog_fields.hpp"
@@ -22,13 +23,27 @@ enum class FieldRead {
     coerced,  // the parameter's rule stored another value (adjusted or refused)
 };
 
+// The items a combo box shows for a choice: each choice's caption, else its name.
+template <class Record>
+std::vector<std::string> choiceItems(const ParameterDescription<Record>& parameter) {
+    std::vector<std::string> items;
+    for (const auto& choice : parameter.choices) {
+        items.emplace_back(choice.caption.empty() ? choice.name : choice.caption);
+    }
+    return items;
+}
+
 // Writes the start value into the record and shows it in the parameter's control: an edit gets
 // the text of the value in its format (and, through its change notification, the record the
-// value as shown), a check box its state, a radio group its choice. Up-downs and track bars are
-// set by the dialog itself, which owns their ranges.
+// value as shown), a check box its state, a radio group its choice, a combo box its items and
+// the chosen one. A list's elements write their own. Up-downs and track bars are set by the
+// dialog itself, which owns their ranges.
 template <class Record>
 void writeStartValue(platform::DialogHost& host, const ParameterDescription<Record>& parameter,
                      Record& record) {
+    if (parameter.kind == ParameterKind::list) {
+        return;
+    }
     parameter.set(record, parameter.start);
     switch (parameter.kind) {
         case ParameterKind::real:
@@ -49,6 +64,11 @@ void writeStartValue(platform::DialogHost& host, const ParameterDescription<Reco
             }
             break;
         case ParameterKind::choice:
+            if (parameter.shownByComboBox()) {
+                host.setChoiceItems(parameter.controlId, choiceItems(parameter));
+                host.setChoiceIndex(parameter.controlId, parameter.choiceIndex(parameter.start));
+                break;
+            }
             for (const auto& choice : parameter.choices) {
                 if (choice.controlId != 0) {
                     host.setChecked(choice.controlId, choice.value == parameter.start);
@@ -56,6 +76,7 @@ void writeStartValue(platform::DialogHost& host, const ParameterDescription<Reco
             }
             break;
         case ParameterKind::position:
+        case ParameterKind::list:
             break;
     }
 }
@@ -134,16 +155,51 @@ FieldRead readDescribedControl(platform::DialogHost& host,
         case ParameterKind::flag:
             parameter.set(record, static_cast<double>(~static_cast<int>(parameter.get(record))));
             return FieldRead::stored;
-        case ParameterKind::choice:
-            if (const auto* choice = parameter.choiceWithControl(id)) {
+        case ParameterKind::choice: {
+            const auto index = static_cast<std::size_t>(host.choiceIndex(id));
+            const auto* choice = !parameter.shownByComboBox() ? parameter.choiceWithControl(id)
+                                 : index < parameter.choices.size() ? &parameter.choices[index]
+                                                                    : nullptr;
+            if (choice != nullptr) {
                 parameter.set(record, choice->value);
                 return FieldRead::stored;
             }
             return FieldRead::none;
+        }
         case ParameterKind::position:
+        case ParameterKind::list:
             return FieldRead::none;
     }
     return FieldRead::none;
+}
+
+// What a parameter's control says when the pointer rests on it: its name and unit, its meaning
+// and what its rule takes.
+template <class Record>
+std::string parameterToolTip(const ParameterDescription<Record>& parameter) {
+    std::string tip = parameter.name;
+    if (!parameter.unit.empty() && parameter.kind != ParameterKind::choice) {
+        tip += " (" + parameter.unit + ")";
+    }
+    if (!parameter.meaning.empty()) {
+        tip += ": " + parameter.meaning;
+    }
+    if (!parameter.allowed.empty()) {
+        tip += "; takes " + std::string(parameter.allowed);
+    }
+    return tip;
+}
+
+// Gives every described control its parameter's tooltip (a program that wants them calls it
+// after writeStartValues).
+template <class Record>
+void showParameterToolTips(platform::DialogHost& host,
+                           std::span<const ParameterDescription<Record>> table) {
+    for (const auto& parameter : table) {
+        if (parameter.controlId != 0) {
+            host.setToolTip(parameter.controlId, parameterToolTip(parameter));
+        }
+    }
 }
 
 // Reads control `id` into the parameter that it shows, if any.

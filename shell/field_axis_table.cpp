@@ -33,6 +33,7 @@ std::string_view describe(AxisTableRefusal refusal) {
 
 AxisTableText axisTableText(const AxisTable& table) {
     std::vector<AxisColumn> columns;
+    std::vector<AxisColumn> ownColumns;  // each on its own fields
     // The rows, as offsets from the axis's point 1: from the lowest start to the highest end.
     long firstRow = 0;
     long endRow = 0;
@@ -40,44 +41,86 @@ AxisTableText axisTableText(const AxisTable& table) {
         if (column.values.empty()) {
             continue;
         }
+        if (column.axis) {
+            ownColumns.push_back(column);
+            continue;
+        }
         const long end = column.shift + static_cast<long>(column.values.size());
         firstRow = columns.empty() ? column.shift : std::min<long>(firstRow, column.shift);
         endRow = columns.empty() ? end : std::max(endRow, end);
         columns.push_back(column);
     }
-    if (columns.empty()) {
+    if (columns.empty() && ownColumns.empty()) {
         return {{}, AxisTableRefusal::nothingToStore};
     }
     const PlotAxis& axis = table.axis;
     const bool points = axis.unit == AxisUnit::point;
+    const char* fieldFormat = points ? "%.0f" : "%.4f";
     std::string text = points ? "point" : "field_G";
     for (const AxisColumn& column : columns) {
         text += '\t';
         text += column.name;
     }
+    for (const AxisColumn& column : ownColumns) {
+        text += '\t';
+        text += column.name;
+        text += column.axis->unit == AxisUnit::point ? "_point\t" : "_field_G\t";
+        text += column.name;
+    }
     text += '\n';
-    const double step = axis.points > 1 ? (axis.last - axis.first) / (axis.points - 1) : 0.0;
-    for (long row = firstRow; row < endRow; ++row) {
-        const double value = axis.first + step * static_cast<double>(row);
-        if (!std::isfinite(value)) {
-            return {{}, AxisTableRefusal::notFinite};
+    const auto stepOf = [](const PlotAxis& a) {
+        return a.points > 1 ? (a.last - a.first) / (a.points - 1) : 0.0;
+    };
+    const double step = stepOf(axis);
+    long rows = endRow - firstRow;
+    for (const AxisColumn& column : ownColumns) {
+        rows = std::max(rows, static_cast<long>(column.values.size()));
+    }
+    const auto appendValue = [&](float v) {
+        if (!std::isfinite(v)) {
+            return false;
         }
-        appendCell(text, points ? "%.0f" : "%.4f", value);
+        appendCell(text, "%.7g", static_cast<double>(v));
+        return true;
+    };
+    for (long r = 0; r < rows; ++r) {
+        const long row = firstRow + r;
+        if (row < endRow) {
+            const double value = axis.first + step * static_cast<double>(row);
+            if (!std::isfinite(value)) {
+                return {{}, AxisTableRefusal::notFinite};
+            }
+            appendCell(text, fieldFormat, value);
+        }
         for (const AxisColumn& column : columns) {
             text += '\t';
             const long index = row - column.shift;
-            if (index < 0 || index >= static_cast<long>(column.values.size())) {
+            if (row >= endRow || index < 0 || index >= static_cast<long>(column.values.size())) {
                 continue;
             }
-            const float v = column.values[static_cast<std::size_t>(index)];
-            if (!std::isfinite(v)) {
+            if (!appendValue(column.values[static_cast<std::size_t>(index)])) {
                 return {{}, AxisTableRefusal::notFinite};
             }
-            appendCell(text, "%.7g", static_cast<double>(v));
+        }
+        for (const AxisColumn& column : ownColumns) {
+            text += '\t';
+            if (r >= static_cast<long>(column.values.size())) {
+                text += '\t';
+                continue;
+            }
+            const double field = column.axis->first + stepOf(*column.axis) * static_cast<double>(r);
+            if (!std::isfinite(field)) {
+                return {{}, AxisTableRefusal::notFinite};
+            }
+            appendCell(text, column.axis->unit == AxisUnit::point ? "%.0f" : "%.4f", field);
+            text += '\t';
+            if (!appendValue(column.values[static_cast<std::size_t>(r)])) {
+                return {{}, AxisTableRefusal::notFinite};
+            }
         }
         text += '\n';
     }
-    return {std::move(text), AxisTableRefusal::none, static_cast<std::size_t>(endRow - firstRow)};
+    return {std::move(text), AxisTableRefusal::none, static_cast<std::size_t>(rows)};
 }
 
 }  // namespace epr

@@ -4,6 +4,7 @@
 // that names the columns, then one row per point. The batch's --out-xy and the windows' "Store
 // with field axis..." both write this text.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ struct AxisColumn {
     std::string_view name;
     std::span<const float> values;
     int shift = 0;
+    // The trace's own fields where they are not the table's axis (a measured trace read on
+    // another sweep): the column then brings its own field column, "<name>_field_G".
+    std::optional<PlotAxis> axis;
 };
 
 // What a program stores with its field axis: the axis its plot draws the traces on and every
@@ -50,7 +54,8 @@ struct AxisTableText {
 // names, separated by tabs) and one row per point from the lowest first point of the columns to
 // the highest last one: the axis value of point i, first + (i - 1) (last - first) / (points - 1),
 // then each column's value; a column that starts after or ends before the others leaves its
-// cells empty. Refused, with no text, when there is no column or a value is not finite.
+// cells empty. A column on its own fields follows, beside its own field column, from the first
+// row. Refused, with no text, when there is no column or a value is not finite.
 AxisTableText axisTableText(const AxisTable& table);
 
 }  // namespace epr

@@ -382,10 +382,17 @@ std::vector<FigurePath> figurePaths(const FigureContent& content, const FigureLa
                 continue;
             }
             FigurePath path{&trace, colourFor(kind, used[static_cast<std::size_t>(kind)]++), {}};
-            const int count = std::min(static_cast<int>(trace.values.size()), axis.points);
+            const PlotAxis own = trace.axis ? drawnAxis(*trace.axis) : axis;
+            const int count = std::min(static_cast<int>(trace.values.size()), own.points);
+            const double low = std::min(axis.first, axis.last);
+            const double high = std::max(axis.first, axis.last);
             path.points.reserve(static_cast<std::size_t>(count));
             for (int i = 1; i <= count; ++i) {
-                const double value = axisValueOfPoint(axis, i) * layout.axisScale;
+                const double field = axisValueOfPoint(own, i);
+                if (trace.axis && (field < low || field > high)) {
+                    continue;
+                }
+                const double value = field * layout.axisScale;
                 path.points.push_back(
                     {xOf(layout, value),
                      yOf(layout,

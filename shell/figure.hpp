@@ -5,6 +5,7 @@
 // and its key parameters. Laid out in figure units (platform/figure_file.hpp) and drawn
 // through the Canvas, so the same code serves the SVG, PDF and PNG devices and the tests.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct FigureTrace {
     std::string label;  // the legend's text
     FigureTraceKind kind = FigureTraceKind::simulated;
     std::span<const float> values;  // point 1 first; may be shorter than the axis
+    // The trace's own fields where they are not the figure's axis (a measured trace read on
+    // another sweep); its points beyond the figure's axis are left out.
+    std::optional<PlotAxis> axis;
 };
 
 inline constexpr const char* kDerivativeTitle = "d\u03c7\u2033/dB (arb. u.)";

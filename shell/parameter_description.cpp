@@ -26,6 +26,23 @@ std::string_view withoutBlanks(std::string_view text) {
 
 }  // namespace
 
+std::string listElementName(std::string_view list, int element) {
+    return std::string(list) + "." + std::to_string(element);
+}
+
+std::string listValuesText(const ListShape& list) {
+    const std::string count = std::to_string(list.count);
+    if (list.oneForAll && list.count > 1) {
+        return "1 or " + count + " values";
+    }
+    return count + (list.count == 1 ? " value" : " values");
+}
+
+std::string listElementsText(std::string_view list, int count) {
+    const std::string first = listElementName(list, 1);
+    return count > 1 ? first + " ... " + listElementName(list, count) : first;
+}
+
 Coerced gridStepsRule(double typed, double previous) {
     if (typed >= -kLargestCount && typed <= kLargestGridSteps) {
         return {typed, Coercion::kept};

@@ -6,6 +6,7 @@
 // field reading, the batch command with its help, and the fitting all work from this one table,
 // so that a parameter cannot be renamed, re-defaulted or re-coerced in one place only.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -23,8 +24,11 @@ enum class ParameterKind {
     real,      // an edit holding a real number, shown with a field format code
     count,     // an edit holding an integer (read as a real, truncated toward zero)
     flag,      // a check box: 0 or -1 in the record, flipped by every click
-    choice,    // a radio group: one control per choice
+    choice,    // a radio group (one control per choice) or a combo box (the parameter's control)
     position,  // an up-down or a track bar, set by its position
+    // Several values (g's three principal values): its elements follow it in the table, each a
+    // parameter of its own (ListShape); the list holds no value itself.
+    list,
 };
 
 // What a parameter is to a fit, declared with it. Counts, flags, choices and positions are
@@ -64,9 +68,20 @@ struct Coerced {
 using CoercionRule = Coerced (*)(double typed, double previous);
 
 struct ParameterChoice {
-    std::string_view name;  // as the batch spells it ("absolute", "5")
-    int controlId = 0;      // the radio button
-    double value = 0.0;     // what the record holds for it
+    std::string_view name;          // as the batch spells it ("absolute", "5")
+    int controlId = 0;              // the radio button; 0 in a combo box's choices
+    double value = 0.0;             // what the record holds for it
+    std::string_view caption = {};  // the combo box's item; empty: the name
+};
+
+// A list parameter and its elements. The list names how many values it holds and whether one
+// value may stand for all; each element, named NAME.1 ... NAME.count (listElementName), is a
+// parameter of its own right after it in the table (appendList): its own control, rule and
+// bounds, varied and tied on its own by a fit.
+struct ListShape {
+    int count = 0;           // the list: its values; 0 for every other parameter
+    bool oneForAll = false;  // the list: one value given stands for every element
+    int element = 0;         // an element: its place in its list, 1 ...; 0 for every other
 };
 
 struct FitBounds {
@@ -110,12 +125,17 @@ struct ParameterDescription {
     // A dimension of a two-dimensional orientation grid: the other dimension's name; the two
     // counts together give at most kLargestGridOrientations orientations.
     std::string_view gridPartner;
-    ParameterAccess<Record> access;
+    ParameterAccess<Record> access;  // a list has none: its elements hold its values
+    ListShape list = {};
 
     double get(const Record& record) const { return access.get(record); }
     void set(Record& record, double value) const { access.set(record, value); }
     // A real number.
     bool continuous() const { return kind == ParameterKind::real; }
+    // A choice that a combo box shows: the parameter names the box as its control (else each
+    // choice names its radio button, or none at all for a choice set on the record only).
+    bool shownByComboBox() const { return kind == ParameterKind::choice && controlId != 0; }
+    bool isListElement() const { return list.element != 0; }
     ParameterRole fitRole() const { return continuous() ? role : ParameterRole::discrete; }
     // A fit may vary it (fitting/fit_request.hpp has the rules).
     bool fittable() const {
@@ -147,6 +167,15 @@ struct ParameterDescription {
         }
         return nullptr;
     }
+    // The place of the choice holding `value` in the choices, or -1.
+    int choiceIndex(double value) const {
+        for (std::size_t k = 0; k < choices.size(); ++k) {
+            if (choices[k].value == value) {
+                return static_cast<int>(k);
+            }
+        }
+        return -1;
+    }
 };
 
 template <class Record>
@@ -174,6 +203,62 @@ ParameterAccess<Record> member(Member member) {
                     target = static_cast<Value>(value);
                 }
             }};
+}
+
+// The name of a list's element: "g.1", "n1A.3".
+std::string listElementName(std::string_view list, int element);
+// How many values a list takes, as its help and refusals say it: "1 or 3 values", "3 values".
+std::string listValuesText(const ListShape& list);
+// A list's elements as its help names them: "g.1 ... g.3" ("g.1" alone for one).
+std::string listElementsText(std::string_view list, int count);
+
+// The accessors of the elements of a record array: elementAccess<Record>([](auto& r) -> auto& {
+// return r.g; }) gives element k's (from 0).
+template <class Record, class Array>
+std::function<ParameterAccess<Record>(int)> elementAccess(Array array) {
+    return [array](int k) {
+        return member<Record>(
+            [ array, k ](auto& r) -> auto& { return array(r)[static_cast<std::size_t>(k)]; });
+    };
+}
+
+// What each element of a list has of its own.
+template <class Record>
+struct ListElements {
+    std::function<ParameterAccess<Record>(int)> access;  // element k (from 0)
+    std::span<const int> controls = {};   // each element's edit; empty: set on the record only
+    std::span<const double> starts = {};  // each element's start; empty: the shared one
+};
+
+// Appends a list and its elements to the table. `list` gives the name, unit, meaning and shape
+// (count, one for all); `element` what the elements share (kind, role, format, start, rule,
+// allowed, bounds; its unit and meaning, when empty, are the list's).
+template <class Record>
+void appendList(std::vector<ParameterDescription<Record>>& table, ParameterDescription<Record> list,
+                const ParameterDescription<Record>& element, const ListElements<Record>& each) {
+    list.kind = ParameterKind::list;
+    list.controlId = 0;
+    list.list.element = 0;
+    table.push_back(list);
+    for (int k = 0; k < list.list.count; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        ParameterDescription<Record> value = element;
+        value.name = listElementName(list.name, k + 1);
+        if (value.unit.empty()) {
+            value.unit = list.unit;
+        }
+        if (value.meaning.empty()) {
+            value.meaning = list.meaning + " (value " + std::to_string(k + 1) + " of " +
+                            std::to_string(list.list.count) + ")";
+        }
+        value.controlId = at < each.controls.size() ? each.controls[at] : 0;
+        if (at < each.starts.size()) {
+            value.start = each.starts[at];
+        }
+        value.access = each.access(k);
+        value.list = {0, false, k + 1};
+        table.push_back(std::move(value));
+    }
 }
 
 template <class Record>
@@ -229,6 +314,60 @@ const ParameterDescription<Record>* parameterWithControl(
         }
     }
     return nullptr;
+}
+
+// The elements of a list of the table, in order (fewer than its count when the table lacks
+// some: listFaults says so).
+template <class Record>
+std::vector<const ParameterDescription<Record>*> listElements(
+    std::span<const ParameterDescription<Record>> table, const ParameterDescription<Record>& list) {
+    std::vector<const ParameterDescription<Record>*> elements;
+    for (int k = 1; k <= list.list.count; ++k) {
+        if (const auto* element = findParameter(table, listElementName(list.name, k))) {
+            elements.push_back(element);
+        }
+    }
+    return elements;
+}
+
+// What is wrong with the table's lists, one line each; none for a sound table. Each list holds
+// at least one value and is followed by its elements, each a number, in its place; no other
+// parameter has an element's name, nor is an element without its list.
+template <class Record>
+std::vector<std::string> listFaults(std::span<const ParameterDescription<Record>> table) {
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const auto& parameter = table[i];
+        if (parameter.kind != ParameterKind::list) {
+            const bool follows = parameter.isListElement() &&
+                                 i >= static_cast<std::size_t>(parameter.list.element) &&
+                                 table[i - static_cast<std::size_t>(parameter.list.element)].kind ==
+                                     ParameterKind::list;
+            if (parameter.isListElement() && !follows) {
+                faults.push_back(parameter.name + " is an element without its list before it");
+            }
+            continue;
+        }
+        if (parameter.list.count < 1) {
+            faults.push_back(parameter.name + " is a list of no values");
+        }
+        for (int k = 1; k <= parameter.list.count; ++k) {
+            const std::string name = listElementName(parameter.name, k);
+            const std::size_t at = i + static_cast<std::size_t>(k);
+            if (at >= table.size() || table[at].name != name || table[at].list.element != k ||
+                (table[at].kind != ParameterKind::real && table[at].kind != ParameterKind::count)) {
+                faults.push_back(name + " does not follow its list as its element " +
+                                 std::to_string(k));
+            }
+            const auto named = std::count_if(table.begin(), table.end(),
+                                             [&name](const auto& p) { return p.name == name; });
+            if (named > 1) {
+                faults.push_back(name + " names both an element of " + parameter.name +
+                                 " and another parameter");
+            }
+        }
+    }
+    return faults;
 }
 
 // Why a text given by name (NAME=VALUE) is not a value of a real, count or position parameter.

@@ -1,7 +1,8 @@
 #pragma once
 
 // The Help window's parameter table from a program's descriptions: one row per parameter with
-// its batch name, unit (or choices), start value, what its rule accepts and its meaning.
+// its batch name, unit (or choices), start value, what its rule accepts and its meaning. A list
+// has a row, and each of its elements, with its own field, one below it.
 
 #include <cstdio>
 #include <span>
@@ -36,6 +37,14 @@ std::vector<platform::HelpParameterRow> helpParameterRows(
             case ParameterKind::flag:
                 row.unit = "on|off";
                 row.start = parameter.start != 0.0 ? "on" : "off";
+                break;
+            case ParameterKind::list:
+                for (const auto* element : listElements(table, parameter)) {
+                    std::snprintf(number, sizeof number, "%.7g", element->start);
+                    row.start += (row.start.empty() ? "" : ", ") + std::string(number);
+                }
+                row.accepts = listValuesText(parameter.list) + ", each in its field (" +
+                              listElementsText(parameter.name, parameter.list.count) + ")";
                 break;
             case ParameterKind::choice:
                 row.unit.clear();

@@ -82,6 +82,37 @@ void drawTrace(platform::Canvas& canvas, const PlotFrame& frame, std::span<const
     }
 }
 
+void drawTraceAt(platform::Canvas& canvas, const PlotFrame& frame, std::span<const float> values,
+                 double firstPoint, double pointStep, int lastPoint, const platform::Pen& pen,
+                 PlotScaling scaling) {
+    const auto shown = [&](float v) { return scaling.offset + scaling.blowup * v; };
+    if (values.empty() || !std::isfinite(firstPoint) || !std::isfinite(pointStep) ||
+        !std::all_of(values.begin(), values.end(),
+                     [&](float v) { return std::isfinite(shown(v)); })) {
+        return;
+    }
+    bool started = false;
+    canvas.setPen(pen);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double point = firstPoint + pointStep * static_cast<double>(i);
+        if (point < 1.0 || point > lastPoint) {
+            continue;
+        }
+        // As traceX, for a point between two of the plot's.
+        const int x = point <= 1.0 ? 0
+                                   : static_cast<int>(static_cast<float>(point) * frame.xPerPoint +
+                                                      0.5f) -
+                                         1;
+        const int y = traceY(frame, shown(values[i]));
+        if (started) {
+            canvas.lineTo(x, y);
+        } else {
+            canvas.moveTo(x, y);
+            started = true;
+        }
+    }
+}
+
 void drawTrace(platform::Canvas& canvas, const PlotFrame& frame, std::span<const float> values,
                platform::Colour colour, PlotScaling scaling) {
     drawTrace(canvas, frame, values, {colour, kTracePenWidth, platform::PenStyle::solid}, scaling);

@@ -62,5 +62,11 @@ void drawTrace(platform::Canvas& canvas, const PlotFrame& frame, std::span<const
                const platform::Pen& pen, PlotScaling scaling = {});
 void drawTrace(platform::Canvas& canvas, const PlotFrame& frame, std::span<const float> values,
                platform::Colour colour, PlotScaling scaling = {});
+// A trace whose point i lies at the fractional point firstPoint + (i - 1) pointStep of the
+// plot's points (a trace read on another sweep than the one the plot is laid out for): only
+// its points that lie within plot points 1 ... lastPoint are drawn.
+void drawTraceAt(platform::Canvas& canvas, const PlotFrame& frame, std::span<const float> values,
+                 double firstPoint, double pointStep, int lastPoint, const platform::Pen& pen,
+                 PlotScaling scaling = {});
 
 }  // namespace epr

@@ -36,11 +36,60 @@ int SimulatorScene::shownShift(const SceneTrace& trace) const {
 void paintScene(platform::Canvas& canvas, const PlotFrame& frame, const FieldLabelSwitch& labels,
                 const SimulatorScene& scene) {
     drawTickAxis(canvas, frame);
-    labels.draw(canvas, frame, scene.shownAxis());
+    const PlotAxis shown = scene.shownAxis();
+    labels.draw(canvas, frame, shown);
     for (const SceneTrace& trace : scene.traces) {
-        if (!trace.values.empty()) {
-            drawTrace(canvas, frame, trace.values, trace.colour, scene.scaling);
+        if (trace.values.empty()) {
+            continue;
         }
+        const platform::Pen pen{trace.colour, kTracePenWidth, trace.style};
+        if (!trace.axis) {
+            drawTrace(canvas, frame, trace.values, pen, scene.scaling);
+            continue;
+        }
+        // On the shown axis, where the trace's own fields lie.
+        const double shownStep = (shown.last - shown.first) / std::max(shown.points - 1, 1);
+        const double ownStep =
+            (trace.axis->last - trace.axis->first) / std::max(trace.axis->points - 1, 1);
+        if (shownStep != 0.0) {
+            drawTraceAt(canvas, frame, trace.values,
+                        (trace.axis->first - shown.first) / shownStep + 1.0, ownStep / shownStep,
+                        shown.points, pen, scene.scaling);
+        }
+    }
+    drawSceneLegend(canvas, frame, scene);
+}
+
+void drawSceneLegend(platform::Canvas& canvas, const PlotFrame& frame,
+                     const SimulatorScene& scene) {
+    constexpr int kRowHeight = 18;
+    constexpr int kLineLength = 30;
+    constexpr int kTextGap = 8;
+    constexpr int kLeft = 20;
+    constexpr int kTextSize = 13;
+    constexpr platform::Colour kTextColour{0, 0, 0};
+    // One trace needs no key: its colour and the caption say what it is.
+    const auto shown = std::count_if(scene.traces.begin(), scene.traces.end(),
+                                     [](const SceneTrace& t) { return !t.values.empty(); });
+    if (shown < 2) {
+        return;
+    }
+    int row = 0;
+    for (const SceneTrace& trace : scene.traces) {
+        if (trace.values.empty()) {
+            continue;
+        }
+        // Top left: the Fit panel opens over the plot's top right where the screen has no room
+        // beside the window.
+        const int x = kLeft;
+        const int y = frame.dialogBottom + kRowHeight * (row + 1);
+        canvas.setPen({trace.colour, kTracePenWidth, trace.style});
+        canvas.moveTo(x, y);
+        canvas.lineTo(x + kLineLength, y);
+        canvas.drawText(x + kLineLength + kTextGap, y + kTextSize / 3, trace.legend,
+                        {kTextSize, kTextColour, platform::HorizontalAlign::left,
+                         platform::VerticalAlign::baseline});
+        ++row;
     }
 }
 
@@ -51,7 +100,8 @@ FigureContent sceneFigure(std::string program, std::string caption, const Simula
         for (const SceneTrace& trace : scene.traces) {
             if (trace.kind == kind && !trace.values.empty()) {
                 content.traces.push_back({std::string(trace.legend), trace.kind,
-                                          fromAxisStart(trace.values, scene.shownShift(trace))});
+                                          fromAxisStart(trace.values, scene.shownShift(trace)),
+                                          trace.axis});
             }
         }
     };
@@ -70,7 +120,7 @@ void showSceneReadout(platform::DialogHost& host, const PlotFrame& frame,
     std::vector<ReadoutTrace> traces;
     traces.reserve(scene.traces.size());
     for (const SceneTrace& trace : scene.traces) {
-        traces.push_back({trace.readout, trace.values, scene.shownShift(trace)});
+        traces.push_back({trace.readout, trace.values, scene.shownShift(trace), trace.axis});
     }
     showCursorReadout(host, frame, scene.shownAxis(), scene.frequency, point, traces);
 }
@@ -79,7 +129,7 @@ AxisTable sceneAxisTable(const SimulatorScene& scene) {
     AxisTable table{scene.grid, {}};
     for (const SceneTrace& trace : scene.traces) {
         if (!trace.values.empty()) {
-            table.columns.push_back({trace.column, trace.values, trace.shift});
+            table.columns.push_back({trace.column, trace.values, trace.shift, trace.axis});
         }
     }
     return table;

@@ -27,9 +27,14 @@ struct SceneTrace {
     std::string_view legend;   // in the figure's legend: "simulated", "measured parallel"
     FigureTraceKind kind = FigureTraceKind::simulated;
     platform::Colour colour;
+    platform::PenStyle style = platform::PenStyle::solid;
     std::span<const float> values;  // as drawn, from point 1; empty: not shown
     // The trace's point i holds the physics of the grid's point i + shift.
     int shift = 0;
+    // The trace's own fields where they are not the grid's (a measured trace read on another
+    // sweep than the one the simulation was computed on): it is drawn, read out, exported and
+    // stored at them.
+    std::optional<PlotAxis> axis;
 };
 
 struct SimulatorScene {
@@ -48,9 +53,12 @@ struct SimulatorScene {
     int shownShift(const SceneTrace& trace) const;
 };
 
-// The tick axis, the field labels (when switched on) and every trace.
+// The tick axis, the field labels (when switched on), every trace, and the legend naming the
+// traces shown in their colours and pens.
 void paintScene(platform::Canvas& canvas, const PlotFrame& frame, const FieldLabelSwitch& labels,
                 const SimulatorScene& scene);
+// The legend alone, top left below the dialog, when two traces or more are shown.
+void drawSceneLegend(platform::Canvas& canvas, const PlotFrame& frame, const SimulatorScene& scene);
 // The figure: the traces that are shown, each from the first point that lies on the axis.
 FigureContent sceneFigure(std::string program, std::string caption, const SimulatorScene& scene);
 // The status line's read-out at `point`, or cleared when the mouse left.

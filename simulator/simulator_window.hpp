@@ -49,6 +49,7 @@ template <class Record>
 struct SimulatedTraceSpec {
     SpectrumTrace Record::*trace = nullptr;
     platform::Colour colour = kSimulatedColour;
+    platform::PenStyle style = platform::PenStyle::solid;
     std::string_view readout = "sim";
     std::string_view column = "simulated";
     std::string_view legend = "simulated";
@@ -59,6 +60,7 @@ template <class Record>
 struct MeasuredTraceSpec {
     SpectrumTrace Record::*trace = nullptr;
     platform::Colour colour = kExperimentalColour;
+    platform::PenStyle style = platform::PenStyle::solid;
     std::string_view readout = "exp";
     std::string_view column = "measured";
     std::string_view legend = "measured";
@@ -99,37 +101,73 @@ struct SimulatorSpec {
     bool measuredFirstInFigure = false;
 };
 
+// The sweeps the traces were computed and read on, where the window knows them: a trace whose
+// sweep is not known lies on the record's sweep.
+struct TraceSweeps {
+    std::optional<SweepSettings> simulated;
+    std::span<const std::optional<SweepSettings>> measured;
+};
+
 // What a simulator's plot shows for its record: the simulated traces over the points the kernel
 // spreads the sweep over, then each measured trace that is loaded (over its own file's values
-// where the spec keeps them, `measuredLengths` in the order of the spec's measured traces).
+// where the spec keeps them, `measuredLengths` in the order of the spec's measured traces). The
+// plot is laid out for the sweep of the trace it scales to: the simulation's once one is shown,
+// else the first measured trace's, else the record's; a measured trace read on another sweep
+// keeps its own fields.
 template <class Record>
 SimulatorScene simulatorScene(const SimulatorSpec<Record>& spec, const Record& p,
-                              std::span<const int> measuredLengths = {}) {
+                              std::span<const int> measuredLengths = {},
+                              const TraceSweeps& sweeps = {}) {
     const TracePlacement placement = spec.placement(p);
-    const int n = placementPoints(p.sweep, placement);
-    SimulatorScene scene;
-    scene.grid = sweepAxis(p.sweep, n);
-    scene.simulationShift = placementShift(placement);
-    scene.simulationShown =
+    const bool shown =
         !spec.simulated.empty() && (p.*spec.simulated.front().trace).amplitude > 0.0f;
-    scene.frequency = p.sweep.frequency;
+    const auto measuredSweep = [&](std::size_t k) -> std::optional<SweepSettings> {
+        return k < sweeps.measured.size() ? sweeps.measured[k] : std::nullopt;
+    };
+    SweepSettings reference = p.sweep;
+    if (shown && sweeps.simulated) {
+        reference = *sweeps.simulated;
+    } else if (!shown && !spec.measured.empty() &&
+               (p.*spec.measured.front().trace).amplitude > 0.0f && measuredSweep(0)) {
+        reference = *measuredSweep(0);
+    }
+    const int n = placementPoints(reference, placement);
+    SimulatorScene scene;
+    scene.grid = sweepAxis(reference, n);
+    scene.simulationShift = placementShift(placement);
+    scene.simulationShown = shown;
+    scene.frequency = reference.frequency;
     if (spec.scaling) {
         scene.scaling = PlotScaling{p.*spec.scaling->blowup, p.*spec.scaling->offset};
     }
     scene.measuredFirstInFigure = spec.measuredFirstInFigure;
     for (const SimulatedTraceSpec<Record>& s : spec.simulated) {
         scene.traces.push_back({s.readout, s.column, s.legend, FigureTraceKind::simulated, s.colour,
-                                (p.*s.trace).first(n), scene.simulationShift});
+                                s.style, (p.*s.trace).first(n), scene.simulationShift});
     }
     for (std::size_t k = 0; k < spec.measured.size(); ++k) {
         const MeasuredTraceSpec<Record>& m = spec.measured[k];
         const SpectrumTrace& trace = p.*m.trace;
+        const SweepSettings own = measuredSweep(k).value_or(reference);
+        const int points = placementPoints(own, placement);
         const int length = spec.measuredKeepsItsLength && k < measuredLengths.size()
-                               ? std::min(n, measuredLengths[k])
-                               : n;
-        scene.traces.push_back(
-            {m.readout, m.column, m.legend, FigureTraceKind::measured, m.colour,
-             trace.amplitude > 0.0f ? trace.first(length) : std::span<const float>{}, 0});
+                               ? std::min(points, measuredLengths[k])
+                               : points;
+        SceneTrace shownTrace{
+            m.readout,
+            m.column,
+            m.legend,
+            FigureTraceKind::measured,
+            m.colour,
+            m.style,
+            trace.amplitude > 0.0f ? trace.first(length) : std::span<const float>{},
+            0};
+        const bool sameSweep =
+            own.fieldMin == reference.fieldMin && own.fieldMax == reference.fieldMax && points == n;
+        if (!sameSweep) {
+            shownTrace.axis = sweepAxis(own, points);
+        }
+        scene.traces.push_back(shownTrace);
     }
     return scene;
 }
@@ -259,7 +297,13 @@ class SimulatorWindow : public platform::DialogProcedure {
     AxisTable axisTable() const { return sceneAxisTable(scene()); }
 
     // What the plot shows now.
-    SimulatorScene scene() const { return simulatorScene(spec_, *record_, measuredLengths_); }
+    SimulatorScene scene() const {
+        return simulatorScene(spec_, *record_, measuredLengths_,
+                              TraceSweeps{computedSweep_, measuredSweeps_});
+    }
+    // A measured trace with its own field axis was loaded into the record from outside the
+    // window (the batch's --exp): it keeps the record's sweep as it is now.
+    void measuredLoaded(std::size_t k) { measuredSweeps_[k] = record_->sweep; }
 
     const SimulatorSpec<Record>& spec() const { return spec_; }
     Record& parameters() { return *record_; }
@@ -325,6 +369,7 @@ class SimulatorWindow : public platform::DialogProcedure {
             return;
         }
         computed_ = true;
+        computedSweep_ = p.sweep;
         if (spec_.flatReason != nullptr && !spec_.simulated.empty()) {
             showFlatSpectrum(host, (p.*spec_.simulated.front().trace).amplitude == 0.0f,
                              spec_.flatReason(p));
@@ -340,18 +385,25 @@ class SimulatorWindow : public platform::DialogProcedure {
     void loadMeasured(platform::DialogHost& host, std::size_t k) {
         Record& p = *record_;
         SpectrumTrace& trace = p.*spec_.measured[k].trace;
+        std::optional<importers::MeasuredSweep> brought;
         if (!spec_.measuredKeepsItsLength) {
-            importers::loadMeasuredSpectrumAndSweep<Record>(host, fileDialogs_, spec_.parameters(),
-                                                            trace, p.sweep.pointCount);
-            return;
+            brought = importers::loadMeasuredSpectrumAndSweep<Record>(
+                host, fileDialogs_, spec_.parameters(), trace, p.sweep.pointCount);
+        } else {
+            // The count stays unless the file is accepted; a refused file changes nothing.
+            int loaded = 0;
+            brought = importers::loadMeasuredSpectrumAndSweep<Record>(
+                host, fileDialogs_, spec_.parameters(), trace, loaded);
+            if (brought) {
+                p.sweep.pointCount = loaded;
+                measuredLengths_[k] = loaded;
+            }
         }
-        // The count stays unless the file is accepted; a refused file changes nothing.
-        int loaded = 0;
-        importers::loadMeasuredSpectrumAndSweep<Record>(host, fileDialogs_, spec_.parameters(),
-                                                        trace, loaded);
-        if (loaded > 0) {
-            p.sweep.pointCount = loaded;
-            measuredLengths_[k] = loaded;
+        if (brought) {
+            // A file with its own field axis keeps those fields, whatever the sweep becomes; one
+            // without lies on the sweep, as it is drawn now and as it is changed.
+            measuredSweeps_[k] =
+                brought->axis ? std::optional<SweepSettings>(p.sweep) : std::nullopt;
         }
     }
 
@@ -363,6 +415,8 @@ class SimulatorWindow : public platform::DialogProcedure {
     FigureExport figureExport_;
     platform::FileDialogSettings fileDialogs_;
     std::array<int, 4> measuredLengths_{};
+    std::optional<SweepSettings> computedSweep_;  // the sweep of the last computation
+    std::array<std::optional<SweepSettings>, 4> measuredSweeps_;  // each file's, once loaded
     bool computed_ = false;  // a spectrum is shown: choosing the average computes it again
 };
 

@@ -17,6 +17,7 @@
 #include "shell/model_menu.hpp"
 #include "tests/support/description_checks.hpp"
 #include "tests/support/measured_data.hpp"
+#include "tests/support/painted_polylines.hpp"
 #include "tests/support/powder_menu_checks.hpp"
 #include "tests/support/scratch_folder.hpp"
 
@@ -47,20 +48,9 @@ class BrannockFixture : public ::testing::Test {
         host.type(kPhiStepsEdit, "5");
     }
 
-    struct Polyline {
-        platform::Pen pen;
-        std::vector<CanvasCall> points;
-    };
+    using Polyline = epr::testing::PaintedPolyline;
     std::vector<Polyline> paintedPolylines() {
-        std::vector<Polyline> lines;
-        for (const auto& call : host.paint()) {
-            if (call.op == CanvasCall::Op::setPen) {
-                lines.push_back({call.pen, {}});
-            } else if (!lines.empty()) {
-                lines.back().points.push_back(call);
-            }
-        }
-        return lines;
+        return epr::testing::paintedPolylines(host.paint());
     }
     std::vector<Polyline> tracesOf(platform::Colour colour) {
         auto lines = paintedPolylines();

@@ -15,6 +15,7 @@
 #include "radicals/radical_spectrum.hpp"
 #include "shell/frame.hpp"
 #include "tests/support/description_checks.hpp"
+#include "tests/support/painted_polylines.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace epr::radicals {
@@ -42,20 +43,9 @@ class CorvanelFixture : public ::testing::Test {
         return state;
     }
 
-    struct Polyline {
-        platform::Pen pen;
-        std::vector<CanvasCall> points;
-    };
+    using Polyline = epr::testing::PaintedPolyline;
     std::vector<Polyline> paintedPolylines() {
-        std::vector<Polyline> lines;
-        for (const auto& call : host.paint()) {
-            if (call.op == CanvasCall::Op::setPen) {
-                lines.push_back({call.pen, {}});
-            } else if (!lines.empty()) {
-                lines.back().points.push_back(call);
-            }
-        }
-        return lines;
+        return epr::testing::paintedPolylines(host.paint());
     }
 
     platform::HeadlessHost host;

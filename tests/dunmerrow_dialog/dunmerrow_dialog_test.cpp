@@ -18,6 +18,7 @@
 #include "shell/frame.hpp"
 #include "shell/spectrum_file.hpp"
 #include "tests/support/description_checks.hpp"
+#include "tests/support/painted_polylines.hpp"
 #include "tests/support/powder_menu_checks.hpp"
 #include "tests/support/scratch_folder.hpp"
 
@@ -48,20 +49,9 @@ class DunmerrowFixture : public ::testing::Test {
 
     DoubletParameters& record() { return dialog.parameters(); }
 
-    struct Polyline {
-        platform::Pen pen;
-        std::vector<CanvasCall> points;  // the move to point 1, then the lines
-    };
+    using Polyline = epr::testing::PaintedPolyline;
     std::vector<Polyline> paintedPolylines() {
-        std::vector<Polyline> lines;
-        for (const auto& call : host.paint()) {
-            if (call.op == CanvasCall::Op::setPen) {
-                lines.push_back({call.pen, {}});
-            } else if (!lines.empty()) {
-                lines.back().points.push_back(call);
-            }
-        }
-        return lines;
+        return epr::testing::paintedPolylines(host.paint());
     }
     static std::vector<Colour> coloursOf(const std::vector<Polyline>& lines) {
         std::vector<Colour> colours;
@@ -111,14 +101,15 @@ TEST_F(DunmerrowFixture, StartsWithTheDefaultsShownAndTwoFlatLinesOnTheRaisedZer
     EXPECT_EQ(dialog.fileDialogSettings().filterDescription, "bio EPR data files (*.*)");
     EXPECT_EQ(host.repaintRequests(), 0);
 
-    // The ticks where every program has them; red, then dark red on top, both flat on the zero
-    // line; no measured trace.
+    // The ticks where every program has them; red, then dark red dashed on top, both flat on the
+    // zero line; no measured trace.
     const auto lines = paintedPolylines();
     ASSERT_EQ(coloursOf(lines), (std::vector<Colour>{{0, 0, 255}, kParallelColour, kNormalColour}));
     EXPECT_EQ(lines[0].points.front().y, kAxisLine);
     EXPECT_EQ(lines[0].points[2].y, kAxisLine - 25);
+    EXPECT_EQ(lines[1].pen, (platform::Pen{kParallelColour, 2, platform::PenStyle::solid}));
+    EXPECT_EQ(lines[2].pen, (platform::Pen{kNormalColour, 2, platform::PenStyle::dashed}));
     for (const auto& line : {lines[1], lines[2]}) {
-        EXPECT_EQ(line.pen, (platform::Pen{line.pen.colour, 2, platform::PenStyle::solid}));
         ASSERT_EQ(line.points.size(), 1024u);
         EXPECT_TRUE(std::all_of(line.points.begin(), line.points.end(),
                                 [](const CanvasCall& c) { return c.y == kZeroLine; }));
@@ -220,6 +211,27 @@ TEST_F(DunmerrowFixture, EachFileButtonReachesItsOwnTrace) {
                                                                   kNormalColour,
                                                                   kParallelMeasuredColour,
                                                                   kNormalMeasuredColour}));
+}
+
+TEST_F(DunmerrowFixture, AFirstFileKeepsItsFieldsUnderTheSecondFilesSweep) {
+    choose(kGetParallelExpFile, EPR_MEASURED_DATA_DIR "/strong1.dsc");   // 3375 ... 3425 G
+    choose(kGetNormalExpFile, EPR_MEASURED_DATA_DIR "/cwX_narrow.DSC");  // 3280 ... 3480 G
+    host.click(kComputeCommand);
+    EXPECT_NEAR(dialog.scene().shownAxis().first, 3280.0, 0.01);
+    const auto lines = paintedPolylines();
+    const auto parallel = std::find_if(lines.begin(), lines.end(), [](const Polyline& line) {
+        return line.pen.colour == kParallelMeasuredColour;
+    });
+    ASSERT_NE(parallel, lines.end());
+    const double width = dialog.plotFrame().screenWidth - 1;
+    EXPECT_NEAR(parallel->points.front().x, width * 95.0 / 200.0, 2.0);
+    EXPECT_NEAR(parallel->points.back().x, width * 145.0 / 200.0, 2.0);
+    // Told apart in grey too: the normal mode's traces are dashed.
+    for (const Polyline& line : lines) {
+        const bool normal =
+            line.pen.colour == kNormalColour || line.pen.colour == kNormalMeasuredColour;
+        EXPECT_EQ(line.pen.style == platform::PenStyle::dashed, normal);
+    }
 }
 
 TEST_F(DunmerrowFixture, OnlyTheLoadedMeasuredTraceIsPainted) {

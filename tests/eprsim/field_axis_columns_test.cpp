@@ -1,7 +1,7 @@
 // --out-xy of the programs with more than a simulated and a measured trace, read back against
 // their kernels and the field axis: Dunmerrow's two modes and two measured files, Fallowmere's
 // converted and derived traces on the master file's field axis (point numbers for a text file),
-// Hobbelin's A, B and difference on the MASTER sweep.
+// Hobbelin's A, B and difference on the MASTER sweep; a measured file on a sweep of its own.
 
 #include <gtest/gtest.h>
 
@@ -192,6 +192,24 @@ TEST_P(FieldAxisColumns, HoldEveryTraceBesideItsField) {
     const std::string stored = file("xy.txt");
     EXPECT_EQ(runEprsim(xyCase.arguments).status, 2);
     EXPECT_EQ(file("xy.txt"), stored);
+}
+
+// A measured file with its own field axis keeps its fields when the command line gives the
+// simulation another sweep: its column brings its field column, from the first row.
+TEST_F(FieldAxisColumns, AMeasuredFileOnAnotherSweepBringsItsOwnFieldColumn) {
+    const testing::CommandOutcome outcome =
+        runEprsim("pellion --exp '" + testing::measuredPath("strong1.dsc") +
+                  "' fieldMin=3300 fieldMax=3500 --out-xy xy.txt");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::istringstream lines(file("xy.txt"));
+    std::string heading, first;
+    std::getline(lines, heading);
+    std::getline(lines, first);
+    EXPECT_EQ(heading, "field_G\tsimulated\tmeasured_field_G\tmeasured");
+    const std::vector<std::string> row = cells(first);
+    ASSERT_EQ(row.size(), 4u) << first;
+    EXPECT_NEAR(std::stod(row[0]), 3300.0, 0.2);
+    EXPECT_NEAR(std::stod(row[2]), 3375.0, 0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FieldAxisColumns,

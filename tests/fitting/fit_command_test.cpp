@@ -83,6 +83,25 @@ TEST_F(FitCommand, RefusesWhatCannotBeFittedWithOneLine) {
         {"fit brannock" + exp + " --vary plotBlowup --method bobyqa", "display setting"},
         {"fit brannock" + exp + " --vary c1.relativeIntensity", "always holds one value"},
         {"fit brannock" + exp + " --vary c1.metalSpin", "not a continuous parameter"},
+        // What takes no part in the spectrum of the record as given.
+        {"fit brannock" + exp + " --vary c1.gZ,c2.gZ",
+         "c2.gZ belongs to component 2, which is not computed while c2.relativeIntensity is 0"},
+        {"fit brannock" + exp + " --vary c1.metalAZ",
+         "c1.metalAZ takes no part while c1.metalSpin is 0"},
+        {"fit marlinth" + exp + " --vary s2.gX",
+         "s2.gX belongs to species 2, which is switched off"},
+        {"fit corvanel" + exp + " --vary c3.g", "c3.g belongs to component 3, which is left out"},
+        {"fit corvanel" + exp + " --vary c1.a2", "c1.a2 takes no part while c1.n2 is 0"},
+        {"fit quellary" + exp + " --vary dValue", "dValue takes part only in the exact model"},
+        {"fit brannock" + exp + " --vary c1.metalNuclearG model=exact",
+         "c1.metalNuclearG takes no part while c1.metalSpin is 0"},
+        // Search ranges the description or the start contradict.
+        {"fit corvanel" + exp + " --vary linewidth --range linewidth=-1:10",
+         "linewidth: the search range -1 ... 10 reaches beyond what linewidth can be"},
+        {"fit corvanel" + exp + " --vary c1.g --range c1.g=2.0:2.01 c1.g=2.02",
+         "c1.g: the start 2.01999998 lies outside the search range 2 ... 2.01"},
+        {"fit dunmerrow" + exp + " --exp-normal four.txt --vary gParallel",
+         "--exp and --exp-normal must hold spectra of one sweep"},
         {"fit pellion" + exp + " --vary thetaSteps", "not a continuous parameter (a count)"},
         // Arguments that contradict themselves.
         {"fit pellion" + exp + " --vary gZ,gY,gZ", "gZ is varied twice"},
@@ -112,6 +131,63 @@ TEST_F(FitCommand, RefusesWhatCannotBeFittedWithOneLine) {
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
         EXPECT_EQ(outcome.out.find("fitted"), std::string::npos) << outcome.out;
     }
+}
+
+// Without --range a global search looks where the sweep can show the lines, not within a
+// quarter of the start: a width of 24 G from a start of 15. A box short of it ends on its bound.
+TEST_F(FitCommand, GlobalSearchesTheBoxTheSweepShowsAndMarksAValueOnItsBound) {
+    ASSERT_EQ(runEprsim("pellion widthZ=24 --out-xy wide.txt").status, 0);
+    const auto free = runEprsim("fit pellion --exp wide.txt --vary widthZ --method global");
+    ASSERT_EQ(free.status, 0) << free.err;
+    std::istringstream line(free.out);
+    std::string name, word, start, fitted, sigma;
+    line >> name >> word >> start >> word >> fitted >> sigma;
+    EXPECT_NEAR(std::stod(fitted), 24.0, 0.01) << free.out;
+    EXPECT_EQ(sigma, "+-") << free.out;
+
+    const auto bounded =
+        runEprsim("fit pellion --exp wide.txt --vary widthZ --method global --range widthZ=10:20");
+    ASSERT_EQ(bounded.status, 0) << bounded.err;
+    EXPECT_NE(bounded.out.find("at bound"), std::string::npos) << bounded.out;
+    EXPECT_EQ(bounded.out.find("+-"), std::string::npos) << bounded.out;
+}
+
+// Dunmerrow's two modes from one computation: the normal-mode spectrum alone, or both with the
+// shared g-value and each its own scale and baseline.
+TEST_F(FitCommand, DunmerrowFitsEitherModeOrBoth) {
+    ASSERT_EQ(runEprsim("dunmerrow gParallel=8.0 --out-xy modes.txt").status, 0);
+    std::istringstream rows(file("modes.txt"));
+    std::string heading;
+    std::getline(rows, heading);
+    std::ostringstream parallel;
+    std::ostringstream normal;
+    std::string field, first, second;
+    for (int i = 0; rows >> field >> first >> second; ++i) {
+        parallel << field << " " << 3.0 * std::stod(first) + 0.2 << "\n";
+        normal << field << " " << 0.5 * std::stod(second) << "\n";
+    }
+    write("parallel.txt", parallel.str());
+    write("normal.txt", normal.str());
+    const auto fitted = [](const std::string& out) {
+        std::istringstream line(out);
+        std::string name, word, start, value;
+        line >> name >> word >> start >> word >> value;
+        return std::stod(value);
+    };
+    const auto alone =
+        runEprsim("fit dunmerrow --exp-normal normal.txt --vary gParallel --baseline constant");
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_NEAR(fitted(alone.out), 8.0, 1e-3) << alone.out;
+
+    const auto both = runEprsim(
+        "fit dunmerrow --exp parallel.txt --exp-normal normal.txt --vary gParallel "
+        "--baseline constant --report both.txt");
+    ASSERT_EQ(both.status, 0) << both.err;
+    EXPECT_NEAR(fitted(both.out), 8.0, 1e-4) << both.out;
+    const std::string report = file("both.txt");
+    // Each file is normalised as it is loaded; each mode keeps a scale of its own.
+    EXPECT_NE(report.find("\nparallel: scale="), std::string::npos) << report;
+    EXPECT_NE(report.find("\nnormal: scale="), std::string::npos) << report;
 }
 
 // A noise-free isotropic Gaussian derivative line computed here, at the fields of its file's

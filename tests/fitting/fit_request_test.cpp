@@ -11,6 +11,7 @@
 
 #include "eprsim/program_list.hpp"
 #include "fitting/fit_request.hpp"
+#include "fitting/search_box.hpp"
 #include "rhombic/pellion_parameters.hpp"
 
 namespace epr::fitting {
@@ -90,6 +91,52 @@ TEST(FitRequestTies, AFollowerOfAFollowerFollowsTheVariedEndOfTheChain) {
         seen += checked.included[i] ? 1 : 0;
     }
     EXPECT_EQ(seen, 256u);
+}
+
+// Without a range of its own a parameter is searched where the sweep can show it, and always
+// where it starts.
+TEST(DefaultSearchBox, TheDescriptionsBoundsNarrowedToWhatTheSweepShows) {
+    SweepSettings sweep;
+    sweep.fieldMin = 3000.0f;
+    sweep.fieldMax = 4023.0f;  // 1 G per point
+    sweep.frequency = 9500.0f;
+    sweep.pointCount = 1024;
+    const double gLow = 0.714484 * 9500 / 4023;
+    const double gHigh = 0.714484 * 9500 / 3000;
+    const struct {
+        const char* what;
+        SearchBoxQuestion question;
+        SearchBox box;
+    } cases[] = {
+        {"g", {ParameterRole::gValue, "", {0.05, 20.0}, 2.0}, {gLow, gHigh, 0.0}},
+        {"g outside the sweep", {ParameterRole::gValue, "", {0.05, 20.0}, 2.5}, {gLow, 2.5, 0.0}},
+        {"g behind effective g-values",
+         {ParameterRole::gValue, "", {0.05, 20.0}, 2.0, false},
+         {0.05, 20.0, 0.0}},
+        {"width", {ParameterRole::physical, "gauss", {0.01, 1.0e5}, 15.0}, {1.0, 1023.0, 1.0}},
+        {"splitting at 0",
+         {ParameterRole::physical, "gauss", {0.0, 2.0e3}, 0.0},
+         {0.0, 1023.0, 1.0}},
+        {"negative splitting",
+         {ParameterRole::physical, "gauss", {-1.0e4, 1.0e4}, -5.0},
+         {-1023.0, -1.0, 0.0}},
+        {"strain in g units", {ParameterRole::physical, "", {0.0, 1.0}, 0.01}, {0.0, 1.0, 0.0}},
+        {"sweep end",
+         {ParameterRole::experimental, "gauss", {0.0, 1.0e6}, 3000.0, true, SweepPart::low},
+         {1977.0, 4023.0, 0.0}},
+        {"frequency",
+         {ParameterRole::experimental, "MHz", {1.0, 1.0e6}, 9500.0, true, SweepPart::fixed},
+         {9500.0 * 3000 / 4023, 9500.0 * 4023 / 3000, 0.0}},
+    };
+    for (const auto& c : cases) {
+        const SearchBox box = defaultSearchBox(c.question, sweep);
+        EXPECT_NEAR(box.lower, c.box.lower, 1e-6 * std::fabs(c.box.upper)) << c.what;
+        EXPECT_NEAR(box.upper, c.box.upper, 1e-6 * std::fabs(c.box.upper)) << c.what;
+        EXPECT_NEAR(box.spreadFrom, c.box.spreadFrom, 1e-9) << c.what;
+    }
+    // A sweep from 0 G bounds no g from above.
+    sweep.fieldMin = 0.0f;
+    EXPECT_EQ(defaultSearchBox({ParameterRole::gValue, "", {0.05, 20.0}, 2.0}, sweep).upper, 20.0);
 }
 
 }  // namespace

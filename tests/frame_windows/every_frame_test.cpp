@@ -148,7 +148,8 @@ std::map<int, std::tuple<std::string, bool, int>> controlStates(const HeadlessHo
     for (const auto& [id, state] : host.model().controls()) {
         if (state.layout->kind != ControlKind::label &&
             state.layout->kind != ControlKind::groupBox) {
-            states[id] = {state.text, state.checked, state.position};
+            states[id] = {state.text, state.checked,
+                          state.isComboBox() ? state.chosen : state.position};
         }
     }
     return states;
@@ -176,6 +177,10 @@ TEST(EveryFrame, FileNewPutsEveryFieldBackToItsStartValue) {
                     break;
                 case ControlKind::trackBar:
                     host.moveTrackBar(id, state.position + 3);
+                    break;
+                case ControlKind::comboBox:
+                    host.choose(
+                        id, (state.chosen + 1) % std::max(1, static_cast<int>(state.items.size())));
                     break;
                 default:
                     break;

@@ -8,6 +8,7 @@
 #include "platform/headless_host.hpp"
 #include "rhombic/pellion_dialog.hpp"
 #include "rhombic/pellion_resources.hpp"
+#include "tests/support/painted_polylines.hpp"
 
 namespace epr::rhombic::testing {
 
@@ -33,20 +34,9 @@ class PellionFixture : public ::testing::Test {
     PowderParameters& record() { return dialog.parameters(); }
 
     // The polylines drawn by one paint, by pen colour.
-    struct Polyline {
-        platform::Pen pen;
-        std::vector<platform::CanvasCall> points;
-    };
+    using Polyline = epr::testing::PaintedPolyline;
     std::vector<Polyline> paintedPolylines() {
-        std::vector<Polyline> lines;
-        for (const auto& call : host.paint()) {
-            if (call.op == platform::CanvasCall::Op::setPen) {
-                lines.push_back({call.pen, {}});
-            } else if (!lines.empty()) {
-                lines.back().points.push_back(call);
-            }
-        }
-        return lines;
+        return epr::testing::paintedPolylines(host.paint());
     }
 
     platform::HeadlessHost host;

@@ -4,9 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "pellion_fixture.hpp"
+#include "shell/field_axis_table.hpp"
+#include "shell/plot.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace epr::rhombic {
@@ -65,6 +69,54 @@ TEST_F(PellionMeasured, OneValuePerLineLeavesTheSweepAndARefusedFileChangesNothi
     ASSERT_EQ(host.tones().size(), 1u);
     EXPECT_EQ(record().sweep.pointCount, 300);
     expectSweep("2400.00 ", "4400.00 ", "9500.00 ");
+}
+
+// Each trace keeps the sweep it was computed or read on: the labels follow the simulation once
+// one is shown, a measured file with its own field axis is drawn, read out and stored at its
+// fields, and a legend names the two traces.
+TEST_F(PellionMeasured, EachTraceKeepsItsOwnSweepAndTheLegendNamesThem) {
+    getExpFile(kMeasured + "strong1.dsc");  // 3375 ... 3425 G
+    ASSERT_GT(record().experimentalTrace.amplitude, 0.0f);
+    EXPECT_NEAR(dialog.scene().shownAxis().first, 3375.0, 0.2);  // a step in at most
+    host.click(kComputeCommand);
+
+    // A typed B-min: the labels stay on the drawn simulation's sweep until it is computed again.
+    host.enter(kFieldMinEdit, "3300");
+    EXPECT_NEAR(dialog.scene().shownAxis().first, 3375.0, 0.2);  // a step in at most
+    host.click(kComputeCommand);
+    EXPECT_NEAR(dialog.scene().shownAxis().first, 3300.0, 0.2);
+
+    // The measured trace begins where 3375 G lies on the 3300 ... 3425 G plot and ends at its
+    // right edge; the simulation spans the plot.
+    const auto lines = paintedPolylines();
+    const auto measured = std::find_if(lines.begin(), lines.end(), [](const auto& line) {
+        return line.pen.colour == kExperimentalColour;
+    });
+    ASSERT_NE(measured, lines.end());
+    const int width = dialog.plotFrame().screenWidth - 1;
+    EXPECT_NEAR(measured->points.front().x, width * 75.0 / 125.0, 2.0);
+    EXPECT_NEAR(measured->points.back().x, width, 1.0);
+
+    // Stored with its own field column beside it, from the first row.
+    const AxisTableText stored = axisTableText(dialog.axisTable());
+    ASSERT_EQ(stored.refusal, AxisTableRefusal::none);
+    EXPECT_EQ(stored.text.substr(0, stored.text.find('\n')),
+              "field_G\tsimulated\tmeasured_field_G\tmeasured");
+    std::istringstream rows(stored.text);
+    std::string heading, first;
+    std::getline(rows, heading);
+    std::getline(rows, first);
+    EXPECT_EQ(first.substr(0, 6), "3300.1") << first;
+    EXPECT_NE(first.find("\t3375"), std::string::npos) << first;
+
+    // The legend: a key in each trace's colour with its name.
+    std::vector<std::string> names;
+    for (const auto& line : epr::testing::paintedPolylines(host.paint(), true)) {
+        if (epr::testing::isLegendKey(line)) {
+            names.push_back(line.points.back().text);
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"simulated", "measured"}));
 }
 
 TEST_F(PellionMeasured, AnAxisTheFieldsCannotShowIsLeftOutAndTheStatusLineSaysSo) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
@@ -37,6 +39,7 @@ constexpr int kHiddenBuddy = 60;
 constexpr int kHiddenUpDown = 61;
 constexpr int kShownBuddy = 80;  // read-only, beside a horizontal up-down
 constexpr int kShownUpDown = 81;
+constexpr int kChoice = 90;
 
 constexpr ControlTemplate kControls[] = {
     {1, ControlKind::pushButton, "Go", {5, 5, 40, 20}},
@@ -57,6 +60,7 @@ constexpr ControlTemplate kControls[] = {
     {40, ControlKind::checkBox, "on", {150, 5, 40, 10}},
     {kShownBuddy, ControlKind::edit, "", {150, 20, 16, 12}, st::readOnly},
     {kShownUpDown, ControlKind::upDown, "", {166, 20, 20, 12}, st::setBuddyInt | st::arrowKeys},
+    {kChoice, ControlKind::comboBox, "", {150, 40, 45, 60}},
 };
 
 constexpr int kResidualEntry = 40001;
@@ -331,6 +335,78 @@ TYPED_TEST(Conformance, RadioButtonsFormGroupsCheckBoxesFlipBeforeTheirCommand) 
     EXPECT_FALSE(this->host().isChecked(40));
 }
 
+const std::vector<std::string> kShapes = {"gaussian", "lorentzian", "voigt", "gamma"};
+
+TYPED_TEST(Conformance, AChoiceBoxSendsThePickedItemAsARadioGroupDoesTheProgramsSettingsNothing) {
+    auto& events = this->procedure.events;
+    this->host().setChoiceItems(kChoice, kShapes);
+    this->host().setChoiceIndex(kChoice, 1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(this->host().choiceItems(kChoice), kShapes);
+    EXPECT_EQ(this->host().choiceIndex(kChoice), 1);
+    // A pick reads the typed edits first; the item already chosen sends its command again.
+    this->input().type(kNumbers, "5");
+    EXPECT_TRUE(this->input().choose(kChoice, 2));
+    EXPECT_TRUE(this->input().choose(kChoice, 2));
+    EXPECT_FALSE(this->input().choose(kChoice, 4));
+    EXPECT_FALSE(this->input().choose(kChoice, -1));
+    EXPECT_EQ(this->host().choiceIndex(kChoice), 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"command 42", "command 90", "command 90"}));
+    // Fewer items keep an index they still hold; an index beyond them chooses none.
+    this->host().setChoiceItems(kChoice, {"gaussian", "lorentzian", "voigt"});
+    EXPECT_EQ(this->host().choiceIndex(kChoice), 2);
+    this->host().setChoiceItems(kChoice, {"gaussian"});
+    EXPECT_EQ(this->host().choiceIndex(kChoice), -1);
+    this->host().setChoiceIndex(kChoice, 3);
+    EXPECT_EQ(this->host().choiceIndex(kChoice), -1);
+    // Hidden, it takes no pick.
+    this->host().setChoiceItems(kChoice, kShapes);
+    this->host().setVisible(kChoice, false);
+    EXPECT_FALSE(this->input().choose(kChoice, 0));
+    EXPECT_EQ(events.size(), 3u);
+}
+
+TYPED_TEST(Conformance, UpDownAndTypedFirstLettersMoveAFocusedChoiceBox) {
+    auto& events = this->procedure.events;
+    this->host().setChoiceItems(kChoice, kShapes);
+    this->host().setChoiceIndex(kChoice, 0);
+    this->input().focus(kChoice);
+    const auto chosenAfter = [&](auto act) {
+        act();
+        return this->host().choiceIndex(kChoice);
+    };
+    EXPECT_EQ(chosenAfter([&] { this->input().pressKey("Down"); }), 1);
+    EXPECT_EQ(chosenAfter([&] { this->input().pressKey("Up"); }), 0);
+    EXPECT_EQ(chosenAfter([&] { this->input().pressKey("Up"); }), 0);  // the first: no command
+    EXPECT_EQ(events.size(), 2u);
+    // Letters: the first item they begin (case aside); one letter again goes on to the next.
+    EXPECT_EQ(chosenAfter([&] { this->input().type(kChoice, "G"); }), 3);
+    EXPECT_EQ(chosenAfter([&] { this->input().type(kChoice, "g"); }), 0);
+    EXPECT_EQ(chosenAfter([&] { this->input().type(kChoice, "vo"); }), 2);
+    EXPECT_EQ(chosenAfter([&] { this->input().type(kChoice, "vox"); }), 2);
+    EXPECT_EQ(chosenAfter([&] { this->input().pressKey("Down"); }), 3);
+    EXPECT_EQ(chosenAfter([&] { this->input().pressKey("Down"); }), 3);  // the last
+    EXPECT_EQ(events, (std::vector<std::string>(6, "command 90")));
+    // Enter still presses the default button.
+    this->input().pressKey("Enter");
+    EXPECT_EQ(events.back(), "command 7");
+}
+
+TYPED_TEST(Conformance, AnyControlCarriesTheTooltipTheProgramGivesIt) {
+    this->host().setToolTip(kChoice, "the line shape of every line");
+    this->host().setToolTip(kTypedBuddy, "0 ... 10");
+    this->host().setToolTip(1, "computes the spectrum");
+    EXPECT_EQ(this->host().toolTip(kChoice), "the line shape of every line");
+    EXPECT_EQ(this->host().toolTip(kTypedBuddy), "0 ... 10");
+    EXPECT_EQ(this->host().toolTip(1), "computes the spectrum");
+    // A mark does not replace it.
+    this->host().markField(kTypedBuddy, "not a number: keeps 3");
+    EXPECT_EQ(this->host().toolTip(kTypedBuddy), "0 ... 10");
+    this->host().setToolTip(1, "");
+    EXPECT_EQ(this->host().toolTip(1), "");
+    EXPECT_TRUE(this->procedure.events.empty());
+}
+
 TYPED_TEST(Conformance, AcceleratorsGiveMenuCommandsExitEndsTheProgram) {
     this->input().pressKey("F1");
     this->input().pressKey("Alt+?");
@@ -574,6 +650,48 @@ TEST(QtWidgets, KeysOnTheWidgetsStepUpDownsAndTabCommitsTheTypedText) {
     QTest::keyClick(edit, Qt::Key_Tab);
     EXPECT_EQ(procedure.events.back(), "command 50");
     EXPECT_EQ(side.host().upDownPosition(kTypedUpDown), 0);
+}
+
+TEST(QtWidgets, AChoiceBoxShowsTheModelAndPassesKeysLettersAndPicksOnToIt) {
+    Procedure procedure;
+    QtSide side(resources(), procedure);
+    side.host().setChoiceItems(kChoice, kShapes);
+    side.host().setChoiceIndex(kChoice, 0);
+    auto* combo = qobject_cast<QComboBox*>(side.qt().controlWidget(kChoice));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 4);
+    EXPECT_EQ(combo->itemText(2), "voigt");
+    EXPECT_EQ(combo->currentIndex(), 0);
+    combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(side.host().choiceIndex(kChoice), 1);
+    QTest::keyClicks(combo, "vo");  // typed together: one search
+    EXPECT_EQ(side.host().choiceIndex(kChoice), 2);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    // Picked from the open list.
+    combo->showPopup();
+    QTest::keyClick(combo->view(), Qt::Key_Up);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_EQ(side.host().choiceIndex(kChoice), 1);
+    EXPECT_EQ(std::count(procedure.events.begin(), procedure.events.end(), "command 90"), 3);
+    // Set by the program: the box follows and sends nothing.
+    side.host().setChoiceIndex(kChoice, 3);
+    EXPECT_EQ(combo->currentIndex(), 3);
+    EXPECT_EQ(std::count(procedure.events.begin(), procedure.events.end(), "command 90"), 3);
+}
+
+TEST(QtWidgets, ATooltipShowsOnItsWidgetAMarkedFieldsReasonAboveIt) {
+    Procedure procedure;
+    QtSide side(resources(), procedure);
+    QWidget* edit = side.qt().controlWidget(kTypedBuddy);
+    side.host().setToolTip(kTypedBuddy, "0 ... 10");
+    side.host().setToolTip(kChoice, "the line shape");
+    EXPECT_EQ(edit->toolTip(), "0 ... 10");
+    EXPECT_EQ(side.qt().controlWidget(kChoice)->toolTip(), "the line shape");
+    side.host().markField(kTypedBuddy, "not a number: keeps 3");
+    EXPECT_EQ(edit->toolTip(), "not a number: keeps 3\n0 ... 10");
+    side.host().markField(kTypedBuddy, "");
+    EXPECT_EQ(edit->toolTip(), "0 ... 10");
 }
 
 TEST(QtWidgets, AnAcceleratorKeyOfExitEndsTheProgram) {

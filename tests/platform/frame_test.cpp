@@ -139,6 +139,26 @@ TEST(PlaceBelowMenuBar, CentresOverThePlotButNeverCoversTheMenuBar) {
     EXPECT_EQ(placeBelowMenuBar({0, 0, 700, 1024}, plot, 22, screen).y, 22);
 }
 
+TEST(PlaceBesideOwner, TakesTheRoomBesideTheWindowElseTheScreensRightEdge) {
+    struct Case {
+        platform::ScreenSize screen;
+        ScreenRect owner;
+        int x, y;
+    };
+    const ScreenRect panel{0, 0, 500, 700};
+    const Case cases[] = {
+        {{1920, 1080}, {0, 0, 1280, 1024}, 1280, 22},    // room on the right
+        {{1920, 1080}, {640, 30, 1920, 1054}, 140, 30},  // room on the left only
+        {{1280, 1024}, {0, 0, 1280, 1024}, 780, 22},     // none: the right edge, below the menus
+        {{1280, 600}, {0, 0, 1280, 600}, 780, 22},       // taller than the screen: below the menus
+    };
+    for (const Case& c : cases) {
+        const ScreenPoint at = placeBesideOwner(panel, c.owner, 22, c.screen);
+        EXPECT_EQ(at.x, c.x) << c.screen.width << " " << c.owner.left;
+        EXPECT_EQ(at.y, c.y) << c.screen.width << " " << c.owner.left;
+    }
+}
+
 TEST(DialogUnits, ConvertWithTheFontBaseUnitsRounded) {
     const platform::BaseUnits base{6, 13};
     EXPECT_EQ(platform::dialogUnitsToPixelsX(848, base), 1272);

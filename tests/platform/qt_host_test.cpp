@@ -161,6 +161,25 @@ TEST(QtCanvas, TracePixelsLandWhereThePlotFramePutsThem) {
     EXPECT_EQ(image.pixelColor(201, 120), kWhite);
 }
 
+TEST(QtCanvas, ADashedTraceOfShortLinesIsDrawnDashed) {
+    QImage image(400, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PainterCanvas canvas(painter);
+        canvas.setPen({{255, 0, 0}, 2, PenStyle::dashed});
+        canvas.moveTo(0, 10);
+        for (int x = 1; x < 400; ++x) {
+            canvas.lineTo(x, 10);  // one pixel at a time, as a trace is drawn
+        }
+    }
+    int gaps = 0;
+    for (int x = 1; x < 400; ++x) {
+        gaps += image.pixelColor(x, 10) == kWhite && image.pixelColor(x - 1, 10) != kWhite;
+    }
+    EXPECT_GT(gaps, 20);  // a dash and a gap every 12 pixels
+}
+
 TEST_F(QtPellion, EnterComputesEscapeEndsTheProgram) {
     QTest::keyClick(edit(1003), Qt::Key_Return);
     EXPECT_GT(dialog.parameters().simulatedTrace.amplitude, 0.0f);

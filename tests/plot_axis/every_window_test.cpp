@@ -15,6 +15,7 @@
 #include "platform/headless_host.hpp"
 #include "shell/field_axis.hpp"
 #include "shell/figure_export.hpp"
+#include "tests/support/painted_polylines.hpp"
 #include "tests/support/scratch_folder.hpp"
 #include "window_programs.hpp"
 
@@ -41,19 +42,20 @@ TEST(EveryWindow, LabelsTheTicksUntilTheViewMenuSwitchesThemOff) {
         HeadlessHost host(program.resources(), {.screen = {1280, 1024}});
         host.start(*dialog);
         EXPECT_TRUE(host.isMenuChecked(kFieldLabelsCommand));
-        const auto labelled = host.paint();
+        // The field labels' texts, the legend's names left out.
+        const auto labelled = epr::testing::withoutLegend(host.paint());
         const bool hasAxis = std::string(program.readoutStart).size() > 0;
         EXPECT_EQ(textCalls(labelled), hasAxis ? 11 : 0);
 
         host.menuCommand(kFieldLabelsCommand);
         EXPECT_FALSE(host.isMenuChecked(kFieldLabelsCommand));
-        const auto bare = host.paint();
+        const auto bare = epr::testing::withoutLegend(host.paint());
         EXPECT_EQ(textCalls(bare), 0);
         // The labels add text only: the ticks and traces stay where they were.
         EXPECT_TRUE(bare == withoutText(labelled));
 
         host.menuCommand(kFieldLabelsCommand);
-        EXPECT_EQ(textCalls(host.paint()), hasAxis ? 11 : 0);
+        EXPECT_EQ(textCalls(epr::testing::withoutLegend(host.paint())), hasAxis ? 11 : 0);
     }
 }
 

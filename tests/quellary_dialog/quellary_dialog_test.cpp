@@ -15,6 +15,7 @@
 #include "shell/frame.hpp"
 #include "shell/model_menu.hpp"
 #include "tests/support/description_checks.hpp"
+#include "tests/support/painted_polylines.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace epr::rhombogram {
@@ -38,15 +39,9 @@ class QuellaryFixture : public ::testing::Test {
     // The points of every polyline painted in `colour`.
     std::vector<std::vector<CanvasCall>> tracesOf(platform::Colour colour) {
         std::vector<std::vector<CanvasCall>> lines;
-        bool inColour = false;
-        for (const auto& call : host.paint()) {
-            if (call.op == CanvasCall::Op::setPen) {
-                inColour = call.pen.colour == colour;
-                if (inColour) {
-                    lines.emplace_back();
-                }
-            } else if (inColour) {
-                lines.back().push_back(call);
+        for (auto& line : epr::testing::paintedPolylines(host.paint())) {
+            if (line.pen.colour == colour) {
+                lines.push_back(std::move(line.points));
             }
         }
         return lines;

@@ -209,7 +209,8 @@ RandomRunFigures runRandomActions(const platform::ProgramResources& resources,
                           control.kind == platform::ControlKind::checkBox ||
                           control.kind == platform::ControlKind::radioButton ||
                           control.kind == platform::ControlKind::trackBar ||
-                          control.kind == platform::ControlKind::upDown;
+                          control.kind == platform::ControlKind::upDown ||
+                          control.kind == platform::ControlKind::comboBox;
         // Quit ends the program; everything else a person may do over and over.
         if (acts && control.id != platform::kStaticId && control.id != 2) {
             controls.push_back(&control);
@@ -271,6 +272,22 @@ RandomRunFigures runRandomActions(const platform::ProgramResources& resources,
                     host.moveTrackBar(control.id, to);
                     done = "moved " + std::to_string(control.id) + " to " + std::to_string(to);
                     ++figures.moves;
+                    break;
+                }
+                case platform::ControlKind::comboBox: {
+                    // An item picked (or one beyond the list), or a letter typed on it.
+                    const int items = static_cast<int>(host.choiceItems(control.id).size());
+                    std::uniform_int_distribution<int> index(-1, items);
+                    const int to = index(random);
+                    if (to == items) {
+                        const std::string letter(1, static_cast<char>('a' + to % 26));
+                        host.type(control.id, letter);
+                        done = "typed '" + letter + "' on " + std::to_string(control.id);
+                    } else {
+                        host.choose(control.id, to);
+                        done = "chose " + std::to_string(to) + " in " + std::to_string(control.id);
+                    }
+                    ++figures.clicks;
                     break;
                 }
                 case platform::ControlKind::upDown: {

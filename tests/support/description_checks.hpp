@@ -51,6 +51,8 @@ void expectControlsCarryTheirParameterNames(const platform::ProgramResources& re
                 << ", which no parameter describes";
         }
     }
+    // Each list is followed by its elements, whose names no other parameter has.
+    EXPECT_EQ(listFaults(table), std::vector<std::string>());
 }
 
 // A value of the parameter other than its start that its rule keeps, with its text.
@@ -96,6 +98,8 @@ std::optional<std::pair<double, std::string>> otherValue(
                 }
             }
             return std::nullopt;
+        case ParameterKind::list:
+            return std::nullopt;  // its elements are given one by one
     }
     return std::nullopt;
 }
@@ -110,7 +114,8 @@ void expectEachParameterReachesOnlyItsMember(
     const std::function<std::unique_ptr<Dialog>()>& makeDialog,
     const std::set<std::string>& skip = {}) {
     for (const auto& parameter : table) {
-        if (parameter.controlId == 0 && parameter.choices.empty()) {
+        if ((parameter.controlId == 0 && parameter.choices.empty()) ||
+            parameter.kind == ParameterKind::list) {
             continue;
         }
         if (skip.contains(parameter.name)) {
@@ -123,21 +128,25 @@ void expectEachParameterReachesOnlyItsMember(
         const auto dialog = makeDialog();
         host.start(*dialog);
         Record& record = dialog->parameters();
+        // A list holds no value of its own (its elements do).
+        const auto valueOf = [&record](const ParameterDescription<Record>& each) {
+            return each.kind == ParameterKind::list ? 0.0 : each.get(record);
+        };
         std::vector<double> before;
         for (const auto& each : table) {
-            before.push_back(each.get(record));
+            before.push_back(valueOf(each));
         }
         batch::giveAssignment(
             host, host, resources, table, record,
             batch::CheckedAssignment{parameter.name, value->second, value->first});
         for (std::size_t k = 0; k < table.size(); ++k) {
             if (&table[k] == &parameter) {
-                EXPECT_EQ(table[k].get(record),
+                EXPECT_EQ(valueOf(table[k]),
                           parameter.kind == ParameterKind::real
                               ? static_cast<double>(static_cast<float>(value->first))
                               : value->first);
             } else {
-                EXPECT_EQ(table[k].get(record), before[k]) << table[k].name << " changed too";
+                EXPECT_EQ(valueOf(table[k]), before[k]) << table[k].name << " changed too";
             }
         }
     }
