@@ -63,8 +63,14 @@ Case caseOf(int which) {
             return {highSpin(true), 1000.0, 5500.0, 5.0};
         case 4:
             return {ironWith(1.0, 1.0 / 3.0), 0.0, 5000.0, 21.0};
-        default:
+        case 5:
             return {ironWith(0.2, 0.1), 0.0, 5000.0, 21.0};
+        default: {
+            // Rhombic copper with A along a tilted frame: only n and -n agree.
+            SpinSystem tilted = copper(false);
+            tilted.nuclei[0].hyperfine = principalTensor({30.0, 60.0, 540.0}, {0.3, 0.5, 0.2});
+            return {tilted, 2600.0, 3700.0, 8.0};
+        }
     }
 }
 
@@ -85,8 +91,8 @@ void oneOrientation(benchmark::State& state) {
         static_cast<double>(finder.diagonalisations()) / static_cast<double>(state.iterations());
 }
 // 0 axial copper, 1 rhombic copper, 2 S = 5/2 large D, 3 S = 5/2 with I = 5/2, 4 S = 5/2 at
-// E/D = 1/3, 5 S = 5/2 with D = 0.2 cm-1 (near h nu)
-BENCHMARK(oneOrientation)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+// E/D = 1/3, 5 S = 5/2 with D = 0.2 cm-1 (near h nu), 6 rhombic copper with A tilted
+BENCHMARK(oneOrientation)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 void powderAverage(benchmark::State& state) {
     const Case c = caseOf(static_cast<int>(state.range(0)));
@@ -116,7 +122,7 @@ void powderAverage(benchmark::State& state) {
 }
 // Arguments: the case as above, the threads.
 BENCHMARK(powderAverage)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {1}})
     ->Args({5, 8})
     ->Unit(benchmark::kMillisecond);
 

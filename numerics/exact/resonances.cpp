@@ -79,15 +79,30 @@ int cubicRoots(const Cubic& p, bool includeRightEnd, std::array<double, 3>& root
         if ((fLow < 0.0) == (fHigh < 0.0)) {
             continue;
         }
+        // Newton steps on the cubic, kept inside the bracket by bisection where one would
+        // leave it: the stretch is monotone, so a few steps reach 1e-13.
+        double t = low + (high - low) * fLow / (fLow - fHigh);
         for (int step = 0; step < 60 && high - low > 1e-13; ++step) {
-            const double mid = 0.5 * (low + high);
-            const double fMid = p.at(mid);
-            if ((fMid < 0.0) == (fLow < 0.0)) {
-                low = mid;
-                fLow = fMid;
-            } else {
-                high = mid;
+            const double f = p.at(t);
+            if (f == 0.0) {
+                low = high = t;
+                break;
             }
+            if ((f < 0.0) == (fLow < 0.0)) {
+                low = t;
+            } else {
+                high = t;
+            }
+            const double slope = p.slope(t);
+            double next = slope != 0.0 ? t - f / slope : 0.5 * (low + high);
+            if (!(next > low && next < high)) {
+                next = 0.5 * (low + high);
+            }
+            if (std::abs(next - t) <= 1e-13) {
+                low = high = next;
+                break;
+            }
+            t = next;
         }
         roots[static_cast<std::size_t>(found++)] = 0.5 * (low + high);
     }
