@@ -70,6 +70,7 @@ struct PowderCase {
     // Looping pairs move without bound near where they close; fewer fine nodes keep the
     // reference short.
     int mostOrientations = PowderOptions{}.mostOrientations;
+    bool againstEveryNode = true;  // else only one thread against three
 };
 
 SpinSystem copper(const std::array<double, 3>& g, const std::array<double, 3>& aMHz,
@@ -116,6 +117,9 @@ void expectInterpolationAgrees(const PowderCase& c) {
             }
         });
     EXPECT_TRUE(matched == count && count == threaded.size()) << c.name;
+    if (!c.againstEveryNode) {
+        return;
+    }
     const std::vector<double> solved = solvedAtEveryNode(h, c.symmetry, sweep, options, summary);
     const double height = *std::max_element(solved.begin(), solved.end());
     ASSERT_GT(height, 0.0) << c.name;
@@ -148,6 +152,21 @@ TEST(ExactPowder, InterpolationAgreesWithEveryNodeSolved) {
 // D near h nu over 0 ... 5000 G: lines leave the sweep and looping pairs open and close, so
 // coarse nodes follow their neighbours' lines and many fine nodes are searched.
 TEST(ExactPowder, InterpolationAgreesWhereTransitionsComeAndGo) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Some hundred thousand diagonalisations are minutes in the unoptimised sanitizer build: it
+    // walks the same paths (searched fine nodes, threads) on S = 1, without the reference.
+    SpinSystem triplet;
+    triplet.electronSpin = 1.0;
+    triplet.zeroField = zeroFieldTensor(0.36 * kMHzPerWavenumber, 0.036 * kMHzPerWavenumber);
+    expectInterpolationAgrees({"S = 1, D = 0.36 cm-1",
+                               triplet,
+                               PowderSymmetry::octant,
+                               {0.0, 5000.0, 9400.0},
+                               30.0,
+                               64 * 64,
+                               false});
+    return;
+#endif
     SpinSystem iron;
     iron.electronSpin = 2.5;
     iron.zeroField = zeroFieldTensor(0.2 * kMHzPerWavenumber, 0.02 * kMHzPerWavenumber);
