@@ -280,4 +280,15 @@ void printOptions(std::ostream& out, std::span<const OptionHelp> options) {
     }
 }
 
+Program simulatorProgram(std::string_view name, std::string_view summary,
+                         RunGivingColumns runGivingColumns,
+                         std::function<void(std::ostream&)> help) {
+    Program program{name, summary, {}, std::move(help), false, std::move(runGivingColumns)};
+    program.run = [run = program.runGivingColumns](std::span<const std::string_view> arguments,
+                                                   std::ostream& out) {
+        return run(arguments, out, {});
+    };
+    return program;
+}
+
 }  // namespace epr::batch

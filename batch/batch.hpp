@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "importers/measured_trace.hpp"
+#include "shell/field_axis_table.hpp"
 #include "shell/spectrum_trace.hpp"
 
 namespace epr::batch {
@@ -158,6 +159,13 @@ void takeOutputOption(ArgumentCursor& cursor, std::string_view option,
 importers::MeasuredSweep loadExperimentalOption(const SpectrumOptions& options,
                                                 SpectrumTrace& trace, int& pointCount);
 
+// Where a simulator's run gives the traces of its --out-xy file beside their axis, once it has
+// computed them and while they are still its dialog's: how a caller in the same process (the
+// Python module) takes a run's spectra without a file.
+using ColumnsSink = std::function<void(const AxisTable&)>;
+using RunGivingColumns =
+    std::function<int(std::span<const std::string_view>, std::ostream&, const ColumnsSink&)>;
+
 // One program of the batch command.
 struct Program {
     std::string_view name;     // lower case, as typed on the command line
@@ -167,6 +175,14 @@ struct Program {
     std::function<void(std::ostream&)> help;
     // A command that reads its own --help among its arguments (it names a program first).
     bool readsItsOwnHelp = false;
+    // A simulator's run, as `run` with the same arguments, that also gives its columns to a
+    // sink; empty for a program that computes no spectrum.
+    RunGivingColumns runGivingColumns;
 };
+
+// A simulator's program: `run` is `runGivingColumns` without a sink.
+Program simulatorProgram(std::string_view name, std::string_view summary,
+                         RunGivingColumns runGivingColumns,
+                         std::function<void(std::ostream&)> help);
 
 }  // namespace epr::batch

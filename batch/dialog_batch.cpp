@@ -248,7 +248,7 @@ void computeAndStore(std::string_view program, platform::DialogHost& host,
                      const SpectrumOptions& options, const SpectrumTrace& simulated,
                      const SweepSettings& sweep, PendingOutputs& outputs,
                      const std::function<std::string()>& flatReason, TerminalProgress& progress,
-                     const std::function<AxisTable()>& axisTable) {
+                     const std::function<AxisTable()>& axisTable, const ColumnsSink& columns) {
     procedure.command(host, computeCommand, platform::Notification::clicked);
     progress.finish();
     if (simulated.amplitude == 0.0f) {
@@ -260,6 +260,9 @@ void computeAndStore(std::string_view program, platform::DialogHost& host,
     }
     if (options.outputXy) {
         holdFieldAxis(outputs, program, *options.outputXy, axisTable());
+    }
+    if (columns) {
+        columns(axisTable());
     }
 }
 

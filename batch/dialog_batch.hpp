@@ -176,14 +176,14 @@ void holdFieldAxis(PendingOutputs& outputs, std::string_view program,
 
 // The end of a simulator's scenario, as a user finishes it: the compute command pressed (the
 // bar of `progress` cleared after it), the --out file held from `simulated` and the --out-xy
-// file from the sweep, `simulated` and a loaded `experimental`, and a warning when the
-// spectrum is flat.
+// file from the sweep, `simulated` and a loaded `experimental`, a warning when the spectrum is
+// flat, and the same columns given to `columns` where there is a sink.
 void computeAndStore(std::string_view program, platform::DialogHost& host,
                      platform::DialogProcedure& procedure, int computeCommand,
                      const SpectrumOptions& options, const SpectrumTrace& simulated,
                      const SweepSettings& sweep, PendingOutputs& outputs,
                      const std::function<std::string()>& flatReason, TerminalProgress& progress,
-                     const std::function<AxisTable()>& axisTable);
+                     const std::function<AxisTable()>& axisTable, const ColumnsSink& columns = {});
 
 // One warning line on stderr: "eprsim: PROGRAM: warning: TEXT".
 void warn(std::string_view program, std::string_view text);
@@ -203,8 +203,9 @@ void runThroughDialog(const platform::ProgramResources& resources,
 
 // A simulator run through its dialog: the --exp file loaded with its sweep, the assignments
 // given in order, then the compute command pressed and the --out and --out-xy files stored;
-// pictures and the field listing as asked. `record` is the dialog's own record. Every output is
-// checked before the program starts and written only when the whole run has succeeded.
+// pictures and the field listing as asked; the columns given to `columns` where there is a sink.
+// `record` is the dialog's own record. Every output is checked before the program starts and
+// written only when the whole run has succeeded.
 template <class Record>
 int runSimulatorThroughDialog(std::string_view program,
                               std::span<const ParameterDescription<Record>> table,
@@ -212,7 +213,7 @@ int runSimulatorThroughDialog(std::string_view program,
                               platform::DialogProcedure& dialog, Record& record, int computeCommand,
                               SpectrumTrace& experimental, const SpectrumTrace& simulated,
                               std::span<const std::string_view> arguments, std::ostream& out,
-                              const SimulatorHooks& hooks) {
+                              const SimulatorHooks& hooks, const ColumnsSink& columns = {}) {
     const DialogArguments parsed = parseDialogArguments(program, table, arguments);
     PendingOutputs outputs(program, parsed.spectrum.force);
     outputs.input("--exp", parsed.spectrum.experimental);
@@ -242,7 +243,8 @@ int runSimulatorThroughDialog(std::string_view program,
                                 std::span<const CheckedAssignment>(parsed.assignments));
             }
             computeAndStore(program, host, dialog, computeCommand, parsed.spectrum, simulated,
-                            record.sweep, outputs, hooks.flatReason, progress, hooks.axisTable);
+                            record.sweep, outputs, hooks.flatReason, progress, hooks.axisTable,
+                            columns);
         },
         parsed.listFields ? &out : nullptr, outputs);
     outputs.commit(out);

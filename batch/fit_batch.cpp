@@ -15,6 +15,10 @@ namespace epr::batch {
 
 namespace {
 
+constexpr double kMostBootstrapSamples = 10000;
+// Pairs correlated by more than this are named: their values are hardly told apart.
+constexpr double kStrongCorrelation = 0.95;
+
 std::pair<double, double> parseSpan(std::string_view option, std::string_view text) {
     const std::size_t colon = text.find(':');
     const auto low =
@@ -41,21 +45,81 @@ std::pair<std::string, std::string> splitAt(std::string_view option, std::string
     return {std::string(text.substr(0, at)), std::string(text.substr(at + 1))};
 }
 
+void appendNames(std::string_view names, std::vector<std::string>& into) {
+    while (!names.empty()) {
+        const std::size_t comma = names.find(',');
+        const std::string_view name = names.substr(0, comma);
+        if (!name.empty()) {
+            into.emplace_back(name);
+        }
+        names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+    }
+}
+
+std::size_t spectrumNumber(std::string_view option, std::string_view text, std::string_view whole) {
+    std::size_t number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || number > 1000000) {
+            number = 0;
+            break;
+        }
+        number = number * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (text.empty() || number == 0) {
+        throw UsageError("bad value for " + std::string(option) + ": '" + std::string(whole) +
+                         "' (spectra are numbered 1, 2, ... in the order of --exp)");
+    }
+    return number;
+}
+
 }  // namespace
+
+std::optional<std::pair<std::size_t, Assignment>> splitSpectrumAssignment(
+    std::string_view argument) {
+    if (!argument.starts_with('@')) {
+        return std::nullopt;
+    }
+    const std::size_t colon = argument.find(':');
+    const auto assignment = colon == std::string_view::npos
+                                ? std::nullopt
+                                : splitAssignment(argument.substr(colon + 1));
+    if (!assignment) {
+        throw UsageError("bad argument '" + std::string(argument) +
+                         "' (use @K:NAME=VALUE for spectrum K alone)");
+    }
+    return std::pair{spectrumNumber("@K:NAME=VALUE", argument.substr(1, colon - 1), argument),
+                     *assignment};
+}
 
 bool takeFitOption(ArgumentCursor& cursor, std::string_view argument, FitArguments& fit) {
     if (argument == "--exp") {
-        fit.experimental = std::string(cursor.valueOf(argument));
-    } else if (argument == "--vary") {
-        std::string_view names = cursor.valueOf(argument);
-        while (!names.empty()) {
-            const std::size_t comma = names.find(',');
-            const std::string_view name = names.substr(0, comma);
-            if (!name.empty()) {
-                fit.varied.emplace_back(name);
-            }
-            names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+        if (fit.experimental) {
+            fit.moreExperimental.emplace_back(cursor.valueOf(argument));
+        } else {
+            fit.experimental = std::string(cursor.valueOf(argument));
         }
+    } else if (argument == "--vary") {
+        appendNames(cursor.valueOf(argument), fit.varied);
+    } else if (argument == "--bootstrap") {
+        const std::string_view text = cursor.valueOf(argument, "a count");
+        const auto count = parseWholeNumber(text);
+        if (!count || *count < 2 || *count > kMostBootstrapSamples ||
+            *count != std::floor(*count)) {
+            throw UsageError("bad value for --bootstrap: '" + std::string(text) +
+                             "' (a count of resamplings, 2 ... " +
+                             std::to_string(static_cast<int>(kMostBootstrapSamples)) + ")");
+        }
+        fit.bootstrap = static_cast<int>(*count);
+    } else if (argument == "--local") {
+        appendNames(cursor.valueOf(argument, "a list of names"), fit.local);
+    } else if (argument == "--weight") {
+        const std::string_view text = cursor.valueOf(argument, "K=W");
+        const auto [number, weight] = splitAt(argument, text, '=');
+        const auto value = parseWholeNumber(weight);
+        if (!value) {
+            throw UsageError("bad value for --weight: '" + std::string(text) + "' (use K=W)");
+        }
+        fit.weights.push_back({spectrumNumber(argument, number, text), *value});
     } else if (argument == "--tie") {
         fit.ties.push_back(splitAt(argument, cursor.valueOf(argument), '='));
     } else if (argument == "--range") {
@@ -172,6 +236,15 @@ std::string tableText(const fitting::FitProblem& problem, const fitting::FitResu
     out << "rms=" << std::setprecision(6) << result.rms << " (" << std::setprecision(3) << percent
         << " % of the peak-to-peak; at the start " << std::setprecision(6) << result.startRms
         << ")\n";
+    if (result.otherMinimum.size() == problem.parameters.size()) {
+        // Another start ended within the noise of this one, elsewhere.
+        out << "two minima: this one and, within the noise of it (rms=" << std::setprecision(6)
+            << result.otherRms << "),";
+        for (std::size_t j = 0; j < problem.parameters.size(); ++j) {
+            out << " " << problem.parameters[j].name << "=" << fittedText(result.otherMinimum[j]);
+        }
+        out << "\n";
+    }
     out << "simulations=" << result.simulations << " time=" << std::setprecision(3)
         << result.seconds << " s" << (result.cancelled ? " (stopped)" : "") << "\n";
     return out.str();
@@ -184,12 +257,92 @@ void printFitTable(std::ostream& out, const fitting::FitProblem& problem,
     out << tableText(problem, result, measuredPeakToPeak);
 }
 
+std::string correlatedPairsText(const fitting::FitProblem& problem,
+                                const fitting::FitResult& result) {
+    std::ostringstream out;
+    const std::size_t p = problem.parameters.size();
+    for (std::size_t a = 0; a < p; ++a) {
+        for (std::size_t b = a + 1; b < p; ++b) {
+            const double r =
+                a * p + b < result.correlation.size() ? result.correlation[a * p + b] : 0.0;
+            if (std::fabs(r) > kStrongCorrelation) {
+                out << "strongly correlated: " << problem.parameters[a].name << " and "
+                    << problem.parameters[b].name << " (r=" << std::fixed << std::setprecision(3)
+                    << r << std::defaultfloat << ")\n";
+            }
+        }
+    }
+    return out.str();
+}
+
+std::string bootstrapText(const fitting::FitProblem& problem, const fitting::FitResult& result,
+                          const fitting::BootstrapSpread& spread, int samples) {
+    std::ostringstream out;
+    out << "bootstrap over " << samples << " resamplings of the residuals (" << spread.refits
+        << " refitted, " << spread.simulations << " simulations):\n";
+    for (std::size_t j = 0; j < problem.parameters.size(); ++j) {
+        std::ostringstream sigma;
+        if (std::isnan(spread.spread[j])) {
+            sigma << "not estimated";
+        } else {
+            sigma << "+- " << std::setprecision(3) << spread.spread[j];
+        }
+        out << std::left << std::setw(22) << problem.parameters[j].name << " bootstrap "
+            << std::setw(18) << sigma.str() << " Jacobian " << uncertaintyText(result, j) << "\n";
+    }
+    return out.str();
+}
+
+std::string bootstrapLines(const fitting::FitProblem& problem, const fitting::FitResult& result,
+                           int samples) {
+    if (samples <= 0 || result.cancelled) {
+        return {};
+    }
+    return bootstrapText(problem, result, fitting::bootstrapSpread(problem, result, samples),
+                         samples);
+}
+
+std::string spectrumSetText(const fitting::SpectrumSet& set, const fitting::FitResult& result,
+                            std::span<const std::string> names) {
+    std::ostringstream out;
+    const auto spans = set.problem.spectrumSpans();
+    for (std::size_t k = 0; k < set.spectra.size(); ++k) {
+        const auto [first, count] = set.spectra[k];
+        for (std::size_t s = first; s < first + count && s < spans.size(); ++s) {
+            const auto measured = std::span<const double>(set.problem.measured)
+                                      .subspan(spans[s].first, spans[s].count);
+            const double range = peakToPeak(measured);
+            const double rms = s < result.spectrumRms.size() ? result.spectrumRms[s] : 0.0;
+            out << (k < names.size() ? names[k] : "spectrum " + std::to_string(k + 1));
+            if (count > 1) {
+                out << " part " << s - first + 1;
+            }
+            out << ": rms=" << std::setprecision(6) << rms << " (" << std::setprecision(3)
+                << (range > 0.0 ? 100.0 * rms / range : 0.0)
+                << " % of its peak-to-peak) noise=" << std::setprecision(6)
+                << (s < set.noise.size() ? set.noise[s] : 0.0) << " weight=" << std::setprecision(6)
+                << (s < set.problem.weights.size() ? set.problem.weights[s] : 1.0);
+            if (s < result.linear.size()) {
+                const auto& model = result.linear[s];
+                out << " scale=" << fittedText(model.scale)
+                    << " offset=" << fittedText(model.offset)
+                    << " slope=" << fittedText(model.slope);
+            }
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
 std::string fitReportText(const fitting::FitProblem& problem, const fitting::FitResult& result,
                           double measuredPeakToPeak,
-                          std::span<const std::string_view> spectrumNames) {
+                          std::span<const std::string_view> spectrumNames,
+                          std::string_view spectra) {
     std::ostringstream out;
     out << tableText(problem, result, measuredPeakToPeak);
-    if (result.linear.size() > 1) {
+    if (!spectra.empty()) {
+        out << spectra;
+    } else if (result.linear.size() > 1) {
         for (std::size_t s = 0; s < result.linear.size(); ++s) {
             const auto& model = result.linear[s];
             if (s < spectrumNames.size()) {
@@ -202,6 +355,7 @@ std::string fitReportText(const fitting::FitProblem& problem, const fitting::Fit
         out << "scale=" << fittedText(result.scale) << " offset=" << fittedText(result.offset)
             << " slope=" << fittedText(result.slope) << " (per half sweep)\n";
     }
+    out << correlatedPairsText(problem, result);
     out << "correlation:\n";
     const std::size_t p = problem.parameters.size();
     for (std::size_t a = 0; a < p; ++a) {

@@ -2,7 +2,8 @@
 
 // A simulator on the shared window run as a batch command: its spec gives the descriptions,
 // the compute command, the first measured and simulated trace, the flat-spectrum reason and
-// the field-axis table, so its batch entry is this one call.
+// the field-axis table, so its batch entry is this one call (with a sink for its columns where
+// one is given).
 
 #include <functional>
 #include <ostream>
@@ -20,7 +21,8 @@ namespace epr::batch {
 template <class Record>
 int runSimulatorWindow(std::string_view program, SimulatorWindow<Record>& window,
                        const platform::ProgramResources& resources,
-                       std::span<const std::string_view> arguments, std::ostream& out) {
+                       std::span<const std::string_view> arguments, std::ostream& out,
+                       const ColumnsSink& columns = {}) {
     const SimulatorSpec<Record>& spec = window.spec();
     Record& record = window.parameters();
     return runSimulatorThroughDialog<Record>(
@@ -35,7 +37,8 @@ int runSimulatorWindow(std::string_view program, SimulatorWindow<Record>& window
              ? std::function<void(platform::DialogHost&)>(
                    [&window](platform::DialogHost& host) { window.showSettings(host); })
              : std::function<void(platform::DialogHost&)>(),
-         [&window] { window.measuredLoaded(0); }});
+         [&window] { window.measuredLoaded(0); }},
+        columns);
 }
 
 }  // namespace epr::batch

@@ -16,11 +16,11 @@ if(EPR_SANITIZE)
   # Every test, and every program it starts, without the runtime's hook on dynamic thread-local
   # blocks: it takes a block that starts 16 bytes past a page boundary for an old glibc's and
   # reads its bounds from the words before it, and the leak check's tracer then dies on them.
-  # A colon leads each appended option, as the options already set may end without one. The leak
-  # check also skips what the suppressions list of libraries we do not own.
+  # A colon leads the appended option, as the options already set may end without one. (A
+  # property here holds one variable: a list of them does not survive the discovered tests'
+  # properties, so the leak check's suppressions come from the test command's environment.)
   set(EPR_TEST_SANITIZER_PROPERTIES
-      ENVIRONMENT_MODIFICATION
-      "ASAN_OPTIONS=string_append:::intercept_tls_get_addr=0\\;LSAN_OPTIONS=string_append:::suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/leaks.supp")
+      ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append:::intercept_tls_get_addr=0")
 endif()
 
 function(epr_target_defaults target)

@@ -37,6 +37,7 @@
 #include "shell/figure.hpp"
 #include "shell/parameter_description.hpp"
 #include "shell/plot.hpp"
+#include "shell/simulator_scene.hpp"
 #include "shell/spectrum_trace.hpp"
 #include "shell/status_line.hpp"
 
@@ -53,9 +54,12 @@ struct FitWindowProgram {
     // without them the window draws nothing of its own.
     std::function<PlotFrame()> plotFrame = {};
     std::function<FigureContent()> figure = {};
+    // The dialog's scene, for the legend's key of the residual below the scene's own.
+    std::function<SimulatorScene()> scene = {};
 };
 
-// The program of a simulator dialog that has parameters(), plotFrame() and figureContent().
+// The program of a simulator dialog that has parameters(), plotFrame(), figureContent() and
+// scene().
 template <class Record, class Dialog>
 FitWindowProgram<Record> fitWindowProgram(const platform::ProgramResources& resources,
                                           Dialog& dialog, const fitting::ProgramFit<Record>& fit) {
@@ -64,7 +68,8 @@ FitWindowProgram<Record> fitWindowProgram(const platform::ProgramResources& reso
             dialog.parameters(),
             fit,
             [&dialog] { return dialog.plotFrame(); },
-            [&dialog] { return dialog.figureContent(); }};
+            [&dialog] { return dialog.figureContent(); },
+            [&dialog] { return dialog.scene(); }};
 }
 
 inline constexpr std::string_view kNoMeasuredSpectrum =
@@ -737,6 +742,9 @@ void FitWindow<Record>::paint(platform::DialogHost& host, platform::Canvas& canv
     for (const auto& [measured, residual] : accepted_->residuals) {
         // Drawn as the measured trace is, point over point.
         drawTrace(canvas, frame, residual, kResidualPen);
+    }
+    if (program_.scene && !accepted_->residuals.empty()) {
+        drawLegendKey(canvas, frame, legendRows(program_.scene()), kResidualPen, "residual");
     }
 }
 

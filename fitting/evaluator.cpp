@@ -75,6 +75,10 @@ Evaluator::Evaluator(const FitProblem& problem, const FitOptions& options, const
         workers_.push_back(std::move(worker));
     }
     measured_ = problem.measured;
+    weights_.assign(spans_.size(), 1.0);
+    for (std::size_t s = 0; s < spans_.size() && s < problem.weights.size(); ++s) {
+        weights_[s] = problem.weights[s];
+    }
     best_.reserve(problem.parameters.size());
     for (const auto& parameter : problem.parameters) {
         best_.push_back(parameter.start);
@@ -109,9 +113,11 @@ double Evaluator::compare(std::span<const double> trace, std::span<const double>
         const std::span<const double> simulated = trace.subspan(span.first, span.count);
         const LinearModel model =
             solveLinearModel(own, simulated, includedBySpectrum_[s], problem_.baseline);
+        // A constant weight leaves the spectrum's own linear model as it is.
+        const double weight = weights_[s];
         for (const std::size_t i : includedBySpectrum_[s]) {
             const double residual =
-                own[i] - modelValue(model, simulated[i], pointPlace(i, span.count));
+                weight * (own[i] - modelValue(model, simulated[i], pointPlace(i, span.count)));
             if (!residuals.empty()) {
                 residuals[k] = residual;
             }
@@ -210,6 +216,28 @@ void Evaluator::tellWatcher() {
 
 double Evaluator::sumOfSquares(std::span<const double> trace) const {
     return compare(trace, measured_, {});
+}
+
+std::vector<double> Evaluator::spectrumRms(std::span<const double> trace) const {
+    std::vector<double> rms;
+    for (std::size_t s = 0; s < spans_.size(); ++s) {
+        const auto& span = spans_[s];
+        const std::span<const double> own =
+            std::span<const double>(measured_).subspan(span.first, span.count);
+        const std::span<const double> simulated = trace.subspan(span.first, span.count);
+        const LinearModel model =
+            solveLinearModel(own, simulated, includedBySpectrum_[s], problem_.baseline);
+        double sum = 0.0;
+        for (const std::size_t i : includedBySpectrum_[s]) {
+            const double residual =
+                own[i] - modelValue(model, simulated[i], pointPlace(i, span.count));
+            sum += residual * residual;
+        }
+        const auto seen =
+            static_cast<double>(std::max<std::size_t>(includedBySpectrum_[s].size(), 1));
+        rms.push_back(std::sqrt(sum / seen));
+    }
+    return rms;
 }
 
 std::vector<double> Evaluator::resultValues() const {

@@ -70,6 +70,9 @@ class Evaluator {
     std::vector<double> resultTrace() const;
     // The sum of squared residuals of a simulated trace against the spectra as now compared.
     double sumOfSquares(std::span<const double> trace) const;
+    // Each spectrum's rms residual (unweighted) of a simulated trace against the spectra as now
+    // compared.
+    std::vector<double> spectrumRms(std::span<const double> trace) const;
 
   private:
     // The sum of squared residuals of `trace` against `measured` (residuals left in
@@ -85,6 +88,7 @@ class Evaluator {
     std::vector<std::vector<std::size_t>> includedBySpectrum_;  // indices within each spectrum
     std::vector<std::size_t> included_;                         // indices of the whole trace
     std::vector<double> measured_;  // as compared: smoothed in a coarse stage
+    std::vector<double> weights_;   // each spectrum's
     double smoothing_ = 0.0;
     int stage_ = 0;
     int stages_ = 0;  // 0 until the first stage begins: the start is no stage

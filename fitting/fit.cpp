@@ -3,11 +3,14 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <numeric>
 #include <random>
+#include <thread>
 
 #include "fitting/difference_steps.hpp"
 #include "fitting/evaluator.hpp"
@@ -250,10 +253,8 @@ void globalSearch(Evaluator& evaluator, const FitProblem& problem, const FitOpti
     }
 }
 
-}  // namespace
-
-FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
-                      const Progress& progress) {
+// One fit from the problem's start with the options' method.
+FitResult fitOnce(const FitProblem& problem, const FitOptions& options, const Progress& progress) {
     const auto began = std::chrono::steady_clock::now();
     Evaluator evaluator(problem, options, progress);
     FitResult result;
@@ -274,6 +275,9 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
         }
     }
     stages.push_back(0.0);
+    if (options.fromNearMinimum) {
+        stages = {0.0};
+    }
     for (std::size_t stage = 0; stage < stages.size(); ++stage) {
         const double width = stages[stage];
         const FitProblem& bounded = problem;
@@ -287,6 +291,10 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
             // fit worse than it.
             evaluator.evaluate(from, evaluator.worker(0));
             evaluator.evaluate(result.start, evaluator.worker(0));
+        }
+        if (options.fromNearMinimum) {
+            levenbergMarquardt(evaluator, bounded, from);
+            break;
         }
         switch (options.method) {
             case Method::simplex:
@@ -330,11 +338,161 @@ FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
     // The best point on the spectra as they are, whichever stage found it: a fit stopped in a
     // smoothed stage keeps no point worse than the start.
     result.values = evaluator.resultValues();
-    describeBestPoint(evaluator, problem, result);
+    describeBestPoint(evaluator, problem, result, options.uncertainties);
     result.simulations = evaluator.simulations();
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     return result;
+}
+
+}  // namespace
+
+}  // namespace epr::fitting
+
+namespace epr::fitting {
+
+namespace {
+
+// B = 0.714484 frequency / g, gauss and MHz.
+constexpr double kResonance = 0.714484;
+// Lines shifted by these many splittings: a comb one or two lines off.
+constexpr double kCombShifts[] = {-2.0, -1.0, 1.0, 2.0};
+// Two ends whose sums of squares differ by less than this many times the residual variance lie
+// within the noise of each other (about two standard deviations of one parameter's chi-square).
+constexpr double kWithinNoise = 4.0;
+// Values this many of their uncertainties apart are different minima.
+constexpr double kApart = 3.0;
+
+// The start, then for each splitting the start with its g moved so that the lines along its
+// axis shift by -2, -1, +1 and +2 splittings (those inside the g's box).
+std::vector<std::vector<double>> hyperfineStarts(const FitProblem& problem) {
+    std::vector<double> start;
+    for (const auto& parameter : problem.parameters) {
+        start.push_back(std::clamp(parameter.start, parameter.lower, parameter.upper));
+    }
+    std::vector<std::vector<double>> points = {start};
+    const double resonance = kResonance * problem.frequency;
+    for (const auto& pair : problem.splittings) {
+        if (pair.g >= start.size() || pair.splitting >= start.size() || !(resonance > 0.0)) {
+            continue;
+        }
+        const auto& g = problem.parameters[pair.g];
+        const double field = resonance / start[pair.g];
+        const double splitting = std::fabs(start[pair.splitting]);
+        for (const double shift : kCombShifts) {
+            const double moved = field + shift * splitting;
+            if (!(moved > 0.0) || !(splitting > 0.0)) {
+                continue;
+            }
+            const double value = resonance / moved;
+            if (value >= g.lower && value <= g.upper && std::isfinite(value)) {
+                std::vector<double> point = start;
+                point[pair.g] = value;
+                points.push_back(std::move(point));
+            }
+        }
+    }
+    return points;
+}
+
+std::size_t includedCount(const FitProblem& problem) {
+    if (problem.included.empty()) {
+        return problem.measured.size();
+    }
+    return static_cast<std::size_t>(
+        std::count(problem.included.begin(), problem.included.end(), true));
+}
+
+// The fits from every start side by side, the cores shared out among them; the best by its
+// rms on the spectra as they are, with the end of another start that the noise cannot tell
+// from it.
+FitResult fitFromHyperfineStarts(const FitProblem& problem, const FitOptions& options,
+                                 const Progress& progress) {
+    const auto began = std::chrono::steady_clock::now();
+    const std::vector<std::vector<double>> points = hyperfineStarts(problem);
+    const std::size_t cores = options.threads > 0
+                                  ? static_cast<std::size_t>(options.threads)
+                                  : std::max<std::size_t>(1, std::thread::hardware_concurrency());
+    const std::size_t side = std::min(points.size(), cores);
+    FitOptions each = options;
+    each.threads = static_cast<int>(std::max<std::size_t>(1, cores / side));
+    // The watcher hears of a better point than any start has shown it, one call at a time.
+    std::mutex watchMutex;
+    double watchedRms = std::numeric_limits<double>::infinity();
+    if (options.watch) {
+        each.watch = [&](const FitStatus& status) {
+            const std::lock_guard lock(watchMutex);
+            if (status.bestRms <= watchedRms) {
+                watchedRms = status.bestRms;
+                options.watch(status);
+            }
+        };
+    }
+    std::vector<FitResult> results(points.size());
+    std::atomic<std::size_t> next{0};
+    {
+        std::vector<std::jthread> pool;
+        for (std::size_t t = 0; t < side; ++t) {
+            pool.emplace_back([&] {
+                for (std::size_t k = next++; k < points.size(); k = next++) {
+                    FitProblem own = problem;
+                    for (std::size_t j = 0; j < own.parameters.size(); ++j) {
+                        own.parameters[j].start = points[k][j];
+                    }
+                    results[k] = fitOnce(own, each, progress);
+                }
+            });
+        }
+    }
+    std::size_t best = 0;
+    int simulations = 0;
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        simulations += results[k].simulations;
+        if (results[k].rms < results[best].rms) {
+            best = k;
+        }
+    }
+    FitResult result = std::move(results[best]);
+    // Reported from the user's start, whichever start won.
+    result.start = points.front();
+    if (best != 0) {
+        result.startRms = results.front().startRms;
+    }
+    const auto m = static_cast<double>(std::max<std::size_t>(includedCount(problem), 1));
+    const double variance = result.rms * result.rms;
+    double closest = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        if (k == best || !std::isfinite(results[k].rms) || !(variance > 0.0)) {
+            continue;
+        }
+        const double excess = m * (results[k].rms * results[k].rms - variance) / variance;
+        bool apart = false;
+        for (std::size_t j = 0; j < result.values.size(); ++j) {
+            const double sigma = result.uncertainties[j];
+            apart = apart || (std::isfinite(sigma) &&
+                              std::fabs(results[k].values[j] - result.values[j]) > kApart * sigma);
+        }
+        if (apart && excess < kWithinNoise && excess < closest) {
+            closest = excess;
+            result.otherMinimum = results[k].values;
+            result.otherRms = results[k].rms;
+        }
+    }
+    result.simulations = simulations;
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return result;
+}
+
+}  // namespace
+
+FitResult fitSpectrum(const FitProblem& problem, const FitOptions& options,
+                      const Progress& progress) {
+    if (options.method != Method::levmar || !options.hyperfineStarts || options.fromNearMinimum ||
+        problem.splittings.empty() || hyperfineStarts(problem).size() < 2) {
+        return fitOnce(problem, options, progress);
+    }
+    return fitFromHyperfineStarts(problem, options, progress);
 }
 
 }  // namespace epr::fitting

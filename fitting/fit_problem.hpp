@@ -64,6 +64,9 @@ struct FitProblem {
     std::vector<double> measured;
     std::vector<std::size_t> spectra;  // points of each spectrum in turn; empty: one spectrum
     std::vector<bool> included;        // the points the fit sees; empty: all of them
+    // Each spectrum's residuals are multiplied by its weight (a spectrum of several in a set is
+    // weighted by its noise, so that a noisy one does not dominate); empty: all 1.
+    std::vector<double> weights;
     Baseline baseline = Baseline::none;
     // The measured points' first field and field step in gauss and the microwave frequency in
     // MHz, for the steps of field, g and frequency parameters; a step of 0 where they are not
@@ -71,6 +74,14 @@ struct FitProblem {
     double firstField = 0.0;
     double fieldStep = 0.0;
     double frequency = 0.0;
+    // A hyperfine splitting and the g-value along its axis, both varied: the default method
+    // also starts from that g moved so that the lines shift by one and two splittings, where
+    // a comb one line off holds a minimum of its own.
+    struct Splitting {
+        std::size_t g = 0;
+        std::size_t splitting = 0;
+    };
+    std::vector<Splitting> splittings;
 
     // The first point and the count of each spectrum.
     struct Span {
@@ -100,6 +111,14 @@ struct FitOptions {
     // fine), so that lines starting far from their place still find it; then on the spectra as
     // they are. A width above an eighth of the points is left out.
     std::vector<double> coarseWidths = {64.0, 24.0, 8.0};
+    // Levenberg-Marquardt alone from the start, on the spectra as they are: a start already
+    // in the minimum's basin (a bootstrap's resampled spectrum refitted from the best point).
+    bool fromNearMinimum = false;
+    // The default method (levmar) also runs from the starts of every Splitting, side by side,
+    // and keeps the best; false: from the start alone.
+    bool hyperfineStarts = true;
+    // False: no Jacobian at the best point, no uncertainties and correlations (not a number).
+    bool uncertainties = true;
     // Told whenever a stage begins and whenever the best point improves, from the fit's
     // threads one at a time; the spans are valid only during the call.
     std::function<void(const FitStatus&)> watch;
@@ -120,17 +139,24 @@ struct FitResult {
     // Correlation coefficients of the varied parameters, row by row (p x p).
     std::vector<double> correlation;
     double startRms = 0.0;
-    // Root mean square of the residual over the included points, on the spectra as they are:
-    // the best point any stage found (a stopped fit's too), never worse than the start.
+    // Root mean square of the residual over the included points, on the spectra as they are
+    // (each spectrum's residuals times its weight): the best point any stage found (a stopped
+    // fit's too), never worse than the start.
     double rms = 0.0;
     double scale = 0.0;  // the first spectrum's linear model
     double offset = 0.0;
     double slope = 0.0;               // per half spectrum, the baseline's slope around its middle
     std::vector<LinearModel> linear;  // each spectrum's, in turn
-    std::vector<double> bestFit;      // scale x best simulation + baseline, every point
+    // Each spectrum's own rms residual over its included points, unweighted, in turn.
+    std::vector<double> spectrumRms;
+    std::vector<double> bestFit;  // scale x best simulation + baseline, every point
     int simulations = 0;
     double seconds = 0.0;
     bool cancelled = false;
+    // Another start's end within the noise of the best (by its sum of squares) at values the
+    // uncertainties tell apart: a second minimum the spectrum does not decide; empty: none.
+    std::vector<double> otherMinimum;
+    double otherRms = 0.0;
 };
 
 // Fits the problem. Cancellation (`progress.cancelled`) is asked between simulations; a

@@ -124,6 +124,40 @@ std::string rangeRefusal(const ParameterDescription<Record>& parameter, const Se
 
 }  // namespace detail
 
+// The varied hyperfine splittings with the varied g-value along their axis: a splitting is a
+// field parameter whose name ends in A and the axis (c1.metalAZ, c1.ligandAX), its g-value the
+// g-value of the same component (the name's part up to its last dot) named g and the axis.
+template <class Record>
+std::vector<FitProblem::Splitting> variedSplittings(
+    std::span<const ParameterDescription<Record>* const> varied) {
+    std::vector<FitProblem::Splitting> pairs;
+    const auto split = [](const std::string& name) {
+        const std::size_t dot = name.rfind('.');
+        return std::pair{dot == std::string::npos ? std::string() : name.substr(0, dot + 1),
+                         dot == std::string::npos ? name : name.substr(dot + 1)};
+    };
+    const auto axisOf = [](const std::string& own) {
+        return own.size() >= 2 && (own.back() == 'X' || own.back() == 'Y' || own.back() == 'Z')
+                   ? own.back()
+                   : '\0';
+    };
+    for (std::size_t a = 0; a < varied.size(); ++a) {
+        const auto [component, own] = split(varied[a]->name);
+        const char axis = axisOf(own);
+        if (axis == '\0' || own[own.size() - 2] != 'A' ||
+            stepKindOf(*varied[a]) != StepKind::field) {
+            continue;
+        }
+        for (std::size_t g = 0; g < varied.size(); ++g) {
+            if (varied[g]->fitRole() == ParameterRole::gValue &&
+                varied[g]->name == component + "g" + axis) {
+                pairs.push_back({g, a});
+            }
+        }
+    }
+    return pairs;
+}
+
 // `simulation` is the progress each of the fit's simulations reports to and is stopped by.
 template <class Record>
 ProgramProblem<Record> buildFitProblem(const ProgramFit<Record>& fit, const Record& record,
@@ -225,6 +259,7 @@ ProgramProblem<Record> buildFitProblem(const ProgramFit<Record>& fit, const Reco
         n > 1 ? (static_cast<double>(record.sweep.fieldMax) - record.sweep.fieldMin) / (n - 1)
               : 0.0;
     problem.frequency = record.sweep.frequency;
+    problem.splittings = variedSplittings<Record>(checked.varied);
 
     built.base = base;
     const FitTarget<Record>& target = fit.target;

@@ -31,7 +31,8 @@ std::vector<bool> valuesAtBounds(const FitProblem& problem, std::span<const doub
     return at;
 }
 
-void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResult& result) {
+void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResult& result,
+                       bool uncertainties) {
     const std::size_t p = problem.parameters.size();
     const std::size_t m = evaluator.residualCount();
     // The best simulation as it was made: a cancelled fit may not make another one.
@@ -47,6 +48,7 @@ void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResul
     const double sum = evaluator.sumOfSquares(best);
     result.rms = std::sqrt(sum / static_cast<double>(std::max<std::size_t>(m, 1)));
     result.linear = evaluator.linearModels(best);
+    result.spectrumRms = evaluator.spectrumRms(best);
     if (!result.linear.empty()) {
         result.scale = result.linear.front().scale;
         result.offset = result.linear.front().offset;
@@ -54,7 +56,7 @@ void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResul
     }
     result.bestFit = evaluator.modelTrace(best, result.linear);
     const std::size_t linear = linearColumns(problem.baseline) * result.linear.size();
-    if (result.cancelled || p == 0 || m <= p + linear) {
+    if (!uncertainties || result.cancelled || p == 0 || m <= p + linear) {
         return;
     }
 

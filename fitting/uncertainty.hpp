@@ -13,7 +13,9 @@ namespace epr::fitting {
 // uncertainties and correlations from a central-difference Jacobian and the residual variance.
 // A parameter the spectrum does not change with is marked undetermined, never given a small
 // uncertainty.
-void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResult& result);
+// Without `uncertainties`, only the rms, the linear models and the trace.
+void describeBestPoint(Evaluator& evaluator, const FitProblem& problem, FitResult& result,
+                       bool uncertainties = true);
 
 // Which values lie on a bound of their search box (within a billionth of the box); the
 // uncertainties also mark those nearer a bound than their uncertainty.

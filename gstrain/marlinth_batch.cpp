@@ -20,10 +20,11 @@ constexpr std::string_view kName = "marlinth";
 
 // The batch is the dialog driven without a window: each NAME=VALUE is typed into its field (a
 // species box is clicked when it must change), then "Compute spectrum" is pressed.
-int run(std::span<const std::string_view> arguments, std::ostream& out) {
+int run(std::span<const std::string_view> arguments, std::ostream& out,
+        const batch::ColumnsSink& columns) {
     MarlinthDialog dialog;
     return batch::runSimulatorWindow<MarlinthParameters>(kName, dialog, marlinthResources(),
-                                                         arguments, out);
+                                                         arguments, out, columns);
 }
 
 void help(std::ostream& out) {
@@ -39,8 +40,8 @@ void help(std::ostream& out) {
 }  // namespace
 
 const batch::Program& marlinthBatch() {
-    static const batch::Program program{
-        kName, "sum spectrum of up to five S = 1/2 species with g-strain", run, help};
+    static const batch::Program program = batch::simulatorProgram(
+        kName, "sum spectrum of up to five S = 1/2 species with g-strain", run, help);
     return program;
 }
 

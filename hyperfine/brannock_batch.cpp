@@ -20,10 +20,11 @@ constexpr std::string_view kName = "brannock";
 
 // The batch is the dialog driven without a window: each NAME=VALUE is typed into its field (a
 // check box is clicked when it must change), then "Update spectrum" is pressed.
-int run(std::span<const std::string_view> arguments, std::ostream& out) {
+int run(std::span<const std::string_view> arguments, std::ostream& out,
+        const batch::ColumnsSink& columns) {
     BrannockDialog dialog;
     return batch::runSimulatorWindow<BrannockParameters>(kName, dialog, brannockResources(),
-                                                         arguments, out);
+                                                         arguments, out, columns);
 }
 
 void help(std::ostream& out) {
@@ -44,9 +45,9 @@ void help(std::ostream& out) {
 }  // namespace
 
 const batch::Program& brannockBatch() {
-    static const batch::Program program{
+    static const batch::Program program = batch::simulatorProgram(
         kName, "S = 1/2 powder spectra with metal hyperfine to second order, ligands and A-strain",
-        run, help};
+        run, help);
     return program;
 }
 

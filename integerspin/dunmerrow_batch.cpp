@@ -97,7 +97,8 @@ std::vector<int> checkLoadings(std::span<const Loading> loadings) {
 // The batch is the dialog driven without a window: each measured file is chosen through its "Get
 // Exp File" button in the order given, each NAME=VALUE is typed into its field, then "Update
 // simulation" is pressed and the spectra are stored.
-int run(std::span<const std::string_view> arguments, std::ostream& out) {
+int run(std::span<const std::string_view> arguments, std::ostream& out,
+        const batch::ColumnsSink& columns) {
     const Arguments parsed = parseArguments(arguments);
     batch::PendingOutputs outputs(kName, parsed.force);
     for (const Loading& loading : parsed.loadings) {
@@ -147,6 +148,9 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             if (parsed.columnsOutput) {
                 batch::holdFieldAxis(outputs, kName, *parsed.columnsOutput, dialog.axisTable());
             }
+            if (columns) {
+                columns(dialog.axisTable());
+            }
         },
         parsed.listFields ? &out : nullptr, outputs);
     outputs.commit(out);
@@ -175,8 +179,8 @@ void help(std::ostream& out) {
 }  // namespace
 
 const batch::Program& dunmerrowBatch() {
-    static const batch::Program program{
-        kName, "parallel- and normal-mode spectra of a non-Kramers doublet", run, help};
+    static const batch::Program program = batch::simulatorProgram(
+        kName, "parallel- and normal-mode spectra of a non-Kramers doublet", run, help);
     return program;
 }
 

@@ -1,8 +1,11 @@
+#include <pthread.h>
+#include <signal.h>
 #include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -48,12 +51,23 @@ std::optional<std::string> renderPicturesInProcess(const ProgramResources& resou
         qInstallMessageHandler(quietMessages);
         // Always offscreen, whatever display there is, with a screen of the stated size.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The ending signals wait while the screen's file exists (the application object reads
+        // it as it starts, which takes a while in a slow build), so that a run they end never
+        // leaves it behind; they take effect once it is gone.
+        sigset_t ending;
+        sigset_t before;
+        sigemptyset(&ending);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaddset(&ending, signal);
+        }
+        pthread_sigmask(SIG_BLOCK, &ending, &before);
         useOffscreenScreen(request.screen);
         static int argc = 1;
         static char name[] = "eprsim";
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QApplication>(argc, argv);
-        forgetOffscreenScreenFile();  // read by now: a run ended by a signal leaves no file
+        forgetOffscreenScreenFile();
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
     QtHostOptions options;
     options.toneSink = [](int, int) {};

@@ -19,10 +19,11 @@ constexpr std::string_view kName = "corvanel";
 
 // The batch is the dialog driven without a window: each real NAME=VALUE is typed into its
 // field, each spin stepped to its value on its up-down, then "Compute Spectrum" is pressed.
-int run(std::span<const std::string_view> arguments, std::ostream& out) {
+int run(std::span<const std::string_view> arguments, std::ostream& out,
+        const batch::ColumnsSink& columns) {
     CorvanelDialog dialog;
     return batch::runSimulatorWindow<CorvanelState>(kName, dialog, corvanelResources(), arguments,
-                                                    out);
+                                                    out, columns);
 }
 
 void help(std::ostream& out) {
@@ -38,8 +39,8 @@ void help(std::ostream& out) {
 }  // namespace
 
 const batch::Program& corvanelBatch() {
-    static const batch::Program program{
-        kName, "isotropic radical multiplets and mixtures of up to four radicals", run, help};
+    static const batch::Program program = batch::simulatorProgram(
+        kName, "isotropic radical multiplets and mixtures of up to four radicals", run, help);
     return program;
 }
 

@@ -19,10 +19,11 @@ constexpr std::string_view kName = "pellion";
 
 // The batch is the dialog driven without a window: each NAME=VALUE is typed into its field,
 // then "Update Simulation" is pressed.
-int run(std::span<const std::string_view> arguments, std::ostream& out) {
+int run(std::span<const std::string_view> arguments, std::ostream& out,
+        const batch::ColumnsSink& columns) {
     PellionDialog dialog;
     return batch::runSimulatorWindow<PowderParameters>(kName, dialog, pellionResources(), arguments,
-                                                       out);
+                                                       out, columns);
 }
 
 void help(std::ostream& out) {
@@ -37,8 +38,8 @@ void help(std::ostream& out) {
 }  // namespace
 
 const batch::Program& pellionBatch() {
-    static const batch::Program program{
-        kName, "S = 1/2 powder spectrum with rhombic g and anisotropic line width", run, help};
+    static const batch::Program program = batch::simulatorProgram(
+        kName, "S = 1/2 powder spectrum with rhombic g and anisotropic line width", run, help);
     return program;
 }
 

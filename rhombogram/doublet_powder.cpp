@@ -141,16 +141,15 @@ class AzimuthWalk {
     std::array<float, kChunk> chunk_{};
 };
 
-void walkDoubletGrid(QuellaryState& state, const AzimuthGrid& azimuths, std::array<float, 3> g,
-                     std::array<float, 3> widths, float residualWidth) {
-    std::span<float> trace(state.doubletTrace);
+void walkDoubletGrid(const QuellaryState& state, const AzimuthGrid& azimuths,
+                     std::array<float, 3> g, std::array<float, 3> widths, float residualWidth,
+                     std::span<float> trace) {
     std::fill(trace.begin(), trace.end(), 0.0f);
     const SweepSettings& sweep = state.sweep;
     const float step = quellaryFieldStep(sweep);
     if (!(step > 0.0f) || !std::isfinite(step) || state.stepZ < 1) {
         return;
     }
-    buildQuellaryLineTable(state.lineTable);
     const DoubletAxes axes = doubletAxes(g, widths, residualWidth, sweep.frequency, state.stepXY);
     const TableLineGrid grid = tableLineGrid(sweep, trace.size());
 
@@ -229,17 +228,25 @@ AzimuthGrid azimuthGrid(int rings) {
 
 void doubletPowderSpectrum(QuellaryState& state, std::array<float, 3> g,
                            std::array<float, 3> widths, float residualWidth) {
-    walkDoubletGrid(state, azimuthGrid(state.stepZ), g, widths, residualWidth);
+    buildQuellaryLineTable(state.lineTable);
+    walkDoubletGrid(state, azimuthGrid(state.stepZ), g, widths, residualWidth, state.doubletTrace);
 }
 
 void doubletPowderSpectrum(QuellaryState& state, const AzimuthGrid& azimuths,
                            std::array<float, 3> g, std::array<float, 3> widths,
                            float residualWidth) {
-    if (azimuths.rings != state.stepZ) {
-        doubletPowderSpectrum(state, g, widths, residualWidth);
+    buildQuellaryLineTable(state.lineTable);
+    doubletPowderSpectrum(state, azimuths, g, widths, residualWidth, state.doubletTrace);
+}
+
+void doubletPowderSpectrum(const QuellaryState& settings, const AzimuthGrid& azimuths,
+                           std::array<float, 3> g, std::array<float, 3> widths, float residualWidth,
+                           std::span<float> trace) {
+    if (azimuths.rings != settings.stepZ) {
+        walkDoubletGrid(settings, azimuthGrid(settings.stepZ), g, widths, residualWidth, trace);
         return;
     }
-    walkDoubletGrid(state, azimuths, g, widths, residualWidth);
+    walkDoubletGrid(settings, azimuths, g, widths, residualWidth, trace);
 }
 
 }  // namespace epr::rhombogram

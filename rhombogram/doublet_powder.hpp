@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "rhombogram/quellary_state.hpp"
@@ -33,5 +34,10 @@ void doubletPowderSpectrum(QuellaryState& state, std::array<float, 3> g,
 void doubletPowderSpectrum(QuellaryState& state, const AzimuthGrid& azimuths,
                            std::array<float, 3> g, std::array<float, 3> widths,
                            float residualWidth);
+// The same into `trace` (its first 1024 points), the record left as it is: reentrant, for
+// spectra computed side by side. The record's line table must be built.
+void doubletPowderSpectrum(const QuellaryState& settings, const AzimuthGrid& azimuths,
+                           std::array<float, 3> g, std::array<float, 3> widths, float residualWidth,
+                           std::span<float> trace);
 
 }  // namespace epr::rhombogram

@@ -77,7 +77,8 @@ void refuseWhatTheDialogWouldNotTake(std::span<const batch::CheckedAssignment> a
 // The batch is the dialog driven without a window: the radio buttons clicked, the up-down
 // stepped, every other NAME=VALUE typed into its field (E/D set on the record), then "Update
 // Spectrum" or "Distributed Spectrum" pressed.
-int run(std::span<const std::string_view> arguments, std::ostream& out) {
+int run(std::span<const std::string_view> arguments, std::ostream& out,
+        const batch::ColumnsSink& columns) {
     QuellaryDialog dialog;
     Record& record = dialog.parameters();
     QuellaryOptions own;
@@ -115,7 +116,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     // "Update Spectrum" is pressed only for an output that shows the sum spectrum: the g-value
     // table alone is there once the assignments are given.
     const bool sumSpectrumWanted = parsed.spectrum.output || parsed.spectrum.outputXy ||
-                                   parsed.pictures.any() || parsed.listFields;
+                                   parsed.pictures.any() || parsed.listFields || columns;
     batch::runThroughDialog(
         resources, dialog, parsed.pictures,
         [&](platform::DialogHost& host, platform::UserInput& input) {
@@ -155,6 +156,9 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
             if (parsed.spectrum.outputXy) {
                 batch::holdFieldAxis(outputs, kName, *parsed.spectrum.outputXy, dialog.axisTable());
             }
+            if (columns) {
+                columns(dialog.axisTable());
+            }
             if (own.gValueFile) {
                 outputs.hold(
                     *own.gValueFile, gValueText(record.doubletGValues),
@@ -176,7 +180,14 @@ void help(std::ostream& out) {
            "  model=exact (anywhere among the assignments) diagonalises the spin Hamiltonian\n"
            "  with dValue (cm-1) at every field instead and weighs every transition by its\n"
            "  Boltzmann populations at the temperature (K); the g-value rows then come from\n"
-           "  the exact levels with that D.\n\n"
+           "  the exact levels with that D.\n"
+           "  powder=converged (Options > Converged powder average in the window) averages\n"
+           "  each doublet of the effective model by a Gauss-Legendre x midpoint quadrature\n"
+           "  sized by how far its line moves inside the sweep, instead of the stepZ rings:\n"
+           "  the spectrum of the true orientation average, whatever stepZ (stepZ x stepXY\n"
+           "  only sets the size of the sum); slower, but within 0.1 % of the peak-to-peak\n"
+           "  of a four times finer rule for a distribution of 51 steps. The distribution's\n"
+           "  steps run on all processors, with the same result on any number.\n\n"
            "Parameters (default, unit):\n";
     batch::printParameterHelp<Record>(out, quellaryParameters());
     out << "\nOptions:\n";
@@ -188,9 +199,9 @@ void help(std::ostream& out) {
 }  // namespace
 
 const batch::Program& quellaryBatch() {
-    static const batch::Program program{
+    static const batch::Program program = batch::simulatorProgram(
         kName, "effective g-values, sum and distributed-rhombicity spectra of S = 3/2 ... 9/2", run,
-        help};
+        help);
     return program;
 }
 

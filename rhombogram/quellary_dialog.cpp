@@ -17,6 +17,7 @@
 #include "shell/frame.hpp"
 #include "shell/model_menu.hpp"
 #include "shell/plot_menu_commands.hpp"
+#include "shell/powder_menu.hpp"
 #include "shell/status_line.hpp"
 
 namespace epr::rhombogram {
@@ -24,6 +25,11 @@ namespace epr::rhombogram {
 namespace {
 
 using Record = QuellaryState;
+
+constexpr std::string_view kDistributedRunningText =
+    "computing the distributed spectrum: \"Distributed Spectrum\" again stops it";
+constexpr std::string_view kDistributedStoppedText =
+    "distributed spectrum stopped: the spectrum shown before is kept";
 
 constexpr const char* kExactTooCostlyReason =
     "no resonance in the sweep, or the exact model stopped: these parameters would take too "
@@ -88,6 +94,7 @@ bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notif
         return false;
     }
     if (isSpinButton(id)) {
+        stopDistributed();
         readDescribedControl<Record>(host, table, p, id);
         showGValues(host);
         sumSpectrum(p);
@@ -116,6 +123,12 @@ bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notif
         showGValues(host);
         return true;
     }
+    if (id == kConvergedPowderCommand) {
+        // Like the model: the next computation uses it.
+        readPowderAverage<Record>(host, table, p);
+        showSettings(host);
+        return false;
+    }
     if (id == kGRealEdit || id == kDValueEdit) {
         readDescribedControl<Record>(host, table, p, id);
         showGValues(host);
@@ -130,6 +143,7 @@ bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notif
     }
     switch (id) {
         case kUpdateSpectrum:
+            stopDistributed();
             sumSpectrum(p);
             showFlatSpectrum(host, p.simulatedTrace.amplitude == 0.0f, quellaryFlatReason(p));
             host.requestRepaint();
@@ -154,24 +168,73 @@ bool QuellaryDialog::command(platform::DialogHost& host, int id, platform::Notif
 }
 
 void QuellaryDialog::distributedSpectrumWithProgress(platform::DialogHost& host) {
-    Record& p = *state_;
-    host.setProgressRange(kDistributionProgress, 1, distributionStepCount(p.distributionSteps));
+    if (work_.running()) {
+        work_.cancel();
+        return;
+    }
+    const Record& p = *state_;
+    const int steps = distributionStepCount(p.distributionSteps);
+    host.setProgressRange(kDistributionProgress, 1, steps);
     host.setProgressPosition(kDistributionProgress, 1);
-    watcher_.range(1, distributionStepCount(p.distributionSteps));
-    Progress progress;
-    progress.reach = [this, &host](int stage, int step) {
-        host.setProgressPosition(kDistributionProgress, step);
-        watcher_.report(stage, step);
+    watcher_.range(1, steps);
+    host.setStatusText(kDistributedRunningText);
+    using Copy = std::shared_ptr<QuellaryState>;
+    WorkRequest<Copy, Copy> request{
+        .record = std::make_shared<QuellaryState>(p),
+        .compute =
+            [](Copy& copy, const Progress& progress) {
+                distributedSpectrum(*copy, progress);
+                return copy;
+            },
+        .onRange = {},
+        .onProgress =
+            [this, &host](int stage, int step) {
+                host.setProgressPosition(kDistributionProgress, step);
+                watcher_.report(stage, step);
+            },
+        .onDone =
+            [this, &host](const std::optional<Copy>& result) {
+                if (host.statusText() == kDistributedRunningText) {
+                    host.setStatusText("");
+                }
+                if (!result) {
+                    host.setStatusText(kDistributedStoppedText);
+                    return;
+                }
+                distributedSpectrumDone(host, *result);
+            },
     };
-    distributedSpectrum(p, progress);
+    work_.start(host, std::move(request));
+}
+
+void QuellaryDialog::distributedSpectrumDone(platform::DialogHost& host,
+                                             const std::shared_ptr<QuellaryState>& result) {
+    // Only what the computation makes: the fields may have changed meanwhile, and the g-value
+    // rows follow the window's own E/D.
+    Record& p = *state_;
+    p.simulatedTrace = result->simulatedTrace;
+    p.unscaledSum = result->unscaledSum;
+    p.distributedSum = result->distributedSum;
+    p.amplitude = result->amplitude;
     host.setText(kAmplitudeDisplay, exponentText(p.amplitude));
     showFlatSpectrum(host, p.simulatedTrace.amplitude == 0.0f, quellaryFlatReason(p));
     host.requestRepaint();
 }
 
+void QuellaryDialog::stopDistributed() {
+    if (work_.running()) {
+        work_.cancel();
+    }
+}
+
+void QuellaryDialog::end(platform::DialogHost&) {
+    work_.finish();
+}
+
 void QuellaryDialog::showSettings(platform::DialogHost& host) {
     const Record& p = *state_;
     showModel<Record>(host, quellaryParameters(), p);
+    showPowderAverage<Record>(host, quellaryParameters(), p);
     const bool exact = p.model == QuellaryModel::exact;
     for (const int id :
          {kBoltzmannGroup, kDValueLabel, kDValueEdit, kTemperatureLabel, kTemperatureEdit}) {
@@ -220,7 +283,11 @@ const SimulatorSpec<QuellaryState>& quellarySpec() {
 
 // Every trace over the whole sweep: a shorter experimental file leaves zeros beyond it.
 void QuellaryDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
-    paintScene(canvas, plotFrame_, fieldLabels_, simulatorScene(quellarySpec(), *state_));
+    paintScene(canvas, plotFrame_, fieldLabels_, scene());
+}
+
+SimulatorScene QuellaryDialog::scene() const {
+    return simulatorScene(quellarySpec(), *state_);
 }
 
 FigureContent QuellaryDialog::figureContent() const {
@@ -230,7 +297,7 @@ FigureContent QuellaryDialog::figureContent() const {
         caption += ", exact model, " + captionValue("dValue", p.exactD, "cm-1") + ", " +
                    captionValue("temperature", p.temperature, "K");
     }
-    return sceneFigure("Quellary", std::move(caption), simulatorScene(quellarySpec(), p));
+    return sceneFigure("Quellary", std::move(caption), scene());
 }
 
 bool QuellaryDialog::drawFigure(platform::Canvas& canvas, const platform::FigureOptions& options) {
@@ -240,11 +307,11 @@ bool QuellaryDialog::drawFigure(platform::Canvas& canvas, const platform::Figure
 
 void QuellaryDialog::mouseOverPlot(platform::DialogHost& host,
                                    std::optional<platform::PlotPoint> point) {
-    showSceneReadout(host, plotFrame_, simulatorScene(quellarySpec(), *state_), point);
+    showSceneReadout(host, plotFrame_, scene(), point);
 }
 
 AxisTable QuellaryDialog::axisTable() const {
-    return sceneAxisTable(simulatorScene(quellarySpec(), *state_));
+    return sceneAxisTable(scene());
 }
 
 }  // namespace epr::rhombogram

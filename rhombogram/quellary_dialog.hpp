@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "rhombogram/quellary_state.hpp"
+#include "shell/background_work.hpp"
 #include "simulator/simulator_window.hpp"
 
 namespace epr::rhombogram {
@@ -42,6 +43,8 @@ class QuellaryDialog final : public platform::DialogProcedure {
                        std::optional<platform::PlotPoint> point) override;
     // The plot's traces with their field axis, as "Store with field axis..." writes them.
     AxisTable axisTable() const;
+    // What the plot shows now.
+    SimulatorScene scene() const;
 
     // Shows the record's model: its check mark in the menu, and the "Boltzmann" group (D-value
     // and temperature) only with the exact model.
@@ -59,17 +62,29 @@ class QuellaryDialog final : public platform::DialogProcedure {
     // Also tells `watcher` how far each computation has come (the batch's progress bar).
     void watchProgress(Progress watcher) { watcher_ = std::move(watcher); }
 
+    // True while a distributed spectrum is being computed off the interface thread.
+    bool distributedRunning() const { return work_.running(); }
+    // The program ends: a distributed spectrum still running is stopped and waited for.
+    void end(platform::DialogHost& host) override;
+
   private:
     Progress watcher_;
     void showRhombicity(platform::DialogHost& host);
     void showGValues(platform::DialogHost& host);
     void distributedSpectrumWithProgress(platform::DialogHost& host);
+    void distributedSpectrumDone(platform::DialogHost& host,
+                                 const std::shared_ptr<QuellaryState>& result);
+    // A command that replaces the spectrum stops a distributed spectrum still running.
+    void stopDistributed();
 
     std::unique_ptr<QuellaryState> state_;  // large: traces and the line table
     PlotFrame plotFrame_;
     FieldLabelSwitch fieldLabels_;
     FigureExport figureExport_;
     platform::FileDialogSettings fileDialogs_;
+    // The distributed spectrum runs on its own copy of the record, so the window stays
+    // responsive and its button stops it; last, so that it ends before the record goes.
+    BackgroundWork work_;
 };
 
 }  // namespace epr::rhombogram

@@ -5,6 +5,7 @@
 #include "rhombogram/quellary_resources.hpp"
 #include "shell/field_text.hpp"
 #include "shell/model_menu.hpp"
+#include "shell/powder_parameter.hpp"
 
 namespace epr::rhombogram {
 
@@ -260,6 +261,7 @@ const ParameterTable<Record>& quellaryParameters() {
          .allowed = "0 or more",
          .bounds = kTemperatureBounds,
          .access = member<Record>([](auto& r) -> auto& { return r.temperature; })},
+        powderAverageParameter<Record>([](auto& r) -> auto& { return r.powderAverage; }),
     };
     return table;
 }

@@ -5,6 +5,7 @@
 #include "shell/field_axis.hpp"
 #include "shell/frame.hpp"
 #include "shell/model_menu.hpp"
+#include "shell/powder_menu.hpp"
 
 namespace epr::rhombogram {
 
@@ -170,7 +171,8 @@ constexpr ControlTemplate kControls[] = {
 
 // The plot's entries and the model.
 constexpr platform::ExtraMenuEntry kMenuEntries[] = {kFieldLabelsEntry, kStoreFieldAxisEntry,
-                                                     kExportFigureEntry, kExactModelEntry};
+                                                     kExportFigureEntry, kExactModelEntry,
+                                                     kConvergedPowderEntry};
 
 constexpr platform::AboutLabel kAboutLabels[] = {
     {1001, "CompanyName"},

@@ -4,6 +4,7 @@
 
 #include "rhombogram/effective_g_values.hpp"
 #include "rhombogram/quellary_line_table.hpp"
+#include "shell/powder_average.hpp"
 #include "shell/spectrum_trace.hpp"
 
 namespace epr::rhombogram {
@@ -49,6 +50,9 @@ struct QuellaryState {
     QuellaryModel model = QuellaryModel::effective;
     float exactD = kExactStartD;  // the exact model's D, cm-1 (the "Boltzmann" D-value)
     float temperature = 0.0f;     // the exact model's temperature, K; 0: equal populations
+    // The effective model's orientation average: the rings of stepZ (original) or the powder
+    // engine's converged rule.
+    PowderAverage powderAverage = PowderAverage::original;
     DoubletGValues doubletGValues;
     SpectrumTrace simulatedTrace;
     std::array<float, kTraceCapacity> unscaledSum{};   // doublet spectra before normalisation

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <vector>
+
 #include "rhombogram/exact_spectrum.hpp"
+#include "rhombogram/ordered_steps.hpp"
 
 namespace epr::rhombogram {
 
@@ -63,12 +66,21 @@ void sumSpectrum(QuellaryState& state) {
 }
 
 void sumSpectrum(QuellaryState& state, const AzimuthGrid& azimuths) {
-    std::fill(state.simulatedTrace.values.begin(), state.simulatedTrace.values.end(), 0.0f);
-    std::fill(state.unscaledSum.begin(), state.unscaledSum.end(), 0.0f);
-    const float width = state.linewidth;
-    const int doublets = doubletCount(state.twoS);
+    buildQuellaryLineTable(state.lineTable);
+    addDoubletSpectra(state, state.doubletGValues, azimuths, state.unscaledSum, state.doubletTrace);
+    std::copy(state.unscaledSum.begin(), state.unscaledSum.end(),
+              state.simulatedTrace.values.begin());
+    storeNormalised(state.simulatedTrace, state.simulatedTrace.values, state.blowUp);
+}
+
+void addDoubletSpectra(const QuellaryState& settings, const DoubletGValues& gValues,
+                       const AzimuthGrid& azimuths, std::span<float> sum, std::span<float> scratch,
+                       const powder::RuleLimits& limits) {
+    std::fill(sum.begin(), sum.end(), 0.0f);
+    const float width = settings.linewidth;
+    const int doublets = doubletCount(settings.twoS);
     for (int k = 0; k < doublets; ++k) {
-        const DoubletGValues::Row& row = state.doubletGValues.rows[static_cast<std::size_t>(k)];
+        const DoubletGValues::Row& row = gValues.rows[static_cast<std::size_t>(k)];
         const std::array<float, 3> g = {static_cast<float>(row[kColumnZ]),
                                         static_cast<float>(row[kColumnY]),
                                         static_cast<float>(row[kColumnX])};
@@ -78,20 +90,32 @@ void sumSpectrum(QuellaryState& state, const AzimuthGrid& azimuths) {
             !std::all_of(g.begin(), g.end(), [](float v) { return v >= kSmallestDoubletG; })) {
             continue;
         }
-        doubletPowderSpectrum(state, azimuths, g, {width, width, width}, width);
-        for (std::size_t i = 0; i < state.doubletTrace.size(); ++i) {
-            state.simulatedTrace.values[i] += state.doubletTrace[i];
-            state.unscaledSum[i] += state.doubletTrace[i];
+        if (settings.powderAverage == PowderAverage::converged) {
+            convergedDoubletSpectrum(settings, g, {width, width, width}, width, scratch, limits);
+        } else {
+            doubletPowderSpectrum(settings, azimuths, g, {width, width, width}, width, scratch);
+        }
+        for (std::size_t i = 0; i < sum.size(); ++i) {
+            sum[i] += scratch[i];
         }
     }
-    storeNormalised(state.simulatedTrace, state.simulatedTrace.values, state.blowUp);
 }
 
 float foldRhombicity(float r) {
     return r > kMaxRhombicity ? kMaxRhombicity - std::fmod(r, kMaxRhombicity) : r;
 }
 
-Completion distributedSpectrum(QuellaryState& state, const Progress& progress) {
+namespace {
+
+// One distribution step: whether it takes part, its rhombicity and its weight.
+struct DistributionStep {
+    bool included = false;
+    float rhombicity = 0.0f;
+    float weight = 0.0f;
+    float d = 0.0f;  // the exact model's D of the step
+};
+
+std::vector<DistributionStep> distributionSteps(const QuellaryState& state) {
     const float lambda0 = state.rhombicity;
     const int half = (distributionStepCount(state.distributionSteps) - 1) / 2;
     const int steps = 2 * half + 1;
@@ -103,47 +127,97 @@ Completion distributedSpectrum(QuellaryState& state, const Progress& progress) {
     const float a = relative ? 10.0f * spread / h : spread / h;
     const float b = relative ? 10.0f * lambda0 * spread / h : spread / h;
     const float weightScale = h / kDistributionReach;
-
-    const AzimuthGrid azimuths = azimuthGrid(state.stepZ);
-    std::fill(state.distributedSum.begin(), state.distributedSum.end(), 0.0f);
-    // A step the exact engine stopped on would leave a sum that looks whole but is not: the
-    // spectrum is then flat, and the status line and the batch say why.
-    bool complete = true;
+    std::vector<DistributionStep> plan(static_cast<std::size_t>(steps));
     float x = -h;
-    for (int k = 1; k <= steps; ++k) {
-        std::fill(state.unscaledSum.begin(), state.unscaledSum.end(), 0.0f);
+    for (DistributionStep& step : plan) {
         const float t = x / weightScale;
-        const float weight = std::exp(-kDistributionWeightFactor * (t * t));
+        step.weight = std::exp(-kDistributionWeightFactor * (t * t));
         const float denominator = x * a + 10.0f;
         // A shift that cancels D altogether has no rhombicity: the step is left out.
         if (denominator != 0.0f) {
-            const float r = foldRhombicity(std::fabs((10.0f * lambda0 - x * b) / denominator));
-            if (std::isfinite(r) && state.model == QuellaryModel::exact) {
-                // D moves with the step as it does on the scale D = 10.
-                complete =
-                    exactSumSpectrum(state, r, state.exactD * denominator / 10.0f) && complete;
-                for (std::size_t i = 0; i < state.distributedSum.size(); ++i) {
-                    state.distributedSum[i] += weight * state.unscaledSum[i];
-                }
-            } else if (std::isfinite(r)) {
-                state.doubletGValues = computeEffectiveGValues(
-                    state.twoS, r, state.gReal, state.sweep.frequency, state.zeroFieldSplitting);
-                sumSpectrum(state, azimuths);
-                for (std::size_t i = 0; i < state.distributedSum.size(); ++i) {
-                    state.distributedSum[i] += weight * state.unscaledSum[i];
-                }
-            }
-        }
-        progress.report(0, k);
-        if (progress.stopRequested()) {
-            std::fill(state.simulatedTrace.values.begin(), state.simulatedTrace.values.end(), 0.0f);
-            state.simulatedTrace.amplitude = 0.0f;
-            state.amplitude = 0.0f;
-            updateEffectiveGValues(state);
-            return Completion::cancelled;
+            step.rhombicity = foldRhombicity(std::fabs((10.0f * lambda0 - x * b) / denominator));
+            step.included = std::isfinite(step.rhombicity);
+            // D moves with the step as it does on the scale D = 10.
+            step.d = state.exactD * denominator / 10.0f;
         }
         x += 1.0f;
     }
+    return plan;
+}
+
+}  // namespace
+
+namespace {
+
+// The effective model's g-values of one step.
+DoubletGValues stepGValues(const QuellaryState& settings, const DistributionStep& step) {
+    float gReal = settings.gReal;
+    return computeEffectiveGValues(settings.twoS, step.rhombicity, gReal, settings.sweep.frequency,
+                                   settings.zeroFieldSplitting);
+}
+
+// The distribution one sum spectrum per step, each into a slot of its own, added in the order of
+// the steps: on the grid or on the converged rule, or with the exact model (on the record
+// itself, so on this thread alone). `complete` turns false when the exact engine stopped on a
+// step at its limit of work.
+bool distributedStepByStep(QuellaryState& state, const std::vector<DistributionStep>& plan,
+                           const Progress& progress, const DistributedOptions& options, int threads,
+                           bool& complete) {
+    const bool exact = state.model == QuellaryModel::exact;
+    const AzimuthGrid azimuths = exact ? AzimuthGrid{} : azimuthGrid(state.stepZ);
+    const QuellaryState& settings = state;
+    const std::size_t size = state.distributedSum.size();
+    std::fill(state.distributedSum.begin(), state.distributedSum.end(), 0.0f);
+    return runStepsInOrder<std::vector<float>>(
+        static_cast<int>(plan.size()), exact ? 1 : threads,
+        [&] { return std::vector<float>(size); },
+        [&](int k, std::vector<float>& slot) {
+            const DistributionStep& step = plan[static_cast<std::size_t>(k)];
+            if (!step.included) {
+                std::fill(slot.begin(), slot.end(), 0.0f);
+            } else if (exact) {
+                complete = exactSumSpectrum(state, step.rhombicity, step.d) && complete;
+                std::copy(state.unscaledSum.begin(), state.unscaledSum.end(), slot.begin());
+            } else {
+                std::vector<float> scratch(slot.size());
+                addDoubletSpectra(settings, stepGValues(settings, step), azimuths, slot, scratch,
+                                  options.convergedLimits);
+            }
+        },
+        [&](int k, const std::vector<float>& slot) {
+            const DistributionStep& step = plan[static_cast<std::size_t>(k)];
+            if (step.included) {
+                for (std::size_t i = 0; i < state.distributedSum.size(); ++i) {
+                    state.distributedSum[i] += step.weight * slot[i];
+                }
+            }
+            // What the last step leaves, as a run of one step after another would.
+            if (k + 1 == static_cast<int>(plan.size())) {
+                std::copy(slot.begin(), slot.end(), state.unscaledSum.begin());
+            }
+            progress.report(0, k + 1);
+            return !progress.stopRequested();
+        });
+}
+
+}  // namespace
+
+Completion distributedSpectrum(QuellaryState& state, const Progress& progress,
+                               const DistributedOptions& options) {
+    const std::vector<DistributionStep> plan = distributionSteps(state);
+    buildQuellaryLineTable(state.lineTable);
+    const int threads = options.threads > 0 ? options.threads : availableThreads();
+    bool complete = true;
+    const bool finished = distributedStepByStep(state, plan, progress, options, threads, complete);
+    if (!finished) {
+        std::fill(state.simulatedTrace.values.begin(), state.simulatedTrace.values.end(), 0.0f);
+        state.simulatedTrace.amplitude = 0.0f;
+        state.amplitude = 0.0f;
+        updateEffectiveGValues(state);
+        return Completion::cancelled;
+    }
+    // A step the exact engine stopped on would leave a sum that looks whole but is not: the
+    // spectrum is then flat, and the status line and the batch say why.
     if (!complete) {
         std::fill(state.distributedSum.begin(), state.distributedSum.end(), 0.0f);
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs, only those that are missing: the compilers and
 # build tools, Qt 6, the test, benchmark and numerical libraries, and the fonts the windows are
-# drawn in (fonts-dejavu-extra holds DejaVu Sans Condensed, the dialog font's stand-in).
+# drawn in (fonts-dejavu-extra holds DejaVu Sans Condensed, the dialog font's stand-in), and
+# what the Python module is built, tested and shown with.
 # scripts/setup.sh fuzz also installs clang and libFuzzer for scripts/fuzz.sh.
 set -euo pipefail
 
@@ -13,7 +14,9 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev fonts-dejavu
           # figures: Qt's SVG generator, and pdftoppm to render a PDF figure in the tests
           qt6-svg-dev poppler-utils
           # real windows under a virtual X server, driven and photographed as a person would
-          xvfb xauth openbox xdotool imagemagick x11-apps)
+          xvfb xauth openbox xdotool imagemagick x11-apps
+          # the Python module (pybind11, NumPy arrays) with its tests and examples
+          python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib)
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

@@ -46,7 +46,9 @@ fi
 # starts 16 bytes past a page boundary for an old glibc's and reads its bounds from the two words
 # before it; the leak check then scans whatever they say and its tracer dies on signal 11 (now
 # and then in a program that draws a picture, through the Qt libraries it loads).
+# The leak check skips what tests/sanitizer/leaks.supp lists of libraries we do not own.
 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/leaks.supp \
   run_build build-asan "ASan+UBSan build (build-asan/)" \
   -DCMAKE_BUILD_TYPE=Debug -DEPR_SANITIZE=ON -DEPR_BUILD_BENCHMARKS=OFF
 

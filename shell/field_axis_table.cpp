@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace epr {
 
@@ -31,9 +32,10 @@ std::string_view describe(AxisTableRefusal refusal) {
     return "";
 }
 
-AxisTableText axisTableText(const AxisTable& table) {
-    std::vector<AxisColumn> columns;
-    std::vector<AxisColumn> ownColumns;  // each on its own fields
+AxisTableRows axisTableRows(const AxisTable& table) {
+    AxisTableRows rows;
+    std::vector<const AxisColumn*> columns;
+    std::vector<const AxisColumn*> ownColumns;  // each on its own fields
     // The rows, as offsets from the axis's point 1: from the lowest start to the highest end.
     long firstRow = 0;
     long endRow = 0;
@@ -42,85 +44,106 @@ AxisTableText axisTableText(const AxisTable& table) {
             continue;
         }
         if (column.axis) {
-            ownColumns.push_back(column);
+            ownColumns.push_back(&column);
             continue;
         }
         const long end = column.shift + static_cast<long>(column.values.size());
         firstRow = columns.empty() ? column.shift : std::min<long>(firstRow, column.shift);
         endRow = columns.empty() ? end : std::max(endRow, end);
-        columns.push_back(column);
+        columns.push_back(&column);
     }
     if (columns.empty() && ownColumns.empty()) {
-        return {{}, AxisTableRefusal::nothingToStore};
+        rows.refusal = AxisTableRefusal::nothingToStore;
+        return rows;
     }
-    const PlotAxis& axis = table.axis;
-    const bool points = axis.unit == AxisUnit::point;
-    const char* fieldFormat = points ? "%.0f" : "%.4f";
-    std::string text = points ? "point" : "field_G";
-    for (const AxisColumn& column : columns) {
-        text += '\t';
-        text += column.name;
-    }
-    for (const AxisColumn& column : ownColumns) {
-        text += '\t';
-        text += column.name;
-        text += column.axis->unit == AxisUnit::point ? "_point\t" : "_field_G\t";
-        text += column.name;
-    }
-    text += '\n';
     const auto stepOf = [](const PlotAxis& a) {
         return a.points > 1 ? (a.last - a.first) / (a.points - 1) : 0.0;
     };
+    const PlotAxis& axis = table.axis;
+    rows.points = axis.unit == AxisUnit::point;
+    const auto count = static_cast<std::size_t>(endRow - firstRow);
     const double step = stepOf(axis);
-    long rows = endRow - firstRow;
-    for (const AxisColumn& column : ownColumns) {
-        rows = std::max(rows, static_cast<long>(column.values.size()));
+    rows.axis.reserve(count);
+    for (long row = firstRow; row < endRow; ++row) {
+        const double value = axis.first + step * static_cast<double>(row);
+        if (!std::isfinite(value)) {
+            return {AxisTableRefusal::notFinite};
+        }
+        rows.axis.push_back(value);
     }
-    const auto appendValue = [&](float v) {
-        if (!std::isfinite(v)) {
-            return false;
-        }
-        appendCell(text, "%.7g", static_cast<double>(v));
-        return true;
-    };
-    for (long r = 0; r < rows; ++r) {
-        const long row = firstRow + r;
-        if (row < endRow) {
-            const double value = axis.first + step * static_cast<double>(row);
-            if (!std::isfinite(value)) {
-                return {{}, AxisTableRefusal::notFinite};
+    for (const AxisColumn* column : columns) {
+        rows.names.push_back(column->name);
+        std::vector<float>& cells =
+            rows.cells.emplace_back(count, std::numeric_limits<float>::quiet_NaN());
+        for (std::size_t index = 0; index < column->values.size(); ++index) {
+            const float v = column->values[index];
+            if (!std::isfinite(v)) {
+                return {AxisTableRefusal::notFinite};
             }
-            appendCell(text, fieldFormat, value);
+            cells[static_cast<std::size_t>(column->shift - firstRow) + index] = v;
         }
-        for (const AxisColumn& column : columns) {
+    }
+    for (const AxisColumn* column : ownColumns) {
+        OwnAxisColumn& own = rows.ownColumns.emplace_back();
+        own.name = column->name;
+        own.points = column->axis->unit == AxisUnit::point;
+        const double ownStep = stepOf(*column->axis);
+        for (std::size_t r = 0; r < column->values.size(); ++r) {
+            const double field = column->axis->first + ownStep * static_cast<double>(r);
+            const float v = column->values[r];
+            if (!std::isfinite(field) || !std::isfinite(v)) {
+                return {AxisTableRefusal::notFinite};
+            }
+            own.fields.push_back(field);
+            own.values.push_back(v);
+        }
+    }
+    return rows;
+}
+
+AxisTableText axisTableText(const AxisTable& table) {
+    const AxisTableRows rows = axisTableRows(table);
+    if (rows.refusal != AxisTableRefusal::none) {
+        return {{}, rows.refusal};
+    }
+    std::string text = rows.points ? "point" : "field_G";
+    for (const std::string_view name : rows.names) {
+        text += '\t';
+        text += name;
+    }
+    std::size_t count = rows.axis.size();
+    for (const OwnAxisColumn& own : rows.ownColumns) {
+        text += '\t';
+        text += own.name;
+        text += own.points ? "_point\t" : "_field_G\t";
+        text += own.name;
+        count = std::max(count, own.values.size());
+    }
+    text += '\n';
+    for (std::size_t row = 0; row < count; ++row) {
+        const bool onAxis = row < rows.axis.size();
+        if (onAxis) {
+            appendCell(text, rows.points ? "%.0f" : "%.4f", rows.axis[row]);
+        }
+        for (const std::vector<float>& cells : rows.cells) {
             text += '\t';
-            const long index = row - column.shift;
-            if (row >= endRow || index < 0 || index >= static_cast<long>(column.values.size())) {
-                continue;
-            }
-            if (!appendValue(column.values[static_cast<std::size_t>(index)])) {
-                return {{}, AxisTableRefusal::notFinite};
+            if (onAxis && !std::isnan(cells[row])) {  // not an empty cell
+                appendCell(text, "%.7g", static_cast<double>(cells[row]));
             }
         }
-        for (const AxisColumn& column : ownColumns) {
+        for (const OwnAxisColumn& own : rows.ownColumns) {
             text += '\t';
-            if (r >= static_cast<long>(column.values.size())) {
+            if (row >= own.values.size()) {
                 text += '\t';
                 continue;
             }
-            const double field = column.axis->first + stepOf(*column.axis) * static_cast<double>(r);
-            if (!std::isfinite(field)) {
-                return {{}, AxisTableRefusal::notFinite};
-            }
-            appendCell(text, column.axis->unit == AxisUnit::point ? "%.0f" : "%.4f", field);
+            appendCell(text, own.points ? "%.0f" : "%.4f", own.fields[row]);
             text += '\t';
-            if (!appendValue(column.values[static_cast<std::size_t>(r)])) {
-                return {{}, AxisTableRefusal::notFinite};
-            }
+            appendCell(text, "%.7g", static_cast<double>(own.values[row]));
         }
         text += '\n';
     }
-    return {std::move(text), AxisTableRefusal::none, static_cast<std::size_t>(rows)};
+    return {std::move(text), AxisTableRefusal::none, count};
 }
 
 }  // namespace epr

@@ -50,6 +50,25 @@ struct AxisTableText {
     std::size_t rows = 0;  // below the heading
 };
 
+// The table as numbers, as the text below holds them before they are printed: the axis value
+// of every row of the shared axis and each column's cells on it (not a number where a column
+// leaves its cell empty), then each column on its own fields with those fields.
+struct OwnAxisColumn {
+    std::string_view name;
+    bool points = false;  // its fields are point numbers
+    std::vector<double> fields;
+    std::vector<float> values;
+};
+struct AxisTableRows {
+    AxisTableRefusal refusal = AxisTableRefusal::none;
+    bool points = false;       // the axis holds point numbers, not fields in gauss
+    std::vector<double> axis;  // one value per row of the shared axis
+    std::vector<std::string_view> names;
+    std::vector<std::vector<float>> cells;  // per named column, one value per row of `axis`
+    std::vector<OwnAxisColumn> ownColumns;
+};
+AxisTableRows axisTableRows(const AxisTable& table);
+
 // The heading ("field_G" on a field axis, "point" on an axis of point numbers, then the column
 // names, separated by tabs) and one row per point from the lowest first point of the columns to
 // the highest last one: the axis value of point i, first + (i - 1) (last - first) / (points - 1),

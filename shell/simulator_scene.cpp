@@ -60,36 +60,43 @@ void paintScene(platform::Canvas& canvas, const PlotFrame& frame, const FieldLab
     drawSceneLegend(canvas, frame, scene);
 }
 
-void drawSceneLegend(platform::Canvas& canvas, const PlotFrame& frame,
-                     const SimulatorScene& scene) {
+int legendRows(const SimulatorScene& scene) {
+    const auto shown = std::count_if(scene.traces.begin(), scene.traces.end(),
+                                     [](const SceneTrace& t) { return !t.values.empty(); });
+    // One trace needs no key: its colour and the caption say what it is.
+    return shown < 2 ? 0 : static_cast<int>(shown);
+}
+
+void drawLegendKey(platform::Canvas& canvas, const PlotFrame& frame, int row,
+                   const platform::Pen& pen, std::string_view name) {
     constexpr int kRowHeight = 18;
     constexpr int kLineLength = 30;
     constexpr int kTextGap = 8;
-    constexpr int kLeft = 20;
     constexpr int kTextSize = 13;
     constexpr platform::Colour kTextColour{0, 0, 0};
-    // One trace needs no key: its colour and the caption say what it is.
-    const auto shown = std::count_if(scene.traces.begin(), scene.traces.end(),
-                                     [](const SceneTrace& t) { return !t.values.empty(); });
-    if (shown < 2) {
+    // Top left: the Fit panel opens over the plot's top right where the screen has no room
+    // beside the window.
+    constexpr int kLeft = 20;
+    const int y = frame.dialogBottom + kRowHeight * (row + 1);
+    canvas.setPen(pen);
+    canvas.moveTo(kLeft, y);
+    canvas.lineTo(kLeft + kLineLength, y);
+    canvas.drawText(kLeft + kLineLength + kTextGap, y + kTextSize / 3, name,
+                    {kTextSize, kTextColour, platform::HorizontalAlign::left,
+                     platform::VerticalAlign::baseline});
+}
+
+void drawSceneLegend(platform::Canvas& canvas, const PlotFrame& frame,
+                     const SimulatorScene& scene) {
+    if (legendRows(scene) == 0) {
         return;
     }
     int row = 0;
     for (const SceneTrace& trace : scene.traces) {
-        if (trace.values.empty()) {
-            continue;
+        if (!trace.values.empty()) {
+            drawLegendKey(canvas, frame, row++, {trace.colour, kTracePenWidth, trace.style},
+                          trace.legend);
         }
-        // Top left: the Fit panel opens over the plot's top right where the screen has no room
-        // beside the window.
-        const int x = kLeft;
-        const int y = frame.dialogBottom + kRowHeight * (row + 1);
-        canvas.setPen({trace.colour, kTracePenWidth, trace.style});
-        canvas.moveTo(x, y);
-        canvas.lineTo(x + kLineLength, y);
-        canvas.drawText(x + kLineLength + kTextGap, y + kTextSize / 3, trace.legend,
-                        {kTextSize, kTextColour, platform::HorizontalAlign::left,
-                         platform::VerticalAlign::baseline});
-        ++row;
     }
 }
 

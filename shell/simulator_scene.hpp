@@ -59,6 +59,12 @@ void paintScene(platform::Canvas& canvas, const PlotFrame& frame, const FieldLab
                 const SimulatorScene& scene);
 // The legend alone, top left below the dialog, when two traces or more are shown.
 void drawSceneLegend(platform::Canvas& canvas, const PlotFrame& frame, const SimulatorScene& scene);
+// How many rows the legend has: the traces shown, when two or more are, else none.
+int legendRows(const SimulatorScene& scene);
+// One key of the legend at `row` (0 the top): a short line in `pen` and the name beside it; also
+// for a line drawn over the scene (an accepted fit's residual), below the scene's rows.
+void drawLegendKey(platform::Canvas& canvas, const PlotFrame& frame, int row,
+                   const platform::Pen& pen, std::string_view name);
 // The figure: the traces that are shown, each from the first point that lies on the axis.
 FigureContent sceneFigure(std::string program, std::string caption, const SimulatorScene& scene);
 // The status line's read-out at `point`, or cleared when the mouse left.

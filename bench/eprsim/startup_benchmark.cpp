@@ -78,4 +78,18 @@ void BM_EprsimPellionConverged(benchmark::State& state) {
 }
 BENCHMARK(BM_EprsimPellionConverged)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// Quellary's distributed spectrum of S = 5/2 (51 steps, three doublets), on the converged rule
+// (target: below 20 ms of CPU, all threads) and on the original grid beside it.
+void BM_EprsimQuellaryDistributedConverged(benchmark::State& state) {
+    runProcess(state, {EPR_BIN_DIR "/eprsim", "quellary", "twoS=5", "rhombicity=0.1",
+                       "powder=converged", "--distributed", "--out", scratchOut()});
+}
+BENCHMARK(BM_EprsimQuellaryDistributedConverged)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_EprsimQuellaryDistributedOriginal(benchmark::State& state) {
+    runProcess(state, {EPR_BIN_DIR "/eprsim", "quellary", "twoS=5", "rhombicity=0.1",
+                       "--distributed", "--out", scratchOut()});
+}
+BENCHMARK(BM_EprsimQuellaryDistributedOriginal)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 }  // namespace

@@ -50,7 +50,32 @@ void distributedSpectrumFiveHalves(benchmark::State& bench) {
         benchmark::DoNotOptimize(state->simulatedTrace.values.data());
     }
 }
-BENCHMARK(distributedSpectrumFiveHalves)->Unit(benchmark::kMillisecond);
+BENCHMARK(distributedSpectrumFiveHalves)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same on one thread, and on the converged rule (one thread and all threads).
+void distributedSpectrumFiveHalvesOneThread(benchmark::State& bench) {
+    const auto state = startState(5, 0.1f);
+    for (auto _ : bench) {
+        distributedSpectrum(*state, {}, {.threads = 1});
+        benchmark::DoNotOptimize(state->simulatedTrace.values.data());
+    }
+}
+BENCHMARK(distributedSpectrumFiveHalvesOneThread)->Unit(benchmark::kMillisecond);
+
+void distributedSpectrumFiveHalvesConverged(benchmark::State& bench) {
+    const auto state = startState(5, 0.1f);
+    state->powderAverage = PowderAverage::converged;
+    const int threads = static_cast<int>(bench.range(0));
+    for (auto _ : bench) {
+        distributedSpectrum(*state, {}, {.threads = threads});
+        benchmark::DoNotOptimize(state->simulatedTrace.values.data());
+    }
+}
+BENCHMARK(distributedSpectrumFiveHalvesConverged)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The exact model's spectrum over the default sweep (0 ... 5000 G at 9400 MHz): arguments E/D
 // in thousandths, D in tenths of a wavenumber, 2S. Counter "flat" is 1 where the engine stopped.

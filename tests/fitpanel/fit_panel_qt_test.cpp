@@ -29,11 +29,14 @@ platform::QtHostOptions quietOptions() {
     return options;
 }
 
+// Waits at most four minutes: a sanitizer build on a busy machine runs the fit many times slower.
+constexpr qint64 kLongestFit = 240000;
+
 template <class Window>
 void waitForTheFit(const Window& window) {
     QElapsedTimer clock;
     clock.start();
-    while (window.fitRunning() && clock.elapsed() < 60000) {
+    while (window.fitRunning() && clock.elapsed() < kLongestFit) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 }
@@ -79,7 +82,7 @@ TEST(QtFitPanel, OpensFromTheMenuFitsOffTheInterfaceThreadAndRepaintsThePlot) {
     QElapsedTimer clock;
     clock.start();
     bool shownWhileRunning = false;
-    while (window.fitRunning() && clock.elapsed() < 60000) {
+    while (window.fitRunning() && clock.elapsed() < kLongestFit) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (!shownWhileRunning && window.fitRunning() &&
             panel->text(kStatusLabel).find(" simulations") != std::string::npos) {

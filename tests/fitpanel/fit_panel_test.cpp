@@ -12,6 +12,7 @@
 
 #include "fitting/search_box.hpp"
 #include "tests/fitpanel/fit_cases.hpp"
+#include "tests/support/painted_polylines.hpp"
 
 namespace epr::fitpanel {
 namespace {
@@ -113,6 +114,12 @@ TYPED_TEST(FitPanelOnEverySimulator, AcceptGivesTheValuesToTheDialogAndShowsTheF
     EXPECT_TRUE(std::any_of(picture.begin(), picture.end(), [](const platform::CanvasCall& c) {
         return c.op == platform::CanvasCall::Op::setPen && c.pen == kResidualPen;
     }));
+    // The legend names it, below the traces of the scene.
+    const auto lines = epr::testing::paintedPolylines(picture, true);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(epr::testing::isLegendKey(lines.back()));
+    EXPECT_EQ(lines.back().pen, kResidualPen);
+    EXPECT_EQ(lines.back().points.back().text, "residual");
     const auto figure = s.window.figureContent();
     ASSERT_TRUE(figure.has_value());
     EXPECT_TRUE(std::any_of(figure->traces.begin(), figure->traces.end(), [](const auto& t) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -77,6 +78,8 @@ TEST_F(FitCommand, RefusesWhatCannotBeFittedWithOneLine) {
         {"fit corvanel" + exp + " --vary c1.n1", "not a continuous parameter"},
         {"fit corvanel" + exp + " --vary c1.g --range c1.g=2.1:2.0", "empty range"},
         {"fit corvanel" + exp + " --vary c1.g --method fast", "bad value for --method"},
+        {"fit corvanel" + exp + " --vary c1.g --bootstrap 1", "bad value for --bootstrap"},
+        {"fit corvanel" + exp + " --vary c1.g --bootstrap 2.5", "bad value for --bootstrap"},
         {"fit corvanel" + exp + " --vary c1.g --range linewidth=1:2", "not varied"},
         {"fit nothing", "no program 'nothing'"},
         // What a fit cannot vary, by its description's role.
@@ -257,6 +260,76 @@ TEST_F(FitCommand, AFileOfFewerPointsIsComparedAtItsOwnFields) {
     lines >> name >> word >> start >> word >> g;
     EXPECT_NEAR(std::stod(width), 20.0, 0.2) << outcome.out;
     EXPECT_NEAR(std::stod(g), 2.0, 1e-5) << outcome.out;
+}
+
+// Two frequencies of one rhombic spectrum: g shared, the widths fitted per spectrum (widthY tied
+// to the local widthX), the second
+// spectrum's frequency given for it alone (its file has no frequency). The report gives each
+// spectrum's rms, noise, weight and linear model.
+TEST_F(FitCommand, FitsASetOfSpectraWithSharedAndLocalParameters) {
+    ASSERT_EQ(runEprsim("pellion --out-xy x.txt").status, 0);
+    ASSERT_EQ(runEprsim("pellion frequency=34000 fieldMin=11000 fieldMax=13000 widthZ=25 widthX=20 "
+                        "widthY=20 --out-xy q.txt")
+                  .status,
+              0);
+    const std::string set = "fit pellion --exp x.txt --exp q.txt @2:frequency=34000 ";
+    const auto outcome =
+        runEprsim(set +
+                  "--vary gZ,gX,widthZ,widthX --local widthZ,widthX --tie widthY=widthX "
+                  "gZ=2.01 gX=1.99 widthZ=20 widthX=17 widthY=17 --report set.txt");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::istringstream lines(outcome.out);
+    std::map<std::string, double> fitted;
+    std::string name, word, start, value, rest;
+    for (int j = 0; j < 6 && lines >> name >> word >> start >> word >> value; ++j) {
+        fitted[name] = std::stod(value);
+        std::getline(lines, rest);
+    }
+    EXPECT_NEAR(fitted["gZ"], 2.05, 1e-5) << outcome.out;
+    EXPECT_NEAR(fitted["gX"], 1.90, 1e-5) << outcome.out;
+    EXPECT_NEAR(fitted["widthZ@1"], 15.0, 1e-3) << outcome.out;
+    EXPECT_NEAR(fitted["widthZ@2"], 25.0, 1e-3) << outcome.out;
+    // widthY follows its local leader in each spectrum.
+    EXPECT_NEAR(fitted["widthX@1"], 15.0, 1e-3) << outcome.out;
+    EXPECT_NEAR(fitted["widthX@2"], 20.0, 1e-3) << outcome.out;
+    const std::string report = file("set.txt");
+    for (const char* line : {"\nspectrum 1 (x.txt): rms=", "\nspectrum 2 (q.txt): rms=", " weight=",
+                             " scale=", "\ncorrelation:"}) {
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    }
+
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {set + "--vary gZ,widthZ --local widthX", "--local widthX names a parameter that is not"},
+        {set + "--vary gZ @3:gZ=2", "@3:gZ names spectrum 3; there are 2 (one per --exp)"},
+        {set + "--vary gZ @2:gZ=2.1",
+         "gZ is shared by the spectra but starts at 2.04999995 in spectrum 1 and at 2.0999999 in "
+         "spectrum 2; give it one start or fit it per spectrum (--local gZ)"},
+        {set + "--vary gZ,frequency", "frequency is shared by the spectra"},
+        {set + "--vary gZ --weight 3=1", "--weight 3=1 names no spectrum (there are 2)"},
+        {set + "--vary gZ --weight 2=-1", "a weight is a number above 0"},
+        {set + "--vary gZ --weight 2", "bad value for --weight"},
+        {set + "--vary gZ --weight 0=1", "spectra are numbered 1, 2, ..."},
+        {set + "--vary gZ @x:gZ=2", "spectra are numbered 1, 2, ..."},
+        {set + "--vary gZ @2gZ=2", "use @K:NAME=VALUE"},
+        {set + "--vary gZ @2:gQ=2", "unknown parameter"},
+        {"fit pellion --exp x.txt --vary gZ,widthZ --local widthZ",
+         "take a set of spectra (--exp given once per spectrum)"},
+        {"fit dunmerrow --exp x.txt --exp q.txt --exp-normal x.txt --vary gParallel",
+         "--exp-normal fits a second mode of one spectrum"},
+        {set + "--vary gZ --include 3000:3100", "spectrum 2: --include 3000:3100 holds no point"},
+    };
+    for (const auto& c : cases) {
+        const auto refused = runEprsim(c.arguments);
+        EXPECT_EQ(refused.status, 2) << c.arguments;
+        EXPECT_NE(refused.err.find(c.message), std::string::npos)
+            << c.arguments << ": " << refused.err;
+        EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+        EXPECT_EQ(refused.out.find("fitted"), std::string::npos) << refused.out;
+    }
 }
 
 }  // namespace

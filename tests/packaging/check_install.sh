@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# check_install.sh BUILD "PROGRAM;PROGRAM;..." — the tree `cmake --install` makes, in a
-# temporary prefix: exactly the expected files in their places, the installed eprsim drawing
-# a picture through the installed module, every desktop program starting from there with a
+# check_install.sh BUILD "PROGRAM;PROGRAM;..." [PYTHON] — the tree `cmake --install` makes, in
+# a temporary prefix: exactly the expected files in their places, the installed eprsim drawing
+# a picture through the installed module, the Python module imported from there by PYTHON
+# (given where the build has the module), every desktop program starting from there with a
 # file argument, valid desktop entries and AppStream data, a manual page that lists every
 # parameter and option of every program's --help, and a completion that knows them.
 set -euo pipefail
 build=$1
 IFS=';' read -r -a programs <<< "$2"
+python=${3:-}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 # The programs' own temporary files (a program ended by timeout leaves its offscreen screen's
@@ -25,6 +27,10 @@ expected=(bin/eprsim lib/eprsuite/libeprfitting.so lib/eprsuite/libeprpictures.s
           share/lintian/overrides/eprsuite)
 # The static eprsim's twin for the runs that load a module, where the build links eprsim statically.
 [ -e "$build/lib/eprsuite/eprsim-modules" ] && expected+=(lib/eprsuite/eprsim-modules)
+# The Python module, where the build has it.
+for module in "$build"/python/eprsuite.*.so; do
+  [ -e "$module" ] && expected+=("lib/python3/dist-packages/$(basename "$module")")
+done
 for p in "${programs[@]}"; do
   expected+=("bin/$p" "share/applications/$p.desktop" "share/man/man1/$p.1.gz"
              "share/metainfo/org.example.eprsuite.$p.metainfo.xml"
@@ -52,6 +58,22 @@ work="$prefix/work"
 mkdir "$work"
 "$prefix/bin/eprsim" pellion --out "$work/sim.txt" --plot "$work/plot.png" > /dev/null
 file "$work/plot.png" | grep -q "PNG image data" || fail "the installed eprsim drew no picture"
+
+# The installed Python module imports from the platform's dist-packages and simulates there
+# what the installed eprsim stores.
+if [ -n "$python" ]; then
+  mkdir "$prefix/python-check"
+  "$prefix/bin/eprsim" pellion --out-xy "$prefix/python-check/sim-xy.txt" > /dev/null
+  PYTHONPATH="$prefix/lib/python3/dist-packages" "$python" -c '
+import sys, eprsuite
+rows = [line.split("\t") for line in open(sys.argv[1]).read().splitlines()[1:]]
+result = eprsuite.simulate("pellion")
+assert eprsuite.__file__.startswith(sys.argv[2]), eprsuite.__file__
+assert [r[0] for r in rows] == ["%.4f" % b for b in result.field]
+assert [r[1] for r in rows] == ["%.7g" % v for v in result.spectrum]
+' "$prefix/python-check/sim-xy.txt" "$prefix/lib/python3/dist-packages/" ||
+    fail "the installed Python module does not simulate what the installed eprsim stores"
+fi
 
 # Every desktop program starts offscreen from the installed tree with a spectrum to open and
 # is still running a few seconds later.

@@ -14,6 +14,7 @@
 #include "rhombogram/quellary_resources.hpp"
 #include "shell/frame.hpp"
 #include "shell/model_menu.hpp"
+#include "shell/powder_menu.hpp"
 #include "tests/support/description_checks.hpp"
 #include "tests/support/painted_polylines.hpp"
 #include "tests/support/scratch_folder.hpp"
@@ -294,6 +295,53 @@ TEST_F(QuellaryFixture, AShortExperimentalFileIsDrawnWithoutAStaleTailAndSavingK
     const auto lines =
         std::count(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>(), '\n');
     EXPECT_EQ(lines, 1024);
+}
+
+TEST_F(QuellaryFixture, TheConvergedEntryChecksAndSetsTheAverageForTheNextSpectrum) {
+    EXPECT_FALSE(host.isMenuChecked(kConvergedPowderCommand));
+    smallGrid();
+    host.click(kUpdateSpectrum);
+    const SpectrumTrace onTheGrid = record().simulatedTrace;
+    host.menuCommand(kConvergedPowderCommand);
+    EXPECT_TRUE(host.isMenuChecked(kConvergedPowderCommand));
+    EXPECT_EQ(record().powderAverage, PowderAverage::converged);
+    EXPECT_EQ(record().simulatedTrace.values, onTheGrid.values);  // until the next computation
+    host.click(kUpdateSpectrum);
+    EXPECT_GT(record().simulatedTrace.amplitude, 0.0f);
+    EXPECT_NE(record().simulatedTrace.values, onTheGrid.values);
+    host.menuCommand(kConvergedPowderCommand);
+    EXPECT_EQ(record().powderAverage, PowderAverage::original);
+}
+
+// "Distributed Spectrum" pressed again while the steps run stops them: the spectrum shown
+// before stays, and the status line says so.
+TEST_F(QuellaryFixture, DistributedSpectrumPressedAgainStopsItAndKeepsTheSpectrumShown) {
+    smallGrid();
+    host.click(kUpdateSpectrum);
+    const SpectrumTrace before = record().simulatedTrace;
+    host.enter(kDistributionStepsEdit, "21");
+    Progress watcher;
+    std::vector<int> reached;
+    watcher.reach = [&](int, int step) {
+        reached.push_back(step);
+        if (step == 4) {
+            host.click(kDistributedSpectrum);
+        }
+    };
+    dialog.watchProgress(watcher);
+    host.click(kDistributedSpectrum);
+    EXPECT_FALSE(dialog.distributedRunning());
+    EXPECT_EQ(reached, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(record().simulatedTrace.values, before.values);
+    EXPECT_EQ(record().simulatedTrace.amplitude, before.amplitude);
+    EXPECT_NE(host.statusText().find("stopped"), std::string::npos) << host.statusText();
+
+    // The next press runs the whole distribution.
+    reached.clear();
+    dialog.watchProgress({});
+    host.click(kDistributedSpectrum);
+    EXPECT_GT(record().amplitude, 0.0f);
+    EXPECT_EQ(host.progressPosition(kDistributionProgress), 21);
 }
 
 TEST_F(QuellaryFixture, EnterUpdatesTheSpectrumAndQuitEndsTheProgram) {

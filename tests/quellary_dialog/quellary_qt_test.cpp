@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +16,14 @@
 
 namespace epr::rhombogram {
 namespace {
+
+void waitUntil(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
 
 // Quellary in real (offscreen) windows.
 class QtQuellary : public ::testing::Test {
@@ -56,6 +66,32 @@ TEST_F(QtQuellary, AnArrowKeyOnTheUpDownStepsRhombicityAndRewritesTheRows) {
                     Qt::Key_Down);
     EXPECT_EQ(host->text(kRhombicityDisplay), "0.000 ");
     EXPECT_EQ(host->text(kFirstGRowDisplay), "2.000      4.000      4.000 ");
+}
+
+// The distributed spectrum runs beside the window: its bar advances while the window answers,
+// the button pressed again stops it, and Quit during a run ends the program cleanly.
+TEST_F(QtQuellary, TheDistributedSpectrumRunsBesideTheWindowAndStopsOnItsButtonAndOnQuit) {
+    host->type(kStepZEdit, "999");
+    host->type(kDistributionStepsEdit, "2001");
+    const auto underWay = [&] { return host->progressPosition(kDistributionProgress) > 2; };
+    host->click(kDistributedSpectrum);
+    waitUntil(underWay, 20000);
+    ASSERT_TRUE(dialog.distributedRunning()) << "the distribution ended before it was stopped";
+    host->type(kLinewidthEdit, "12.0");  // the window takes input meanwhile
+    host->finishTyping();
+    EXPECT_EQ(dialog.parameters().linewidth, 12.0f);
+    host->click(kDistributedSpectrum);
+    waitUntil([&] { return !dialog.distributedRunning(); }, 20000);
+    EXPECT_FALSE(dialog.distributedRunning());
+    EXPECT_NE(host->statusText().find("stopped"), std::string::npos) << host->statusText();
+    EXPECT_EQ(dialog.parameters().simulatedTrace.amplitude, 0.0f);  // nothing was shown before
+
+    host->click(kDistributedSpectrum);
+    waitUntil(underWay, 20000);
+    ASSERT_TRUE(dialog.distributedRunning());
+    host->click(kQuitCommand);
+    EXPECT_TRUE(host->finished());
+    EXPECT_FALSE(dialog.distributedRunning());
 }
 
 }  // namespace
