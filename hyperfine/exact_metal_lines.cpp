@@ -20,9 +20,10 @@ namespace {
 // field-swept Jacobian) of S = 1/2: P = 8 mu_B |<u|b.g.S|v>|^2 / |dE/dB|, mu_B = 1 / 0.714484
 // MHz per gauss. Each of the 2I + 1 exact lines then carries P / (2I + 1) as a second-order line
 // does, so the two models weigh components and isotope passes alike.
-// The exact engine's limit of work (exact_powder.hpp), about a second: far beyond copper's needs;
-// a sweep or parameters past it give a flat component.
-constexpr double kMostExactWork = 5.0e7;
+// The exact engine's limit of work (exact_powder.hpp), a few seconds on one core: far beyond
+// copper's needs; a sweep or parameters past it give a flat component, and the status line and
+// the batch say why.
+constexpr double kMostExactWork = 4.0e8;
 
 double transitionWeightPerIntensity() {
     return 8.0 * exact::simulatorMagnetons().bohr;
@@ -209,6 +210,7 @@ Completion addExactPass(const BrannockParameters& p, const ComponentParameters& 
     exact::PowderOptions options;
     options.narrowestHalfWidth = std::max(extent.narrowest, 0.1);
     options.mostDiagonalisations = exact::diagonalisationsFor(kMostExactWork, h.dimension);
+    options.threads = exact::availableThreads();
     const Progress rows = gridRowProgress(walk, p.thetaSteps);
     const exact::PowderSummary summary = exact::averageOverPowder(
         h, exact::powderSymmetry(system), {low, high, frequency}, options,

@@ -22,9 +22,11 @@ exact::SpinSystem quellarySpinSystem(const QuellaryState& state, float rhombicit
 
 namespace {
 
-// The exact engine's limit of work (exact_powder.hpp), about a second: S = 5/2 with D = 1 cm-1
-// takes two thirds of it; a sweep or parameters past it give a flat spectrum.
-constexpr double kMostExactWork = 5.0e7;
+// The exact engine's limit of work (exact_powder.hpp), a few seconds on one core: S = 5/2 with
+// D = 1 cm-1 takes a hundredth of it, with D = 0.2 cm-1 (near h nu, over 0 ... 5000 G) three
+// quarters; a sweep or parameters past it give a flat spectrum, and the status line and the
+// batch say why.
+constexpr double kMostExactWork = 4.0e8;
 
 }  // namespace
 
@@ -48,6 +50,7 @@ bool addExactAbsorption(const QuellaryState& state, float rhombicity, float d,
     options.narrowestHalfWidth = width;
     options.margin = static_cast<double>(QuellaryLineTable::kSpan) * width;
     options.mostDiagonalisations = exact::diagonalisationsFor(kMostExactWork, h.dimension);
+    options.threads = exact::availableThreads();
     const exact::PowderSweep sweep{state.sweep.fieldMin, state.sweep.fieldMax,
                                    state.sweep.frequency};
     const exact::PowderSummary summary = exact::averageOverPowder(

@@ -42,15 +42,17 @@ void storeNormalised(SpectrumTrace& simulated, std::span<const float> values, fl
 }
 
 // The exact model's sum spectrum for the rhombicity and D (cm-1) into unscaledSum, normalised
-// into simulatedTrace.
-void exactSumSpectrum(QuellaryState& state, float rhombicity, float d) {
+// into simulatedTrace. False (and a flat spectrum) when the engine stopped at its limit of work.
+bool exactSumSpectrum(QuellaryState& state, float rhombicity, float d) {
     std::fill(state.unscaledSum.begin(), state.unscaledSum.end(), 0.0f);
     buildQuellaryLineTable(state.lineTable);
-    if (!addExactAbsorption(state, rhombicity, d, state.unscaledSum)) {
+    const bool complete = addExactAbsorption(state, rhombicity, d, state.unscaledSum);
+    if (!complete) {
         std::fill(state.unscaledSum.begin(), state.unscaledSum.end(), 0.0f);
     }
     differentiateTrace(state.unscaledSum, DerivativeForm::first);
     storeNormalised(state.simulatedTrace, state.unscaledSum, state.blowUp);
+    return complete;
 }
 
 }  // namespace
@@ -156,10 +158,11 @@ DoubletGValues stepGValues(const QuellaryState& settings, const DistributionStep
 
 // The distribution one sum spectrum per step, each into a slot of its own, added in the order of
 // the steps: on the grid or on the converged rule, or with the exact model (on the record
-// itself, so on this thread alone).
+// itself, so on this thread alone). `complete` turns false when the exact engine stopped on a
+// step at its limit of work.
 bool distributedStepByStep(QuellaryState& state, const std::vector<DistributionStep>& plan,
-                           const Progress& progress, const DistributedOptions& options,
-                           int threads) {
+                           const Progress& progress, const DistributedOptions& options, int threads,
+                           bool& complete) {
     const bool exact = state.model == QuellaryModel::exact;
     const AzimuthGrid azimuths = exact ? AzimuthGrid{} : azimuthGrid(state.stepZ);
     const QuellaryState& settings = state;
@@ -173,7 +176,7 @@ bool distributedStepByStep(QuellaryState& state, const std::vector<DistributionS
             if (!step.included) {
                 std::fill(slot.begin(), slot.end(), 0.0f);
             } else if (exact) {
-                exactSumSpectrum(state, step.rhombicity, step.d);
+                complete = exactSumSpectrum(state, step.rhombicity, step.d) && complete;
                 std::copy(state.unscaledSum.begin(), state.unscaledSum.end(), slot.begin());
             } else {
                 std::vector<float> scratch(slot.size());
@@ -204,13 +207,19 @@ Completion distributedSpectrum(QuellaryState& state, const Progress& progress,
     const std::vector<DistributionStep> plan = distributionSteps(state);
     buildQuellaryLineTable(state.lineTable);
     const int threads = options.threads > 0 ? options.threads : availableThreads();
-    const bool finished = distributedStepByStep(state, plan, progress, options, threads);
+    bool complete = true;
+    const bool finished = distributedStepByStep(state, plan, progress, options, threads, complete);
     if (!finished) {
         std::fill(state.simulatedTrace.values.begin(), state.simulatedTrace.values.end(), 0.0f);
         state.simulatedTrace.amplitude = 0.0f;
         state.amplitude = 0.0f;
         updateEffectiveGValues(state);
         return Completion::cancelled;
+    }
+    // A step the exact engine stopped on would leave a sum that looks whole but is not: the
+    // spectrum is then flat, and the status line and the batch say why.
+    if (!complete) {
+        std::fill(state.distributedSum.begin(), state.distributedSum.end(), 0.0f);
     }
     storeNormalised(state.simulatedTrace, state.distributedSum, state.blowUp);
     state.amplitude = state.simulatedTrace.amplitude;

@@ -56,7 +56,8 @@ std::optional<std::string> sessionValue(const platform::DialogHost& host,
         case ParameterKind::real:
         case ParameterKind::count:
             if (id != 0 && host.fieldMark(id).empty()) {
-                const std::string_view text = session_detail::trimmed(host.text(id));
+                const std::string shown = host.text(id);  // the text the view below lies in
+                const std::string_view text = session_detail::trimmed(shown);
                 if (readDescribedNumber(parameter.kind, text).fault == NumberTextFault::none) {
                     return std::string(text);
                 }

@@ -38,6 +38,14 @@ SpinSystem highSpin(bool withNucleus) {
     return s;
 }
 
+// S = 5/2 with isotropic g 2, D in wavenumbers and E/D, as Quellary's exact model has it.
+SpinSystem ironWith(double d, double rhombicity) {
+    SpinSystem s;
+    s.electronSpin = 2.5;
+    s.zeroField = zeroFieldTensor(d * kMHzPerWavenumber, rhombicity * d * kMHzPerWavenumber);
+    return s;
+}
+
 struct Case {
     SpinSystem system;
     double fieldMin, fieldMax, halfWidth;
@@ -51,8 +59,18 @@ Case caseOf(int which) {
             return {copper(false), 2600.0, 3700.0, 8.0};
         case 2:
             return {highSpin(false), 500.0, 4500.0, 15.0};
-        default:
+        case 3:
             return {highSpin(true), 1000.0, 5500.0, 5.0};
+        case 4:
+            return {ironWith(1.0, 1.0 / 3.0), 0.0, 5000.0, 21.0};
+        case 5:
+            return {ironWith(0.2, 0.1), 0.0, 5000.0, 21.0};
+        default: {
+            // Rhombic copper with A along a tilted frame: only n and -n agree.
+            SpinSystem tilted = copper(false);
+            tilted.nuclei[0].hyperfine = principalTensor({30.0, 60.0, 540.0}, {0.3, 0.5, 0.2});
+            return {tilted, 2600.0, 3700.0, 8.0};
+        }
     }
 }
 
@@ -69,9 +87,12 @@ void oneOrientation(benchmark::State& state) {
     }
     state.counters["lines"] = static_cast<double>(found.size());
     state.counters["dimension"] = h.dimension;
+    state.counters["solves"] =
+        static_cast<double>(finder.diagonalisations()) / static_cast<double>(state.iterations());
 }
-// 0 axial copper, 1 rhombic copper, 2 S = 5/2 large D, 3 S = 5/2 with I = 5/2
-BENCHMARK(oneOrientation)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+// 0 axial copper, 1 rhombic copper, 2 S = 5/2 large D, 3 S = 5/2 with I = 5/2, 4 S = 5/2 at
+// E/D = 1/3, 5 S = 5/2 with D = 0.2 cm-1 (near h nu), 6 rhombic copper with A tilted
+BENCHMARK(oneOrientation)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 void powderAverage(benchmark::State& state) {
     const Case c = caseOf(static_cast<int>(state.range(0)));
@@ -79,6 +100,7 @@ void powderAverage(benchmark::State& state) {
     PowderOptions options;
     options.narrowestHalfWidth = c.halfWidth;
     options.margin = 4.0 * c.halfWidth;
+    options.threads = static_cast<int>(state.range(1));
     PowderSummary summary;
     double total = 0.0;
     for (auto _ : state) {
@@ -94,8 +116,15 @@ void powderAverage(benchmark::State& state) {
     state.counters["coarse"] = summary.coarseOrientations;
     state.counters["fine"] = static_cast<double>(summary.cosThetaNodes) * summary.phiNodes;
     state.counters["solvedFine"] = summary.solvedFineOrientations;
+    state.counters["solves"] = static_cast<double>(summary.diagonalisations);
+    state.counters["searched"] = summary.searchedOrientations;
+    state.counters["searchSolves"] = static_cast<double>(summary.searchDiagonalisations);
 }
-BENCHMARK(powderAverage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// Arguments: the case as above, the threads.
+BENCHMARK(powderAverage)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {1}})
+    ->Args({5, 8})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace epr::exact

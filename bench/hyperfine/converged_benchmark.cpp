@@ -63,5 +63,25 @@ BENCHMARK(axialCopperOriginal)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(axialCopperConverged)->Args({0, 0, 0})->Args({1, 0, 0})->Unit(benchmark::kMillisecond);
 
+// The exact model's whole spectrum (converged average): four nitrogens (1) or none (0); one
+// pass (0) or the natural mixture's two (1). Counter "flat" is 1 where the engine stopped.
+void axialCopperExact(benchmark::State& state) {
+    auto p = axialCopper(state.range(0) != 0);
+    p->model = BrannockModel::exact;
+    p->powderAverage = PowderAverage::converged;
+    p->components[0].naturalAbundance = state.range(1) != 0 ? -1 : 0;
+    for (auto _ : state) {
+        updateSpectrum(*p, p->simulatedTrace);
+        benchmark::DoNotOptimize(p->simulatedTrace.values.data());
+    }
+    state.counters["flat"] = p->simulatedTrace.amplitude == 0.0f ? 1.0 : 0.0;
+}
+BENCHMARK(axialCopperExact)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace epr::hyperfine

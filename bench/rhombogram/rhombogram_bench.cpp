@@ -77,5 +77,27 @@ BENCHMARK(distributedSpectrumFiveHalvesConverged)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The exact model's spectrum over the default sweep (0 ... 5000 G at 9400 MHz): arguments E/D
+// in thousandths, D in tenths of a wavenumber, 2S. Counter "flat" is 1 where the engine stopped.
+void exactSpectrum(benchmark::State& bench) {
+    const auto state =
+        startState(static_cast<int>(bench.range(2)), static_cast<float>(bench.range(0)) / 1000.0f);
+    state->model = QuellaryModel::exact;
+    state->exactD = static_cast<float>(bench.range(1)) / 10.0f;
+    updateEffectiveGValues(*state);
+    for (auto _ : bench) {
+        sumSpectrum(*state);
+        benchmark::DoNotOptimize(state->simulatedTrace.values.data());
+    }
+    bench.counters["flat"] = state->simulatedTrace.amplitude == 0.0f ? 1.0 : 0.0;
+}
+BENCHMARK(exactSpectrum)
+    ->Args({0, 10, 5})
+    ->Args({100, 10, 5})
+    ->Args({333, 10, 5})
+    ->Args({100, 2, 5})
+    ->Args({100, 10, 3})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace epr::rhombogram

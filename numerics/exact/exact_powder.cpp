@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <thread>
 
 #include "powder/orientation_quadrature.hpp"
 
@@ -82,6 +84,100 @@ std::array<double, 4> lagrangeWeights(const std::array<double, 4>& x, double at)
     return w;
 }
 
+using Stencil4 = std::array<const std::vector<TrackValue>*, 4>;
+
+bool sameTracks(const std::vector<TrackValue>& a, const std::vector<TrackValue>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].key != b[i].key) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The tracks the cubic through four nodes gives at weights w, where the four hold the same
+// transitions; nothing where they do not (the level structure changes there, and a node between
+// them needs the full search).
+std::optional<std::vector<TrackValue>> predictedTracks(const Stencil4& stencil,
+                                                       const std::array<double, 4>& w) {
+    for (const auto* node : stencil) {
+        if (!sameTracks(*node, *stencil[0])) {
+            return std::nullopt;
+        }
+    }
+    std::vector<TrackValue> tracks = *stencil[0];
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        double field = 0.0;
+        for (std::size_t a = 0; a < 4; ++a) {
+            field += w[a] * (*stencil[a])[t].field;
+        }
+        tracks[t].field = field;
+    }
+    return tracks;
+}
+
+// The field band whose lines matter: the sweep with the margin, and around it the band the
+// coarse nodes are searched over, so that a line leaving the sweep is still followed a while.
+struct FieldBands {
+    double low = 0.0;  // the sweep with its margin
+    double high = 0.0;
+    double nearLow = 0.0;  // a line beyond these is far from the sweep
+    double nearHigh = 0.0;
+    double searchLow = 0.0;  // the coarse nodes' search
+    double searchHigh = 0.0;
+
+    bool near(double field) const { return field >= nearLow && field <= nearHigh; }
+};
+
+// The index of `key` in a node's tracks (ordered by key), or -1.
+long indexOf(const std::vector<TrackValue>& node, long key) {
+    const auto at =
+        std::lower_bound(node.begin(), node.end(), key,
+                         [](const TrackValue& t, long wanted) { return t.key < wanted; });
+    return at != node.end() && at->key == key ? at - node.begin() : -1;
+}
+
+// The keys every node holds, where the nodes differ only by level pairs far from the sweep
+// (every resonance of a pair some node lacks lies beyond the near band wherever it is held):
+// those pairs are left out. Nothing where a pair near the sweep comes or goes among the nodes.
+std::optional<std::vector<long>> commonKeys(std::span<const std::vector<TrackValue>* const> nodes,
+                                            const FieldBands& bands,
+                                            std::vector<TrackValue>& scratch) {
+    scratch.clear();
+    for (const auto* node : nodes) {
+        scratch.insert(scratch.end(), node->begin(), node->end());
+    }
+    std::sort(scratch.begin(), scratch.end(),
+              [](const TrackValue& a, const TrackValue& b) { return a.key < b.key; });
+    std::vector<long> keys;
+    for (std::size_t i = 0; i < scratch.size();) {
+        // One level pair: its resonances from i to j.
+        std::size_t j = i;
+        bool everywhere = true;
+        bool near = false;
+        while (j < scratch.size() && scratch[j].key / 8 == scratch[i].key / 8) {
+            std::size_t k = j;
+            while (k < scratch.size() && scratch[k].key == scratch[j].key) {
+                near = near || bands.near(scratch[k].field);
+                ++k;
+            }
+            everywhere = everywhere && k - j == nodes.size();
+            j = k;
+        }
+        if (!everywhere && near) {
+            return std::nullopt;
+        }
+        for (std::size_t k = i; k < j && everywhere; k += nodes.size()) {
+            keys.push_back(scratch[k].key);
+        }
+        i = j;
+    }
+    return keys;
+}
+
 // How an interpolation met the resonances solved at a node between its stencil's nodes.
 enum class Fit {
     good,      // every transition within the tolerances
@@ -104,7 +200,11 @@ struct Stencil {
 // phi + pi), refined by rows and columns.
 class CoarseGrid {
   public:
-    using Solve = std::function<std::vector<TrackValue>(double theta, double phi)>;
+    // Solves one orientation: by the full search, or from the tracks predicted there by its
+    // neighbours when they are given.
+    using Solve = std::function<std::vector<TrackValue>(
+        double theta, double phi, const std::optional<std::vector<TrackValue>>& predicted)>;
+    using Guesses = std::vector<std::optional<std::vector<TrackValue>>>;
 
     CoarseGrid(PowderSymmetry symmetry, int thetaIntervals, int phiIntervalsPerQuarter, Solve solve)
         : symmetry_(symmetry), solve_(std::move(solve)) {
@@ -127,7 +227,7 @@ class CoarseGrid {
         }
         nodes_.resize(theta_.size());
         for (std::size_t k = 0; k < theta_.size(); ++k) {
-            nodes_[k] = solveRow(theta_[k]);
+            nodes_[k] = solveRow(theta_[k], {});
         }
     }
 
@@ -219,16 +319,22 @@ class CoarseGrid {
                     continue;
                 }
                 const double middle = 0.5 * (theta(k) + theta(k + 1));
-                std::vector<std::vector<TrackValue>> row = solveRow(middle);
                 const Stencil s = thetaStencil(k);
                 const std::array<double, 4> w = lagrangeWeights(s.position, middle);
-                Fit worst = Fit::good;
+                std::vector<Stencil4> stencils(static_cast<std::size_t>(columns()));
+                Guesses guesses(stencils.size());
                 for (int l = 0; l < columns(); ++l) {
-                    std::array<const std::vector<TrackValue>*, 4> stencil{};
+                    Stencil4& stencil = stencils[static_cast<std::size_t>(l)];
                     for (std::size_t a = 0; a < 4; ++a) {
                         stencil[a] = &at(s.index[a], s.opposite[a] ? opposite(l) : l);
                     }
-                    worst = std::max(worst, fits(stencil, w, row[static_cast<std::size_t>(l)]));
+                    guesses[static_cast<std::size_t>(l)] = predictedTracks(stencil, w);
+                }
+                std::vector<std::vector<TrackValue>> row = solveRow(middle, guesses);
+                Fit worst = Fit::good;
+                for (int l = 0; l < columns(); ++l) {
+                    const auto ll = static_cast<std::size_t>(l);
+                    worst = std::max(worst, fits(stencils[ll], w, row[ll]));
                 }
                 const double next = limitFor(worst, step, finest, finestMismatch);
                 theta_.insert(theta_.begin() + k + 1, middle);
@@ -261,14 +367,15 @@ class CoarseGrid {
                     continue;
                 }
                 const double middle = 0.5 * (phi(l) + phi(l + 1));
-                std::vector<std::vector<TrackValue>> column = solveColumn(middle);
+                std::vector<std::vector<TrackValue>> column =
+                    solveColumn(middle, columnGuesses(l, middle));
                 Fit worst = columnFit(fits, l, middle, column);
                 std::vector<std::vector<TrackValue>> across;
                 const int half = columns() / 2;
                 if (hemisphere()) {
-                    across = solveColumn(middle + 2.0 * kQuarterTurn);
-                    worst = std::max(
-                        worst, columnFit(fits, l + half, middle + 2.0 * kQuarterTurn, across));
+                    const double far = middle + 2.0 * kQuarterTurn;
+                    across = solveColumn(far, columnGuesses(l + half, far));
+                    worst = std::max(worst, columnFit(fits, l + half, far, across));
                     insertColumn(l + half + 1, middle + 2.0 * kQuarterTurn, std::move(across));
                 }
                 insertColumn(l + 1, middle, std::move(column));
@@ -284,7 +391,8 @@ class CoarseGrid {
     }
 
   private:
-    std::vector<std::vector<TrackValue>> solveRow(double theta) {
+    // A row's orientations, each from its guess where it has one (`guesses` may be empty).
+    std::vector<std::vector<TrackValue>> solveRow(double theta, const Guesses& guesses) {
         std::vector<std::vector<TrackValue>> row(phi_.size());
         for (std::size_t l = 0; l < phi_.size(); ++l) {
             // Along z every phi is the same orientation.
@@ -292,22 +400,36 @@ class CoarseGrid {
                 row[l] = row[0];
                 continue;
             }
-            row[l] = solve_(theta, phi_[l]);
+            row[l] = solve_(theta, phi_[l], l < guesses.size() ? guesses[l] : std::nullopt);
             ++solved_;
         }
         return row;
     }
-    std::vector<std::vector<TrackValue>> solveColumn(double phi) {
+    std::vector<std::vector<TrackValue>> solveColumn(double phi, const Guesses& guesses) {
         std::vector<std::vector<TrackValue>> column(theta_.size());
         for (std::size_t k = 0; k < theta_.size(); ++k) {
             if (theta_[k] == 0.0) {
                 column[k] = nodes_[k][0];  // along z every phi is the same orientation
                 continue;
             }
-            column[k] = solve_(theta_[k], phi);
+            column[k] = solve_(theta_[k], phi, guesses[k]);
             ++solved_;
         }
         return column;
+    }
+    // What the columns around the cell l predict for each row at phi = middle.
+    Guesses columnGuesses(int l, double middle) const {
+        const Stencil s = phiStencil(l);
+        const std::array<double, 4> w = lagrangeWeights(s.position, middle);
+        Guesses guesses(theta_.size());
+        for (int k = 0; k < rows(); ++k) {
+            Stencil4 stencil{};
+            for (std::size_t b = 0; b < 4; ++b) {
+                stencil[b] = &at(k, s.index[b]);
+            }
+            guesses[static_cast<std::size_t>(k)] = predictedTracks(stencil, w);
+        }
+        return guesses;
     }
     template <class Fits>
     Fit columnFit(const Fits& fits, int l, double middle,
@@ -316,7 +438,7 @@ class CoarseGrid {
         const std::array<double, 4> w = lagrangeWeights(s.position, middle);
         Fit worst = Fit::good;
         for (int k = 0; k < rows(); ++k) {
-            std::array<const std::vector<TrackValue>*, 4> stencil{};
+            Stencil4 stencil{};
             for (std::size_t b = 0; b < 4; ++b) {
                 stencil[b] = &at(k, s.index[b]);
             }
@@ -351,17 +473,19 @@ class CoarseGrid {
     int solved_ = 0;
 };
 
-bool sameTracks(const std::vector<TrackValue>& a, const std::vector<TrackValue>& b) {
-    if (a.size() != b.size()) {
-        return false;
+// Diagonalisations spent on some kind of work, and how many pieces of it.
+struct CostTally {
+    long solves = 0;
+    long count = 0;
+
+    void add(long spent, long pieces) {
+        solves += spent;
+        count += pieces;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].key != b[i].key) {
-            return false;
-        }
+    double mean() const {
+        return count > 0 ? static_cast<double>(solves) / static_cast<double>(count) : 0.0;
     }
-    return true;
-}
+};
 
 int nodesFor(double rate, double range, double halfWidthsPerNode) {
     const double wanted = std::ceil(rate * range / halfWidthsPerNode);
@@ -373,6 +497,11 @@ int nodesFor(double rate, double range, double halfWidthsPerNode) {
 }
 
 }  // namespace
+
+int availableThreads() {
+    constexpr unsigned kMostThreads = 8;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads));
+}
 
 long diagonalisationsFor(double work, int dimension) {
     constexpr double kFewest = 20000.0;
@@ -398,25 +527,71 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
     PowderSummary summary;
     const double low = sweep.fieldMin - options.margin;
     const double high = sweep.fieldMax + options.margin;
+    // Lines are followed a quarter of the sweep beyond its ends, so that where one leaves the
+    // sweep the transitions of the nodes around still agree.
+    const double beyond = options.searchBeyond * (high - low);
+    const FieldBands bands{low,          high,         low - 0.5 * beyond, high + 0.5 * beyond,
+                           low - beyond, high + beyond};
+    std::vector<TrackValue> scratch;
     ResonanceFinder finder(hamiltonian);
     std::vector<Resonance> found;
     const int dimension = hamiltonian.dimension;
+    long fineDiagonalisations = 0;  // by the fine quadrature's workers
     const auto overBudget = [&] {
         return options.mostDiagonalisations > 0 &&
-               finder.diagonalisations() > options.mostDiagonalisations;
+               finder.diagonalisations() + fineDiagonalisations > options.mostDiagonalisations;
     };
-    const auto solve = [&](double theta, double phi) {
+    std::vector<ResonanceSeed> seeds;
+    const auto setSeeds = [&](std::span<const TrackValue> tracks) {
+        seeds.clear();
+        for (const TrackValue& t : tracks) {
+            const auto pair = t.key / 8;
+            seeds.push_back(
+                {static_cast<int>(pair / dimension), static_cast<int>(pair % dimension), t.field});
+        }
+    };
+    // Following the lines from neighbours pays where few lines share many diagonalisations of
+    // the search (a zero-field splitting near h nu), not where many lines share few (copper):
+    // the costs met so far decide.
+    CostTally searches;
+    CostTally follows{.solves = 3, .count = 1};  // per line followed
+    // The coarse nodes between neighbours that agree on their transitions follow the
+    // neighbours' lines, where the costs met so far say that pays and every line settles on a
+    // resonance of its own; the others are searched in full.
+    const auto solve = [&](double theta, double phi,
+                           const std::optional<std::vector<TrackValue>>& predicted) {
         found.clear();
         if (overBudget()) {
             return std::vector<TrackValue>{};
         }
-        finder.fieldResonances(directionAt(theta, phi), sweep.frequency, low, high,
+        const Direction n = directionAt(theta, phi);
+        const auto lines = static_cast<double>(predicted ? predicted->size() : 0);
+        if (predicted && (searches.count == 0 || follows.mean() * lines < searches.mean())) {
+            const long before = finder.diagonalisations();
+            setSeeds(*predicted);
+            const bool settled =
+                finder.followResonances(n, sweep.frequency, bands.searchLow, bands.searchHigh,
+                                        options.resonance, seeds, found);
+            follows.add(finder.diagonalisations() - before, static_cast<long>(predicted->size()));
+            if (settled) {
+                return tracksOf(found, dimension);
+            }
+            found.clear();
+        }
+        const long before = finder.diagonalisations();
+        finder.fieldResonances(n, sweep.frequency, bands.searchLow, bands.searchHigh,
                                options.resonance, found);
+        searches.add(finder.diagonalisations() - before, 1);
         return tracksOf(found, dimension);
     };
 
+    const auto tally = [&] {
+        summary.diagonalisations = finder.diagonalisations() + fineDiagonalisations;
+        summary.searchedOrientations = static_cast<int>(searches.count);
+        summary.searchDiagonalisations = searches.solves;
+    };
     const auto stopped = [&] {
-        summary.diagonalisations = finder.diagonalisations();
+        tally();
         summary.tooCostly = overBudget();
         summary.cancelled = summary.tooCostly || progress.stopRequested();
         return summary.cancelled;
@@ -429,26 +604,36 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
     const double width = std::max(options.narrowestHalfWidth, 1e-6);
     const double fieldTolerance = options.interpolationWidths * width;
     // Whether the cubic through four stored nodes meets the resonances solved between them.
-    const auto fits = [&](const std::array<const std::vector<TrackValue>*, 4>& stencil,
-                          const std::array<double, 4>& w, const std::vector<TrackValue>& solved) {
-        for (const auto* node : stencil) {
-            if (!sameTracks(*node, solved)) {
-                return Fit::mismatch;
-            }
+    // Lines far from the sweep need not fit.
+    const auto fits = [&](const Stencil4& stencil, const std::array<double, 4>& w,
+                          const std::vector<TrackValue>& solved) {
+        const std::array<const std::vector<TrackValue>*, 5> nodes{stencil[0], stencil[1],
+                                                                  stencil[2], stencil[3], &solved};
+        const std::optional<std::vector<long>> keys = commonKeys(nodes, bands, scratch);
+        if (!keys) {
+            return Fit::mismatch;
         }
         double strongest = 0.0;
         for (const TrackValue& t : solved) {
-            strongest = std::max(strongest, t.intensity);
+            if (bands.near(t.field)) {
+                strongest = std::max(strongest, t.intensity);
+            }
         }
-        for (std::size_t t = 0; t < solved.size(); ++t) {
+        for (const long key : *keys) {
+            const TrackValue& exact = solved[static_cast<std::size_t>(indexOf(solved, key))];
+            if (!bands.near(exact.field)) {
+                continue;
+            }
             double field = 0.0;
             double intensity = 0.0;
             for (std::size_t a = 0; a < 4; ++a) {
-                field += w[a] * (*stencil[a])[t].field;
-                intensity += w[a] * (*stencil[a])[t].intensity;
+                const TrackValue& v =
+                    (*stencil[a])[static_cast<std::size_t>(indexOf(*stencil[a], key))];
+                field += w[a] * v.field;
+                intensity += w[a] * v.intensity;
             }
-            if (std::abs(field - solved[t].field) > fieldTolerance ||
-                std::abs(intensity - solved[t].intensity) >
+            if (std::abs(field - exact.field) > fieldTolerance ||
+                std::abs(intensity - exact.intensity) >
                     options.interpolationIntensity * strongest) {
                 return Fit::off;
             }
@@ -467,14 +652,16 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
 
     // How fast the tracks move, in narrowest half widths per radian, between neighbours that
     // hold the same transition.
-    const auto movement = [](const std::vector<TrackValue>& a, const std::vector<TrackValue>& b) {
+    const auto movement = [&](const std::vector<TrackValue>& a, const std::vector<TrackValue>& b) {
         double largest = 0.0;
         std::size_t j = 0;
         for (const TrackValue& t : a) {
             while (j < b.size() && b[j].key < t.key) {
                 ++j;
             }
-            if (j < b.size() && b[j].key == t.key) {
+            const bool inside = t.field >= low && t.field <= high;
+            if (j < b.size() && b[j].key == t.key &&
+                (inside || (b[j].field >= low && b[j].field <= high))) {
                 largest = std::max(largest, std::abs(t.field - b[j].field));
             }
         }
@@ -530,16 +717,24 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
     }
     const int phiStencilSize = grid.axial() ? 1 : 4;
 
-    progress.range(1, cosTheta.count);
-    std::vector<PowderLine> row;
-    std::vector<const std::vector<TrackValue>*> stencil(16);
-    for (int i = 0; i < cosTheta.count; ++i) {
+    // The rows of the fine quadrature in blocks, each row computed into its own slot by one
+    // worker (so the lines do not depend on how many there are), then handed over in order.
+    struct FineWorker {
+        explicit FineWorker(const SpinHamiltonian& h) : finder(h) {}
+        ResonanceFinder finder;
+        std::vector<Resonance> found;
+        std::array<const std::vector<TrackValue>*, 16> stencil{};
+        std::vector<const std::vector<TrackValue>*> nodes;
+        std::vector<TrackValue> scratch;
+        int solved = 0;
+    };
+    const auto fineRow = [&](int i, FineWorker& worker, std::vector<PowderLine>& row) {
+        row.clear();
         const double c = cosTheta.position[static_cast<std::size_t>(i)];
         const double theta = std::acos(std::clamp(c, 0.0, 1.0));
         const int k = grid.thetaCell(theta);
         const Stencil ts = grid.thetaStencil(k);
         const std::array<double, 4> wt = lagrangeWeights(ts.position, theta);
-        row.clear();
         for (int j = 0; j < phi.count; ++j) {
             const PhiPlace& place = phiPlaces[static_cast<std::size_t>(j)];
             const double p = phi.position[static_cast<std::size_t>(j)];
@@ -551,57 +746,125 @@ PowderSummary averageOverPowder(const SpinHamiltonian& hamiltonian, PowderSymmet
             for (std::size_t a = 0; a < 4; ++a) {
                 for (int b = 0; b < phiStencilSize; ++b) {
                     const int column = place.stencil.index[static_cast<std::size_t>(b)];
-                    stencil[a * 4 + static_cast<std::size_t>(b)] =
+                    worker.stencil[a * 4 + static_cast<std::size_t>(b)] =
                         &grid.at(ts.index[a], ts.opposite[a] ? grid.opposite(column) : column);
                 }
             }
-            const std::vector<TrackValue>& corner = *stencil[1 * 4 + (grid.axial() ? 0 : 1)];
+            const std::vector<TrackValue>& corner = *worker.stencil[1 * 4 + (grid.axial() ? 0 : 1)];
             for (std::size_t a = 0; a < 4 && regular; ++a) {
                 for (int b = 0; b < phiStencilSize && regular; ++b) {
-                    regular = sameTracks(corner, *stencil[a * 4 + static_cast<std::size_t>(b)]);
+                    regular =
+                        sameTracks(corner, *worker.stencil[a * 4 + static_cast<std::size_t>(b)]);
                 }
             }
-            if (!regular) {
-                found.clear();
-                finder.fieldResonances(n, sweep.frequency, low, high, options.resonance, found);
-                ++summary.solvedFineOrientations;
-                for (const Resonance& r : found) {
-                    row.push_back({r.position, r.intensity() * weight, r.lower, r.upper, n});
-                }
-                continue;
-            }
-            for (std::size_t t = 0; t < corner.size(); ++t) {
+            const auto interpolate = [&](long key, long index) {
                 double field = 0.0;
                 double intensity = 0.0;
                 for (std::size_t a = 0; a < 4; ++a) {
                     for (int b = 0; b < phiStencilSize; ++b) {
-                        const double w =
-                            wt[a] *
-                            (grid.axial() ? 1.0 : place.weights[static_cast<std::size_t>(b)]);
-                        const TrackValue& v = (*stencil[a * 4 + static_cast<std::size_t>(b)])[t];
+                        const auto bb = static_cast<std::size_t>(b);
+                        const double w = wt[a] * (grid.axial() ? 1.0 : place.weights[bb]);
+                        const std::vector<TrackValue>& at = *worker.stencil[a * 4 + bb];
+                        const TrackValue& v =
+                            at[static_cast<std::size_t>(index >= 0 ? index : indexOf(at, key))];
                         field += w * v.field;
                         intensity += w * v.intensity;
                     }
                 }
                 if (field < low || field > high) {
-                    continue;
+                    return;
                 }
-                const auto lower = static_cast<int>(corner[t].key / 8 / dimension);
-                const auto upper = static_cast<int>(corner[t].key / 8 % dimension);
+                const auto lower = static_cast<int>(key / 8 / dimension);
+                const auto upper = static_cast<int>(key / 8 % dimension);
                 row.push_back({field, std::max(intensity, 0.0) * weight, lower, upper, n});
+            };
+            if (regular) {
+                for (std::size_t t = 0; t < corner.size(); ++t) {
+                    interpolate(corner[t].key, static_cast<long>(t));
+                }
+                continue;
+            }
+            // The transitions change inside the stencil only far from the sweep: the others
+            // are interpolated.
+            worker.nodes.clear();
+            for (std::size_t a = 0; a < 4; ++a) {
+                for (int b = 0; b < phiStencilSize; ++b) {
+                    worker.nodes.push_back(worker.stencil[a * 4 + static_cast<std::size_t>(b)]);
+                }
+            }
+            if (const auto keys = commonKeys(worker.nodes, bands, worker.scratch)) {
+                for (const long key : *keys) {
+                    interpolate(key, -1);
+                }
+                continue;
+            }
+            // Where the transitions near the sweep change inside the stencil (a line leaving
+            // it, a looping pair opening or closing) the node is searched in full: a line
+            // followed from its neighbours may settle on another resonance of its pair there.
+            worker.found.clear();
+            worker.finder.fieldResonances(n, sweep.frequency, low, high, options.resonance,
+                                          worker.found);
+            ++worker.solved;
+            for (const Resonance& r : worker.found) {
+                row.push_back({r.position, r.intensity() * weight, r.lower, r.upper, n});
             }
         }
-        if (overBudget()) {
-            stopped();
-            return summary;
+    };
+    const int threads = std::max(options.threads, 1);
+    std::vector<FineWorker> workers;
+    workers.reserve(static_cast<std::size_t>(threads));
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back(hamiltonian);
+    }
+    const auto workersSolved = [&] {
+        long solves = 0;
+        int nodes = 0;
+        for (const FineWorker& w : workers) {
+            solves += w.finder.diagonalisations();
+            nodes += w.solved;
         }
-        add(row);
-        progress.report(0, i + 1);
-        if (stopped()) {
-            return summary;
+        fineDiagonalisations = solves;
+        summary.solvedFineOrientations = nodes;
+    };
+    constexpr int kRowsPerBlock = 16;
+    // Threads pay only where the rows search many nodes; the first block tells.
+    constexpr long kWorthThreads = 2000;
+    std::vector<std::vector<PowderLine>> rows(kRowsPerBlock);
+    progress.range(1, cosTheta.count);
+    long blockSolves = 0;
+    for (int start = 0; start < cosTheta.count; start += kRowsPerBlock) {
+        const int end = std::min(start + kRowsPerBlock, cosTheta.count);
+        const long before = fineDiagonalisations;
+        const auto work = [&](int t, int stride) {
+            for (int i = start + t; i < end; i += stride) {
+                fineRow(i, workers[static_cast<std::size_t>(t)],
+                        rows[static_cast<std::size_t>(i - start)]);
+            }
+        };
+        if (threads > 1 && blockSolves > kWorthThreads) {
+            std::vector<std::jthread> pool;
+            for (int t = 1; t < threads; ++t) {
+                pool.emplace_back(work, t, threads);
+            }
+            work(0, threads);
+        } else {
+            work(0, 1);
+        }
+        workersSolved();
+        blockSolves = fineDiagonalisations - before;
+        for (int i = start; i < end; ++i) {
+            if (overBudget()) {
+                stopped();
+                return summary;
+            }
+            add(rows[static_cast<std::size_t>(i - start)]);
+            progress.report(0, i + 1);
+            if (stopped()) {
+                return summary;
+            }
         }
     }
-    summary.diagonalisations = finder.diagonalisations();
+    tally();
     return summary;
 }
 

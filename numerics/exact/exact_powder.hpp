@@ -35,6 +35,9 @@ PowderSymmetry powderSymmetry(const SpinSystem& system);
 // diagonalisation costs about dimension^3, and `work` is counted in those units.
 long diagonalisationsFor(double work, int dimension);
 
+// The threads worth giving the average on this machine: its cores, at most 8.
+int availableThreads();
+
 struct PowderOptions {
     ResonanceOptions resonance;
     // Coarse grid to start from: intervals over theta in [0, pi/2], and over phi per quarter
@@ -53,6 +56,12 @@ struct PowderOptions {
     int mostOrientations = 65536;
     // Lines are followed this far beyond each end of the sweep, so their wings reach into it.
     double margin = 0.0;
+    // The coarse nodes are searched this part of the sweep (with its margins) beyond each end,
+    // so that where a line leaves the sweep its neighbours still agree on the transitions and
+    // are interpolated rather than searched again.
+    double searchBeyond = 0.25;
+    // Threads for the fine quadrature's rows (the lines do not depend on how many).
+    int threads = 1;
     // At most this many diagonalisations (0: no limit): past it the average stops and says so,
     // so that a sweep or a system far costlier than any measured one cannot hold its caller.
     long mostDiagonalisations = 0;
@@ -78,6 +87,8 @@ struct PowderSummary {
     int coarseOrientations = 0;
     int solvedFineOrientations = 0;  // fine nodes solved exactly rather than interpolated
     long diagonalisations = 0;
+    int searchedOrientations = 0;  // solved by the full search rather than from neighbours
+    long searchDiagonalisations = 0;
     bool cancelled = false;
     bool tooCostly = false;  // stopped at mostDiagonalisations; the lines given so far are partial
 };

@@ -79,15 +79,30 @@ int cubicRoots(const Cubic& p, bool includeRightEnd, std::array<double, 3>& root
         if ((fLow < 0.0) == (fHigh < 0.0)) {
             continue;
         }
+        // Newton steps on the cubic, kept inside the bracket by bisection where one would
+        // leave it: the stretch is monotone, so a few steps reach 1e-13.
+        double t = low + (high - low) * fLow / (fLow - fHigh);
         for (int step = 0; step < 60 && high - low > 1e-13; ++step) {
-            const double mid = 0.5 * (low + high);
-            const double fMid = p.at(mid);
-            if ((fMid < 0.0) == (fLow < 0.0)) {
-                low = mid;
-                fLow = fMid;
-            } else {
-                high = mid;
+            const double f = p.at(t);
+            if (f == 0.0) {
+                low = high = t;
+                break;
             }
+            if ((f < 0.0) == (fLow < 0.0)) {
+                low = t;
+            } else {
+                high = t;
+            }
+            const double slope = p.slope(t);
+            double next = slope != 0.0 ? t - f / slope : 0.5 * (low + high);
+            if (!(next > low && next < high)) {
+                next = 0.5 * (low + high);
+            }
+            if (std::abs(next - t) <= 1e-13) {
+                low = high = next;
+                break;
+            }
+            t = next;
         }
         roots[static_cast<std::size_t>(found++)] = 0.5 * (low + high);
     }
@@ -184,7 +199,7 @@ Resonance ResonanceFinder::solvedResonance(const Direction& n, int lower, int up
 }
 
 bool ResonanceFinder::refineRoot(int lower, int upper, double guess, double low, double high,
-                                 const Sweep& sweep, double& root) {
+                                 double tolerance, const Sweep& sweep, double& root) {
     // Newton steps on E_upper - E_lower - nu; a step may leave the stretch the guess came from
     // by one stretch's length at most, else the crossing was one of the interpolation only.
     const double reach = high - low;
@@ -205,7 +220,7 @@ bool ResonanceFinder::refineRoot(int lower, int upper, double guess, double low,
         if (next < low - reach || next > high + reach || next < 0.0) {
             return false;
         }
-        if (std::abs(step) <= 1e-3 * sweep.options->fieldTolerance) {
+        if (std::abs(step) <= tolerance) {
             root = next;
             return true;
         }
@@ -283,7 +298,8 @@ void ResonanceFinder::searchPiece(const FieldPoint& a, const FieldPoint& b, doub
         const double guess = a.field + c.t * width;
         if (!accurate) {
             double root = 0.0;
-            if (refineRoot(c.lower, c.upper, guess, a.field, b.field, sweep, root)) {
+            if (refineRoot(c.lower, c.upper, guess, a.field, b.field, 1e-3 * options.fieldTolerance,
+                           sweep, root)) {
                 sweep.out->push_back(
                     solvedResonance(*sweep.n, c.lower, c.upper, root, true, options));
             }
@@ -359,6 +375,11 @@ void ResonanceFinder::fieldResonances(const Direction& n, double frequency, doub
         }
         left = std::move(right);
     }
+    tidy(out, first, low, high, options);
+}
+
+std::size_t ResonanceFinder::tidy(std::vector<Resonance>& out, std::size_t first, double low,
+                                  double high, const ResonanceOptions& options) const {
     // Roots refined from neighbouring stretches may meet on one field: keep one of each.
     std::sort(out.begin() + static_cast<long>(first), out.end(),
               [](const Resonance& x, const Resonance& y) {
@@ -372,17 +393,55 @@ void ResonanceFinder::fieldResonances(const Direction& n, double frequency, doub
                                      return x.lower == y.lower && x.upper == y.upper &&
                                             std::abs(x.position - y.position) < same;
                                  });
+    const auto met = static_cast<std::size_t>(out.end() - end);
     out.erase(end, out.end());
     // A Hamiltonian that is not finite somewhere has no resonances to give.
     if (failed_) {
         out.resize(first);
-        return;
+        return met;
     }
     // Inside the sweep only (a refined root may have stepped just outside it).
     out.erase(
         std::remove_if(out.begin() + static_cast<long>(first), out.end(),
                        [&](const Resonance& r) { return r.position < low || r.position > high; }),
         out.end());
+    return met;
+}
+
+bool ResonanceFinder::followResonances(const Direction& n, double frequency, double fieldMin,
+                                       double fieldMax, const ResonanceOptions& options,
+                                       std::span<const ResonanceSeed> seeds,
+                                       std::vector<Resonance>& out) {
+    zeeman_ = h_.zeemanAlong(n);
+    solvedField_ = std::numeric_limits<double>::quiet_NaN();
+    const double low = std::max(fieldMin, 0.0);
+    const double high = fieldMax;
+    if (!(high > low) || !std::isfinite(high) || !(frequency > 0.0)) {
+        return true;
+    }
+    const std::size_t first = out.size();
+    failed_ = false;
+    const Sweep sweep{&n, frequency, high - low, &options, &out};
+    bool settled = true;
+    for (const ResonanceSeed& seed : seeds) {
+        if (seed.lower < 0 || seed.upper <= seed.lower || seed.upper >= h_.dimension ||
+            !std::isfinite(seed.field)) {
+            continue;
+        }
+        // A seed a little outside the sweep may still lead into it; one far outside may not.
+        const double guess = std::clamp(seed.field, low, high);
+        double root = 0.0;
+        // Newton's steps shrink quadratically: once one is below the tolerance the root is
+        // good to far better.
+        if (refineRoot(seed.lower, seed.upper, guess, low, high, options.fieldTolerance, sweep,
+                       root)) {
+            out.push_back(solvedResonance(n, seed.lower, seed.upper, root, true, options));
+        } else {
+            settled = false;
+        }
+    }
+    const std::size_t met = tidy(out, first, low, high, options);
+    return settled && met == 0 && !failed_;
 }
 
 void ResonanceFinder::frequencyResonances(const Direction& n, double field, double frequencyMin,

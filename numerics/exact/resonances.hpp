@@ -13,6 +13,7 @@
 // crossing's moment and slope are then interpolated from the stretch's ends. Where halving does
 // not get there (at a true crossing of two levels) Newton steps on the levels refine it.
 
+#include <span>
 #include <vector>
 
 #include <Eigen/Core>
@@ -33,7 +34,7 @@ struct ResonanceOptions {
     int initialIntervals = 2;
     // The interpolated levels agree with the computed ones to this many MHz before a crossing
     // is looked for on them.
-    double energyTolerance = 0.1;
+    double energyTolerance = 1.0;
     int deepestHalving = 14;
     // A resonance field is good to this many gauss: the levels are interpolated on ever shorter
     // stretches around a crossing until their error moves it by no more, else refined by Newton
@@ -55,6 +56,13 @@ struct Resonance {
     double intensity() const { return moment * jacobian * population; }
 };
 
+// A level pair and a field near one of its resonances: where a neighbouring orientation had it.
+struct ResonanceSeed {
+    int lower = 0;
+    int upper = 0;
+    double field = 0.0;  // gauss
+};
+
 // Finds resonances of one Hamiltonian; holds its own work space, so one finder serves one
 // thread and allocates only while its matrices first grow.
 class ResonanceFinder {
@@ -65,6 +73,15 @@ class ResonanceFinder {
     // for a static field along the unit vector n.
     void fieldResonances(const Direction& n, double frequency, double fieldMin, double fieldMax,
                          const ResonanceOptions& options, std::vector<Resonance>& out);
+    // Appends the resonances in [fieldMin, fieldMax] that Newton steps reach from the seeds: for
+    // an orientation next to ones whose resonances are known, where a few steps per line cost
+    // far less than the search. A seed whose steps do not settle, or settle outside the sweep,
+    // gives nothing; seeds that reach one resonance give it once. A resonance no seed leads to
+    // is not found. False when some seed did not settle or met another's resonance (the seeds
+    // did not describe this orientation: the full search is then the sound course).
+    bool followResonances(const Direction& n, double frequency, double fieldMin, double fieldMax,
+                          const ResonanceOptions& options, std::span<const ResonanceSeed> seeds,
+                          std::vector<Resonance>& out);
     // Appends the resonances in [frequencyMin, frequencyMax] (MHz) at `field` gauss.
     void frequencyResonances(const Direction& n, double field, double frequencyMin,
                              double frequencyMax, const ResonanceOptions& options,
@@ -95,8 +112,14 @@ class ResonanceFinder {
     FieldPoint pointAt(double field);
     void searchPiece(const FieldPoint& a, const FieldPoint& b, double errorEstimate, int depth,
                      bool includeRightEnd, const Sweep& sweep);
-    bool refineRoot(int lower, int upper, double guess, double low, double high, const Sweep& sweep,
-                    double& root);
+    // Newton steps until one moves the root by no more than `tolerance` gauss.
+    bool refineRoot(int lower, int upper, double guess, double low, double high, double tolerance,
+                    const Sweep& sweep, double& root);
+    // Sorts the resonances from `first` on, keeps one of each that two searches met on, and
+    // keeps those inside [low, high]; none when a matrix was not finite.
+    // Returns how many it found twice.
+    std::size_t tidy(std::vector<Resonance>& out, std::size_t first, double low, double high,
+                     const ResonanceOptions& options) const;
     // The resonance of levels `lower` and `upper` from the eigenvectors last computed.
     Resonance solvedResonance(const Direction& n, int lower, int upper, double position,
                               bool fieldSweep, const ResonanceOptions& options);
