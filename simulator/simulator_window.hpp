@@ -388,10 +388,14 @@ class SimulatorWindow : public platform::DialogProcedure {
     }
 
     // The program list's name of the program ("pellion"), as its sessions name it.
+    // The batch's name of the program: its title in lower case without blanks ("Spin System"
+    // is spinsystem).
     std::string programName() const {
-        std::string name(spec_.title);
-        for (char& c : name) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string name;
+        for (const char c : spec_.title) {
+            if (c != ' ') {
+                name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
         }
         return name;
     }

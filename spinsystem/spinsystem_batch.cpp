@@ -82,7 +82,8 @@ SystemSettings readSystemFile(const std::string& path) {
 // The dialog on the headless host from the start values (or a system file's system): each
 // NAME=VALUE is typed into its field (a list's values into its elements' fields), then "Update
 // Simulation" is pressed.
-int run(std::span<const std::string_view> arguments, std::ostream& out) {
+int run(std::span<const std::string_view> arguments, std::ostream& out,
+        const batch::ColumnsSink& columns) {
     const SystemOptions options = takeSystemOptions(arguments);
     SpinSystemDialog dialog(SpinSystemStart::startValues);
     dialog.refuseUnusableRecords();
@@ -96,7 +97,7 @@ int run(std::span<const std::string_view> arguments, std::ostream& out) {
     int status = 0;
     try {
         status = batch::runSimulatorWindow<SpinSystemParameters>(
-            kName, dialog, spinSystemResources(), options.rest, out);
+            kName, dialog, spinSystemResources(), options.rest, out, columns);
     } catch (const SpinSystemRefused& refused) {
         throw batch::UsageError(std::string(kName) + ": " + refused.what());
     }
@@ -126,9 +127,9 @@ void help(std::ostream& out) {
 }  // namespace
 
 const batch::Program& spinSystemBatch() {
-    static const batch::Program program{
+    static const batch::Program program = batch::simulatorProgram(
         kName, "exact spectrum of an electron spin with g, zero-field splitting and nuclei", run,
-        help};
+        help);
     return program;
 }
 

@@ -31,10 +31,14 @@ def spectrum_line(value):
 def test_the_programs_are_the_simulators_of_eprsims_list_with_their_help():
     listing = subprocess.run([str(BIN / "eprsim"), "--help"], check=True,
                              capture_output=True, text=True).stdout
-    assert SIMULATORS == ["pellion", "brannock", "quellary", "marlinth", "corvanel", "dunmerrow"]
+    # In eprsim's order.
+    positions = [listing.index(name) for name in SIMULATORS]
+    assert positions == sorted(positions)
     for program in eprsuite.programs():
         assert program.name in listing
         for parameter in program.parameters:
+            if "." in parameter.name or parameter.kind == "list":
+                continue  # a list's elements are on its one line ("g=2.0023 (1 or 3 values")
             assert f"{parameter.name}={parameter.start_text}" in program.help
             low, high = parameter.bounds
             assert low <= high
@@ -57,10 +61,17 @@ def xy_text(result):
     return "\n".join(lines) + "\n"
 
 
+# What a program needs beyond its start values to give a spectrum at all (a general system
+# starts without a line width).
+LEAST_RUNNABLE = {"spinsystem": {"gaussianWidth": 1}}
+
+
 @pytest.mark.parametrize("program", SIMULATORS)
 def test_a_default_simulation_is_what_the_batch_stores(program, tmp_path):
-    eprsim(program, "--out", tmp_path / "out.txt", "--out-xy", tmp_path / "xy.txt")
-    result = eprsuite.simulate(program)
+    least = LEAST_RUNNABLE.get(program, {})
+    eprsim(program, *[f"{name}={value}" for name, value in least.items()], "--out",
+           tmp_path / "out.txt", "--out-xy", tmp_path / "xy.txt")
+    result = eprsuite.simulate(program, **least)
     assert (tmp_path / "xy.txt").read_text() == xy_text(result)
     stored = (tmp_path / "out.txt").read_text().splitlines()
     assert stored == [spectrum_line(v) for v in result.spectrum]

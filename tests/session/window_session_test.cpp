@@ -110,7 +110,7 @@ TEST_F(WindowSession, EveryWindowOpensWhatAnotherSavedAndTheBatchRunsIt) {
             EXPECT_EQ(file(name + "-again.eprsession"), text);
         }
     });
-    EXPECT_EQ(windows, 5);
+    EXPECT_EQ(windows, 6);
 }
 
 TEST_F(WindowSession, ASessionOfAnotherProgramOrANewerVersionIsRefusedWithItsReason) {
