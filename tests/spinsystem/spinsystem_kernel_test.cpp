@@ -302,7 +302,15 @@ std::vector<ReferenceCase> referenceCases() {
 }
 
 TEST(SpinSystemReferences, CrystalSpectraMatchTheDenseDiagonaliser) {
-    for (const ReferenceCase& c : referenceCases()) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The dense reference scans are minutes in the unoptimised sanitizer build: there the first
+    // case stands for the others, which the normal build checks.
+    const std::vector<ReferenceCase> all = referenceCases();
+    const std::vector<ReferenceCase> cases(all.begin(), all.begin() + 1);
+#else
+    const std::vector<ReferenceCase> cases = referenceCases();
+#endif
+    for (const ReferenceCase& c : cases) {
         ReferenceSystem s;
         s.spin = c.p.electronSpin;
         s.g = electronSystem(c.p).g;
