@@ -15,7 +15,13 @@
 namespace epr {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// The unoptimised sanitizer build computes an exact spectrum a hundred times slower: a quarter
+// of the run keeps every program's run within minutes there.
+constexpr int kShortRun = 300;
+#else
 constexpr int kShortRun = 1200;
+#endif
 constexpr unsigned kSeed = 14;
 
 // The point count a window holds, and the range it must stay in: a simulator's is its sweep's;
