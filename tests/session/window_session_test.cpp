@@ -16,6 +16,7 @@
 #include "simulator/simulator_window.hpp"
 #include "tests/support/batch_process.hpp"
 #include "tests/support/every_program.hpp"
+#include "tests/support/shared_window_program.hpp"
 
 namespace epr {
 namespace {
@@ -23,27 +24,8 @@ namespace {
 using testing::forEachProgram;
 using testing::makeDialog;
 using testing::measuredPath;
-
-template <class Entry>
-constexpr bool savesSessions() {
-    if constexpr (Entry::identity.kind == programs::ProgramKind::simulator) {
-        return std::is_base_of_v<SimulatorWindow<typename Entry::Record>, typename Entry::Dialog>;
-    } else {
-        return false;
-    }
-}
-
-template <class Record>
-const ParameterDescription<Record>& typedGValue(const ParameterTable<Record>& table,
-                                                const platform::HeadlessHost& host) {
-    for (const auto& parameter : table) {
-        if (parameter.role == ParameterRole::gValue && parameter.kind == ParameterKind::real &&
-            parameter.controlId != 0 && host.isVisible(parameter.controlId)) {
-            return parameter;
-        }
-    }
-    throw UnknownParameter("a g-value with a field");
-}
+using testing::onTheSharedWindow;
+using testing::typedGValue;
 
 class WindowSession : public testing::BatchProcessTest {
   protected:
@@ -61,7 +43,7 @@ TEST_F(WindowSession, EveryWindowOpensWhatAnotherSavedAndTheBatchRunsIt) {
     int windows = 0;
     forEachProgram([&](auto entry) {
         using Entry = decltype(entry);
-        if constexpr (savesSessions<Entry>()) {
+        if constexpr (onTheSharedWindow<Entry>()) {
             ++windows;
             const std::string name(Entry::identity.name);
             SCOPED_TRACE(name);

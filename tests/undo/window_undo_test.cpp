@@ -11,6 +11,7 @@
 #include "platform/headless_host.hpp"
 #include "simulator/simulator_window.hpp"
 #include "tests/support/every_program.hpp"
+#include "tests/support/shared_window_program.hpp"
 
 namespace epr {
 namespace {
@@ -18,28 +19,8 @@ namespace {
 using testing::forEachProgram;
 using testing::makeDialog;
 using testing::measuredPath;
-
-template <class Entry>
-constexpr bool onTheSharedWindow() {
-    if constexpr (Entry::identity.kind == programs::ProgramKind::simulator) {
-        return std::is_base_of_v<SimulatorWindow<typename Entry::Record>, typename Entry::Dialog>;
-    } else {
-        return false;
-    }
-}
-
-// The first g-value a person can type into.
-template <class Record>
-const ParameterDescription<Record>& typedGValue(const ParameterTable<Record>& table,
-                                                const platform::HeadlessHost& host) {
-    for (const auto& parameter : table) {
-        if (parameter.role == ParameterRole::gValue && parameter.kind == ParameterKind::real &&
-            parameter.controlId != 0 && host.isVisible(parameter.controlId)) {
-            return parameter;
-        }
-    }
-    throw UnknownParameter("a g-value with a field");
-}
+using testing::onTheSharedWindow;
+using testing::typedGValue;
 
 std::vector<float> simulated(const SpectrumTrace& trace) {
     return {trace.values.begin(), trace.values.end()};
