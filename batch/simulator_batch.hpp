@@ -1,6 +1,6 @@
 #pragma once
 
-// A simulator on the shared window run as a batch command: its spec gives the descriptions,
+// A simulator on the shared window run as a batch command: its description gives the parameters,
 // the compute command, the first measured and simulated trace, the flat-spectrum reason and
 // the field-axis table, so its batch entry is this one call (with a sink for its columns where
 // one is given).
@@ -23,17 +23,19 @@ int runSimulatorWindow(std::string_view program, SimulatorWindow<Record>& window
                        const platform::ProgramResources& resources,
                        std::span<const std::string_view> arguments, std::ostream& out,
                        const ColumnsSink& columns = {}) {
-    const SimulatorSpec<Record>& spec = window.spec();
+    const SimulatorDescription<Record>& description = window.description();
     Record& record = window.parameters();
     return runSimulatorThroughDialog<Record>(
-        program, spec.parameters(), resources, window, record, spec.computeCommand,
-        record.*spec.measured.front().trace, record.*spec.simulated.front().trace, arguments, out,
-        {[&spec, &record] {
-             return spec.flatReason != nullptr ? spec.flatReason(record) : std::string();
+        program, description.parameters(), resources, window, record, description.computeCommand,
+        record.*description.measured.front().trace, record.*description.simulated.front().trace,
+        arguments, out,
+        {[&description, &record] {
+             return description.flatReason != nullptr ? description.flatReason(record)
+                                                      : std::string();
          },
          [&window](Progress watcher) { window.watchProgress(std::move(watcher)); },
          [&window] { return window.axisTable(); },
-         spec.settingsFirst
+         description.settingsFirst
              ? std::function<void(platform::DialogHost&)>(
                    [&window](platform::DialogHost& host) { window.showSettings(host); })
              : std::function<void(platform::DialogHost&)>(),

@@ -8,7 +8,7 @@
 //
 // An entry is a type: what the program is (`identity`) and its parts as static functions. A part
 // is compiled into a binary only where it is called, so eprsim walks the same list as the fit
-// module without linking the optimisers, and a window's own spec can hang from the entry
+// module without linking the optimisers, and a window's own description can hang from the entry
 // beside the rest.
 
 #include <array>

@@ -39,8 +39,8 @@ std::string marlinthFlatReason(const MarlinthParameters& p) {
     return flatSpectrumReason(p.sweep, {}, lines.low, lines.high);
 }
 
-const SimulatorSpec<MarlinthParameters>& marlinthSpec() {
-    static const SimulatorSpec<MarlinthParameters> spec{
+const SimulatorDescription<MarlinthParameters>& marlinthDescription() {
+    static const SimulatorDescription<MarlinthParameters> description{
         .title = "Marlinth",
         .parameters = marlinthParameters,
         .placement = [](const MarlinthParameters&) { return TracePlacement::onSweep; },
@@ -52,14 +52,15 @@ const SimulatorSpec<MarlinthParameters>& marlinthSpec() {
         .powderMenu = true,
         .caption = {"s1.gX", "s1.gY", "s1.gZ", "residualWidth", "frequency"},
         .scaling =
-            ScalingSpec<MarlinthParameters>{kScalingControls, &MarlinthParameters::plotBlowup,
-                                            &MarlinthParameters::plotOffset, kResetDisplay},
+            ScalingDescription<MarlinthParameters>{kScalingControls,
+                                                   &MarlinthParameters::plotBlowup,
+                                                   &MarlinthParameters::plotOffset, kResetDisplay},
         .flatReason = marlinthFlatReason,
     };
-    return spec;
+    return description;
 }
 
-MarlinthDialog::MarlinthDialog() : SimulatorWindow(marlinthSpec()) {}
+MarlinthDialog::MarlinthDialog() : SimulatorWindow(marlinthDescription()) {}
 
 Completion MarlinthDialog::compute(platform::DialogHost& host) {
     MarlinthParameters& p = parameters();

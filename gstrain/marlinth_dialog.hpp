@@ -11,9 +11,9 @@ namespace epr::gstrain {
 // the window's status line and the batch command say it.
 std::string marlinthFlatReason(const MarlinthParameters& p);
 
-const SimulatorSpec<MarlinthParameters>& marlinthSpec();
+const SimulatorDescription<MarlinthParameters>& marlinthDescription();
 
-// Marlinth's window: the shared simulator window on its spec. "Compute spectrum" sums the
+// Marlinth's window: the shared simulator window on its description. "Compute spectrum" sums the
 // ticked species with its progress on the bar inside the button; the traces are drawn enlarged
 // and shifted by the two track bars; a species box flips its flag and B-min is read through its
 // rule (below 100 gauss stored as 100, the field keeps the typed text).

@@ -53,8 +53,8 @@ void checkSpinValue(platform::DialogHost& host, float& spin) {
     }
 }
 
-const SimulatorSpec<BrannockParameters>& brannockSpec() {
-    static const SimulatorSpec<BrannockParameters> spec{
+const SimulatorDescription<BrannockParameters>& brannockDescription() {
+    static const SimulatorDescription<BrannockParameters> description{
         .title = "Brannock",
         .parameters = brannockParameters,
         .placement = brannockPlacement,
@@ -68,14 +68,15 @@ const SimulatorSpec<BrannockParameters>& brannockSpec() {
         .caption = {"c1.gX", "c1.gY", "c1.gZ", nonZero("c1.metalAX"), nonZero("c1.metalAY"),
                     nonZero("c1.metalAZ"), "frequency"},
         .scaling =
-            ScalingSpec<BrannockParameters>{kScalingControls, &BrannockParameters::plotBlowup,
-                                            &BrannockParameters::plotOffset, kResetDisplay},
+            ScalingDescription<BrannockParameters>{kScalingControls,
+                                                   &BrannockParameters::plotBlowup,
+                                                   &BrannockParameters::plotOffset, kResetDisplay},
         .flatReason = brannockFlatReason,
     };
-    return spec;
+    return description;
 }
 
-BrannockDialog::BrannockDialog() : SimulatorWindow(brannockSpec()) {}
+BrannockDialog::BrannockDialog() : SimulatorWindow(brannockDescription()) {}
 
 void BrannockDialog::showSettings(platform::DialogHost& host) {
     SimulatorWindow::showSettings(host);

@@ -20,9 +20,9 @@ void checkSpinValue(platform::DialogHost& host, float& spin);
 // the window's status line and the batch command say it.
 std::string brannockFlatReason(const BrannockParameters& p);
 
-const SimulatorSpec<BrannockParameters>& brannockSpec();
+const SimulatorDescription<BrannockParameters>& brannockDescription();
 
-// Brannock's window: the shared simulator window on its spec. "Update spectrum" runs both
+// Brannock's window: the shared simulator window on its description. "Update spectrum" runs both
 // components with one progress bar each; the traces are drawn enlarged and shifted by the two
 // track bars; every command checks the six spin fields.
 class BrannockDialog final : public SimulatorWindow<BrannockParameters> {

@@ -49,8 +49,8 @@ std::string dunmerrowFlatReason(const DoubletParameters& p) {
                               std::max<double>(lowest.high, p.sweep.fieldMax));
 }
 
-const SimulatorSpec<DoubletParameters>& dunmerrowSpec() {
-    static const SimulatorSpec<DoubletParameters> spec{
+const SimulatorDescription<DoubletParameters>& dunmerrowDescription() {
+    static const SimulatorDescription<DoubletParameters> description{
         .title = "Dunmerrow",
         .parameters = dunmerrowParameters,
         .placement = [](const DoubletParameters&) { return TracePlacement::onSweep; },
@@ -88,10 +88,10 @@ const SimulatorSpec<DoubletParameters>& dunmerrowSpec() {
         .measuredKeepsItsLength = true,
         .measuredFirstInFigure = true,
     };
-    return spec;
+    return description;
 }
 
-DunmerrowDialog::DunmerrowDialog() : SimulatorWindow(dunmerrowSpec()) {}
+DunmerrowDialog::DunmerrowDialog() : SimulatorWindow(dunmerrowDescription()) {}
 
 void DunmerrowDialog::writeStartFields(platform::DialogHost& host) {
     SimulatorWindow::writeStartFields(host);

@@ -25,9 +25,9 @@ inline constexpr platform::Colour kNormalMeasuredColour{0, 185, 0};
 // the window's status line and the batch command say it.
 std::string dunmerrowFlatReason(const DoubletParameters& p);
 
-const SimulatorSpec<DoubletParameters>& dunmerrowSpec();
+const SimulatorDescription<DoubletParameters>& dunmerrowDescription();
 
-// Dunmerrow's window: the shared simulator window on its spec, with two simulated and two
+// Dunmerrow's window: the shared simulator window on its description, with two simulated and two
 // measured traces (each measured trace drawn over its own file's values). "Update" runs the
 // dual-mode simulation; the menu entries "Converged powder average" and "Textbook intensity law"
 // set the orientation average and the intensity law and, once spectra are shown, compute them

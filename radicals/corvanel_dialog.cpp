@@ -50,8 +50,8 @@ int spinUpDownShownIn(int id) {
 
 }  // namespace
 
-const SimulatorSpec<CorvanelState>& corvanelSpec() {
-    static const SimulatorSpec<CorvanelState> spec{
+const SimulatorDescription<CorvanelState>& corvanelDescription() {
+    static const SimulatorDescription<CorvanelState> description{
         .title = "Corvanel",
         .parameters = corvanelParameters,
         .placement = [](const CorvanelState&) { return kCorvanelPlacement; },
@@ -62,10 +62,10 @@ const SimulatorSpec<CorvanelState>& corvanelSpec() {
                     "frequency"},
         .flatReason = corvanelFlatReason,
     };
-    return spec;
+    return description;
 }
 
-CorvanelDialog::CorvanelDialog() : SimulatorWindow(corvanelSpec()) {}
+CorvanelDialog::CorvanelDialog() : SimulatorWindow(corvanelDescription()) {}
 
 void CorvanelDialog::setUpSpin(platform::DialogHost& host, int upDown) {
     const Parameter& spin = parameterOf(upDown);

@@ -12,10 +12,10 @@ namespace epr::radicals {
 // the window's status line and the batch command say it.
 std::string corvanelFlatReason(const CorvanelState& p);
 
-const SimulatorSpec<CorvanelState>& corvanelSpec();
+const SimulatorDescription<CorvanelState>& corvanelDescription();
 
-// Corvanel's window: the shared simulator window on its spec. A spin is read from the text its
-// up-down wrote into the read-only edit; "Compute Spectrum" runs the radical spectrum.
+// Corvanel's window: the shared simulator window on its description. A spin is read from the text
+// its up-down wrote into the read-only edit; "Compute Spectrum" runs the radical spectrum.
 class CorvanelDialog final : public SimulatorWindow<CorvanelState> {
   public:
     CorvanelDialog();

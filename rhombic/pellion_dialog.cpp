@@ -24,8 +24,8 @@ void endProcessOnAbort() {
     std::exit(0);
 }
 
-const SimulatorSpec<PowderParameters>& pellionSpec() {
-    static const SimulatorSpec<PowderParameters> spec{
+const SimulatorDescription<PowderParameters>& pellionDescription() {
+    static const SimulatorDescription<PowderParameters> description{
         .title = "Pellion",
         .parameters = pellionParameters,
         .placement = [](const PowderParameters&) { return kPellionPlacement; },
@@ -36,11 +36,11 @@ const SimulatorSpec<PowderParameters>& pellionSpec() {
         .caption = {"gX", "gY", "gZ", "widthX", "widthY", "widthZ", "frequency"},
         .flatReason = pellionFlatReason,
     };
-    return spec;
+    return description;
 }
 
 PellionDialog::PellionDialog(AbortHandler onAbort)
-    : SimulatorWindow(pellionSpec()), onAbort_(onAbort) {}
+    : SimulatorWindow(pellionDescription()), onAbort_(onAbort) {}
 
 void PellionDialog::init(platform::DialogHost& host) {
     abortRequested_ = false;

@@ -7,7 +7,7 @@
 
 namespace epr::rhombic {
 
-// Pellion's window: the shared simulator window on its spec, with the abort command. "Update
+// Pellion's window: the shared simulator window on its description, with the abort command. "Update
 // Simulation" runs the powder simulation; the menu entry "Converged powder average" sets the
 // orientation average and, once a spectrum is shown, computes it again.
 // What the dialog does when a simulation stops on the abort flag: by default the process ends at
@@ -19,7 +19,7 @@ using AbortHandler = void (*)();
 // the window's status line and the batch command say it.
 std::string pellionFlatReason(const PowderParameters& p);
 
-const SimulatorSpec<PowderParameters>& pellionSpec();
+const SimulatorDescription<PowderParameters>& pellionDescription();
 
 class PellionDialog final : public SimulatorWindow<PowderParameters> {
   public:

@@ -267,8 +267,8 @@ int QuellaryDialog::openFileCommand() const {
     return kGetExpFile;
 }
 
-const SimulatorSpec<QuellaryState>& quellarySpec() {
-    static const SimulatorSpec<QuellaryState> spec{
+const SimulatorDescription<QuellaryState>& quellaryDescription() {
+    static const SimulatorDescription<QuellaryState> description{
         .title = "Quellary",
         .parameters = quellaryParameters,
         .placement = [](const QuellaryState&) { return kQuellaryPlacement; },
@@ -278,7 +278,7 @@ const SimulatorSpec<QuellaryState>& quellarySpec() {
         .caption = {"twoS", "rhombicity", "gReal", "linewidth", "frequency"},
         .flatReason = quellaryFlatReason,
     };
-    return spec;
+    return description;
 }
 
 // Every trace over the whole sweep: a shorter experimental file leaves zeros beyond it.
@@ -287,12 +287,12 @@ void QuellaryDialog::paint(platform::DialogHost&, platform::Canvas& canvas) {
 }
 
 SimulatorScene QuellaryDialog::scene() const {
-    return simulatorScene(quellarySpec(), *state_);
+    return simulatorScene(quellaryDescription(), *state_);
 }
 
 FigureContent QuellaryDialog::figureContent() const {
     const Record& p = *state_;
-    std::string caption = simulatorCaption(quellarySpec(), p);
+    std::string caption = simulatorCaption(quellaryDescription(), p);
     if (p.model == QuellaryModel::exact) {
         caption += ", exact model, " + captionValue("dValue", p.exactD, "cm-1") + ", " +
                    captionValue("temperature", p.temperature, "K");

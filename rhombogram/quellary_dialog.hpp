@@ -20,7 +20,7 @@ std::string quellaryFlatReason(const QuellaryState& p);
 
 // Its traces, commands and caption, for the plot, read-out, figure and field-axis table of the
 // shared simulator window (Quellary's own command order stays its own).
-const SimulatorSpec<QuellaryState>& quellarySpec();
+const SimulatorDescription<QuellaryState>& quellaryDescription();
 
 // Quellary's dialog procedure: owns the record, steps E/D with the up-down and shows the
 // effective g-values of every doublet at once, runs the sum spectrum on a spin choice and on

@@ -99,10 +99,9 @@ void drawTraceAt(platform::Canvas& canvas, const PlotFrame& frame, std::span<con
             continue;
         }
         // As traceX, for a point between two of the plot's.
-        const int x = point <= 1.0 ? 0
-                                   : static_cast<int>(static_cast<float>(point) * frame.xPerPoint +
-                                                      0.5f) -
-                                         1;
+        const int x =
+            point <= 1.0 ? 0
+                         : static_cast<int>(static_cast<float>(point) * frame.xPerPoint + 0.5f) - 1;
         const int y = traceY(frame, shown(values[i]));
         if (started) {
             canvas.lineTo(x, y);

@@ -1,6 +1,6 @@
 #pragma once
 
-// One window for the simulators: a program gives its spec (its descriptions, its traces, its
+// One window for the simulators: a program gives its description (its descriptions, its traces, its
 // commands, its caption and, where it has them, its scaling bars) and its computation; the
 // window owns everything a simulator's window shares: the plot frame, the file dialogs, the
 // start values and File > New, "Get Exp File" and "Store Sim File", the compute command and the
@@ -55,7 +55,7 @@
 namespace epr {
 
 template <class Record>
-struct SimulatedTraceSpec {
+struct SimulatedTraceDescription {
     SpectrumTrace Record::*trace = nullptr;
     platform::Colour colour = kSimulatedColour;
     platform::PenStyle style = platform::PenStyle::solid;
@@ -66,7 +66,7 @@ struct SimulatedTraceSpec {
 };
 
 template <class Record>
-struct MeasuredTraceSpec {
+struct MeasuredTraceDescription {
     SpectrumTrace Record::*trace = nullptr;
     platform::Colour colour = kExperimentalColour;
     platform::PenStyle style = platform::PenStyle::solid;
@@ -78,7 +78,7 @@ struct MeasuredTraceSpec {
 
 // The blow-up and offset track bars with their fields, and the display reset.
 template <class Record>
-struct ScalingSpec {
+struct ScalingDescription {
     PlotScalingControls controls;
     float Record::*blowup = nullptr;
     float Record::*offset = nullptr;
@@ -86,13 +86,13 @@ struct ScalingSpec {
 };
 
 template <class Record>
-struct SimulatorSpec {
+struct SimulatorDescription {
     std::string_view title;  // the figure's program name
     const ParameterTable<Record>& (*parameters)() = nullptr;
     // Where the kernel puts the physics of the simulated points on the sweep.
     TracePlacement (*placement)(const Record&) = nullptr;
-    std::vector<SimulatedTraceSpec<Record>> simulated;
-    std::vector<MeasuredTraceSpec<Record>> measured;
+    std::vector<SimulatedTraceDescription<Record>> simulated;
+    std::vector<MeasuredTraceDescription<Record>> measured;
     int computeCommand = 1;
     bool powderMenu = false;  // the "Converged powder average" entry
     bool modelMenu = false;   // the "Exact (matrix) model" entry
@@ -100,7 +100,7 @@ struct SimulatorSpec {
     // batch, so that a setting may show the fields it needs before they are typed into.
     bool settingsFirst = false;
     std::vector<CaptionItem> caption;
-    std::optional<ScalingSpec<Record>> scaling;
+    std::optional<ScalingDescription<Record>> scaling;
     // Why the simulated spectrum is flat (empty: no reason known), for the status line.
     std::string (*flatReason)(const Record&) = nullptr;
     float zeroFraction = kAxisFraction;  // where the plot's zero line lies
@@ -119,25 +119,25 @@ struct TraceSweeps {
 
 // What a simulator's plot shows for its record: the simulated traces over the points the kernel
 // spreads the sweep over, then each measured trace that is loaded (over its own file's values
-// where the spec keeps them, `measuredLengths` in the order of the spec's measured traces). The
-// plot is laid out for the sweep of the trace it scales to: the simulation's once one is shown,
-// else the first measured trace's, else the record's; a measured trace read on another sweep
-// keeps its own fields.
+// where the description keeps them, `measuredLengths` in the order of the description's measured
+// traces). The plot is laid out for the sweep of the trace it scales to: the simulation's once one
+// is shown, else the first measured trace's, else the record's; a measured trace read on another
+// sweep keeps its own fields.
 template <class Record>
-SimulatorScene simulatorScene(const SimulatorSpec<Record>& spec, const Record& p,
+SimulatorScene simulatorScene(const SimulatorDescription<Record>& description, const Record& p,
                               std::span<const int> measuredLengths = {},
                               const TraceSweeps& sweeps = {}) {
-    const TracePlacement placement = spec.placement(p);
+    const TracePlacement placement = description.placement(p);
     const bool shown =
-        !spec.simulated.empty() && (p.*spec.simulated.front().trace).amplitude > 0.0f;
+        !description.simulated.empty() && (p.*description.simulated.front().trace).amplitude > 0.0f;
     const auto measuredSweep = [&](std::size_t k) -> std::optional<SweepSettings> {
         return k < sweeps.measured.size() ? sweeps.measured[k] : std::nullopt;
     };
     SweepSettings reference = p.sweep;
     if (shown && sweeps.simulated) {
         reference = *sweeps.simulated;
-    } else if (!shown && !spec.measured.empty() &&
-               (p.*spec.measured.front().trace).amplitude > 0.0f && measuredSweep(0)) {
+    } else if (!shown && !description.measured.empty() &&
+               (p.*description.measured.front().trace).amplitude > 0.0f && measuredSweep(0)) {
         reference = *measuredSweep(0);
     }
     const int n = placementPoints(reference, placement);
@@ -146,20 +146,20 @@ SimulatorScene simulatorScene(const SimulatorSpec<Record>& spec, const Record& p
     scene.simulationShift = placementShift(placement);
     scene.simulationShown = shown;
     scene.frequency = reference.frequency;
-    if (spec.scaling) {
-        scene.scaling = PlotScaling{p.*spec.scaling->blowup, p.*spec.scaling->offset};
+    if (description.scaling) {
+        scene.scaling = PlotScaling{p.*description.scaling->blowup, p.*description.scaling->offset};
     }
-    scene.measuredFirstInFigure = spec.measuredFirstInFigure;
-    for (const SimulatedTraceSpec<Record>& s : spec.simulated) {
+    scene.measuredFirstInFigure = description.measuredFirstInFigure;
+    for (const SimulatedTraceDescription<Record>& s : description.simulated) {
         scene.traces.push_back({s.readout, s.column, s.legend, FigureTraceKind::simulated, s.colour,
                                 s.style, (p.*s.trace).first(n), scene.simulationShift});
     }
-    for (std::size_t k = 0; k < spec.measured.size(); ++k) {
-        const MeasuredTraceSpec<Record>& m = spec.measured[k];
+    for (std::size_t k = 0; k < description.measured.size(); ++k) {
+        const MeasuredTraceDescription<Record>& m = description.measured[k];
         const SpectrumTrace& trace = p.*m.trace;
         const SweepSettings own = measuredSweep(k).value_or(reference);
         const int points = placementPoints(own, placement);
-        const int length = spec.measuredKeepsItsLength && k < measuredLengths.size()
+        const int length = description.measuredKeepsItsLength && k < measuredLengths.size()
                                ? std::min(points, measuredLengths[k])
                                : points;
         SceneTrace shownTrace{
@@ -181,11 +181,11 @@ SimulatorScene simulatorScene(const SimulatorSpec<Record>& spec, const Record& p
     return scene;
 }
 
-// The figure's caption from the spec's key parameters.
+// The figure's caption from the description's key parameters.
 template <class Record>
-std::string simulatorCaption(const SimulatorSpec<Record>& spec, const Record& p) {
-    return parameterCaption<Record>(spec.parameters(), p,
-                                    std::span<const CaptionItem>(spec.caption));
+std::string simulatorCaption(const SimulatorDescription<Record>& description, const Record& p) {
+    return parameterCaption<Record>(description.parameters(), p,
+                                    std::span<const CaptionItem>(description.caption));
 }
 
 template <class Record>
@@ -203,15 +203,15 @@ class SimulatorWindow : public platform::DialogProcedure {
         std::array<std::string, 4> measuredFiles;
     };
 
-    explicit SimulatorWindow(const SimulatorSpec<Record>& spec)
-        : spec_(spec), record_(std::make_unique<Record>()) {}
+    explicit SimulatorWindow(const SimulatorDescription<Record>& description)
+        : description_(description), record_(std::make_unique<Record>()) {}
 
     void init(platform::DialogHost& host) override {
         ++busy_;  // the start values are no step
-        plotFrame_ = plotFrameFor(host, spec_.zeroFraction);
+        plotFrame_ = plotFrameFor(host, description_.zeroFraction);
         fileDialogs_ = initFileDialogs();
-        if (spec_.scaling) {
-            const PlotScalingControls& bars = spec_.scaling->controls;
+        if (description_.scaling) {
+            const PlotScalingControls& bars = description_.scaling->controls;
             host.setTrackBarRange(bars.blowupBar, kScalingBarLow, kScalingBarHigh);
             host.setTrackBarRange(bars.offsetBar, kScalingBarLow, kScalingBarHigh);
         }
@@ -281,12 +281,12 @@ class SimulatorWindow : public platform::DialogProcedure {
             }
             return false;
         }
-        for (std::size_t k = 0; k < spec_.measured.size(); ++k) {
-            if (id == spec_.measured[k].loadCommand) {
+        for (std::size_t k = 0; k < description_.measured.size(); ++k) {
+            if (id == description_.measured[k].loadCommand) {
                 loadMeasured(host, k);
             }
         }
-        for (const SimulatedTraceSpec<Record>& simulated : spec_.simulated) {
+        for (const SimulatedTraceDescription<Record>& simulated : description_.simulated) {
             if (id == simulated.storeCommand) {
                 storeSimulatedSpectrum(host, fileDialogs_, p.*simulated.trace, p.sweep.pointCount);
             }
@@ -295,7 +295,7 @@ class SimulatorWindow : public platform::DialogProcedure {
             return *handled;
         }
         FieldRead read = FieldRead::none;
-        if (const auto* parameter = parameterWithControl<Record>(spec_.parameters(), id)) {
+        if (const auto* parameter = parameterWithControl<Record>(description_.parameters(), id)) {
             read = readDescribedControl(host, *parameter, p, id);
             if (const std::optional<bool> handled =
                     afterFieldRead(host, *parameter, read, notification)) {
@@ -306,28 +306,28 @@ class SimulatorWindow : public platform::DialogProcedure {
         if (read != FieldRead::none) {
             return false;
         }
-        if (id == spec_.computeCommand) {
+        if (id == description_.computeCommand) {
             simulate(host);
             return true;
         }
-        if (spec_.powderMenu && id == kConvergedPowderCommand) {
-            readPowderAverage<Record>(host, spec_.parameters(), p);
+        if (description_.powderMenu && id == kConvergedPowderCommand) {
+            readPowderAverage<Record>(host, description_.parameters(), p);
             if (computed_) {
                 simulate(host);
             }
             return computed_;
         }
-        if (spec_.modelMenu && id == kExactModelCommand) {
-            readModel<Record>(host, spec_.parameters(), p);
+        if (description_.modelMenu && id == kExactModelCommand) {
+            readModel<Record>(host, description_.parameters(), p);
             showSettings(host);
             if (computed_) {
                 simulate(host);
             }
             return computed_;
         }
-        if (spec_.scaling && id == spec_.scaling->resetCommand) {
-            resetPlotScaling(host, spec_.scaling->controls, p.*spec_.scaling->blowup,
-                             p.*spec_.scaling->offset);
+        if (description_.scaling && id == description_.scaling->resetCommand) {
+            resetPlotScaling(host, description_.scaling->controls, p.*description_.scaling->blowup,
+                             p.*description_.scaling->offset);
             return true;
         }
         return false;
@@ -335,13 +335,13 @@ class SimulatorWindow : public platform::DialogProcedure {
 
   public:
     bool scroll(platform::DialogHost& host, int) override {
-        if (!spec_.scaling) {
+        if (!description_.scaling) {
             return false;
         }
         Record& p = *record_;
         ++busy_;
-        followPlotScalingBars(host, spec_.scaling->controls, p.*spec_.scaling->blowup,
-                              p.*spec_.scaling->offset);
+        followPlotScalingBars(host, description_.scaling->controls, p.*description_.scaling->blowup,
+                              p.*description_.scaling->offset);
         --busy_;
         // A bar dragged along is one step, however many positions it passes.
         noteStep(host, "Blow-up and offset",
@@ -353,7 +353,7 @@ class SimulatorWindow : public platform::DialogProcedure {
     // A file named on the command line is loaded through the first load button, as a person
     // would load it.
     int openFileCommand() const override {
-        return spec_.measured.empty() ? 0 : spec_.measured.front().loadCommand;
+        return description_.measured.empty() ? 0 : description_.measured.front().loadCommand;
     }
 
     void paint(platform::DialogHost&, platform::Canvas& canvas) override {
@@ -365,7 +365,7 @@ class SimulatorWindow : public platform::DialogProcedure {
         return true;
     }
     FigureContent figureContent() const {
-        return sceneFigure(std::string(spec_.title), caption(), scene());
+        return sceneFigure(std::string(description_.title), caption(), scene());
     }
     // The status line reads the field, g and the traces under the mouse.
     void mouseOverPlot(platform::DialogHost& host,
@@ -377,7 +377,7 @@ class SimulatorWindow : public platform::DialogProcedure {
 
     // What the plot shows now.
     SimulatorScene scene() const {
-        return simulatorScene(spec_, *record_, measuredLengths_,
+        return simulatorScene(description_, *record_, measuredLengths_,
                               TraceSweeps{computedSweep_, measuredSweeps_});
     }
     // A measured trace with its own field axis was loaded into the record from outside the
@@ -392,7 +392,7 @@ class SimulatorWindow : public platform::DialogProcedure {
     // is spinsystem).
     std::string programName() const {
         std::string name;
-        for (const char c : spec_.title) {
+        for (const char c : description_.title) {
             if (c != ' ') {
                 name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             }
@@ -405,9 +405,9 @@ class SimulatorWindow : public platform::DialogProcedure {
     Session session(const platform::DialogHost& host, const std::filesystem::path& path) const {
         Session kept;
         kept.program = programName();
-        addSessionValues<Record>(kept, host, spec_.parameters(), *record_);
-        for (std::size_t k = 0; k < spec_.measured.size(); ++k) {
-            if ((*record_.*spec_.measured[k].trace).amplitude > 0.0f &&
+        addSessionValues<Record>(kept, host, description_.parameters(), *record_);
+        for (std::size_t k = 0; k < description_.measured.size(); ++k) {
+            if ((*record_.*description_.measured[k].trace).amplitude > 0.0f &&
                 !measuredFiles_[k].empty()) {
                 const std::string tag = "file." + measuredTag(k);
                 kept.add(tag, sessionPathOf(measuredFiles_[k], path));
@@ -416,8 +416,8 @@ class SimulatorWindow : public platform::DialogProcedure {
                 }
             }
         }
-        if (computed_ && !spec_.simulated.empty() &&
-            (*record_.*spec_.simulated.front().trace).amplitude > 0.0f) {
+        if (computed_ && !description_.simulated.empty() &&
+            (*record_.*description_.simulated.front().trace).amplitude > 0.0f) {
             kept.add("shown", "simulation");
         }
         return kept;
@@ -435,7 +435,7 @@ class SimulatorWindow : public platform::DialogProcedure {
         const Session& opened = *reading.session;
         beginStep(host, "Open session");
         std::vector<std::string> warnings;
-        for (std::size_t k = 0; k < spec_.measured.size(); ++k) {
+        for (std::size_t k = 0; k < description_.measured.size(); ++k) {
             const std::string tag = "file." + measuredTag(k);
             const auto kept = opened.value(tag);
             if (!kept) {
@@ -456,7 +456,7 @@ class SimulatorWindow : public platform::DialogProcedure {
             if (entry.name.starts_with("file.") || entry.name == "shown") {
                 continue;
             }
-            const auto* parameter = findParameter<Record>(spec_.parameters(), entry.name);
+            const auto* parameter = findParameter<Record>(description_.parameters(), entry.name);
             if (parameter == nullptr) {
                 warnings.push_back("no parameter " + entry.name + ": left out");
                 continue;
@@ -513,12 +513,12 @@ class SimulatorWindow : public platform::DialogProcedure {
     // The measured file the k-th trace was loaded from ("": none known).
     const std::string& measuredFile(std::size_t k) const { return measuredFiles_[k]; }
 
-    const SimulatorSpec<Record>& spec() const { return spec_; }
+    const SimulatorDescription<Record>& description() const { return description_; }
     Record& parameters() { return *record_; }
     const Record& parameters() const { return *record_; }
     const PlotFrame& plotFrame() const { return plotFrame_; }
     const platform::FileDialogSettings& fileDialogSettings() const { return fileDialogs_; }
-    // How many values the k-th measured file gave, where the spec keeps them (0 before any).
+    // How many values the k-th measured file gave, where the description keeps them (0 before any).
     int measuredLength(std::size_t k) const { return measuredLengths_[k]; }
 
     // Also tells `watcher` how far each computation has come (the batch's progress bar).
@@ -527,11 +527,11 @@ class SimulatorWindow : public platform::DialogProcedure {
     // The menu's check marks and the fields a setting shows, from the record, also when the
     // batch set them.
     virtual void showSettings(platform::DialogHost& host) {
-        if (spec_.powderMenu) {
-            showPowderAverage<Record>(host, spec_.parameters(), *record_);
+        if (description_.powderMenu) {
+            showPowderAverage<Record>(host, description_.parameters(), *record_);
         }
-        if (spec_.modelMenu) {
-            showModel<Record>(host, spec_.parameters(), *record_);
+        if (description_.modelMenu) {
+            showModel<Record>(host, description_.parameters(), *record_);
         }
     }
 
@@ -541,12 +541,12 @@ class SimulatorWindow : public platform::DialogProcedure {
     // The start values: at init and on File > New.
     virtual void writeStartFields(platform::DialogHost& host) {
         Record& p = *record_;
-        if (spec_.scaling) {
-            host.setTrackBarPosition(spec_.scaling->controls.blowupBar, kBlowupBarStart);
-            host.setTrackBarPosition(spec_.scaling->controls.offsetBar, kOffsetBarStart);
+        if (description_.scaling) {
+            host.setTrackBarPosition(description_.scaling->controls.blowupBar, kBlowupBarStart);
+            host.setTrackBarPosition(description_.scaling->controls.offsetBar, kOffsetBarStart);
         }
         // Writing a field also reads it back, so each parameter holds the value as shown.
-        writeStartValues<Record>(host, spec_.parameters(), p);
+        writeStartValues<Record>(host, description_.parameters(), p);
         showSettings(host);
     }
     // A command of the program's own, taken before the fields are read: a value ends the
@@ -565,8 +565,8 @@ class SimulatorWindow : public platform::DialogProcedure {
     virtual Completion compute(platform::DialogHost& host) = 0;
     // A computation that was stopped.
     virtual void cancelled(platform::DialogHost&) {}
-    // The figure's caption: the spec's key parameters.
-    virtual std::string caption() const { return simulatorCaption(spec_, *record_); }
+    // The figure's caption: the description's key parameters.
+    virtual std::string caption() const { return simulatorCaption(description_, *record_); }
     // The compute command's work: the computation, the flat-spectrum warning, the repaint.
     void simulate(platform::DialogHost& host) {
         Record& p = *record_;
@@ -578,9 +578,9 @@ class SimulatorWindow : public platform::DialogProcedure {
         }
         computed_ = true;
         computedSweep_ = p.sweep;
-        if (spec_.flatReason != nullptr && !spec_.simulated.empty()) {
-            showFlatSpectrum(host, (p.*spec_.simulated.front().trace).amplitude == 0.0f,
-                             spec_.flatReason(p));
+        if (description_.flatReason != nullptr && !description_.simulated.empty()) {
+            showFlatSpectrum(host, (p.*description_.simulated.front().trace).amplitude == 0.0f,
+                             description_.flatReason(p));
         }
         host.requestRepaint();
     }
@@ -593,11 +593,11 @@ class SimulatorWindow : public platform::DialogProcedure {
     WindowState capture(const platform::DialogHost& host) const {
         WindowState state;
         state.record = std::make_shared<const Record>(*record_);
-        state.controls = describedControlValues<Record>(host, spec_.parameters());
-        state.values = describedValues<Record>(spec_.parameters(), *record_);
-        if (spec_.scaling) {
-            state.scalingBars = {host.trackBarPosition(spec_.scaling->controls.blowupBar),
-                                 host.trackBarPosition(spec_.scaling->controls.offsetBar)};
+        state.controls = describedControlValues<Record>(host, description_.parameters());
+        state.values = describedValues<Record>(description_.parameters(), *record_);
+        if (description_.scaling) {
+            state.scalingBars = {host.trackBarPosition(description_.scaling->controls.blowupBar),
+                                 host.trackBarPosition(description_.scaling->controls.offsetBar)};
         }
         state.measuredLengths = measuredLengths_;
         state.measuredSweeps = measuredSweeps_;
@@ -608,16 +608,18 @@ class SimulatorWindow : public platform::DialogProcedure {
     // computed from the rest).
     bool holds(const platform::DialogHost& host, const WindowState& state) const {
         if (state.record == nullptr || measuredLengths_ != state.measuredLengths ||
-            describedValues<Record>(spec_.parameters(), *record_) != state.values ||
-            describedControlValues<Record>(host, spec_.parameters()) != state.controls) {
+            describedValues<Record>(description_.parameters(), *record_) != state.values ||
+            describedControlValues<Record>(host, description_.parameters()) != state.controls) {
             return false;
         }
-        if (spec_.scaling &&
-            (host.trackBarPosition(spec_.scaling->controls.blowupBar) != state.scalingBars[0] ||
-             host.trackBarPosition(spec_.scaling->controls.offsetBar) != state.scalingBars[1])) {
+        if (description_.scaling &&
+            (host.trackBarPosition(description_.scaling->controls.blowupBar) !=
+                 state.scalingBars[0] ||
+             host.trackBarPosition(description_.scaling->controls.offsetBar) !=
+                 state.scalingBars[1])) {
             return false;
         }
-        for (const MeasuredTraceSpec<Record>& m : spec_.measured) {
+        for (const MeasuredTraceDescription<Record>& m : description_.measured) {
             const SpectrumTrace& now = *record_.*m.trace;
             const SpectrumTrace& then = *state.record.*m.trace;
             if (now.amplitude != then.amplitude || now.values != then.values) {
@@ -655,18 +657,18 @@ class SimulatorWindow : public platform::DialogProcedure {
         if (id == kOpenSessionCommand) {
             return "Open session";
         }
-        for (const MeasuredTraceSpec<Record>& m : spec_.measured) {
+        for (const MeasuredTraceDescription<Record>& m : description_.measured) {
             if (id == m.loadCommand) {
                 return "Load " + std::string(m.legend);
             }
         }
-        if (id == kConvergedPowderCommand && spec_.powderMenu) {
+        if (id == kConvergedPowderCommand && description_.powderMenu) {
             return "Converged powder average";
         }
-        if (id == kExactModelCommand && spec_.modelMenu) {
+        if (id == kExactModelCommand && description_.modelMenu) {
             return "Exact model";
         }
-        if (const auto* parameter = parameterWithControl<Record>(spec_.parameters(), id)) {
+        if (const auto* parameter = parameterWithControl<Record>(description_.parameters(), id)) {
             return "Edit " + parameter->name;
         }
         return "Edit";
@@ -682,9 +684,11 @@ class SimulatorWindow : public platform::DialogProcedure {
         }
         ++busy_;
         showControlValues(host, target->controls);
-        if (spec_.scaling) {
-            host.setTrackBarPosition(spec_.scaling->controls.blowupBar, target->scalingBars[0]);
-            host.setTrackBarPosition(spec_.scaling->controls.offsetBar, target->scalingBars[1]);
+        if (description_.scaling) {
+            host.setTrackBarPosition(description_.scaling->controls.blowupBar,
+                                     target->scalingBars[0]);
+            host.setTrackBarPosition(description_.scaling->controls.offsetBar,
+                                     target->scalingBars[1]);
         }
         *record_ = *target->record;
         measuredLengths_ = target->measuredLengths;
@@ -711,18 +715,18 @@ class SimulatorWindow : public platform::DialogProcedure {
     std::optional<std::string> loadMeasuredFile(platform::DialogHost& host, std::size_t k,
                                                 const std::filesystem::path& file) {
         Record& p = *record_;
-        SpectrumTrace& trace = p.*spec_.measured[k].trace;
-        int loaded = spec_.measuredKeepsItsLength ? 0 : p.sweep.pointCount;
+        SpectrumTrace& trace = p.*description_.measured[k].trace;
+        int loaded = description_.measuredKeepsItsLength ? 0 : p.sweep.pointCount;
         const importers::MeasuredLoad load =
             importers::loadMeasuredSpectrumFile(file, trace, loaded);
         if (!load.accepted()) {
             return cannotLoadText(file.string(), load.refusal);
         }
-        if (spec_.measuredKeepsItsLength) {
+        if (description_.measuredKeepsItsLength) {
             measuredLengths_[k] = loaded;
         }
         p.sweep.pointCount = loaded;
-        importers::writeMeasuredSweep<Record>(host, spec_.parameters(), load.sweep);
+        importers::writeMeasuredSweep<Record>(host, description_.parameters(), load.sweep);
         measuredSweeps_[k] = load.sweep.axis ? std::optional<SweepSettings>(p.sweep) : std::nullopt;
         measuredFiles_[k] = file.string();
         return std::nullopt;
@@ -730,16 +734,16 @@ class SimulatorWindow : public platform::DialogProcedure {
 
     void loadMeasured(platform::DialogHost& host, std::size_t k) {
         Record& p = *record_;
-        SpectrumTrace& trace = p.*spec_.measured[k].trace;
+        SpectrumTrace& trace = p.*description_.measured[k].trace;
         std::optional<importers::MeasuredSweep> brought;
-        if (!spec_.measuredKeepsItsLength) {
+        if (!description_.measuredKeepsItsLength) {
             brought = importers::loadMeasuredSpectrumAndSweep<Record>(
-                host, fileDialogs_, spec_.parameters(), trace, p.sweep.pointCount);
+                host, fileDialogs_, description_.parameters(), trace, p.sweep.pointCount);
         } else {
             // The count stays unless the file is accepted; a refused file changes nothing.
             int loaded = 0;
             brought = importers::loadMeasuredSpectrumAndSweep<Record>(
-                host, fileDialogs_, spec_.parameters(), trace, loaded);
+                host, fileDialogs_, description_.parameters(), trace, loaded);
             if (brought) {
                 p.sweep.pointCount = loaded;
                 measuredLengths_[k] = loaded;
@@ -754,7 +758,7 @@ class SimulatorWindow : public platform::DialogProcedure {
         }
     }
 
-    const SimulatorSpec<Record>& spec_;
+    const SimulatorDescription<Record>& description_;
     std::unique_ptr<Record> record_;  // large: holds the traces
     Progress watcher_;
     PlotFrame plotFrame_;

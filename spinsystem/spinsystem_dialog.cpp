@@ -87,8 +87,8 @@ std::string spinSystemFlatReason(const SpinSystemParameters& p) {
                           : reason;
 }
 
-const SimulatorSpec<SpinSystemParameters>& spinSystemSpec() {
-    static const SimulatorSpec<SpinSystemParameters> spec{
+const SimulatorDescription<SpinSystemParameters>& spinSystemDescription() {
+    static const SimulatorDescription<SpinSystemParameters> description{
         .title = "Spin System",
         .parameters = spinSystemParameters,
         .placement = [](const SpinSystemParameters&) { return kSpinSystemPlacement; },
@@ -100,11 +100,11 @@ const SimulatorSpec<SpinSystemParameters>& spinSystemSpec() {
         .caption = {"S", "g.1", "g.2", "g.3", "frequency"},
         .flatReason = spinSystemFlatReason,
     };
-    return spec;
+    return description;
 }
 
 SpinSystemDialog::SpinSystemDialog(SpinSystemStart start)
-    : SimulatorWindow(spinSystemSpec()), start_(start) {}
+    : SimulatorWindow(spinSystemDescription()), start_(start) {}
 
 void SpinSystemDialog::initControls(platform::DialogHost&) {}
 

@@ -26,13 +26,13 @@ class SpinSystemRefused : public std::runtime_error {
 // Why the simulated spectrum of `p` is flat or refused (empty: no reason known).
 std::string spinSystemFlatReason(const SpinSystemParameters& p);
 
-const SimulatorSpec<SpinSystemParameters>& spinSystemSpec();
+const SimulatorDescription<SpinSystemParameters>& spinSystemDescription();
 
 // The example the window opens on: a nitroxide at X-band, as NAME=VALUE texts typed into the
 // form after the start values.
 std::span<const std::pair<std::string_view, std::string_view>> exampleNitroxide();
 
-// Spin System's window: the shared simulator window on its spec. A committed field computes
+// Spin System's window: the shared simulator window on its description. A committed field computes
 // the spectrum again once one is shown.
 class SpinSystemDialog final : public SimulatorWindow<SpinSystemParameters> {
   public:

@@ -51,12 +51,12 @@ TEST_F(WindowSession, EveryWindowOpensWhatAnotherSavedAndTheBatchRunsIt) {
             platform::HeadlessHost saving(Entry::resources());
             auto saved = makeDialog<Entry>();
             saving.start(*saved);
-            const auto& spec = saved->spec();
+            const auto& description = saved->description();
             saving.enter(typedGValue(Entry::parameters(), saving).controlId, "2.1");
             saving.queueFileAnswer(measured.string());
-            saving.click(spec.measured.front().loadCommand);
-            ASSERT_GT((saved->parameters().*spec.measured.front().trace).amplitude, 0.0f);
-            saving.click(spec.computeCommand);
+            saving.click(description.measured.front().loadCommand);
+            ASSERT_GT((saved->parameters().*description.measured.front().trace).amplitude, 0.0f);
+            saving.click(description.computeCommand);
             saving.queueFileAnswer(sessionPath.string());
             saving.menuCommand(kSaveSessionCommand);
             ASSERT_TRUE(std::filesystem::exists(sessionPath)) << saving.statusText();
@@ -78,7 +78,7 @@ TEST_F(WindowSession, EveryWindowOpensWhatAnotherSavedAndTheBatchRunsIt) {
             const int points = saved->parameters().sweep.pointCount;
             const auto stored = [&](const auto& dialog) {
                 return spectrumFileText(
-                    (dialog->parameters().*spec.simulated.front().trace).first(points));
+                    (dialog->parameters().*description.simulated.front().trace).first(points));
             };
             EXPECT_EQ(stored(opened), stored(saved));
             EXPECT_EQ(opening.menuText(kUndoCommand), "&Undo Open session\tCtrl+Z");

@@ -17,7 +17,7 @@ TEST(WindowCopy, PutsTheFieldAxisTableAndThePlotAsShownOnTheClipboard) {
     auto dialog = testing::makeDialog<Entry>();
     host.start(*dialog);
     EXPECT_EQ(host.menuText(kCopyCommand), "&Copy Plot and Traces");
-    host.click(dialog->spec().computeCommand);
+    host.click(dialog->description().computeCommand);
     host.menuCommand(kCopyCommand);
     ASSERT_TRUE(host.clipboardText().has_value());
     EXPECT_EQ(*host.clipboardText(), axisTableText(dialog->axisTable()).text);

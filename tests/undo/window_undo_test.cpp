@@ -36,7 +36,7 @@ TEST(WindowUndo, EveryWindowTakesAnEditBackAndGivesItAgainComputingAsTheButtonDo
             platform::HeadlessHost host(Entry::resources());
             auto dialog = makeDialog<Entry>();
             host.start(*dialog);
-            const auto& spec = dialog->spec();
+            const auto& description = dialog->description();
             auto& record = dialog->parameters();
             EXPECT_EQ(host.menuText(kUndoCommand), "&Undo\tCtrl+Z");
             EXPECT_FALSE(host.isMenuEnabled(kUndoCommand));
@@ -45,13 +45,13 @@ TEST(WindowUndo, EveryWindowTakesAnEditBackAndGivesItAgainComputingAsTheButtonDo
             const auto& g = typedGValue(Entry::parameters(), host);
             const std::string before = host.text(g.controlId);
             const double startValue = g.get(record);
-            host.click(spec.computeCommand);  // computing is no step
+            host.click(description.computeCommand);  // computing is no step
             EXPECT_FALSE(host.isMenuEnabled(kUndoCommand));
-            const auto& trace = record.*spec.simulated.front().trace;
+            const auto& trace = record.*description.simulated.front().trace;
             const std::vector<float> atStart = simulated(trace);
 
             host.enter(g.controlId, "2.1");
-            host.click(spec.computeCommand);
+            host.click(description.computeCommand);
             const std::vector<float> edited = simulated(trace);
             ASSERT_NE(edited, atStart);
             EXPECT_EQ(host.menuText(kUndoCommand), "&Undo Edit " + g.name + "\tCtrl+Z");
@@ -81,16 +81,16 @@ TEST(WindowUndo, ALoadedFileAndFileNewAreStepsAndANewStepDropsTheRedo) {
     platform::HeadlessHost host(Entry::resources());
     auto dialog = makeDialog<Entry>();
     host.start(*dialog);
-    const auto& spec = dialog->spec();
+    const auto& description = dialog->description();
     auto& record = dialog->parameters();
     const auto& g = typedGValue(Entry::parameters(), host);
     const std::string startText = host.text(g.controlId);
-    const auto& measured = record.*spec.measured.front().trace;
+    const auto& measured = record.*description.measured.front().trace;
     const SweepSettings startSweep = record.sweep;
 
     host.enter(g.controlId, "2.2");
     host.queueFileAnswer(measuredPath("cwX_narrow.txt"));
-    host.click(spec.measured.front().loadCommand);
+    host.click(description.measured.front().loadCommand);
     ASSERT_GT(measured.amplitude, 0.0f);
     ASSERT_NE(record.sweep.fieldMin, startSweep.fieldMin);  // the file brought its sweep
     const SweepSettings fileSweep = record.sweep;
